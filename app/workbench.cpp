@@ -1,0 +1,9 @@
+#include "app/workbench.h"
+
+#include <clocale>
+
+void startWorkbench()
+{
+    // QApplication switched the C library to the user's locale; files are parsed in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the workbench needs to build, run and be tested on Debian 12.
+set -euo pipefail
+pkgs=(
+  cmake g++ ninja-build
+  qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
+  xvfb xauth
+  libgtest-dev liberfa-dev
+  casacore-data-jpl-de405 python3-casacore
+)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
