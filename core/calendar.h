@@ -1,0 +1,46 @@
+#pragma once
+// Calendars and Julian dates.
+//
+// Dates are astronomical: year 0 precedes year 1, earlier years are negative, and the day of the
+// month carries the time of day as its fraction. Every routine works in the calendar Main.kodKal:
+//   0 Gregorian (the Julian calendar before 15 October 1582), 1 Julian,
+//   2 Egyptian (365 days: months 1..11 of 30 days, month 12 of 35; year 1, month 1, day 1.0 is
+//     JD 1448637.5 with hours from midnight).
+// Main.Hday (0 or 12) is the hour at which the day count starts: DateToJD adds Hday/24 days,
+// JDToDate takes them off.
+//
+// The caller sets kodKal and Hday, calls, and reads God, Mes, Den (or Chas, Min, Sek) at once:
+// the next call overwrites them. No routine clears ErrDate; a caller that tests it clears it first.
+
+#include <cstdint>
+
+// Julian date of a calendar date. There is no range check of month or day: day 32 of January is
+// day 1 of February, month 13 is January of the next year. Leaves year + month/100 + day/10000
+// (the day with Hday/24 added) in Eanom and, in calendars 0 and 1, the year term Fix(365.25 y) in
+// Cnt. A date that cannot be converted (a year or month outside -32768..32767 in calendars 0 and 1,
+// a day count outside the 32-bit range in calendar 2, a day that is not a finite number) shows
+// "Введите правильно дату", sets ErrDate = 1 and returns 0.
+double DateToJD(double day, int32_t month, int32_t year);
+
+// Calendar date of a Julian date into God, Mes, Den. In calendars 0 and 1 the month and year are
+// fixed before Hday/24 is taken off, so with Hday = 12 an instant before noon of the first of a
+// month comes back as day 0.something of that month. In calendar 2 it is the exact inverse of
+// DateToJD for every year, before the era too. A Julian date whose day count leaves the 32-bit
+// range (or that is not a finite number) shows "Введите правильно юлианскую дату", sets
+// ErrDate = 1 and leaves God, Mes, Den as they were.
+void JDToDate(double jd);
+
+// Carries a day count that runs past the end of its month into the following months and years:
+// God, Mes, Den (and Nday, the whole days, and Hour, the hours of the day). Only counts beyond the
+// month are carried; a day below 1 is returned unchanged in the given month. In calendars 0 and 1
+// it rewrites February of DaysMon(kodKal, 2) for each year it passes and leaves the date key in
+// Eanom. Months 0 and 13 count as months of no days.
+// Refused, with ErrDate = 1 and God, Mes, Den, Nday, Hour untouched: a calendar other than 0, 1, 2;
+// a month outside 0..13; a calendar whose month table holds no days (DaysMon not loaded); a day that
+// is not a finite number or whose whole part leaves the 32-bit range; a year that would pass
+// 2147483647. It shows no message of its own: the caller reports the failure.
+void NormDate(double day, int32_t month, int32_t year);
+
+// Whole hours, minutes and seconds of the fraction of days into Chas, Min, Sek (each cut toward
+// zero; a negative fraction gives negative hours, minutes and seconds).
+void DayFracToHMS(double days);

@@ -1,0 +1,294 @@
+#include "core/de405.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "core/main_state.h"
+#include "core/messages.h"
+#include "core/stat_state.h"
+
+namespace {
+
+constexpr const char* kNoDateText = "В файлах DE405 нет такой даты";
+constexpr const char* kNoDateTitle = "Orvane7m";
+constexpr const char* kEvalFaultText = "Ошибка чтения файлов JPL";
+constexpr const char* kEvalFaultTitle = "Orvane7";
+
+// Start JDs of the 20-year files 1600, 1620, ..., 2180 and the end of the last one.
+constexpr int kFirstYear = 1600;
+constexpr int kFileCount = 30;
+constexpr std::array<double, kFileCount + 1> kFileStart = {
+    2305424.5, 2312752.5, 2320048.5, 2327344.5, 2334640.5, 2341968.5, 2349264.5, 2356560.5,
+    2363856.5, 2371184.5, 2378480.5, 2385776.5, 2393104.5, 2400400.5, 2407696.5, 2414992.5,
+    2422320.5, 2429616.5, 2436912.5, 2444208.5, 2451536.5, 2458832.5, 2466128.5, 2473456.5,
+    2480752.5, 2488048.5, 2495344.5, 2502672.5, 2509968.5, 2517264.5, 2524592.5};
+
+int16_t RecordsInFile(int32_t year) {
+    switch (year) {
+        case 1680: case 1760: case 1820: case 1900: case 1980: case 2040: case 2120: case 2180:
+            return 230;
+        default:
+            return 229;
+    }
+}
+
+// The open file, read as whitespace-separated items through a buffer of its own.
+class DeFile {
+public:
+    ~DeFile() { Close(); }
+    bool Open(const std::filesystem::path& path) {
+        Close();
+        f_ = std::fopen(path.c_str(), "rb");
+        pos_ = len_ = 0;
+        return f_ != nullptr;
+    }
+    void Close() {
+        if (f_) std::fclose(f_);
+        f_ = nullptr;
+        pos_ = len_ = 0;
+    }
+    bool IsOpen() const { return f_ != nullptr; }
+
+    // The next item as a double ("D" or "d" taken as the exponent letter, a leading "+" allowed).
+    bool ReadDouble(double& v) {
+        char tok[kMaxItem + 1];
+        std::size_t n = 0;
+        if (!NextItem(tok, n)) return false;
+        const char* b = tok;
+        if (*b == '+') ++b;
+        for (std::size_t i = 0; i < n; ++i)
+            if (tok[i] == 'D' || tok[i] == 'd') tok[i] = 'E';
+        const char* e = tok + n;
+        auto r = std::from_chars(b, e, v, std::chars_format::general);
+        return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+    }
+    // The next item as a whole number within the range of an Integer.
+    bool ReadInt16(int16_t& v) {
+        char tok[kMaxItem + 1];
+        std::size_t n = 0;
+        if (!NextItem(tok, n)) return false;
+        const char* b = tok;
+        if (*b == '+') ++b;
+        const char* e = tok + n;
+        auto r = std::from_chars(b, e, v);
+        return r.ec == std::errc() && r.ptr == e;
+    }
+
+private:
+    static constexpr std::size_t kMaxItem = 64;
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+    bool Fill() {
+        if (!f_) return false;
+        len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+        pos_ = 0;
+        return len_ > 0;
+    }
+    // Copies the next item into tok; false at the end of the file or for an item longer than kMaxItem.
+    bool NextItem(char* tok, std::size_t& n) {
+        n = 0;
+        for (;;) {
+            if (pos_ == len_ && !Fill()) return false;
+            if (!IsBlank(buf_[pos_])) break;
+            ++pos_;
+        }
+        for (;;) {
+            if (pos_ == len_ && !Fill()) break;
+            const char c = buf_[pos_];
+            if (IsBlank(c)) break;
+            if (n == kMaxItem) return false;
+            tok[n++] = c;
+            ++pos_;
+        }
+        tok[n] = '\0';
+        return n > 0;
+    }
+
+    std::FILE* f_ = nullptr;
+    std::array<char, 1 << 16> buf_{};
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+};
+
+std::filesystem::path gFolder;
+DeFile gFile;
+bool gRecordReady = false;  // a record was read in full and nothing has failed since
+
+void RefuseDate() {
+    CoreMsg(kNoDateText, kNoDateTitle);
+    Main.kodStop = 1;
+}
+
+void EvalFault() {
+    Main.kodStop = 1;
+    CoreMsg(kEvalFaultText, kEvalFaultTitle);
+}
+
+// A read that failed: nothing usable stays in memory and the file is closed.
+bool ReadFailed() {
+    gRecordReady = false;
+    JplClose();
+    RefuseDate();
+    return false;
+}
+
+}  // namespace
+
+void SetJplFolder(const std::filesystem::path& folder) { gFolder = folder; }
+
+const std::filesystem::path& JplFolder() { return gFolder; }
+
+bool JplFileIsOpen() { return gFile.IsOpen(); }
+
+void JplClose() {
+    gFile.Close();
+    if (Main.kodFile == 10) Main.kodFile = 0;
+}
+
+bool JplOpenFile() {
+    JplClose();
+    const int32_t year = Main.GodJPL;
+    Main.NfileJPL = JplFileNumber;
+    Main.kodFile = 0;
+    const bool known = year >= kFirstYear && year < kFirstYear + 20 * kFileCount && (year - kFirstYear) % 20 == 0;
+    if (!known || !gFile.Open(gFolder / ("ascp" + std::to_string(year) + ".405"))) {
+        RefuseDate();
+        return false;
+    }
+    Main.kodFile = 10;
+    return true;
+}
+
+bool JplReadRecord() {
+    const int ncoef = Main.NcoefJPL;
+    if (!gFile.IsOpen() || ncoef < 2) return ReadFailed();
+    auto& rec = Stat.RecJPL;
+    if (rec.size() != static_cast<std::size_t>(ncoef) + 2) rec.assign(static_cast<std::size_t>(ncoef) + 2, 0.0);
+    gRecordReady = false;
+    if (!gFile.ReadInt16(Main.NrecJPL) || !gFile.ReadInt16(Main.Nscr)) return ReadFailed();
+    for (int i = 1; i <= ncoef; ++i)
+        if (!gFile.ReadDouble(rec[i])) return ReadFailed();
+    gRecordReady = true;
+    return true;
+}
+
+void JplLoad() {
+    Main.JDjpl = Main.JD;
+    const double jd = Main.JD;
+    if (!(jd >= kFileStart.front() && jd < kFileStart.back())) {
+        RefuseDate();
+        return;
+    }
+    int row = 0;
+    while (jd >= kFileStart[row + 1]) ++row;
+    Main.GodJPL = kFirstYear + 20 * row;
+    Main.NrecFile = RecordsInFile(Main.GodJPL);
+
+    gRecordReady = false;
+    if (!JplOpenFile()) return;
+    if (Main.NcoefJPL < 2) {
+        ReadFailed();
+        return;
+    }
+    Stat.RecJPL.assign(static_cast<std::size_t>(Main.NcoefJPL) + 2, 0.0);
+    do {
+        if (!JplReadRecord()) return;
+        Main.Nobj = static_cast<int16_t>(Main.NcoefJPL + 1);
+        Main.JDbeg = Stat.RecJPL[1];
+        Main.JDend = Stat.RecJPL[2];
+    } while (Main.JDjpl >= Main.JDend);
+    // A file whose records start after the date does not hold it either.
+    if (!(Main.JDbeg <= Main.JDjpl)) ReadFailed();
+}
+
+void JplEval(int32_t body, int16_t frame) {
+    auto& M = Main;
+    auto& S = Stat;
+    if (body < 0 || body > 11) return EvalFault();
+    const int item = body == 0 ? 11 : (body == 11 ? 10 : static_cast<int>(body));
+
+    const int n = M.NcJPL[item];
+    const int d = M.DdJPL[item];
+    if (n < 1 || n > 15 || d < 4 || d > 32 || 32 % d != 0) return EvalFault();
+    const int m = 32 / d;
+    const int first = M.IptJPL[item];
+    const int last = first + 3 * n * m - 1;
+    const auto& rec = S.RecJPL;
+    if (first < 3 || last > M.NcoefJPL || rec.size() < static_cast<std::size_t>(last) + 1) return EvalFault();
+
+    // The date must lie inside the record in memory: no extrapolation.
+    const double jd = M.JDjpl;
+    if (!gRecordReady || M.JDbeg != rec[1] || M.JDend != rec[2] || !(jd >= M.JDbeg && jd < M.JDend))
+        return EvalFault();
+
+    int i = first;
+    for (int j = 1; j <= m; ++j) {
+        for (int c = 1; c <= 3; ++c)
+            for (int l = 1; l <= n; ++l) M.CoefJPL(j, l, c) = rec[i++];
+        M.JDsub[j] = M.JDbeg + d * (j - 1);
+    }
+
+    const int j = static_cast<int>((jd - M.JDbeg) / d) + 1;
+    if (j < 1 || j > m) return EvalFault();
+    const double tau = (jd - M.JDsub[j]) * 2 / d - 1;
+    M.TauJPL = tau;
+
+    M.Tcheb(j, 1) = 1;
+    M.Tcheb(j, 2) = tau;
+    M.Ucheb(j, 1) = 1;
+    M.Ucheb(j, 2) = 2 * tau;
+    for (int k = 3; k <= n; ++k) {
+        M.Tcheb(j, k) = 2 * tau * M.Tcheb(j, k - 1) - M.Tcheb(j, k - 2);
+        M.Ucheb(j, k) = 2 * tau * M.Ucheb(j, k - 1) - M.Ucheb(j, k - 2);
+    }
+
+    std::array<double, 4> p{};
+    std::array<double, 4> v{};
+    for (int c = 1; c <= 3; ++c) {
+        double pos = M.CoefJPL(j, 1, c);
+        double vel = 0;
+        for (int l = 2; l <= n; ++l) {
+            const double a = M.CoefJPL(j, l, c);
+            pos += a * M.Tcheb(j, l);
+            vel += (l - 1) * a * M.Ucheb(j, l - 1);
+        }
+        p[c] = pos;
+        v[c] = vel;
+    }
+    S.XJ[item] = p[1];
+    S.YJ[item] = p[2];
+    S.ZJ[item] = p[3];
+    S.VXJ[item] = v[1];
+    S.VYJ[item] = v[2];
+    S.VZJ[item] = v[3];
+
+    std::array<double, 6> out{};
+    if (frame == 0) {
+        const double kp = 1000 / M.Lae;
+        const double kv = 2000.0 / d / M.Lae;
+        out = {p[1] * kp, p[2] * kp, p[3] * kp, v[1] * kv, v[2] * kv, v[3] * kv};
+    } else if (frame == 1) {
+        const double ce = std::cos(M.Eps0);
+        const double se = std::sin(M.Eps0);
+        const double kv = 2000 / M.sekD / d;
+        out = {p[1] * 1000,
+               (p[2] * ce + p[3] * se) * 1000,
+               (p[3] * ce - p[2] * se) * 1000,
+               v[1] * kv,
+               (v[2] * ce + v[3] * se) * kv,
+               (v[3] * ce - v[2] * se) * kv};
+    } else {
+        return;
+    }
+    for (double x : out)
+        if (!std::isfinite(x)) return EvalFault();
+    M.X[body] = out[0];
+    M.Y[body] = out[1];
+    M.Z[body] = out[2];
+    M.VX[body] = out[3];
+    M.VY[body] = out[4];
+    M.VZ[body] = out[5];
+}

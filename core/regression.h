@@ -1,0 +1,48 @@
+#pragma once
+// The full quadratic regression on a plan of core/plans.h, its evaluation at a point, and its
+// stationary point found from the linear system dY/dx_i = 0 by elimination without pivot search.
+// The routines take no arguments and work on the shared tables of Stat; they use the shared
+// counters Main.Nobj, Main.Cnt (and RegrCoef Stat.Nexp) as loop counters.
+//
+// Coefficients Breg in the column order of the design: 0 the constant b0, 1 .. k the linear b_i,
+// then the interactions b_ij (1,2), (1,3) .. (k-1,k), then the quadratic b_ii.
+// Texts (Main.TxtArr, Main.TxtBuf): numbers cut toward zero to two or three decimals, decimal comma.
+// A fault (tables that hold no plan, a singular system) throws PlanFault (core/plans.h) instead of
+// dividing by zero; what was computed before it stays.
+
+#include "core/plans.h"
+
+// Breg(0 .. 2k + Nint) from Yexp(1 .. Nplan) on the plan in the tables, by the formulas of the plan
+// type; also the sums EY, EXiY, EXiiY (and EBii for the orthogonal plan). Throws PlanFault when
+// the tables hold no plan of Nf factors, or for a type without formulas here (types 1 to 4, the
+// D-optimal one of four or five factors).
+void RegrCoef();
+
+// Z(Nexp) := the regression at the point X(1 .. Nf); Yopt := the number of coefficients (6, 10, 15,
+// 21, 28 for k = 2 .. 6). Nothing is written for Nf outside 2 .. 6. Throws PlanFault for Nexp
+// outside 0 .. 91.
+void RegrEval();
+
+// The system dY/dx_i = 0 (i = 1 .. Nf) into Ksys(Nf, ., .), Nsys = Nf, solved by OptSolve<Nf> into
+// Xopt(1 .. Nf) with the texts TxtArr(1 .. Nf - 1) (the reduced systems) and TxtArr(11 .. 10 + Nf)
+// (the solution lines); TxtArr(1 .. 6) cleared first. For Nf outside 2 .. 6 it only clears the texts.
+// Throws PlanFault for a singular system (a zero pivot: the last unknown of the last equation is
+// always the pivot).
+void OptFind();
+
+// TxtArr(i), i = 1 .. Nf := the text of equation i of the system Ksys(Nf, ., .), coefficients cut
+// to two decimals; each line and a line break appended to TxtBuf.
+void OptSystemText();
+
+// The solvers of sizes 2 .. 6: the system of size n in Ksys(n, ., .) with Nsys = n. They write the
+// smaller systems, Xopt(1 .. n), TxtArr(1 .. n - 1) and TxtArr(11 .. 10 + n), and leave Nsys = 2.
+// Throw PlanFault for a singular system.
+void OptSolve2();
+void OptSolve3();
+void OptSolve4();
+void OptSolve5();
+void OptSolve6();
+
+// One elimination step from the system of size Nsys to size Nsys - 1 (pivot Ksys(Nsys, Nsys, Nsys));
+// writes TxtArr(Nsys - 1), overwrites TxtBuf. Throws PlanFault for a zero pivot, before dividing.
+void OptEliminate();

@@ -1,0 +1,18 @@
+#pragma once
+// The clock, pauses and sounds.
+//   Timer()        seconds since midnight of the local time, with milliseconds (e.g. 51234.567)
+//   TimeText()     the time of day "hh:mm:ss" (e.g. "09:05:07")
+//   DateText()     today's date in the short Russian form "dd.MM.yyyy" (e.g. "14.12.2026")
+//   Sleep(ms)      blocks the thread for ms milliseconds; no events are processed meanwhile
+//   PlaySoundAsync(path)
+//                  starts playing a .wav file and returns at once; a new sound stops the one before. A
+//                  missing file or a machine without audio plays nothing and reports nothing; nothing
+//                  ever waits for a sound to end.
+
+#include <QString>
+
+double Timer();
+QString TimeText();
+QString DateText();
+void Sleep(int ms);
+void PlaySoundAsync(const QString& path);

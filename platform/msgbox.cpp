@@ -1,0 +1,58 @@
+#include "platform/msgbox.h"
+
+#include "core/messages.h"
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+MsgAnswerer& answerer()
+{
+    static MsgAnswerer a;
+    return a;
+}
+}  // namespace
+
+MsgAnswerer setMsgAnswerer(MsgAnswerer a)
+{
+    MsgAnswerer before = std::move(answerer());
+    answerer() = std::move(a);
+    return before;
+}
+
+MsgAnswer MsgBox(const QString& text, const QString& title, MsgButtons buttons)
+{
+    if (answerer())
+        return answerer()(text, title, buttons);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (buttons == MsgButtons::YesNo) {
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    int result = 0;
+    {
+        NestedLoopGuard guard;
+        result = box.exec();
+    }
+    if (buttons == MsgButtons::YesNo)
+        return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    return MsgAnswer::OK;
+}
+
+MsgAnswer MsgBox(const std::string& text, const std::string& title, MsgButtons buttons)
+{
+    return MsgBox(QString::fromStdString(text), QString::fromStdString(title), buttons);
+}
+
+void installCoreMessages()
+{
+    CoreMsgHandler = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
+}

@@ -1,0 +1,111 @@
+#include "platform/numbers.h"
+
+#include "core/basic_math.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+QString NumTextQ(double v)
+{
+    return QString::fromStdString(NumText(v));
+}
+
+QString NumTextPoint(double v)
+{
+    return NumTextQ(v).replace(u',', u'.');
+}
+
+QString PrintNum(double v)
+{
+    const QString text = NumTextQ(v);
+    return text.startsWith(u'-') ? text + u' ' : u' ' + text + u' ';
+}
+
+QString CutTextQ(double v, int decimals)
+{
+    return NumTextQ(CutDec(v, decimals));
+}
+
+QString Format(double v, QStringView pattern)
+{
+    const qsizetype dot = pattern.indexOf(u'.');
+    const int intDigits = int(dot < 0 ? pattern.size() : dot);
+    const int decimals = int(dot < 0 ? 0 : pattern.size() - dot - 1);
+    if (!std::isfinite(v))
+        return NumTextQ(v);
+
+    // The exact decimal expansion of |v|, rounded to the pattern's decimals with a half going away
+    // from zero (Format(6.5, "00") is "07", Format(0.125, "0.00") is "0,13").
+    static char buf[1500];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 1100);
+    if (res.ec != std::errc())
+        return NumTextQ(v);
+    const std::string exact(buf, res.ptr);
+    const std::size_t point = exact.find('.');
+    std::string digits = exact.substr(0, point) + exact.substr(point + 1, decimals);
+    if (exact[point + 1 + decimals] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    QString intPart = QString::fromStdString(digits.substr(0, digits.size() - decimals));
+    const QString fracPart = QString::fromStdString(digits.substr(digits.size() - decimals));
+    while (intPart.size() > 1 && intPart.startsWith(u'0') && intPart.size() > intDigits)
+        intPart.remove(0, 1);
+    if (intPart.size() < intDigits)
+        intPart = QString(intDigits - intPart.size(), u'0') + intPart;
+    if (intDigits == 0 && intPart == u"0" && decimals > 0)
+        intPart.clear();
+    QString text = intPart;
+    if (decimals > 0)
+        text += u',' + fracPart;
+    const bool allZero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+    if (v < 0 && !allZero)
+        text.prepend(u'-');
+    return text;
+}
+
+bool ParseNumber(const QString& text, double& value)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    QString t = text.trimmed();
+    if (!form.match(t).hasMatch())
+        return false;
+    t.replace(u',', u'.');
+    if (t.startsWith(u'+'))
+        t.remove(0, 1);
+    const std::string s = t.toStdString();
+    double v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseInt16(const QString& text, int16_t& value)
+{
+    double v = 0;
+    if (!ParseNumber(text, v) || !FitsInt16(CInt(v)))
+        return false;
+    value = static_cast<int16_t>(CInt(v));
+    return true;
+}
+
+bool ParseInt32(const QString& text, int32_t& value)
+{
+    double v = 0;
+    if (!ParseNumber(text, v) || !FitsInt32(CInt(v)))
+        return false;
+    value = static_cast<int32_t>(CInt(v));
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Number text as the user types and sees it: the decimal comma ("1,5"), no digit grouping.
+//
+// Shown numbers (text boxes, labels, picture texts, reports). The core's core/number_text.h holds the
+// std::string forms (NumText, CutDec, CutText); the QString forms here give the same text:
+//   NumTextQ(1.5)         "1,5"     general form: up to 15 significant digits, no trailing zeros, the
+//   NumTextQ(-0.25)       "-0,25"   decimal comma; exponent form below 1e-4 and from 1e15 on
+//   NumTextQ(1e20)        "1E+20"   ("1,5E+20", "1E-05"). A leading zero is always written; -0 is "0".
+//   NumTextPoint(1.5)     "1.5"     the same with a decimal point (files that must read back in any locale)
+//   PrintNum(5)           " 5 "     the form of a number printed into a file or a picture: a blank (or the
+//   PrintNum(-5)          "-5 "     minus sign) before it and one blank after it
+//   CutDec(2.71828, 3)    2.718     (core) Fix(v * 10^n) / 10^n: cut toward zero to n decimals (6 is MK)
+//   CutTextQ(-2.71828, 2) "-2,71"   NumTextQ(CutDec(v, n))
+//   Format(7, "00")      "07"      leading-zero patterns: '0' digits with at most one '.' (written as the
+//   Format(1.5, "00.00") "01,50"   decimal comma); at least as many digits as the pattern has on either
+//   Format(3, "0000")    "0003"    side, rounded to the pattern's decimals; a minus sign before negatives
+//
+// Typed text:
+//   ParseNumber accepts blanks around the number, a comma or a point as the decimal separator, a sign and an
+//   exponent ("1,5", "1.5", " -2 ", "1e3"); it refuses an empty text, two separators, grouping, letters and
+//   anything that is not a finite number. ParseInt16/ParseInt32 take such a number to a whole number half to
+//   even (as a typed "2,5" becomes 2) and refuse it outside the type's range.
+// Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
+
+#include "core/number_text.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+QString NumTextQ(double v);
+QString NumTextPoint(double v);
+QString PrintNum(double v);
+QString CutTextQ(double v, int decimals);
+QString Format(double v, QStringView pattern);
+
+bool ParseNumber(const QString& text, double& value);
+bool ParseInt16(const QString& text, int16_t& value);
+bool ParseInt32(const QString& text, int32_t& value);

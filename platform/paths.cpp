@@ -1,0 +1,33 @@
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+QString& overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+QString ProgramFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& folder)
+{
+    overrideFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString ProgramPath(const QString& relative)
+{
+    QString rel = relative;
+    rel.replace(u'\\', u'/');
+    while (rel.startsWith(u'/'))
+        rel.remove(0, 1);
+    return ProgramFolder() + u'/' + rel;
+}

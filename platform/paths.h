@@ -1,0 +1,16 @@
+#pragma once
+// The program's folder and the paths below it. Every data path is the program's folder followed by a path
+// that the code builds itself; a number typed by the user is parsed to an integer first (ParseInt16,
+// platform/numbers.h) and written with QString::number, never pasted as text:
+//   int16_t n; if (!ParseInt16(Text23->text(), n)) ...;
+//   ProgramPath(u"Dat/Orvane" + QString::number(n) + u".dat")
+// The relative path may use '/' or '\' ("\\Dat\\Orvane1.dat"); a leading separator is optional.
+
+#include <QString>
+
+// The folder of the executable, or the folder that setProgramFolder set (tests point it at a copy of data/).
+QString ProgramFolder();
+// Overrides ProgramFolder(); an empty text returns to the executable's folder.
+void setProgramFolder(const QString& folder);
+// ProgramFolder() joined with a relative path.
+QString ProgramPath(const QString& relative);

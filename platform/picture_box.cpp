@@ -1,0 +1,232 @@
+#include "platform/picture_box.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+PictureBox::PictureBox(QWidget* parent, int width, int height) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setPictureSize(width, height);
+}
+
+void PictureBox::setPictureSize(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    QImage next(width, height, QImage::Format_RGB32);
+    next.fill(BackColor);
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = next;
+    setFixedSize(width, height);
+    if (pixelScale_)
+        ScalePixels();
+    update();
+}
+
+void PictureBox::Scale(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2 || y1 == y2)
+        return;  // no area: the scale stays as it is
+    pixelScale_ = false;
+    left_ = x1;
+    top_ = y1;
+    width_ = x2 - x1;
+    height_ = y2 - y1;
+}
+
+void PictureBox::ScalePixels()
+{
+    pixelScale_ = true;
+    left_ = 0;
+    top_ = 0;
+    width_ = image_.width();
+    height_ = image_.height();
+}
+
+QPointF PictureBox::toPixel(double x, double y) const
+{
+    return {(x - left_) * image_.width() / width_, (y - top_) * image_.height() / height_};
+}
+
+QPointF PictureBox::fromPixel(const QPointF& p) const
+{
+    return {left_ + p.x() * width_ / image_.width(), top_ + p.y() * height_ / image_.height()};
+}
+
+namespace {
+// The centre of the pixel that holds a fractional pixel position.
+QPointF pixelCentre(const QPointF& p)
+{
+    return {std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5};
+}
+}  // namespace
+
+void PictureBox::PSet(double x, double y)
+{
+    PSet(x, y, ForeColor);
+}
+
+void PictureBox::PSet(double x, double y, const QColor& c)
+{
+    const QPointF p = toPixel(x, y);
+    if (DrawWidth <= 1) {
+        const double px = std::floor(p.x()), py = std::floor(p.y());
+        if (px >= 0 && py >= 0 && px < image_.width() && py < image_.height())
+            image_.setPixelColor(int(px), int(py), c);
+    } else {
+        QPainter painter(&image_);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(c);
+        painter.drawEllipse(pixelCentre(p), DrawWidth / 2.0, DrawWidth / 2.0);
+    }
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2)
+{
+    Line(x1, y1, x2, y2, ForeColor);
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c)
+{
+    QPainter painter(&image_);
+    painter.setPen(QPen(c, DrawWidth, Qt::SolidLine, Qt::SquareCap));
+    const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
+    if (a == b)
+        painter.drawPoint(a);
+    else
+        painter.drawLine(a, b);
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void PictureBox::LineBox(double x1, double y1, double x2, double y2, bool fill)
+{
+    LineBox(x1, y1, x2, y2, ForeColor, fill);
+}
+
+void PictureBox::LineBox(double x1, double y1, double x2, double y2, const QColor& c, bool fill)
+{
+    QPainter painter(&image_);
+    const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
+    const QRectF r = QRectF(a, b).normalized();
+    if (fill) {
+        // Whole pixels from corner to corner, both included.
+        painter.fillRect(QRectF(r.left() - 0.5, r.top() - 0.5, r.width() + 1, r.height() + 1), c);
+    } else {
+        painter.setPen(QPen(c, DrawWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawRect(r);
+    }
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void PictureBox::Circle(double x, double y, double r)
+{
+    Circle(x, y, r, ForeColor);
+}
+
+void PictureBox::Circle(double x, double y, double r, const QColor& c, std::optional<QColor> fill)
+{
+    const double radius = std::fabs(r * image_.width() / width_);
+    QPainter painter(&image_);
+    painter.setPen(QPen(c, DrawWidth));
+    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(pixelCentre(toPixel(x, y)), radius, radius);
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void PictureBox::printText(const QString& text, bool newLine)
+{
+    const QStringList lines = text.split(u'\n');
+    QPainter painter(&image_);
+    painter.setFont(font());
+    painter.setPen(ForeColor);
+    const QFontMetricsF fm(font());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i);
+        const QPointF p = toPixel(CurrentX, CurrentY);
+        painter.drawText(QPointF(p.x(), p.y() + fm.ascent()), line);
+        const bool last = i + 1 == lines.size();
+        if (last && !newLine) {
+            CurrentX += fm.horizontalAdvance(line) * width_ / image_.width();
+        } else {
+            CurrentX = left_;
+            CurrentY += fm.height() * height_ / image_.height();
+        }
+    }
+    update();
+}
+
+void PictureBox::Print(const QString& text)
+{
+    printText(text, true);
+}
+
+void PictureBox::PrintInline(const QString& text)
+{
+    printText(text, false);
+}
+
+void PictureBox::Cls()
+{
+    image_.fill(BackColor);
+    CurrentX = 0;
+    CurrentY = 0;
+    update();
+}
+
+QColor PictureBox::Point(double x, double y) const
+{
+    const QPointF p = toPixel(x, y);
+    const double px = std::floor(p.x()), py = std::floor(p.y());
+    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height())
+        return {};
+    return image_.pixelColor(int(px), int(py));
+}
+
+bool PictureBox::SavePicture(const QString& path) const
+{
+    return image_.save(path, "BMP");
+}
+
+void PictureBox::setPicture(const QImage& picture)
+{
+    QPainter painter(&image_);
+    painter.drawImage(0, 0, picture);
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e)
+{
+    if (!onMouseDown)
+        return;
+    int button = 0;
+    switch (e->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: return;
+    }
+    const QPointF p = fromPixel(e->position());
+    onMouseDown(button, p.x(), p.y());
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A picture box that keeps its drawing: every drawing call paints into an image that the widget shows, so
+// the drawing survives covering, hiding and a hidden load.
+//
+// Size: fixed, in pixels, set by the owner (setPictureSize), never by a layout; a new size keeps the drawing
+// at the top left and fills the new area with the back colour.
+//
+// Coordinates: by default pixels (x right, y down, origin at the top left). Scale(x1, y1, x2, y2) sets a
+// user scale: (x1, y1) is the top left corner and (x2, y2) the bottom right one, so Scale(-10, 12, 10, -12)
+// runs x from -10 to 10 and y from 12 at the top down to -12 (y upwards). Every position below is in the
+// current scale; the scale is not part of the drawing (a new scale does not move what is drawn).
+//
+// Colours are QColor; RGB(r, g, b) builds one the way the original program writes colours.
+//   PSet(x, y[, c])                  one pixel
+//   Line(x1, y1, x2, y2[, c])        a line; CurrentX/Y move to its end
+//   LineBox(x1, y1, x2, y2[, c][, fill])
+//                                    the rectangle with these corners, outlined in c; filled in c when
+//                                    fill is true
+//   Circle(x, y, r[, c][, fill])     a circle of radius r in x units (round on the screen) outlined in c;
+//                                    with a fill colour its inside is filled with it
+//   Print(text)                      the text with its top left at (CurrentX, CurrentY); afterwards
+//                                    CurrentX is the left edge of the scale and CurrentY one text line lower
+//   PrintInline(text)                the same, but CurrentX moves past the text and CurrentY stays (a
+//                                    print that ends with ';')
+//   Cls()                            fills the picture with BackColor; CurrentX = CurrentY = 0
+//   Point(x, y)                      the colour of the pixel under (x, y); an invalid QColor outside
+//   SavePicture(path)                the whole image as a Windows bitmap (BMP); false on failure
+//   setPicture(image)                draws a stored picture at the top left (pictures that show images)
+// Omitted colours are ForeColor. DrawWidth is the pen width in pixels (1 by default). The default colours:
+// ForeColor black, BackColor white.
+//
+// Mouse: onMouseDown(Button, X, Y) is called on a press, Button 1 left, 2 right, 4 middle, X and Y in the
+// current scale.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+inline QColor RGB(int r, int g, int b) { return QColor(r, g, b); }
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr, int width = 100, int height = 100);
+
+    void setPictureSize(int width, int height);
+    const QImage& image() const { return image_; }
+
+    void Scale(double x1, double y1, double x2, double y2);
+    void ScalePixels();  // back to the pixel scale
+
+    void PSet(double x, double y);
+    void PSet(double x, double y, const QColor& c);
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, const QColor& c);
+    void LineBox(double x1, double y1, double x2, double y2, bool fill = false);
+    void LineBox(double x1, double y1, double x2, double y2, const QColor& c, bool fill = false);
+    void Circle(double x, double y, double r);
+    void Circle(double x, double y, double r, const QColor& c, std::optional<QColor> fill = std::nullopt);
+    void Print(const QString& text);
+    void PrintInline(const QString& text);
+    void Cls();
+    QColor Point(double x, double y) const;
+    bool SavePicture(const QString& path) const;
+    void setPicture(const QImage& picture);
+
+    double CurrentX = 0;
+    double CurrentY = 0;
+    QColor ForeColor = Qt::black;
+    QColor BackColor = Qt::white;
+    int DrawWidth = 1;
+
+    double ScaleLeft() const { return left_; }
+    double ScaleTop() const { return top_; }
+    double ScaleWidth() const { return width_; }
+    double ScaleHeight() const { return height_; }
+
+    std::function<void(int Button, double X, double Y)> onMouseDown;
+
+    // Pixel position (fractional) of a point in the current scale, and back.
+    QPointF toPixel(double x, double y) const;
+    QPointF fromPixel(const QPointF& p) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void printText(const QString& text, bool newLine);
+
+    QImage image_;
+    double left_ = 0, top_ = 0, width_ = 100, height_ = 100;
+    bool pixelScale_ = true;
+};

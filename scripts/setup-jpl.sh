@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# setup-jpl.sh DIR: fills the program's JPL folder DIR with the DE405 ephemeris in its published ASCII form
+# (header.405 and ascp1960.405 ... ascp2040.405), converted from Debian's casacore-data-jpl-de405.
+# Files already in DIR (a user's own JPL files among them) are left as they are; only missing ones are added.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+files=(header.405 ascp1960.405 ascp1980.405 ascp2000.405 ascp2020.405 ascp2040.405)
+
+missing=()
+for f in "${files[@]}"; do
+  [ -s "$dir/$f" ] || missing+=("$f")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+mkdir -p "$dir"
+work=$(mktemp -d "$dir/.de405.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+echo "setup-jpl: converting DE405 into $dir (${missing[*]})"
+/usr/bin/python3 "$here/tools/de405_to_ascii.py" "$work"
+for f in "${missing[@]}"; do
+  if [ ! -s "$work/$f" ]; then
+    echo "setup-jpl: the converter made no $f" >&2
+    exit 1
+  fi
+  mv -f "$work/$f" "$dir/$f"
+done

@@ -1,0 +1,524 @@
+// The DE405 reader: files made by scripts/setup-jpl.sh in the program folder's JPL, evaluated against
+// published reference values; refusals of dates no file holds; broken files written into a temporary
+// folder; the frames against ERFA.
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/messages.h"
+#include "core/startup.h"
+#include "core/stat_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNoDate = "В файлах DE405 нет такой даты";
+const std::string kEvalFault = "Ошибка чтения файлов JPL";
+const char* const kFileNames[] = {"header.405",   "ascp1960.405", "ascp1980.405",
+                                  "ascp2000.405", "ascp2020.405", "ascp2040.405"};
+
+fs::path ProgramJpl() {
+    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
+    return fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
+}
+
+bool HaveProgramJpl() {
+    for (const char* f : kFileNames)
+        if (!fs::exists(ProgramJpl() / f)) return false;
+    return true;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Barycentric position (km) and velocity (km/day) of DE405 items 1..11 (10 the Moon relative to the Earth).
+struct Ref {
+    double jd;
+    int item;
+    double x, y, z, vx, vy, vz;
+};
+
+// JD 2436912.5, 2444240.5 and 2451545.0: the published reference values (reference_values.csv of the
+// workbench's DE405 data). JD 2444208.5 and 2451540.5: evaluated independently from Debian's casacore
+// DE405 table with numpy's Chebyshev routines (the same routine reproduces the published values to 5e-7 km).
+const Ref kRefs[] = {
+    // The first record of the file of 1960, at its start.
+    {2436912.5, 1, -46267647.878717601, 20440508.556847308, 15628527.434414368, -2774650.042524472810, -3262546.960435388144, -1454531.281576283043},
+    {2436912.5, 2, -80414338.577300385, 63674616.876953632, 33714921.852676198, -2003217.686278878944, -2138462.674048521556, -834984.687365914346},
+    {2436912.5, 3, 31705192.943653397, 133197676.798975438, 57739620.512627840, -2558359.871538796462, 492962.143127967545, 213790.913824667048},
+    {2436912.5, 4, -124915734.972288460, -174685025.098369420, -76769893.199866682, 1831383.324308846612, -859399.122228680062, -443855.909935729404},
+    {2436912.5, 5, -221868629.717872113, -703335541.014922619, -296103368.380779207, 1070313.048214372015, -231320.315783578146, -125249.223928219944},
+    {2436912.5, 6, 244978276.510934681, -1368142121.023863792, -575455329.457016587, 777437.939919347409, 135162.778748453449, 22401.218745522907},
+    {2436912.5, 7, -2071608104.971226692, 1651530632.567832470, 752687967.643112183, -392130.396845650102, -432634.070818021777, -183928.154900913971},
+    {2436912.5, 8, -3597737748.190060616, -2587624750.778892040, -969597920.856154084, 282995.154861469404, -339689.346648823645, -146080.292611203011},
+    {2436912.5, 9, -4486155595.615122795, 1488735680.251802206, 1816062805.804693460, -86068.140861751934, -450885.274264491396, -114749.361826231107},
+    {2436912.5, 10, 372729.155873535, 136268.991541017, 46270.593955938, -27320.101918194167, 76202.154861123025, 25283.716772762054},
+    {2436912.5, 11, 417769.111262243, 1123341.884409434, 464066.035430943, -1229.090279015599, 223.168434241803, 130.518309909317},
+    // The end of the last record of the file of 1960: taken from the file of 1980, record 1.
+    {2444208.5, 1, -25956940.669586163, 34246179.085666001, 21080750.379385702, -4330005.569447370246, -2104294.503604383674, -674701.645687110838},
+    {2444208.5, 2, 68081982.533665359, -76844704.360791609, -38837353.182097346, 2366629.337718605064, 1742678.831951262429, 634065.098064105958},
+    {2444208.5, 3, 55301607.455207169, 125791620.741868466, 54507553.200300686, -2435533.112147923559, 858749.590908679296, 372323.220141119964},
+    {2444208.5, 4, -112729610.255178556, 194726585.007832646, 92363379.290906593, -1770479.979273866629, -743953.165442959638, -293310.390383358288},
+    {2444208.5, 5, -686849389.682983160, 375012645.854540646, 177491333.310952306, -596254.859039187315, -845640.737754399306, -347974.609905089717},
+    {2444208.5, 6, -1385711637.766966581, 195847833.271422118, 140441601.090436459, -184776.506863368646, -765112.824749606196, -307992.932526763936},
+    {2444208.5, 7, -1730693767.079905033, -2025011830.558869600, -862384821.609619141, 458130.514977983490, -355986.713108843192, -162404.447412173206},
+    {2444208.5, 8, -751832496.687424302, -4140677212.762092113, -1676100600.466525316, 460090.560187490482, -65545.907440295254, -38279.133171739377},
+    {2444208.5, 9, -4061191105.027895451, -1868945529.666098356, 640345939.049490690, 214979.743783582642, -430679.586332551669, -199160.855285497644},
+    {2444208.5, 10, 311167.030783796, 194305.747295662, 53988.546774456, -48417.198052359694, 73055.203000120440, 27032.141519895009},
+    {2444208.5, 11, 1165985.575231265, -112579.015453717, -85730.008783909, 581.321205173786, 1038.780730776509, 426.880724309783},
+    // The end of record 1 of the file of 1980: taken from record 2.
+    {2444240.5, 1, -27734689.023386069, -56951662.452374443, -27448236.566345546, 2979564.479292126838, -1260099.851687680464, -982316.631134174648},
+    {2444240.5, 2, 109673455.842946336, 112689.382584229, -6853618.420923773, 57720.465399320499, 2748849.447628429625, 1232823.028734029969},
+    {2444240.5, 3, -26935337.091441151, 132390195.895184085, 57367557.476206563, -2567684.088183784392, -459151.580346251139, -199127.933613794739},
+    {2444240.5, 4, -164838729.847360730, 164514617.086964428, 79916378.001511484, -1469678.888505334966, -1130965.281462330837, -478964.690738983918},
+    {2444240.5, 5, -705252004.423770785, 347594702.112079918, 166186414.142869532, -553753.564241104410, -867685.157378847594, -358459.897938665934},
+    {2444240.5, 6, -1391371292.135802984, 171330339.357689053, 130560943.724268854, -168948.909455641435, -767182.946137411986, -309528.641085351992},
+    {2444240.5, 7, -1715993693.679365396, -2036356499.900840759, -867561785.560455203, 460620.179884277342, -353052.793720659858, -161154.725018736091},
+    {2444240.5, 8, -737105518.629947543, -4142752055.742520332, -1677316373.355383158, 460344.731379892793, -64131.650059254796, -37706.598840457620},
+    {2444240.5, 9, -4054289367.085181236, -1882716941.093362331, 633969270.777932525, 216378.696511539834, -430032.736202185450, -199380.579458034306},
+    {2444240.5, 10, -44044.702790923, 364363.181013480, 127371.223231911, -87586.923991152013, -7318.362993978755, 1541.622488641794},
+    {2444240.5, 11, 1183939.077644841, -78972.633985047, -71897.632328043, 540.837794325850, 1061.748274604782, 437.629762001599},
+    // Start of the Moon's second 4-day sub-interval of record 1 of the file of 2000.
+    {2451540.5, 1, -34198646.215121865, -55264335.214830644, -26011253.396703184, 2846129.952226784080, -1503180.052243087441, -1097954.749452091986},
+    {2451540.5, 2, -108202344.651101768, 5156763.367582823, 9139978.926183943, -263126.871431187436, -2769802.313698751852, -1229391.916309549240},
+    {2451540.5, 3, -15921503.194030521, 133896769.358422548, 58084829.583524056, -2601722.842776741367, -248196.271671178460, -107617.702931409920},
+    {2451540.5, 4, 206293229.504028112, -9478053.159301883, -9910591.288534848, 204237.360614664445, 2063327.963766357163, 940892.214017183636},
+    {2451540.5, 5, 600556994.793676734, 405025614.674007535, 158982369.010548562, -676078.483462688746, 883273.054809736088, 395073.163659207406},
+    {2451540.5, 6, 960200121.612880111, 920945320.423407912, 339058447.033691466, -639666.575995279825, 528415.391874688910, 245762.499432954210},
+    {2451540.5, 7, 2156100553.415564060, -1872957957.344196081, -850803666.916455150, 401807.025196608796, 366984.199868464202, 155046.063573411811},
+    {2451540.5, 8, 2512239937.662102222, -3439289705.455378532, -1470265479.613557816, 386781.369376664632, 248413.732296623843, 92047.971459439679},
+    {2451540.5, 9, -1480440340.366647005, -4185208608.061712265, -860023337.934889436, 453827.937114111264, -169897.340507704415, -189755.681964593357},
+    {2451540.5, 10, -369616.363128559, 70671.222427898, 56376.708692251, -26151.776837668134, -80334.656785121784, -27920.710903634910},
+    {2451540.5, 11, -1071207.039358293, -391427.996935656, -136025.005893574, 798.930402807453, -1016.108199699927, -455.767243294375},
+    // J2000, inside record 1 of the file of 2000.
+    {2451545.0, 1, -20529325.063213449, -60323956.690443955, -30130844.488333359, 3197171.900106533431, -737974.885265823686, -725619.438290979713},
+    {2451545.0, 2, -108524093.041014642, -7318518.342203327, 3548116.374019063, 120201.294756531832, -2767350.530381420162, -1252548.275621749694},
+    {2451545.0, 3, -27570176.503234528, 132358187.915352583, 57417721.448082946, -2572743.875923929736, -435270.008889180317, -188724.061012226215},
+    {2451545.0, 4, 206980541.580515206, -186369.101928459, -5667233.715421526, 101259.497734819801, 2065539.594596042996, 944690.729235565988},
+    {2451545.0, 5, 597499942.619373441, 408990391.774906218, 160756290.405863017, -682605.438082860899, 878843.164645522018, 393333.227431480307},
+    {2451545.0, 6, 957317896.016516566, 923319605.920349240, 340163058.939290762, -641321.844402580173, 526821.837560401997, 245175.776308583096},
+    {2451545.0, 7, 2157907866.941744328, -1871305818.331243515, -850105637.040737033, 401443.384342606296, 367299.755645622383, 155189.415400202241},
+    {2451545.0, 8, 2513980177.947824955, -3438171466.047262192, -1469851102.317126513, 386658.743194211856, 248581.551434255030, 92119.712615050361},
+    {2451545.0, 9, -1478397953.925586700, -4185972691.443641663, -860877145.058600545, 453899.352015770739, -169695.272019239404, -189714.144850930083},
+    {2451545.0, 10, -291608.388457196, -266716.829237424, -76102.481323202, 55601.110679727099, -57549.976896922177, -26034.541050924057},
+    {2451545.0, 11, -1067599.061683767, -395988.983665861, -138071.310109251, 804.606199652514, -1011.010388202552, -453.707940730225},
+};
+
+// Where each reference date lies: the file, the record and the start of that record.
+struct Place {
+    double jd;
+    int32_t year;
+    int16_t record, records;
+    double recordStart;
+};
+const Place kPlaces[] = {
+    {2436912.5, 1960, 1, 229, 2436912.5},
+    {2444208.5, 1980, 1, 230, 2444208.5},
+    {2444240.5, 1980, 2, 230, 2444240.5},
+    {2451540.5, 2000, 1, 229, 2451536.5},
+    {2451545.0, 2000, 1, 229, 2451536.5},
+};
+
+int BodyOfItem(int item) { return item == 11 ? 0 : item; }
+
+class De405Test : public ::testing::Test {
+protected:
+    struct Msg {
+        std::string text, title;
+    };
+    std::vector<Msg> msgs;
+
+    void SetUp() override {
+        Main = {};
+        Stat = {};
+        InitConstants();
+        JplClose();
+        CoreMsgHandler = [this](const std::string& text, const std::string& title) { msgs.push_back({text, title}); };
+        SetJplFolder(ProgramJpl());
+    }
+    void TearDown() override {
+        JplClose();
+        CoreMsgHandler = nullptr;
+    }
+    void Load(double jd) {
+        Main.JD = jd;
+        JplLoad();
+    }
+    // The last message was "no such date" with kodStop set, and nothing is left to evaluate.
+    void ExpectDateRefused() {
+        ASSERT_FALSE(msgs.empty());
+        EXPECT_EQ(msgs.back().text, kNoDate);
+        EXPECT_EQ(msgs.back().title, "Orvane7m");
+        EXPECT_EQ(Main.kodStop, 1);
+    }
+    void ExpectEvalRefused(int32_t body) {
+        const std::size_t before = msgs.size();
+        const double x = Main.X[static_cast<std::size_t>(body < 0 ? 0 : body)];
+        Main.kodStop = 0;
+        JplEval(body, 0);
+        ASSERT_EQ(msgs.size(), before + 1);
+        EXPECT_EQ(msgs.back().text, kEvalFault);
+        EXPECT_EQ(msgs.back().title, "Orvane7");
+        EXPECT_EQ(Main.kodStop, 1);
+        EXPECT_EQ(Main.X[static_cast<std::size_t>(body < 0 ? 0 : body)], x);
+    }
+};
+
+#define REQUIRE_PROGRAM_JPL()                                                                              \
+    if (!HaveProgramJpl()) GTEST_SKIP() << "no DE405 files in " << ProgramJpl() << " (run scripts/setup-jpl.sh)"
+
+TEST_F(De405Test, ReferenceValuesAtRecordAndSubIntervalBoundaries) {
+    REQUIRE_PROGRAM_JPL();
+    for (const Place& pl : kPlaces) {
+        SCOPED_TRACE(testing::Message() << "JD " << pl.jd);
+        Load(pl.jd);
+        ASSERT_TRUE(msgs.empty());
+        EXPECT_TRUE(JplFileIsOpen());
+        EXPECT_EQ(Main.kodFile, 10);
+        EXPECT_EQ(Main.GodJPL, pl.year);
+        EXPECT_EQ(Main.NrecJPL, pl.record);
+        EXPECT_EQ(Main.NrecFile, pl.records);
+        EXPECT_EQ(Main.Nscr, 1018);
+        EXPECT_EQ(Main.JDbeg, pl.recordStart);
+        EXPECT_EQ(Main.JDend, pl.recordStart + 32);
+        EXPECT_EQ(Main.JDjpl, pl.jd);
+        EXPECT_EQ(Main.Nobj, 1021);
+        EXPECT_EQ(Stat.RecJPL.size(), 1022u);
+        for (const Ref& r : kRefs) {
+            if (r.jd != pl.jd) continue;
+            SCOPED_TRACE(testing::Message() << "item " << r.item);
+            JplEval(BodyOfItem(r.item), 2);
+            const double kv = 2.0 / Main.DdJPL[r.item];  // dp/dtau -> km/day
+            EXPECT_NEAR(Stat.XJ[r.item], r.x, 1e-6);
+            EXPECT_NEAR(Stat.YJ[r.item], r.y, 1e-6);
+            EXPECT_NEAR(Stat.ZJ[r.item], r.z, 1e-6);
+            EXPECT_NEAR(Stat.VXJ[r.item] * kv, r.vx, 1e-6);
+            EXPECT_NEAR(Stat.VYJ[r.item] * kv, r.vy, 1e-6);
+            EXPECT_NEAR(Stat.VZJ[r.item] * kv, r.vz, 1e-6);
+        }
+        ASSERT_TRUE(msgs.empty());
+        JplClose();
+        EXPECT_EQ(Main.kodFile, 0);
+    }
+    // At the start of the Moon's second sub-interval the normalised time is -1.
+    Load(2451540.5);
+    JplEval(10, 2);
+    EXPECT_EQ(Main.TauJPL, -1.0);
+    EXPECT_EQ(Main.JDsub[2], 2451540.5);
+}
+
+TEST_F(De405Test, FramesAgainstErfa) {
+    REQUIRE_PROGRAM_JPL();
+    const double jd = 2451545.0;
+    Load(jd);
+    ASSERT_TRUE(msgs.empty());
+
+    // Frame 0, equator of J2000 in AU and AU/day: the Earth (barycentre minus the Moon's share) and the
+    // Sun against ERFA's own model of the Earth's motion, good to a few km.
+    JplEval(3, 0);
+    JplEval(10, 0);
+    JplEval(0, 0);
+    const double emrat = 81.30056;
+    double pvh[2][3], pvb[2][3];
+    ASSERT_EQ(eraEpv00(jd, 0, pvh, pvb), 0);
+    const double P[3][3] = {{Main.X[0], Main.X[3], Main.X[10]}, {Main.Y[0], Main.Y[3], Main.Y[10]},
+                             {Main.Z[0], Main.Z[3], Main.Z[10]}};
+    const double V[3][3] = {{Main.VX[0], Main.VX[3], Main.VX[10]}, {Main.VY[0], Main.VY[3], Main.VY[10]},
+                             {Main.VZ[0], Main.VZ[3], Main.VZ[10]}};
+    for (int c = 0; c < 3; ++c) {  // [c][0] the Sun, [c][1] the Earth-Moon barycentre, [c][2] the Moon
+        EXPECT_NEAR(P[c][1] - P[c][2] / (1 + emrat), pvb[0][c], 1e-7);  // 15 km
+        EXPECT_NEAR(V[c][1] - V[c][2] / (1 + emrat), pvb[1][c], 2e-9);  // 3 mm/s
+        EXPECT_NEAR(P[c][0], pvb[0][c] - pvh[0][c], 1e-7);
+        EXPECT_NEAR(V[c][0], pvb[1][c] - pvh[1][c], 2e-9);
+    }
+
+    // Frame 1: the same vectors in metres and m/s, turned onto the ecliptic of J2000 (ERFA's x rotation).
+    for (int32_t body : {0, 3, 5, 10}) {
+        SCOPED_TRACE(testing::Message() << "body " << body);
+        JplEval(body, 0);
+        double p[3] = {Main.X[body] * Main.Lae, Main.Y[body] * Main.Lae, Main.Z[body] * Main.Lae};
+        double v[3] = {Main.VX[body] * Main.Lae / 86400, Main.VY[body] * Main.Lae / 86400,
+                       Main.VZ[body] * Main.Lae / 86400};
+        double r[3][3];
+        eraIr(r);
+        eraRx(23.43929111 * ERFA_DPI / 180, r);
+        eraRxp(r, p, p);
+        eraRxp(r, v, v);
+        const double tp = 1e-12 * std::hypot(p[0], p[1], p[2]);
+        const double tv = 1e-12 * std::hypot(v[0], v[1], v[2]);
+        JplEval(body, 1);
+        EXPECT_NEAR(Main.X[body], p[0], tp);
+        EXPECT_NEAR(Main.Y[body], p[1], tp);
+        EXPECT_NEAR(Main.Z[body], p[2], tp);
+        EXPECT_NEAR(Main.VX[body], v[0], tv);
+        EXPECT_NEAR(Main.VY[body], v[1], tv);
+        EXPECT_NEAR(Main.VZ[body], v[2], tv);
+    }
+
+    // Bodies 10 and 11 are both the Moon relative to the Earth, each stored at its own index.
+    JplEval(10, 1);
+    JplEval(11, 1);
+    EXPECT_EQ(Main.X[10], Main.X[11]);
+    EXPECT_EQ(Main.VZ[10], Main.VZ[11]);
+    EXPECT_NEAR(Main.X[11], -291608.388457196e3, 1e-3);
+
+    // Another frame gives the raw sums only.
+    Main.X[5] = Main.VZ[5] = 7;
+    Stat.XJ[5] = 0;
+    JplEval(5, 2);
+    EXPECT_NE(Stat.XJ[5], 0);
+    EXPECT_EQ(Main.X[5], 7);
+    EXPECT_EQ(Main.VZ[5], 7);
+    EXPECT_TRUE(msgs.empty());
+}
+
+TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
+    REQUIRE_PROGRAM_JPL();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double jd;
+        bool insideTable;  // inside 1600..2200, but the files of these years are not installed
+    };
+    const Case cases[] = {
+        {2305424.4, false}, {2524592.5, false}, {nan, false},
+        {2400000.5, true},   // 1858: the file of 1840
+        {2473456.5, true},   // the first day of the file of 2060
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "JD " << c.jd);
+        msgs.clear();
+        Main.kodStop = 0;
+        Load(2451545.0);
+        ASSERT_TRUE(msgs.empty());
+        const std::vector<double> record = Stat.RecJPL;
+        Load(c.jd);
+        ExpectDateRefused();
+        if (!c.insideTable) {
+            // Nothing changes but the flag: the file and the record in memory stay.
+            EXPECT_TRUE(JplFileIsOpen());
+            EXPECT_EQ(Main.kodFile, 10);
+            EXPECT_EQ(Main.GodJPL, 2000);
+            EXPECT_EQ(Stat.RecJPL, record);
+            Main.JDjpl = 2451545.0;
+            Main.kodStop = 0;
+            JplEval(3, 0);
+            EXPECT_EQ(Main.kodStop, 0);
+        } else {
+            EXPECT_FALSE(JplFileIsOpen());
+            EXPECT_EQ(Main.kodFile, 0);
+            ExpectEvalRefused(3);
+        }
+    }
+    // The last moment of the file of 2040 is still served.
+    msgs.clear();
+    Load(2473456.4);
+    EXPECT_TRUE(msgs.empty());
+    EXPECT_EQ(Main.GodJPL, 2040);
+    EXPECT_EQ(Main.NrecJPL, 229);
+}
+
+// Records of a small made-up ephemeris: every coefficient 0 but Mars's x series, a1 = 1000 + record number,
+// a2 = 16, so that x = a1 + 16 tau km and dx/dt = 1 km/day.
+std::string MadeUpRecords(double start, int count, const char* numberFormat, const char* lineEnd) {
+    std::string s;
+    char buf[64];
+    for (int r = 1; r <= count; ++r) {
+        std::snprintf(buf, sizeof buf, "%6d%6d", r, 1018);
+        s += buf;
+        s += lineEnd;
+        for (int i = 1; i <= 1020; ++i) {
+            double v = 0;
+            if (i == 1) v = start + 32.0 * (r - 1);
+            if (i == 2) v = start + 32.0 * r;
+            if (i == 309) v = 1000 + r;
+            if (i == 310) v = 16;
+            std::snprintf(buf, sizeof buf, numberFormat, v);
+            for (char* p = buf; *p; ++p)
+                if (*p == 'E') *p = 'D';
+            s += buf;
+            if (i % 3 == 0) s += lineEnd;
+        }
+    }
+    return s;
+}
+
+class De405BrokenFiles : public De405Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        De405Test::SetUp();
+        dir = fs::temp_directory_path() / ("orvane_de405_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SetJplFolder(dir);
+    }
+    void TearDown() override {
+        De405Test::TearDown();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& text) { std::ofstream(dir / "ascp2000.405", std::ios::binary) << text; }
+};
+
+TEST_F(De405BrokenFiles, ReadsThePublishedFormAndItsVariants) {
+    const double start = 2451536.5;
+    const struct {
+        const char* format;
+        const char* lineEnd;
+    } forms[] = {
+        {"%26.18E", "  \r\n"},  // as published: D exponent, blanks to column 80, CR LF
+        {"%26.18E", "\n"},      // LF only
+        {" %+.17e", "   \n"},   // lower-case e, a plus sign, trailing blanks
+        {"%26.18E", "\r"},      // CR only
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.format);
+        std::string text = MadeUpRecords(start, 3, f.format, f.lineEnd);
+        if (std::string(f.format).find('e') != std::string::npos)
+            for (char& ch : text)
+                if (ch == 'e') ch = 'd';
+        Write(text);
+        msgs.clear();
+        Load(start + 32 + 8);  // record 2, a quarter in
+        ASSERT_TRUE(msgs.empty());
+        EXPECT_EQ(Main.NrecJPL, 2);
+        JplEval(4, 2);
+        EXPECT_EQ(Stat.XJ[4], 1002 - 8);
+        EXPECT_EQ(Stat.VXJ[4] * 2 / 32, 1);
+        // Reading on: record 3, then the end of the file.
+        ASSERT_TRUE(JplReadRecord());
+        EXPECT_EQ(Main.NrecJPL, 3);
+        EXPECT_EQ(Stat.RecJPL[1], start + 64);
+        EXPECT_FALSE(JplReadRecord());
+        ExpectDateRefused();
+        EXPECT_FALSE(JplFileIsOpen());
+        EXPECT_EQ(Main.kodFile, 0);
+        JplClose();
+    }
+}
+
+TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
+    const double start = 2451536.5;
+    const std::string good = MadeUpRecords(start, 2, "%26.18E", "  \r\n");
+    std::string damaged = good;
+    damaged.replace(damaged.find("1.002000000000000000D+03"), 3, "1.x");
+    const struct {
+        const char* what;
+        std::string text;
+        double jd;
+    } cases[] = {
+        {"date after the last record", good, start + 4 * 32 + 1},
+        {"date on the end of the last record", good, start + 64},
+        {"ends inside a record", good.substr(0, good.size() / 2 + 100), start + 40},
+        {"last line missing", good.substr(0, good.rfind("\r\n", good.size() - 3) + 2), start + 40},
+        {"unreadable number", damaged, start + 40},
+        {"empty", "", start + 1},
+        {"records start after the date", MadeUpRecords(start + 64, 2, "%26.18E", "\r\n"), start + 1},
+        {"missing", "", start + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "missing")
+            fs::remove(dir / "ascp2000.405");
+        else
+            Write(c.text);
+        msgs.clear();
+        Main.kodStop = 0;
+        Load(c.jd);
+        ExpectDateRefused();
+        EXPECT_EQ(msgs.size(), 1u);
+        EXPECT_FALSE(JplFileIsOpen());
+        EXPECT_EQ(Main.kodFile, 0);
+        ExpectEvalRefused(4);
+    }
+}
+
+TEST_F(De405BrokenFiles, EvaluationStaysInsideTheRecordAndTheLayout) {
+    const double start = 2451536.5;
+    Write(MadeUpRecords(start, 2, "%26.18E", "\r\n"));
+    Load(start);
+    ASSERT_TRUE(msgs.empty());
+
+    Main.JDjpl = start + 32 - 1e-6;  // the last moment of the record: tau just below 1
+    JplEval(4, 2);
+    EXPECT_NEAR(Stat.XJ[4], 1001 + 16, 1e-6);
+    EXPECT_TRUE(msgs.empty());
+
+    for (double jd : {start + 32, start - 0.1, start + 40.0}) {
+        SCOPED_TRACE(jd);
+        Main.JDjpl = jd;
+        ExpectEvalRefused(4);
+        ExpectEvalRefused(10);
+    }
+    Main.JDjpl = start + 1;
+    for (int32_t body : {-1, 12, 13})
+        ExpectEvalRefused(body);
+    // A record that is no longer in memory as read (the array taken over for something else).
+    Stat.RecJPL.assign(10, 0.0);
+    ExpectEvalRefused(4);
+
+    // The open file is the reader's own: another window's use of kodFile neither opens nor closes it.
+    Stat.RecJPL.clear();
+    Load(start + 1);
+    ASSERT_TRUE(JplFileIsOpen());
+    Main.kodFile = 4;
+    JplClose();
+    EXPECT_FALSE(JplFileIsOpen());
+    EXPECT_EQ(Main.kodFile, 4);
+    Load(start + 1);
+    JplClose();
+    EXPECT_EQ(Main.kodFile, 0);
+}
+
+TEST(De405Data, ProgramFilesEqualThePublishedFiles) {
+    const fs::path shared = fs::path(ORVANE_SHARED_DIR) / "data" / "de405";
+    if (!fs::exists(shared / "header.405")) GTEST_SKIP() << "no reference copy at " << shared;
+    REQUIRE_PROGRAM_JPL();
+    for (const char* f : kFileNames) {
+        SCOPED_TRACE(f);
+        const std::string mine = ReadAll(ProgramJpl() / f);
+        const std::string ref = ReadAll(shared / f);
+        EXPECT_EQ(mine.size(), ref.size());
+        EXPECT_TRUE(mine == ref);
+    }
+}
+
+TEST(De405Data, LayoutEqualsThePublishedHeader) {
+    REQUIRE_PROGRAM_JPL();
+    Main = {};
+    Stat = {};
+    InitConstants();
+    std::istringstream in(ReadAll(ProgramJpl() / "header.405"));
+    std::string line;
+    while (std::getline(in, line) && line.rfind("GROUP   1050", 0) != 0) {
+    }
+    int rows[3][13];
+    for (auto& row : rows)
+        for (int& v : row) ASSERT_TRUE(in >> v);
+    for (int item = 1; item <= 11; ++item) {
+        EXPECT_EQ(Main.IptJPL[item], rows[0][item - 1]);
+        EXPECT_EQ(Main.NcJPL[item], rows[1][item - 1]);
+        EXPECT_EQ(Main.DdJPL[item] * rows[2][item - 1], 32);
+    }
+    EXPECT_EQ(Main.NcoefJPL, 1020);
+}
+
+}  // namespace

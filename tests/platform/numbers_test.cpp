@@ -1,0 +1,161 @@
+// Number text with the decimal comma, typed numbers, rounding and leading-zero patterns.
+
+#include "core/basic_math.h"
+#include "platform/numbers.h"
+#include "tests/support/test_support.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <cmath>
+
+class NumbersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shownText_data();
+    void shownText();
+    void parse_data();
+    void parse();
+    void integers();
+    void rounding();
+    void patterns_data();
+    void patterns();
+    void typedCyrillicAndComma();
+};
+
+void NumbersTest::shownText_data()
+{
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("comma") << NumTextQ(1.5) << "1,5";
+    QTest::newRow("negative fraction") << NumTextQ(-0.25) << "-0,25";
+    QTest::newRow("no grouping") << NumTextQ(1234567.5) << "1234567,5";
+    QTest::newRow("15 digits") << NumTextQ(1.0 / 3) << "0,333333333333333";
+    QTest::newRow("sum rounds to 15 digits") << NumTextQ(0.1 + 0.2) << "0,3";
+    QTest::newRow("large exponent") << NumTextQ(1.5e20) << "1,5E+20";
+    QTest::newRow("small exponent") << NumTextQ(1e-5) << "1E-05";
+    QTest::newRow("negative zero") << NumTextQ(-0.0) << "0";
+    QTest::newRow("point form") << NumTextPoint(-2.5) << "-2.5";
+    QTest::newRow("print form positive") << PrintNum(5) << " 5 ";
+    QTest::newRow("print form negative") << PrintNum(-1.5) << "-1,5 ";
+    QTest::newRow("print form zero") << PrintNum(0) << " 0 ";
+    QTest::newRow("cut to 6 decimals") << CutTextQ(2.718281828, 6) << "2,718281";
+    QTest::newRow("cut toward zero") << CutTextQ(-2.718281828, 2) << "-2,71";
+    QTest::newRow("cut leaves whole numbers") << CutTextQ(300, 3) << "300";
+}
+
+void NumbersTest::shownText()
+{
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
+}
+
+void NumbersTest::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("comma") << "1,5" << true << 1.5;
+    QTest::newRow("point") << "1.5" << true << 1.5;
+    QTest::newRow("blanks and sign") << "  -2 " << true << -2.0;
+    QTest::newRow("plus") << "+3" << true << 3.0;
+    QTest::newRow("exponent") << "1,5e3" << true << 1500.0;
+    QTest::newRow("leading separator") << ",5" << true << 0.5;
+    QTest::newRow("trailing separator") << "7," << true << 7.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blank") << "   " << false << 0.0;
+    QTest::newRow("two separators") << "1,5.2" << false << 0.0;
+    QTest::newRow("grouping") << "1 000" << false << 0.0;
+    QTest::newRow("letters") << "12a" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::newRow("overflow") << "1e999" << false << 0.0;
+    QTest::newRow("sign only") << "-" << false << 0.0;
+}
+
+void NumbersTest::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    double v = -99;
+    QCOMPARE(ParseNumber(text, v), ok);
+    QCOMPARE(v, ok ? value : -99.0);  // a failed parse leaves the target alone
+}
+
+void NumbersTest::integers()
+{
+    int16_t n = 0;
+    QVERIFY(ParseInt16("-2", n));
+    QCOMPARE(n, int16_t(-2));
+    QVERIFY(ParseInt16("2,5", n));  // half to even
+    QCOMPARE(n, int16_t(2));
+    QVERIFY(ParseInt16("32767", n));
+    QVERIFY(!ParseInt16("32768", n));
+    QVERIFY(!ParseInt16("-32768,6", n));
+    QVERIFY(!ParseInt16("../x", n));
+    QCOMPARE(n, int16_t(32767));
+    int32_t m = 0;
+    QVERIFY(ParseInt32("2147483647", m));
+    QVERIFY(!ParseInt32("2147483648", m));
+    QVERIFY(ParseInt32("-1801", m));
+    QCOMPARE(m, int32_t(-1801));
+}
+
+void NumbersTest::rounding()
+{
+    struct Case {
+        double x, fix, floor, cint;
+    };
+    const Case cases[] = {
+        {2.5, 2, 2, 2},     {3.5, 3, 3, 4},    {-2.5, -2, -3, -2}, {-3.5, -3, -4, -4}, {0.5, 0, 0, 0},
+        {-0.5, -0, -1, 0},  {1.5, 1, 1, 2},    {2.7, 2, 2, 3},     {-2.7, -2, -3, -3}, {2.4999999, 2, 2, 2},
+        {-7, -7, -7, -7},   {1e15 + 0.5 - 0.5, 1e15, 1e15, 1e15},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(Fix(c.x), c.fix);
+        QCOMPARE(Int(c.x), c.floor);
+        QCOMPARE(CInt(c.x), c.cint);
+    }
+    QVERIFY(FitsInt16(-32768) && !FitsInt16(32768) && !FitsInt16(std::nan("")));
+    QVERIFY(FitsInt32(2147483647.0) && !FitsInt32(2147483648.0));
+}
+
+void NumbersTest::patterns_data()
+{
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("00") << Format(7, u"00") << "07";
+    QTest::newRow("00 wider") << Format(123, u"00") << "123";
+    QTest::newRow("0000") << Format(3, u"0000") << "0003";
+    QTest::newRow("0000 negative") << Format(-45, u"0000") << "-0045";
+    QTest::newRow("00.00") << Format(1.5, u"00.00") << "01,50";
+    QTest::newRow("00.00 rounds") << Format(9.999, u"00.00") << "10,00";
+    QTest::newRow("00.00 negative") << Format(-1.25, u"00.00") << "-01,25";
+    QTest::newRow("tiny negative is zero") << Format(-0.001, u"00.00") << "00,00";
+    QTest::newRow("00 rounds a half away from zero") << Format(6.5, u"00") << "07";
+    QTest::newRow("exact half in the decimals") << Format(-0.125, u"0.00") << "-0,13";
+    QTest::newRow("below the half") << Format(2.345, u"0.00") << "2,35";
+}
+
+void NumbersTest::patterns()
+{
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
+}
+
+void NumbersTest::typedCyrillicAndComma()
+{
+    QLineEdit box;
+    typeText(&box, QStringLiteral("Луна 1,5"));
+    QCOMPARE(box.text(), QStringLiteral("Луна 1,5"));
+    box.clear();
+    typeText(&box, QStringLiteral("-2,25"));
+    double v = 0;
+    QVERIFY(ParseNumber(box.text(), v));
+    QCOMPARE(v, -2.25);
+}
+
+QTEST_MAIN(NumbersTest)
+#include "numbers_test.moc"

@@ -1,0 +1,249 @@
+// Print zones, number items, the Windows-1251 files and the item reader.
+
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void zones_data();
+    void zones();
+    void cp1251MatchesTheCodePage();
+    void objectDataRoundTrip();
+    void reader_data();
+    void reader();
+    void failuresKeepTheStoredFile();
+    void appendAddsLines();
+};
+
+void TextFileTest::zones_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+    const QString b13(13, u' ');
+    QTest::newRow("numbers in zones") << ZoneLine({5, -5, 1.5})
+                                      << QString(" 5 " + QString(11, u' ') + "-5 " + QString(11, u' ') + " 1,5 ");
+    QTest::newRow("negative number") << ZoneLine({-1234}) << QString("-1234 ");
+    QTest::newRow("integer types") << ZoneLine({int16_t(7), int32_t(-7), 123456789012LL})
+                                   << QString(" 7 " + QString(11, u' ') + "-7 " + QString(11, u' ') + " 123456789012 ");
+    QTest::newRow("13 characters: next zone") << ZoneLine({"ABCDEFGHIJKLM", "x"}) << QString("ABCDEFGHIJKLM x");
+    QTest::newRow("14 characters: the zone after") << ZoneLine({"ABCDEFGHIJKLMN", "x"})
+                                                   << QString("ABCDEFGHIJKLMN" + QString(14, u' ') + "x");
+    QTest::newRow("15-character number") << ZoneLine({-1234567890123.0, 1})
+                                         << QString("-1234567890123 " + b13 + " 1 ");
+    QTest::newRow("text after three numbers in column 43")
+        << ZoneLine({1500, 1, 1801, "   MK=1 000 000"})
+        << QString(" 1500 " + QString(8, u' ') + " 1 " + QString(11, u' ') + " 1801 " + QString(8, u' ') + "   MK=1 000 000");
+    QTest::newRow("bare digits as text") << ZoneLine({"07", QString::number(-1500)})
+                                         << QString("07" + QString(12, u' ') + "-1500");
+    QTest::newRow("empty text moves one zone") << ZoneLine({"", "a"}) << QString(QString(14, u' ') + "a");
+    QTest::newRow("exponent and fraction") << ZoneLine({1e20, -0.25})
+                                           << QString(" 1E+20 " + QString(7, u' ') + "-0,25 ");
+}
+
+void TextFileTest::zones()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+    QCOMPARE(line, expected);
+}
+
+void TextFileTest::cp1251MatchesTheCodePage()
+{
+    QStringDecoder reference("windows-1251");
+    if (!reference.isValid())
+        QSKIP("no Windows-1251 decoder to compare with");
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x98)
+            continue;  // unassigned in the code page
+        const QByteArray byte(1, char(b));
+        const QString expected = reference.decode(byte);
+        QCOMPARE(FromCp1251(byte), expected);
+        QCOMPARE(ToCp1251(expected), byte);
+    }
+    QCOMPARE(ToCp1251(QStringLiteral("漢€😀")), QByteArray("?\x88?"));
+}
+
+void TextFileTest::objectDataRoundTrip()
+{
+    TempProgramFolder folder;
+    QVERIFY(folder.isValid());
+    const QString path = ProgramPath(QStringLiteral("\\Dat\\Orvane1.dat"));
+    QCOMPARE(path, folder.path() + "/Dat/Orvane1.dat");
+
+    TextFileWriter w;
+    QVERIFY(w.open(path));
+    w.print({1500, 1, 1801, "               MK=1 000 000         kUgol=180 град/pi"});
+    w.print({"mSol / 10^25____gamma * 10^16____Lae"});
+    w.print({"10", 4452, -3000000000.0, "Ксена"});
+    w.print({"две\nстроки"});
+    QVERIFY(w.close());
+
+    const QByteArray bytes = fileBytes(path);
+    QVERIFY(bytes.contains("\xca\xf1\xe5\xed\xe0"));          // "Ксена" in Windows-1251
+    QVERIFY(bytes.contains("\xe3\xf0\xe0\xe4/pi\r\n"));       // "град/pi" and the CR LF line end
+    QVERIFY(bytes.contains("\xe4\xe2\xe5\r\n\xf1\xf2\xf0\xee\xea\xe8\r\n"));
+    QVERIFY(!bytes.contains("\xd0"));                         // no UTF-8 lead byte of Cyrillic
+    QCOMPARE(bytes.count("\r\n"), 5);
+    QCOMPARE(bytes.count('\n'), 5);
+
+    TextFileReader r;
+    QVERIFY(r.open(path));
+    double day = 0;
+    int32_t month = 0, year = 0;
+    QVERIFY(r.readNumber(day) && r.readNumber(month) && r.readNumber(year));
+    QCOMPARE(day, 1500.0);
+    QCOMPARE(month, 1);
+    QCOMPARE(year, 1801);
+    QString rest, line2;
+    QVERIFY(r.readLine(rest));
+    QCOMPARE(rest, QString("MK=1 000 000         kUgol=180 град/pi"));
+    QVERIFY(r.readLine(line2));
+    QCOMPARE(line2, QString("mSol / 10^25____gamma * 10^16____Lae"));
+    int16_t body = 0;
+    double a = 0, x = 0;
+    QString name;
+    QVERIFY(r.readNumber(body) && r.readNumber(a) && r.readNumber(x) && r.readText(name));
+    QCOMPARE(body, int16_t(10));
+    QCOMPARE(a, 4452.0);
+    QCOMPARE(x, -3e9);
+    QCOMPARE(name, QString("Ксена"));
+    std::string word;
+    QVERIFY(r.readLine(word));
+    QCOMPARE(QString::fromStdString(word), QString("две"));
+    QVERIFY(!r.atEnd());
+    QVERIFY(r.readLine(word));
+    QCOMPARE(QString::fromStdString(word), QString("строки"));
+    QVERIFY(r.atEnd());
+    QVERIFY(!r.readLine(word));
+    QVERIFY(!r.readNumber(a));
+}
+
+void TextFileTest::reader_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("script");  // n = number, t = text, l = line
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("commas, blanks and line ends") << QByteArray("1, 2   -3\r\n4.5,6\r\n") << "nnnnn"
+                                                  << QStringList{"1", "2", "-3", "4.5", "6"};
+    QTest::newRow("empty item between commas is 0") << QByteArray("1,,3\r\n") << "nnn" << QStringList{"1", "0", "3"};
+    QTest::newRow("exponents and signs") << QByteArray("+2 1.5E+3 2.5D-1 -.5\r\n") << "nnnn"
+                                         << QStringList{"2", "1500", "0.25", "-0.5"};
+    QTest::newRow("title line without commas is one item")
+        << QByteArray("\xcf\xeb\xe0\xed 1 x  \r\n7\r\n") << "tn" << QStringList{"План 1 x", "7"};
+    QTest::newRow("quoted text keeps its comma") << QByteArray("\"a, b\",5\r\n") << "tn" << QStringList{"a, b", "5"};
+    QTest::newRow("text stops at a comma") << QByteArray("abc , def\r\n") << "tt" << QStringList{"abc", "def"};
+    QTest::newRow("lines with LF only") << QByteArray("one\ntwo\n") << "ll" << QStringList{"one", "two"};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\nx\r\n") << "lll" << QStringList{"", "", "x"};
+    QTest::newRow("a word is not a number") << QByteArray("12 abc\r\n") << "nn" << QStringList{"12", "fail"};
+    QTest::newRow("end of file") << QByteArray("1\r\n") << "nn" << QStringList{"1", "fail"};
+    QTest::newRow("last line without line end") << QByteArray("5 6") << "nl" << QStringList{"5", "6"};
+}
+
+void TextFileTest::reader()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, script);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.txt");
+    writeBytes(path, content);
+    TextFileReader r;
+    QVERIFY(r.open(path));
+    QStringList got;
+    for (const QChar op : script) {
+        bool ok = false;
+        QString value;
+        if (op == u'n') {
+            double v = 0;
+            ok = r.readNumber(v);
+            value = QString::number(v, 'g', 15);
+        } else if (op == u't') {
+            ok = r.readText(value);
+        } else {
+            ok = r.readLine(value);
+        }
+        got << (ok ? value : QStringLiteral("fail"));
+    }
+    QCOMPARE(got, expected);
+    QVERIFY(r.atEnd() || expected.last() == u"fail");
+}
+
+void TextFileTest::failuresKeepTheStoredFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.dat");
+    writeBytes(path, "old\r\n");
+
+    TextFileWriter missingFolder;
+    QVERIFY(!missingFolder.open(dir.filePath("no such folder/x.dat")));
+    QVERIFY(!missingFolder.close());
+
+    {
+        TextFileWriter abandoned;  // never closed: nothing is written
+        QVERIFY(abandoned.open(path));
+        abandoned.print({1, 2, 3});
+    }
+    QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
+
+    TextFileWriter nan;
+    QVERIFY(nan.open(path));
+    nan.print({1, std::numeric_limits<double>::quiet_NaN()});
+    QVERIFY(!nan.close());
+    QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
+
+    TextFileWriter fine;
+    QVERIFY(fine.open(path));
+    fine.print({1});
+    QVERIFY(fine.close());
+    QCOMPARE(fileBytes(path), QByteArray(" 1 \r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.dat"});  // no temporary left over
+
+    TextFileReader none;
+    QVERIFY(!none.open(dir.filePath("absent.dat")));
+    double v = 0;
+    QVERIFY(!none.readNumber(v));
+    QVERIFY(none.atEnd());
+}
+
+void TextFileTest::appendAddsLines()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.txt");
+    for (int i = 1; i <= 2; ++i) {
+        TextFileWriter w;
+        QVERIFY(w.open(path, TextFileWriter::Mode::Append));  // the first one creates the file
+        w.print({i, -i});
+        QVERIFY(w.close());
+    }
+    QCOMPARE(fileBytes(path), QByteArray(" 1 " + QByteArray(11, ' ') + "-1 \r\n 2 " + QByteArray(11, ' ') + "-2 \r\n"));
+    TextFileWriter w;
+    QVERIFY(!w.open(dir.filePath("missing/run.txt"), TextFileWriter::Mode::Append));
+}
+
+QTEST_MAIN(TextFileTest)
+#include "text_file_test.moc"

@@ -1,0 +1,63 @@
+#pragma once
+// Helpers shared by the window and platform tests (compiled into every Qt test program).
+
+#include "platform/msgbox.h"
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <deque>
+#include <vector>
+
+// Types text into a widget one character at a time, as key press and release events carrying the
+// character (QTest::keyClicks aborts on Cyrillic). '\n' is sent as the Return key.
+void typeText(QWidget* widget, const QString& text);
+
+// The child of `parent` with this objectName (controls of an indexed group are named "Text1(3)"), or
+// nullptr with a warning naming what is missing.
+template <typename T = QWidget>
+T* findByName(QObject* parent, const QString& name)
+{
+    T* child = parent ? parent->findChild<T*>(name) : nullptr;
+    if (!child)
+        qWarning("findByName: no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return child;
+}
+
+// Answers every MsgBox while it lives and records what was asked. The answers are taken from `answers`
+// in order; when it is empty, OK boxes get OK and Yes/No boxes get `defaultYesNo`.
+class MsgRecorder {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        MsgButtons buttons;
+    };
+    MsgRecorder();
+    ~MsgRecorder();
+    MsgRecorder(const MsgRecorder&) = delete;
+    MsgRecorder& operator=(const MsgRecorder&) = delete;
+
+    std::vector<Message> messages;
+    std::deque<MsgAnswer> answers;
+    MsgAnswer defaultYesNo = MsgAnswer::Yes;
+
+private:
+    MsgAnswerer previous_;
+};
+
+// A copy of the program's shipped folder tree (data/) in a temporary folder that ProgramFolder() points
+// at while this object lives.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    bool isValid() const { return valid_; }
+
+private:
+    QTemporaryDir dir_;
+    bool valid_ = false;
+};
