@@ -1,8 +1,15 @@
 #include "app/workbench.h"
 
+#include "core/de405.h"
+#include "initial_data/Form1.h"
+#include "platform/forms.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
+
+#include <QFile>
 
 #include <clocale>
+#include <filesystem>
 
 void startWorkbench()
 {
@@ -10,4 +17,8 @@ void startWorkbench()
     std::setlocale(LC_NUMERIC, "C");
     // The core reports its failures in message boxes.
     installCoreMessages();
+    // The DE405 files live in the program's folder JPL.
+    SetJplFolder(std::filesystem::path(QFile::encodeName(ProgramPath(QStringLiteral("JPL"))).toStdString()));
+    // The startup window: its load sets up the shared state and the default initial data.
+    forms.show<Form1>();
 }

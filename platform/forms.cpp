@@ -68,7 +68,8 @@ void FormRegistry::load(const std::type_index& type, Form* f)
 void FormRegistry::showForm(Form& f)
 {
     f.show();
-    f.raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))  // the test platform cannot raise
+        f.raise();
     f.activateWindow();
 }
 

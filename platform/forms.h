@@ -6,7 +6,8 @@
 //   Form_Load()      runs once per load, right after the constructor, while the window is still hidden
 //   Form_Activate()  runs each time the window becomes the active window of the program (also on its first
 //                    show); switching to another program and back, or closing a message box, does not count
-//   Form_Unload()    runs when the window is unloaded (by code or by its title bar), before it is hidden
+//   Form_Unload()    runs when the window is unloaded (by code or by its title bar), before it is hidden;
+//                    the window already counts as unloaded then (isLoaded<T>() is false)
 //
 // The registry `forms` loads, shows and unloads windows by type:
 //   forms.get<Form15>()      the loaded window; the first touch loads it hidden (constructor, Form_Load)
@@ -29,7 +30,8 @@
 // ends, so get<T>() after "Выход" still returns it without a second Form_Load.
 //
 // Long loops:  while (...) { ...; if (!DoEvents()) break; if (Main.kodStop == 1) break; }
-// DoEvents() lets every window process its pending events and returns whether any window is still open.
+// DoEvents() lets every window process its pending events (one pass, like the original's event pump) and
+// returns whether any window is still open. It is cheap enough for once per output interval, not per step.
 //
 // Tests: forms.resetForTests() unloads and deletes every window (persistent ones too) and forgets them, so
 // the next test function starts with nothing loaded.

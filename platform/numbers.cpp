@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -39,16 +38,28 @@ QString Format(double v, QStringView pattern)
     if (!std::isfinite(v))
         return NumTextQ(v);
 
-    // The exact decimal expansion of |v|, rounded to the pattern's decimals with a half going away
-    // from zero (Format(6.5, "00") is "07", Format(0.125, "0.00") is "0,13").
-    static char buf[1500];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, 1100);
+    // |v| to 15 significant digits (the digits a shown number has), then rounded to the pattern's decimals
+    // with a half going away from zero: Format(6.5, "00") is "07", Format(2.345, "0.00") is "2,35".
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
     if (res.ec != std::errc())
         return NumTextQ(v);
-    const std::string exact(buf, res.ptr);
-    const std::size_t point = exact.find('.');
-    std::string digits = exact.substr(0, point) + exact.substr(point + 1, decimals);
-    if (exact[point + 1 + decimals] >= '5') {
+    const std::string sci(buf, res.ptr);  // d.dddddddddddddde+XX
+    const std::size_t e = sci.find('e');
+    const std::string mantissa = sci.substr(0, 1) + sci.substr(2, e - 2);
+    const int exponent = std::stoi(sci.substr(e + 1));
+    std::string whole, frac;
+    if (exponent >= 0) {
+        const std::size_t n = std::size_t(exponent) + 1;
+        whole = n <= mantissa.size() ? mantissa.substr(0, n) : mantissa + std::string(n - mantissa.size(), '0');
+        frac = n <= mantissa.size() ? mantissa.substr(n) : std::string();
+    } else {
+        whole = "0";
+        frac = std::string(std::size_t(-exponent - 1), '0') + mantissa;
+    }
+    frac.resize(std::max(frac.size(), std::size_t(decimals) + 1), '0');
+    std::string digits = whole + frac.substr(0, std::size_t(decimals));
+    if (frac[std::size_t(decimals)] >= '5') {
         std::size_t i = digits.size();
         while (i > 0 && digits[i - 1] == '9')
             digits[--i] = '0';

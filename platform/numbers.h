@@ -12,8 +12,11 @@
 //   CutDec(2.71828, 3)    2.718     (core) Fix(v * 10^n) / 10^n: cut toward zero to n decimals (6 is MK)
 //   CutTextQ(-2.71828, 2) "-2,71"   NumTextQ(CutDec(v, n))
 //   Format(7, "00")      "07"      leading-zero patterns: '0' digits with at most one '.' (written as the
-//   Format(1.5, "00.00") "01,50"   decimal comma); at least as many digits as the pattern has on either
-//   Format(3, "0000")    "0003"    side, rounded to the pattern's decimals; a minus sign before negatives
+//   Format(1.5, "00.00") "01,50"   decimal comma); at least as many digits as the pattern has before the
+//   Format(3, "0000")    "0003"    separator, exactly as many after it; the value is taken to 15
+//   Format(6.5, "00")    "07"      significant digits and then rounded, a half away from zero
+//                                  (Format(2.345, "0.00") is "2,35"); a minus sign before a negative value
+//                                  that does not round to zero
 //
 // Typed text:
 //   ParseNumber accepts blanks around the number, a comma or a point as the decimal separator, a sign and an

@@ -3,7 +3,7 @@
 // that the code builds itself; a number typed by the user is parsed to an integer first (ParseInt16,
 // platform/numbers.h) and written with QString::number, never pasted as text:
 //   int16_t n; if (!ParseInt16(Text23->text(), n)) ...;
-//   ProgramPath(u"Dat/Orvane" + QString::number(n) + u".dat")
+//   ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(n))
 // The relative path may use '/' or '\' ("\\Dat\\Orvane1.dat"); a leading separator is optional.
 
 #include <QString>

@@ -62,7 +62,7 @@ QString FromCp1251(const QByteArray& bytes);
 class PrintItem {
 public:
     template <typename T>
-        requires std::integral<T> || std::floating_point<T>
+        requires(std::integral<T> || std::floating_point<T>) && (!std::same_as<T, bool>) && (!std::same_as<T, char>)
     PrintItem(T number) : PrintItem(static_cast<double>(number), NumberTag{}) {}
     PrintItem(const QString& text) : text_(text) {}
     PrintItem(const char* utf8) : text_(QString::fromUtf8(utf8)) {}

@@ -1,0 +1,142 @@
+// Picture boxes: user scale with y upwards, persistent drawing read back by Point, BMP files, mouse-down.
+
+#include "platform/picture_box.h"
+#include "tests/support/test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class PictureBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void drawAndReadBack();
+    void circleRadiusInXUnits();
+    void printMovesDownALine();
+    void savePictureAsBmp();
+    void mouseDownInUserUnits();
+};
+
+void PictureBoxTest::drawAndReadBack()
+{
+    PictureBox pic(nullptr, 200, 240);
+    pic.BackColor = RGB(0, 0, 0);
+    pic.Cls();
+    pic.Scale(-10, 12, 10, -12);  // 10 pixels per unit, y upwards
+
+    pic.PSet(0, 0, RGB(255, 0, 0));
+    QCOMPARE(pic.image().pixelColor(100, 120), QColor(255, 0, 0));  // the pixel under the origin
+    QCOMPARE(pic.Point(0, 0), QColor(255, 0, 0));
+    QCOMPARE(pic.Point(0.05, -0.05), QColor(255, 0, 0));  // the pixel spans x 0..0.1 and y 0 down to -0.1
+    QCOMPARE(pic.Point(0, -0.15), QColor(0, 0, 0));
+
+    pic.Line(-10, 5, 10, 5, RGB(0, 0, 255));
+    QCOMPARE(pic.image().pixelColor(30, 70), QColor(0, 0, 255));  // y = 5 is pixel row 70
+    QCOMPARE(pic.Point(7, 5), QColor(0, 0, 255));
+    QCOMPARE(pic.Point(7, 6), QColor(0, 0, 0));
+    QCOMPARE(pic.CurrentX, 10.0);
+    QCOMPARE(pic.CurrentY, 5.0);
+
+    pic.LineBox(1, -1, 3, -3, RGB(0, 250, 0), true);
+    QCOMPARE(pic.Point(2, -2), QColor(0, 250, 0));
+    QCOMPARE(pic.Point(1, -1), QColor(0, 250, 0));
+    QCOMPARE(pic.Point(3.5, -2), QColor(0, 0, 0));
+
+    pic.LineBox(-8, -8, -4, -4, RGB(200, 200, 200));
+    QCOMPARE(pic.Point(-8, -6), QColor(200, 200, 200));  // the outline
+    QCOMPARE(pic.Point(-6, -6), QColor(0, 0, 0));          // an empty inside
+
+    pic.Circle(-5, 8, 2, RGB(240, 240, 0), RGB(240, 240, 0));
+    QCOMPARE(pic.Point(-5, 8), QColor(240, 240, 0));
+    QCOMPARE(pic.Point(-5 + 1.5, 8), QColor(240, 240, 0));
+    QCOMPARE(pic.Point(-5 + 2.5, 8), QColor(0, 0, 0));
+
+    QCOMPARE(pic.Point(11, 0), QColor());  // outside the picture
+
+    pic.setPictureSize(300, 240);  // a larger picture keeps its drawing at the top left
+    QCOMPARE(pic.image().pixelColor(100, 120), QColor(255, 0, 0));
+    QCOMPARE(pic.image().pixelColor(250, 10), QColor(0, 0, 0));
+
+    pic.Cls();
+    QCOMPARE(pic.image().pixelColor(100, 120), QColor(0, 0, 0));
+    QCOMPARE(pic.CurrentX, 0.0);
+}
+
+void PictureBoxTest::circleRadiusInXUnits()
+{
+    PictureBox pic(nullptr, 200, 50);
+    pic.Cls();
+    pic.Scale(0, 10, 20, 0);  // 10 pixels per x unit, 5 per y unit
+    pic.Circle(10, 5, 1, RGB(0, 0, 0), RGB(255, 0, 0));  // radius 10 pixels in both directions
+    QCOMPARE(pic.Point(10.8, 5), QColor(255, 0, 0));
+    QCOMPARE(pic.Point(10, 5 + 1.6), QColor(255, 0, 0));  // 8 pixels up: still inside a round circle
+    QCOMPARE(pic.Point(10, 5 + 2.4), QColor(255, 255, 255));
+}
+
+void PictureBoxTest::printMovesDownALine()
+{
+    PictureBox pic(nullptr, 200, 240);
+    pic.Cls();
+    pic.Scale(-10, 12, 10, -12);
+    pic.CurrentX = -9;
+    pic.CurrentY = 11;
+    pic.Print("Масштаб");
+    QVERIFY(pic.CurrentY < 11);
+    QCOMPARE(pic.CurrentX, -10.0);
+    int inked = 0;
+    for (int x = 10; x < 100; ++x)
+        for (int y = 10; y < 30; ++y)
+            inked += pic.image().pixelColor(x, y) != QColor(255, 255, 255);
+    QVERIFY(inked > 0);
+
+    pic.CurrentX = 0;
+    const double y = pic.CurrentY;
+    pic.PrintInline("dY=  ");
+    QVERIFY(pic.CurrentX > 0);
+    QCOMPARE(pic.CurrentY, y);
+}
+
+void PictureBoxTest::savePictureAsBmp()
+{
+    PictureBox pic(nullptr, 64, 48);
+    pic.BackColor = RGB(0, 0, 0);
+    pic.Cls();
+    pic.PSet(10, 20, RGB(12, 34, 56));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Рисунок1.bmp");
+    QVERIFY(pic.SavePicture(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(2), QByteArray("BM"));
+    const QImage back(path, "BMP");
+    QCOMPARE(back.size(), QSize(64, 48));
+    QCOMPARE(back.pixelColor(10, 20), QColor(12, 34, 56));
+    QCOMPARE(back.pixelColor(11, 20), QColor(0, 0, 0));
+    QVERIFY(!pic.SavePicture(dir.filePath("missing/x.bmp")));
+}
+
+void PictureBoxTest::mouseDownInUserUnits()
+{
+    PictureBox pic(nullptr, 200, 240);
+    pic.Scale(-10, 12, 10, -12);
+    int button = 0;
+    double x = 99, y = 99;
+    pic.onMouseDown = [&](int b, double px, double py) {
+        button = b;
+        x = px;
+        y = py;
+    };
+    pic.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pic));
+    QTest::mouseClick(&pic, Qt::RightButton, {}, QPoint(150, 60));
+    QCOMPARE(button, 2);
+    QCOMPARE(x, 5.0);
+    QCOMPARE(y, 6.0);
+    QTest::mouseClick(&pic, Qt::LeftButton, {}, QPoint(0, 240 - 1));
+    QCOMPARE(button, 1);
+    QCOMPARE(x, -10.0);
+    QVERIFY(y < -11.8);
+}
+
+QTEST_MAIN(PictureBoxTest)
+#include "picture_box_test.moc"
