@@ -18,7 +18,27 @@
 // A fault of the plan, regression and optimum routines: a plan that does not fit the plan tables or
 // the level strings, tables that hold no plan of Nf factors, or a computation that would divide by
 // zero (a singular system of the optimum). Nothing is divided by zero; the tables keep what was
-// computed before the fault. The calling window reports it with its own failure message.
+// computed before the fault.
+//
+// For the windows that call these routines:
+// - The core shows no message for a PlanFault; none of these routines has a failure message of its
+//   own. The calling window catches PlanFault around its command, as it handles any other fault of
+//   that command, and shows the message of its own error handling (for a singular system of the
+//   optimum: that the system of equations could not be solved). what() names the fault for logs and
+//   tests; it is not a text to show.
+// - Who throws:
+//   PlanBuild     Nf outside 2 .. 6, N0 < 0, more runs than the level strings hold (before anything
+//                 is written); a level item other than "+1", "-1", "+0" (the tables partly filled).
+//   PlanRotCoef   the tables hold no plan of Nf factors (PlanCheckBuilt); moments that give no
+//                 constants (a rotatable plan without enough centre runs).
+//   RegrCoef      the tables hold no plan of Nf factors; a plan type without regression formulas;
+//                 an orthogonal plan with a column whose EXi2 is 0.
+//   RegrEval      Nexp outside 0 .. 91.
+//   OptFind, OptSolve2 .. OptSolve6, OptEliminate   a zero pivot Ksys(m, m, m) or Ksys(1, 1, 1), a
+//                 solution that is not finite, Nsys outside 2 .. 6; the reduced systems, their texts
+//                 and the Xopt solved before the fault stay.
+// - Not a PlanFault: PlanBuild's refusal of a plan type it cannot build shows its own message through
+//   CoreMsg and returns false (the tables stay as they were); the window shows nothing more.
 struct PlanFault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -46,6 +66,7 @@ void PlanN0();
 // design cannot be fitted (a rotatable plan without enough centre runs, e.g. two factors and N0 = 0).
 void PlanRotCoef();
 
-// Throws PlanFault unless the plan tables hold a plan of Nf factors as PlanBuild leaves it (kmax,
-// Nint and Nplan agree with Nf and N0, and the runs fit the tables). The regression checks it.
+// Throws PlanFault unless the plan tables hold a plan of Nf factors as PlanBuild leaves it (Nint and
+// Nplan agree with Nf and N0, and the runs fit the tables; kmax is not checked, since the model's
+// stored position history reuses it). The regression checks it.
 void PlanCheckBuilt();

@@ -8,7 +8,8 @@
 // then the interactions b_ij (1,2), (1,3) .. (k-1,k), then the quadratic b_ii.
 // Texts (Main.TxtArr, Main.TxtBuf): numbers cut toward zero to two or three decimals, decimal comma.
 // A fault (tables that hold no plan, a singular system) throws PlanFault (core/plans.h) instead of
-// dividing by zero; what was computed before it stays.
+// dividing by zero; what was computed before it stays. No message is shown here: the calling window
+// catches PlanFault and shows its own (see PlanFault in core/plans.h for who throws what).
 
 #include "core/plans.h"
 

@@ -296,11 +296,20 @@ TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
     struct Case {
         double jd;
         bool insideTable;  // inside 1600..2200, but the files of these years are not installed
+        int32_t year;      // the file chosen (insideTable)
+        int16_t records;   // its NrecFile
     };
     const Case cases[] = {
-        {2305424.4, false}, {2524592.5, false}, {nan, false},
-        {2400000.5, true},   // 1858: the file of 1840
-        {2473456.5, true},   // the first day of the file of 2060
+        {2305424.4, false, 0, 0}, {2524592.5, false, 0, 0}, {nan, false, 0, 0},
+        {2305424.5, true, 1600, 229},  // the first moment of the first file
+        {2312752.5, true, 1620, 229},  // the boundary of the first two files: the later one
+        {2334640.5, true, 1680, 230},
+        {2341968.4, true, 1680, 230},
+        {2341968.5, true, 1700, 229},
+        {2400000.5, true, 1840, 229},  // 1858
+        {2414992.5, true, 1900, 230},
+        {2473456.5, true, 2060, 229},  // the first day of the file of 2060
+        {2524592.4, true, 2180, 230},  // the last moment of the last file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "JD " << c.jd);
@@ -322,6 +331,8 @@ TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
             JplEval(3, 0);
             EXPECT_EQ(Main.kodStop, 0);
         } else {
+            EXPECT_EQ(Main.GodJPL, c.year);
+            EXPECT_EQ(Main.NrecFile, c.records);
             EXPECT_FALSE(JplFileIsOpen());
             EXPECT_EQ(Main.kodFile, 0);
             ExpectEvalRefused(3);

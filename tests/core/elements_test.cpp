@@ -15,6 +15,7 @@
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "core/startup.h"
 #include "core/stat_state.h"
 
 namespace {
@@ -24,14 +25,7 @@ using Vec3 = std::array<double, 3>;
 void SetConstants() {
     Main = {};
     Stat = {};
-    Main.kUgol = 180 / 3.14159265359;
-    Main.MK = 1000000;
-    Main.Lae = 149597870691.0;
-    Main.Pi = 3.14159265359;
-    Main.sekD = 86400;
-    Main.sekG = 31557600;
-    Main.JD1900 = 2415020.0;
-    Main.JD2000 = 2451545.0;
+    InitConstants();
 }
 
 // Heliocentric position (AU) of body b at jd from an element routine, in the frame of its elements.

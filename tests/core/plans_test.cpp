@@ -181,6 +181,7 @@ TEST_P(BuildablePlan, RegressionRecoversQuadraticAndItsOptimum) {
         for (int q = p + 1; q <= k; ++q) b[++c] = 2 * h(p, q);
     for (int p = 1; p <= k; ++p) b[k + nint + p] = h(p, p);
 
+    Stat.kmax = 5;  // a model run with the stored position history reuses kmax between the runs
     RegrCoef();
     for (int i = 0; i < static_cast<int>(b.size()); ++i) EXPECT_NEAR(Stat.Breg[i], b[i], 1e-9) << "coefficient " << i;
 
