@@ -7,8 +7,12 @@
 // All three return the whole number as a double; storing it into an int16_t/int32_t is the caller's step,
 // after FitsInt16/FitsInt32 (a value out of range is the caller's failure to report).
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
 
 inline double Fix(double x) { return std::trunc(x); }
 
@@ -25,3 +29,28 @@ inline double CInt(double x)
 inline bool FitsInt16(double x) { return std::isfinite(x) && x >= INT16_MIN && x <= INT16_MAX; }
 
 inline bool FitsInt32(double x) { return std::isfinite(x) && x >= INT32_MIN && x <= INT32_MAX; }
+
+// CInt(x) stored into an integer type; false (and `out` unchanged) when it does not fit.
+template <typename I>
+bool CIntTo(double x, I& out)
+{
+    const double r = CInt(x);
+    if (!std::isfinite(r) || r < std::numeric_limits<I>::min() || r > std::numeric_limits<I>::max())
+        return false;
+    out = static_cast<I>(r);
+    return true;
+}
+
+// A real written with a decimal point (an optional sign and exponent) taken whole from `text`, in any
+// locale; false for anything else or for a value that is not finite.
+inline bool ParseReal(std::string_view text, double& value)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}

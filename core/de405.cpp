@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/basic_math.h"
 #include "core/main_state.h"
 #include "core/messages.h"
 #include "core/stat_state.h"
@@ -58,13 +59,9 @@ public:
         char tok[kMaxItem + 1];
         std::size_t n = 0;
         if (!NextItem(tok, n)) return false;
-        const char* b = tok;
-        if (*b == '+') ++b;
         for (std::size_t i = 0; i < n; ++i)
             if (tok[i] == 'D' || tok[i] == 'd') tok[i] = 'E';
-        const char* e = tok + n;
-        auto r = std::from_chars(b, e, v, std::chars_format::general);
-        return r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+        return ParseReal(std::string_view(tok, n), v);
     }
     // The next item as a whole number within the range of an Integer.
     bool ReadInt16(int16_t& v) {

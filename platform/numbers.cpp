@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -92,31 +91,17 @@ bool ParseNumber(const QString& text, double& value)
     if (!form.match(t).hasMatch())
         return false;
     t.replace(u',', u'.');
-    if (t.startsWith(u'+'))
-        t.remove(0, 1);
-    const std::string s = t.toStdString();
-    double v = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return ParseReal(t.toStdString(), value);
 }
 
 bool ParseInt16(const QString& text, int16_t& value)
 {
     double v = 0;
-    if (!ParseNumber(text, v) || !FitsInt16(CInt(v)))
-        return false;
-    value = static_cast<int16_t>(CInt(v));
-    return true;
+    return ParseNumber(text, v) && CIntTo(v, value);
 }
 
 bool ParseInt32(const QString& text, int32_t& value)
 {
     double v = 0;
-    if (!ParseNumber(text, v) || !FitsInt32(CInt(v)))
-        return false;
-    value = static_cast<int32_t>(CInt(v));
-    return true;
+    return ParseNumber(text, v) && CIntTo(v, value);
 }

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -234,16 +233,8 @@ bool TextFileReader::readNumber(double& value)
         value = 0;
         return true;
     }
-    if (item.startsWith(u'+'))
-        item.remove(0, 1);
     item.replace(u'D', u'E').replace(u'd', u'e');
-    const std::string s = item.toStdString();
-    double v = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+    return ParseReal(item.toStdString(), value);
 }
 
 bool TextFileReader::readNumber(float& value)
@@ -258,19 +249,13 @@ bool TextFileReader::readNumber(float& value)
 bool TextFileReader::readNumber(int32_t& value)
 {
     double v = 0;
-    if (!readNumber(v) || !FitsInt32(CInt(v)))
-        return false;
-    value = static_cast<int32_t>(CInt(v));
-    return true;
+    return readNumber(v) && CIntTo(v, value);
 }
 
 bool TextFileReader::readNumber(int16_t& value)
 {
     double v = 0;
-    if (!readNumber(v) || !FitsInt16(CInt(v)))
-        return false;
-    value = static_cast<int16_t>(CInt(v));
-    return true;
+    return readNumber(v) && CIntTo(v, value);
 }
 
 bool TextFileReader::readText(QString& text)
