@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 const char* const kBodyNames[11] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс",  "Юпитер",
@@ -238,6 +240,14 @@ Form1::Form1()
     connect(Command25, &QPushButton::clicked, this, [this] { Command25_Click(); });
     connect(Command26, &QPushButton::clicked, this, [this] { Command26_Click(); });
     connect(Command27, &QPushButton::clicked, this, [this] { Command27_Click(); });
+
+    // A button whose window is not built yet is disabled.
+    const std::pair<QPushButton*, int> navigation[] = {
+        {Command1, 2},   {Command20, 10}, {Command8, 3},   {Command10, 4},  {Command11, 5},
+        {Command19, 16}, {Command21, 18}, {Command22, 12}, {Command23, 14}, {Command24, 11},
+        {Command25, 20}, {Command26, 24}, {Command27, 25}};
+    for (const auto& [button, number] : navigation)
+        button->setEnabled(OpenWindow(number, false));
 }
 
 void Form1::Form_Load()
@@ -346,10 +356,3 @@ void Form1::Command24_Click() { OpenWindow(11); }
 void Form1::Command25_Click() { OpenWindow(20); }
 void Form1::Command26_Click() { OpenWindow(24); }
 void Form1::Command27_Click() { OpenWindow(25); }
-
-// The windows of the other subsystems are shown from here as they are added (forms.show<FormN>(), modeless;
-// this window stays open). A window that does not exist yet is not opened.
-void Form1::OpenWindow(int number)
-{
-    Q_UNUSED(number);
-}

@@ -160,6 +160,7 @@ private:
     void Command26_Click();
     void Command27_Click();
 
-    // Shows window `number` (FormN) modeless beside this one.
-    void OpenWindow(int number);
+    // Shows window `number` (FormN) modeless beside this one; with `open` false only tells whether the
+    // program has that window (initial_data/navigation.cpp).
+    bool OpenWindow(int number, bool open = true);
 };
