@@ -33,8 +33,11 @@ void BadJD() {
 
 // Egyptian calendar: the bracket 365 y + era + 30 (m - 1) is a 32-bit day count.
 double EgyptDateToJD(double day, int32_t month, int32_t year) {
-    const int64_t yearDays = int64_t{365} * year;
-    const int64_t monthIndex = int64_t{month} - 1;
+    // A month outside 1..12 is carried into the year by whole years, as in the other calendars.
+    int64_t monthIndex = int64_t{month} - 1;
+    const int64_t carry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
+    monthIndex -= 12 * carry;
+    const int64_t yearDays = int64_t{365} * (year + carry);
     const int64_t monthDays = 30 * monthIndex;
     const int64_t withEra = yearDays + kEgyptEra;
     const int64_t count = withEra + monthDays;
@@ -48,10 +51,17 @@ double EgyptDateToJD(double day, int32_t month, int32_t year) {
 // 16-bit quantities here.
 double JulGregDateToJD(double day, int32_t month, int32_t year) {
     const double dayH = day + Main.Hday / 24;
-    Main.Eanom = month / 100.0 + year + dayH / 10000;
-    if (!FitsInt16(year) || !FitsInt16(month)) return BadDate();
-    int32_t y = year;
-    int32_t m = month;
+    if (!FitsInt16(year) || !FitsInt16(month)) {
+        Main.Eanom = month / 100.0 + year + dayH / 10000;
+        return BadDate();
+    }
+    // A month outside 1..12 is carried into the year by whole years (month 15 is March of the next year,
+    // month -10 February of the year before), so the formula below always sees a month of 1..12.
+    const int32_t carry = static_cast<int32_t>(std::floor((month - 1) / 12.0));
+    int32_t y = year + carry;
+    int32_t m = month - 12 * carry;
+    Main.Eanom = m / 100.0 + y + dayH / 10000;
+    if (!FitsInt16(y)) return BadDate();
     if (m < 3) {
         y -= 1;
         m += 12;
@@ -121,7 +131,7 @@ void JDToDate(double jd) {
 
 void NormDate(double day, int32_t month, int32_t year) {
     const int16_t cal = Main.kodKal;
-    if (cal < 0 || cal > 2 || month < 0 || month > 13 || !std::isfinite(day) || !FitsInt32(std::trunc(day))) {
+    if (cal < 0 || cal > 2 || !std::isfinite(day) || !FitsInt32(std::trunc(day))) {
         Main.ErrDate = 1;
         return;
     }
@@ -142,10 +152,17 @@ void NormDate(double day, int32_t month, int32_t year) {
         return;
     }
 
+    // A month outside 1..12 is first carried into the year by whole years, as DateToJD does.
+    const int64_t m1 = static_cast<int64_t>(month) - 1;
+    const int64_t carry = m1 >= 0 ? m1 / 12 : -((11 - m1) / 12);
+    if (!FitsInt32(static_cast<int64_t>(year) + carry)) {
+        Main.ErrDate = 1;
+        return;
+    }
     int32_t nday = static_cast<int32_t>(std::trunc(day));
     const double hour = (day - nday) * 24;
-    int32_t m = month;
-    int32_t y = year;
+    int32_t m = static_cast<int32_t>(month - 12 * carry);
+    int32_t y = static_cast<int32_t>(year + carry);
 
     // February of the year y, by the key of the day passed in and the current month and year.
     auto setFebruary = [&] {

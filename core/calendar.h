@@ -15,9 +15,10 @@
 #include <cstdint>
 
 // Julian date of a calendar date. There is no range check of month or day: day 32 of January is
-// day 1 of February, month 13 is January of the next year. Leaves year + month/100 + day/10000
-// (the day with Hday/24 added) in Eanom and, in calendars 0 and 1, the year term Fix(365.25 y) in
-// Cnt. A date that cannot be converted (a year or month outside -32768..32767 in calendars 0 and 1,
+// day 1 of February; a month outside 1..12 is carried into the year by whole years (month 13 is
+// January of the next year, month 15 its March, month 0 December and month -10 February of the year
+// before). Leaves year + month/100 + day/10000 of the carried date (the day with Hday/24 added) in
+// Eanom and, in calendars 0 and 1, the year term Fix(365.25 y) in Cnt. A date that cannot be converted (a year or month outside -32768..32767 in calendars 0 and 1,
 // a day count outside the 32-bit range in calendar 2, a day that is not a finite number) shows
 // "Введите правильно дату", sets ErrDate = 1 and returns 0.
 double DateToJD(double day, int32_t month, int32_t year);
@@ -31,14 +32,15 @@ double DateToJD(double day, int32_t month, int32_t year);
 void JDToDate(double jd);
 
 // Carries a day count that runs past the end of its month into the following months and years:
-// God, Mes, Den (and Nday, the whole days, and Hour, the hours of the day). Only counts beyond the
-// month are carried; a day below 1 is returned unchanged in the given month. In calendars 0 and 1
-// it rewrites February of DaysMon(kodKal, 2) for each year it passes and leaves the date key in
-// Eanom. Months 0 and 13 count as months of no days.
+// God, Mes, Den (and Nday, the whole days, and Hour, the hours of the day). A month outside 1..12 is
+// first carried into the year by whole years, as DateToJD does (month 0 is December of the year
+// before, month 15 March of the next year). Then only day counts beyond the month are carried; a day
+// below 1 is returned unchanged in its month. In calendars 0 and 1 it rewrites February of
+// DaysMon(kodKal, 2) for each year it passes and leaves the date key in Eanom.
 // Refused, with ErrDate = 1 and God, Mes, Den, Nday, Hour untouched: a calendar other than 0, 1, 2;
-// a month outside 0..13; a calendar whose month table holds no days (DaysMon not loaded); a day that
-// is not a finite number or whose whole part leaves the 32-bit range; a year that would pass
-// 2147483647. It shows no message of its own: the caller reports the failure.
+// a calendar whose month table holds no days (DaysMon not loaded); a day that is not a finite number
+// or whose whole part leaves the 32-bit range; a year that would leave the 32-bit range. It shows no
+// message of its own: the caller reports the failure.
 void NormDate(double day, int32_t month, int32_t year);
 
 // Whole hours, minutes and seconds of the fraction of days into Chas, Min, Sek (each cut toward

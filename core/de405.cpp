@@ -45,6 +45,7 @@ public:
         Close();
         f_ = std::fopen(path.c_str(), "rb");
         pos_ = len_ = 0;
+        lineStart_ = true;
         return f_ != nullptr;
     }
     void Close() {
@@ -53,6 +54,18 @@ public:
         pos_ = len_ = 0;
     }
     bool IsOpen() const { return f_ != nullptr; }
+    // Whether a line end (or the start of the file) came before the item read last.
+    bool ItemStartedLine() const { return startedLine_; }
+    // Skips the blanks after an item; true when the line ends there (or the file does).
+    bool AtLineEnd() {
+        for (;;) {
+            if (pos_ == len_ && !Fill()) return true;
+            const char c = buf_[pos_];
+            if (c == '\r' || c == '\n') return true;
+            if (!IsBlank(c)) return false;
+            ++pos_;
+        }
+    }
 
     // The next item as a double ("D" or "d" taken as the exponent letter, a leading "+" allowed).
     bool ReadDouble(double& v) {
@@ -89,9 +102,13 @@ private:
         n = 0;
         for (;;) {
             if (pos_ == len_ && !Fill()) return false;
-            if (!IsBlank(buf_[pos_])) break;
+            const char c = buf_[pos_];
+            if (!IsBlank(c)) break;
+            if (c == '\r' || c == '\n') lineStart_ = true;
             ++pos_;
         }
+        startedLine_ = lineStart_;
+        lineStart_ = false;
         for (;;) {
             if (pos_ == len_ && !Fill()) break;
             const char c = buf_[pos_];
@@ -108,11 +125,14 @@ private:
     std::array<char, 1 << 16> buf_{};
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    bool lineStart_ = true;    // nothing but blanks since the last line end
+    bool startedLine_ = false;
 };
 
 std::filesystem::path gFolder;
 DeFile gFile;
 bool gRecordReady = false;  // a record was read in full and nothing has failed since
+int gRecordsRead = 0;       // records read from the open file
 
 void RefuseDate() {
     CoreMsg(kNoDateText, kNoDateTitle);
@@ -156,6 +176,7 @@ bool JplOpenFile() {
         return false;
     }
     Main.kodFile = 10;
+    gRecordsRead = 0;
     return true;
 }
 
@@ -165,9 +186,19 @@ bool JplReadRecord() {
     auto& rec = Stat.RecJPL;
     if (rec.size() != static_cast<std::size_t>(ncoef) + 2) rec.assign(static_cast<std::size_t>(ncoef) + 2, 0.0);
     gRecordReady = false;
-    if (!gFile.ReadInt16(Main.NrecJPL) || !gFile.ReadInt16(Main.Nscr)) return ReadFailed();
-    for (int i = 1; i <= ncoef; ++i)
-        if (!gFile.ReadDouble(rec[i])) return ReadFailed();
+    // The header line: the next record number and the count of coefficients (the numbers of the record
+    // but the two of padding), alone on their line.
+    if (!gFile.ReadInt16(Main.NrecJPL) || !gFile.ItemStartedLine() || !gFile.ReadInt16(Main.Nscr) ||
+        gFile.ItemStartedLine() || !gFile.AtLineEnd())
+        return ReadFailed();
+    if (Main.NrecJPL != gRecordsRead + 1 || Main.Nscr != ncoef - 2) return ReadFailed();
+    // The numbers, three to a line: a number missing or one too many shifts every coefficient after it,
+    // so a line that does not hold exactly three is refused.
+    for (int i = 1; i <= ncoef; ++i) {
+        if (!gFile.ReadDouble(rec[i]) || gFile.ItemStartedLine() != ((i - 1) % 3 == 0)) return ReadFailed();
+        if ((i % 3 == 0 || i == ncoef) && !gFile.AtLineEnd()) return ReadFailed();
+    }
+    ++gRecordsRead;
     gRecordReady = true;
     return true;
 }

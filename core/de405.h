@@ -15,8 +15,12 @@
 //
 // The layout tables Main.IptJPL, NcJPL, DdJPL (DE405 items 1..11) and NcoefJPL come from the startup load.
 //
-// Failures: a date that no file holds, a missing file, an unreadable number, or a file that ends before a
-// record holds the date give "В файлах DE405 нет такой даты" (title "Orvane7m") and Main.kodStop = 1, and
+// Every record is checked against this layout: its header line holds its number (1, 2, ... in the file)
+// and the count NcoefJPL - 2, and its numbers stand three to a line, so a record with a number missing or
+// added is a reading failure, never a shifted set of coefficients.
+//
+// Failures: a date that no file holds, a missing file, an unreadable number, a record that breaks the
+// layout, or a file that ends before a record holds the date give "В файлах DE405 нет такой даты" (title "Orvane7m") and Main.kodStop = 1, and
 // leave no file open and no record in memory (a date outside 1600..2200 leaves both as they were). JplEval refuses a body without layout and a date outside the
 // record in memory with "Ошибка чтения файлов JPL" (title "Orvane7") and kodStop = 1.
 

@@ -203,7 +203,9 @@ double Refraction(double z) {
     static constexpr double table[9] = {755.74, 832.67, 925, 1026, 1147, 1321.5, 1536, 1788, 2040};
     Main.TgZ = std::tan(z / Main.kUgol);
     double R;
-    if (z <= 86) {
+    if (!std::isfinite(z)) {
+        R = std::nan("");  // no zenith distance, no refraction: the caller sees a number that is not one
+    } else if (z <= 86) {
         R = 57.1 * Main.TgZ - 0.0208 * Main.TgZ * Main.TgZ * Main.TgZ;
     } else if (z <= 90) {
         // The half degree (z0, z0 + 0.5] that holds z.

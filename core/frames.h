@@ -48,5 +48,6 @@ void Nutation(double T, double& x, double& y, double& z, int16_t dir);
 void EquToHor(int16_t i);
 void HorToEqu(int16_t i);
 
-// Refraction in degrees for a zenith distance z in degrees; leaves tan z in TgZ.
+// Refraction in degrees for a zenith distance z in degrees; leaves tan z in TgZ. A zenith distance
+// that is not a finite number gives a result that is not one either.
 double Refraction(double z);

@@ -116,8 +116,8 @@ struct MainState {
     int16_t Nstep = 0;                // step counter within the output interval; also Form6 largest group size
     int16_t NDiffur = 0;              // stage counter of the gravity-pressure evaluation (1..4 by stage, else 0)
     int16_t Napr = 0;                 // direction of time: 1 forward, -1 backward
-    double Tmod = 0;                  // model time since the start of the run, s; also T in Julian centuries in the time scales
-    double Trk = 0;                   // model time of the current RK stage, s; also UT hours inside the sidereal-time routine
+    double Tmod = 0;                  // model time since the start of the run, s
+    double Trk = 0;                   // model time of the current RK stage, s
     double TgZ = 0;                   // tan of the zenith distance (refraction); also the signed model time, s ("T=")
     double Tperih = 0;                // model time from which the next period is counted, s
     double Timer0 = 0;                // clock reading at the start of a run, s since midnight; also Form10 pause, ms
@@ -209,6 +209,8 @@ struct MainState {
     double Hday = 0;                  // hour origin of dates: 0 or 12 hours
     int16_t ErrDate = 0;              // 1 after a failed date conversion; also Form10 end-of-data flag
     int32_t GodEnd = 0;               // end year of the run or of the data
+    double Tts = 0;                   // working T of the time-scale routines, Julian centuries (kept apart from the run's Tmod)
+    double UTts = 0;                  // UT hours of the day inside SiderealTime (kept apart from the run's Trk)
 
     // ---------------------------------------------------------------------------------------------
     // Group G: constants (set by the startup load, never changed unless noted)

@@ -26,7 +26,7 @@ constexpr double kSpans[7][4] = {
 
 double DeltaT1900() {
     const double t = (Main.JD - Main.JD1900) / kDaysPerCentury;
-    Main.Tmod = t;
+    Main.Tts = t;
     return 24.35 + 72.32 * t + 29.95 * t * t;
 }
 
@@ -43,7 +43,7 @@ double DeltaT() {
     if (t2000 < -3) return DeltaT1900();
 
     const double t = t2000 - 0.25 * span;
-    Main.Tmod = t;
+    Main.Tts = t;
     if (span < -7) return 10.4;
     if (span >= 0) return 65.97 + 90 * t2000;
     const double* k = kSpans[static_cast<int>(span) + 7];
@@ -69,7 +69,7 @@ double SiderealTime(const double& mjd) {
     const double day = std::trunc(mjd);
     const double ut = (mjd - day) * 24;
     const double t = (day - 51544.5) / kDaysPerCentury;
-    Main.Trk = ut;
-    Main.Tmod = t;
+    Main.UTts = ut;
+    Main.Tts = t;
     return 6.697374558 + 1.0027379093 * ut + (8640184.812866 * t + 0.093104 * t * t - 0.0000062 * t * t * t) / 3600;
 }

@@ -2,20 +2,21 @@
 // Time scales: ET - UT in seconds, and Greenwich mean sidereal time.
 //
 // A date typed in universal time is moved to ephemeris time by setting Main.JD to it and adding
-// (ET - UT)/86400 days. The routines use the shared scratch variables Tmod, T2000b, Nobj2 and Trk
-// (do not call them inside a loop over Nobj2).
+// (ET - UT)/86400 days. The routines use the shared scratch variables Tts, UTts, T2000b and Nobj2
+// (do not call them inside a loop over Nobj2); they never touch the clock of a model run (Tmod, Trk),
+// so a date conversion in one window cannot move a stopped run's clock.
 
 #include <cstdint>
 
 // The quadratic law of Jones (1939) at Main.JD: 24.35 + 72.32 T + 29.95 T^2 seconds, T in Julian
-// centuries from JD1900 (left in Tmod).
+// centuries from JD1900 (left in Tts).
 double DeltaT1900();
 
 // The piecewise law at Main.JD, T in Julian centuries from JD2000 (left in T2000b): the Jones law
 // before 1700, 10.4 s from 1700 to 1825, cubics over the quarter centuries 1825..2000 (each including
 // its end), and 65.97 + 90 T after 2000. The span number (-7 for 1825..1850 up to -1 for 1975..2000,
 // 0 after 2000, below -7 where no cubic applies) is left in Nobj2 and the time within the span in
-// Tmod (before 1700 Tmod holds the T of the Jones law instead).
+// Tts (before 1700 Tts holds the T of the Jones law instead).
 double DeltaT();
 
 // The two laws of the ET-UT window: kind 1 is ET1 - UT (moves the bodies), kind 2 is ET2 - UT (turns
@@ -28,8 +29,8 @@ double DeltaT();
 double DeltaTFit(int16_t kind, const double& jd);
 
 // Greenwich mean sidereal time in hours (IAU 1982 expression), not reduced to 0..24, for the
-// modified Julian date mjd (JD - 2400000.5) of universal time. Leaves the UT hours of the day in Trk
-// and the Julian centuries from J2000 at 0 h of the day in Tmod. The day is cut toward zero, so for
+// modified Julian date mjd (JD - 2400000.5) of universal time. Leaves the UT hours of the day in UTts
+// and the Julian centuries from J2000 at 0 h of the day in Tts. The day is cut toward zero, so for
 // a negative mjd it is counted from the following midnight with negative UT; after reduction to
 // 0..24 h the result is the same.
 double SiderealTime(const double& mjd);

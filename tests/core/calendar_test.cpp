@@ -254,7 +254,7 @@ TEST_F(CalendarTest, DatesThatCannotBeConverted) {
         int32_t month, year;
     } const bad[] = {
         {0, 1.0, 1, 40000},  {0, 1.0, 1, -40000}, {1, 1.0, 70000, 2000}, {0, 1.0, 1, -32768},  // year - 1 overflows
-        {0, 1.0, 32767, 1},  {0, nan, 1, 2000},   {1, inf, 1, 2000},     {2, 1.0, 1, 10000000},
+        {0, 1.0, 13, 32767}, {0, nan, 1, 2000},   {1, inf, 1, 2000},     {2, 1.0, 1, 10000000},
         {2, 1.0, 1, -6000000}, {2, 1.0, 100000000, 1}, {2, nan, 1, 1},
     };
     for (const auto& b : bad) {
@@ -272,6 +272,7 @@ TEST_F(CalendarTest, DatesThatCannotBeConverted) {
     Use(0);
     Main.ErrDate = 0;
     EXPECT_NEAR(DateToJD(1.0, 3, 32767), DateToJD(1.0, 3, 32763) + 1461, 1e-6);
+    EXPECT_EQ(DateToJD(1.0, 32767, 1), DateToJD(1.0, 7, 2731));  // 2730 years and 7 months
     EXPECT_EQ(Main.ErrDate, 0);
 
     for (double jd : {nan, inf, -inf, 3e9, -3e9}) {
@@ -307,7 +308,7 @@ TEST_F(CalendarTest, NormDateCarriesDaysIntoFollowingMonths) {
         {0, 400, 12, 2000, 2002, 1, 4.0},   {2, 61, 12, 5, 6, 1, 26.0},
         {0, 0.5, 3, 2000, 2000, 3, 0.5},    {0, -3.25, 5, 2000, 2000, 5, -3.25},
         {0, 31, 1, 2000, 2000, 1, 31},      {0, 5, 13, 2000, 2001, 1, 5},
-        {0, 5, 0, 2000, 2000, 1, 5},        {0, 30.5, 2, 1600, 1600, 3, 1.5},
+        {0, 30.5, 2, 1600, 1600, 3, 1.5},
         {1, 30.5, 2, 1700, 1700, 3, 1.5},   {0, 30.5, 2, 1700, 1700, 3, 2.5},
         {0, 29, 2, -4, -4, 2, 29},          {0, 31, 12, 0, 0, 12, 31},
         {2, 365, 1, -1, -1, 12, 35},        {2, 366, 1, -1, 0, 1, 1},
@@ -341,6 +342,49 @@ TEST_F(CalendarTest, NormDateCarriesDaysIntoFollowingMonths) {
     }
 }
 
+// A month outside 1..12 is carried by whole years, in DateToJD and NormDate alike, so the converter
+// shows the date whose Julian date the loader computes.
+TEST_F(CalendarTest, MonthsOutsideTheYearCarryByWholeYears) {
+    struct {
+        int16_t kal;
+        double day;
+        int32_t month, year;
+        int32_t god, mes;
+        double den;
+    } const cases[] = {
+        {0, 1.0, 15, 2000, 2001, 3, 1.0},    {0, 2.5, -10, 2000, 1999, 2, 2.5},
+        {0, 1.5, 0, 2000, 1999, 12, 1.5},    {0, 5, 13, 2000, 2001, 1, 5},
+        {0, 10, 14, 2000, 2001, 2, 10},      {0, 10, -9, 2000, 1999, 3, 10},
+        {0, 40, 14, 2000, 2001, 3, 12},      {0, 40, -1, 2000, 1999, 12, 10},
+        {1, 1.25, 27, 1500, 1502, 3, 1.25},  {0, 1, -23, 1, -1, 1, 1},
+        {0, 0.5, 15, 2000, 2001, 3, 0.5},    {2, 3, 25, 5, 7, 1, 3},
+        {2, 3, -11, 5, 4, 1, 3},             {0, 20, -3, 1583, 1582, 9, 20},  // September 1582 is Julian
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kal << " " << c.day << "/" << c.month << "/" << c.year);
+        Use(c.kal);
+        Main.ErrDate = 0;
+        NormDate(c.day, c.month, c.year);
+        ASSERT_EQ(Main.ErrDate, 0);
+        EXPECT_EQ(Main.God, c.god);
+        EXPECT_EQ(Main.Mes, c.mes);
+        EXPECT_DOUBLE_EQ(Main.Den, c.den);
+        // The Julian date of the typed date is that of the carried one.
+        EXPECT_DOUBLE_EQ(DateToJD(c.day, c.month, c.year), DateToJD(c.den, c.mes, c.god));
+    }
+    // Against ERFA (proleptic Gregorian): month 15 of 2000 is 1 March 2001, month -10 of 2000 is
+    // 1 February 1999.
+    Use(0);
+    EXPECT_DOUBLE_EQ(DateToJD(1.0, 15, 2000), ErfaJD(2001, 3, 1.0));
+    EXPECT_DOUBLE_EQ(DateToJD(1.0, -10, 2000), ErfaJD(1999, 2, 1.0));
+    EXPECT_DOUBLE_EQ(DateToJD(1.0, 12 * 30 + 5, 1990), ErfaJD(2020, 5, 1.0));
+    NormDate(29.5, -10, 2000);  // the 29th of a 28-day February carries on into March
+    EXPECT_EQ(Main.God, 1999);
+    EXPECT_EQ(Main.Mes, 3);
+    EXPECT_DOUBLE_EQ(Main.Den, 1.5);
+    EXPECT_TRUE(msgs.empty());
+}
+
 TEST_F(CalendarTest, NormDateRefusesWhatItCannotCarry) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct {
@@ -349,8 +393,8 @@ TEST_F(CalendarTest, NormDateRefusesWhatItCannotCarry) {
         int32_t month, year;
     } const bad[] = {
         {3, 40, 1, 2000},          {4, 40, 1, 2000},      {-1, 40, 1, 2000}, {32767, 40, 1, 2000},
-        {0, 40, 14, 2000},         {0, 40, -1, 2000},     {0, nan, 1, 2000}, {2, 1e10, 1, 2000},
-        {0, 400, 12, INT32_MAX},
+        {0, nan, 1, 2000},         {2, 1e10, 1, 2000},    {0, 400, 12, INT32_MAX},
+        {0, 1, 13, INT32_MAX},     {0, 1, 0, INT32_MIN},  {1, 1, -13, INT32_MIN + 1},
     };
     for (const auto& b : bad) {
         Use(b.kal);

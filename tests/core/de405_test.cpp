@@ -431,6 +431,15 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
     const std::string good = MadeUpRecords(start, 2, "%26.18E", "  \r\n");
     std::string damaged = good;
     damaged.replace(damaged.find("1.002000000000000000D+03"), 3, "1.x");
+    // Three records whose middle one (the one of the date) breaks the layout.
+    const std::string three = MadeUpRecords(start, 3, "%26.18E", "  \r\n");
+    auto edited = [&three](const std::string& from, const std::string& to) {
+        std::string t = three;
+        const auto at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
+    const std::string marsA1 = "  1.002000000000000000D+03";  // Mars's first x coefficient of record 2
     const struct {
         const char* what;
         std::string text;
@@ -443,6 +452,12 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
         {"unreadable number", damaged, start + 40},
         {"empty", "", start + 1},
         {"records start after the date", MadeUpRecords(start + 64, 2, "%26.18E", "\r\n"), start + 1},
+        {"a number missing in the record of the date", edited(marsA1, ""), start + 40},
+        {"a number added to the record of the date", edited(marsA1, marsA1 + marsA1), start + 40},
+        {"a number moved to the next line", edited(marsA1 + "  \r\n", "  \r\n" + marsA1), start + 40},
+        {"a record number out of order", edited("     2  1018", "     3  1018"), start + 40},
+        {"a record that counts another number of coefficients", edited("     2  1018", "     2  1017"), start + 40},
+        {"a header with a third number", edited("     2  1018", "     2  1018     0"), start + 40},
         {"missing", "", start + 1},
     };
     for (const auto& c : cases) {

@@ -334,4 +334,7 @@ TEST(Frames, RefractionAgainstBennett) {
     EXPECT_NEAR(Refraction(88.25) * 3600, (1147 + 1321.5) / 2, 1e-9);
     EXPECT_NEAR(Refraction(90) * 3600, 2040, 1e-9);
     EXPECT_NEAR(Refraction(95) * 3600, 2040, 1e-9);
+    // A zenith distance that is not a number is not turned into a refraction.
+    for (double z : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_FALSE(std::isfinite(Refraction(z))) << z;
 }

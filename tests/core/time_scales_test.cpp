@@ -36,7 +36,7 @@ double JDofYear(int year) {
 TEST_F(TimeScalesTest, JonesLawAsPublished) {
     Main.JD = Main.JD1900;
     EXPECT_DOUBLE_EQ(DeltaT1900(), 24.35);
-    EXPECT_DOUBLE_EQ(Main.Tmod, 0.0);
+    EXPECT_DOUBLE_EQ(Main.Tts, 0.0);
     // Spencer Jones (1939) as the Explanatory Supplement (1961) gives it:
     // ET - UT = 24.349 + 72.318 T + 29.950 T^2 s, T in Julian centuries from 1900 January 0.5.
     // The coefficients here are that law's, rounded to two decimals.
@@ -44,7 +44,7 @@ TEST_F(TimeScalesTest, JonesLawAsPublished) {
         Main.JD = Main.JD1900 + t * 36525;
         const double published = 24.349 + 72.318 * t + 29.950 * t * t;
         EXPECT_NEAR(DeltaT1900(), published, 0.01) << t;
-        EXPECT_DOUBLE_EQ(Main.Tmod, t);
+        EXPECT_DOUBLE_EQ(Main.Tts, t);
     }
     Main.JD = 2451545.0;
     EXPECT_NEAR(DeltaT1900(), 126.62, 0.005);
@@ -102,7 +102,7 @@ TEST_F(TimeScalesTest, PiecewiseLawSpans) {
         AtT2000(t + after);
         EXPECT_NEAR(DeltaT(), atEnd, 1.0) << t;
     }
-    // Before 1700 the law is the Jones law, whose T stays in Tmod; far back the span number stays
+    // Before 1700 the law is the Jones law, whose T stays in Tts; far back the span number stays
     // below -7 without overflowing.
     for (double t : {-3.5, -50.0, -1e6}) {
         AtT2000(t);
@@ -110,11 +110,11 @@ TEST_F(TimeScalesTest, PiecewiseLawSpans) {
         EXPECT_LT(Main.Nobj2, -7);
         EXPECT_DOUBLE_EQ(v, DeltaT1900()) << t;
     }
-    // Within a span Tmod is the time since the span's start.
+    // Within a span Tts is the time since the span's start.
     AtT2000(-1.6);
     DeltaT();
     EXPECT_EQ(Main.Nobj2, -7);
-    EXPECT_NEAR(Main.Tmod, 0.15, 1e-12);
+    EXPECT_NEAR(Main.Tts, 0.15, 1e-12);
 }
 
 TEST_F(TimeScalesTest, FittedLawsUseTheirOwnTable) {
@@ -184,14 +184,28 @@ TEST_F(TimeScalesTest, SiderealTimeAgreesWithErfaGmst82) {
     }
 
     EXPECT_NEAR(SiderealTime(51544.5), 18.697374557, 1e-8);
-    EXPECT_DOUBLE_EQ(Main.Trk, 12.0);
+    EXPECT_DOUBLE_EQ(Main.UTts, 12.0);
     EXPECT_NEAR(SiderealTime(51544.0), 6.6645196, 1e-7);
     EXPECT_NEAR(SiderealTime(51544.75), 24.713802, 1e-6);  // not reduced
-    EXPECT_NEAR(Main.Tmod, -0.5 / 36525, 1e-15);
+    EXPECT_NEAR(Main.Tts, -0.5 / 36525, 1e-15);
 
     // A negative date counts from the following midnight, with negative UT.
     SiderealTime(-0.25);
-    EXPECT_DOUBLE_EQ(Main.Trk, -6.0);
+    EXPECT_DOUBLE_EQ(Main.UTts, -6.0);
+}
+
+// A date conversion in one window must not move the clock of a run stopped in another.
+TEST_F(TimeScalesTest, LeaveTheRunClockAlone) {
+    Main.Tmod = 123456.0;
+    Main.Trk = 654.0;
+    for (double jd : {2305000.5, 2378862.0, 2451545.0, 2470000.25}) {
+        Main.JD = jd;
+        DeltaT1900();
+        DeltaT();
+        SiderealTime(jd - 2400000.5);
+    }
+    EXPECT_EQ(Main.Tmod, 123456.0);
+    EXPECT_EQ(Main.Trk, 654.0);
 }
 
 }  // namespace
