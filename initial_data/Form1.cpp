@@ -1,13 +1,22 @@
 #include "initial_data/Form1.h"
 
+#include "core/basic_math.h"
+#include "core/calendar.h"
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "core/time_scales.h"
+#include "initial_data/initial_state.h"
+#include "initial_data/object_data_file.h"
+#include "platform/msgbox.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_file.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +24,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -23,11 +35,13 @@ const char* const kBodyNames[11] = {"Солнце", "Меркурий", "Вен�
                                     "Сатурн", "Уран",     "Нептун", "Плутон", "Ксена"};
 
 // Layout: the window and its grid of bodies.
-constexpr int kWidth = 1124;
-constexpr int kHeight = 766;
-constexpr int kGridTop = 512;    // the row of body boxes; the option row and the seven rows follow
+// It fits a 1366 x 768 screen with its title bar.
+constexpr int kWidth = 1340;
+constexpr int kHeight = 704;
+constexpr int kGridTop = 452;    // the row of body boxes; the option row and the seven rows follow
 constexpr int kGridLeft = 116;   // first body column
-constexpr int kColumn = 91;      // column pitch
+constexpr int kColumn = 110;     // column pitch
+constexpr int kRight = 1002;     // left edge of the picture column
 constexpr int kRow = 23;         // row pitch
 constexpr int kBox = 22;         // height of a text box
 
@@ -95,37 +109,37 @@ Form1::Form1()
     Command4 = button(nullptr, "Command4", QStringLiteral("Сохранить данные в файле №"), 270, 104, 230);
     Text23 = box("Text23", QStringLiteral("1"), 506, 106, 40);
 
-    label(QStringLiteral("mSol, кг"), 8, 164, 60);
-    Text25 = box("Text25", QString(), 68, 164, 150);
-    label(QStringLiteral("gamma"), 228, 164, 50);
-    Text26 = box("Text26", QString(), 278, 164, 150);
-    label(QStringLiteral("Lae, км"), 438, 164, 56);
-    Text11 = box("Text11", QString(), 494, 164, 150);
+    label(QStringLiteral("mSol, кг"), 8, 162, 60);
+    Text25 = box("Text25", QString(), 68, 162, 150);
+    label(QStringLiteral("gamma"), 228, 162, 50);
+    Text26 = box("Text26", QString(), 278, 162, 150);
+    label(QStringLiteral("Lae, км"), 438, 162, 56);
+    Text11 = box("Text11", QString(), 494, 162, 150);
 
-    Check3 = check("Check3", QStringLiteral("Земля-Луна, Ксена=Луна"), 8, 210, 210);
-    Check4 = check("Check4", QStringLiteral("Bary3"), 226, 210, 70);
-    Check6 = check("Check6", QStringLiteral("Bary"), 300, 210, 70);
+    Check3 = check("Check3", QStringLiteral("Земля-Луна, Ксена=Луна"), 740, 8, 250);
+    Check4 = check("Check4", QStringLiteral("Bary3"), 740, 34, 80);
+    Check6 = check("Check6", QStringLiteral("Bary"), 830, 34, 80);
 
     // Orbit check.
     Command13 = button(nullptr, "Command13", QStringLiteral("Проверить параметры орбиты и ошибку их определения"),
-                       8, 244, 392);
-    Command5 = button(nullptr, "Command5", QStringLiteral("Остановить"), 406, 244, 110);
-    Command6 = button(nullptr, "Command6", QStringLiteral("Продолжить "), 520, 244, 110);
-    Command7 = button(nullptr, "Command7", QStringLiteral("сделать NC0 шагов"), 634, 244, 138);
+                       8, 190, 392);
+    Command5 = button(nullptr, "Command5", QStringLiteral("Остановить"), 406, 190, 110);
+    Command6 = button(nullptr, "Command6", QStringLiteral("Продолжить "), 520, 190, 110);
+    Command7 = button(nullptr, "Command7", QStringLiteral("сделать NC0 шагов"), 634, 190, 138);
 
-    label(QStringLiteral("Шаг решения уравнений, с"), 8, 276, 176);
-    Text30 = box("Text30", QStringLiteral("3600"), 184, 276, 60);
-    label(QStringLiteral("/"), 246, 276, 10, Qt::AlignHCenter);
-    Text31 = box("Text31", QStringLiteral("100"), 258, 276, 50);
-    label(QStringLiteral("NC0, шагов"), 320, 276, 80, Qt::AlignRight);
-    Text29 = box("Text29", QStringLiteral("1000"), 404, 276, 60);
-    label(QStringLiteral("+/-dAlfa, град"), 472, 276, 104, Qt::AlignRight);
-    Text10 = box("Text10", QStringLiteral("1"), 580, 276, 40);
+    label(QStringLiteral("Шаг решения уравнений, с"), 8, 222, 176);
+    Text30 = box("Text30", QStringLiteral("3600"), 184, 222, 60);
+    label(QStringLiteral("/"), 246, 222, 10, Qt::AlignHCenter);
+    Text31 = box("Text31", QStringLiteral("100"), 258, 222, 50);
+    label(QStringLiteral("NC0, шагов"), 320, 222, 80, Qt::AlignRight);
+    Text29 = box("Text29", QStringLiteral("1000"), 404, 222, 60);
+    label(QStringLiteral("+/-dAlfa, град"), 472, 222, 104, Qt::AlignRight);
+    Text10 = box("Text10", QStringLiteral("1"), 580, 222, 40);
 
-    Check5 = check("Check5", QStringLiteral("относительно ЦМ"), 8, 304, 150);
-    Check1 = check("Check1", QStringLiteral("траектории"), 166, 304, 110);
-    Check7 = check("Check7", QStringLiteral("ЦМ системы"), 284, 304, 110);
-    Label13 = placed(new QLabel(QStringLiteral("справочно T="), this), "Label13", 404, 304, 368, kBox);
+    Check5 = check("Check5", QStringLiteral("относительно ЦМ"), 8, 250, 150);
+    Check1 = check("Check1", QStringLiteral("траектории"), 166, 250, 110);
+    Check7 = check("Check7", QStringLiteral("ЦМ системы"), 284, 250, 110);
+    Label13 = placed(new QLabel(QStringLiteral("справочно T="), this), "Label13", 404, 250, 368, kBox);
 
     // Results of the check: three columns of captioned boxes.
     struct Result {
@@ -146,39 +160,38 @@ Form1::Form1()
         {&Form1::Text37, "Text37", "AlfaEclip", 2, 2},          {&Form1::Text9, "Text9", "dEsys, %", 2, 3},
     };
     for (const Result& r : results) {
-        const int x = 8 + r.column * 256;
-        const int y = 332 + r.row * 24;
-        label(QString::fromUtf8(r.caption), x, y, 136);
-        this->*r.box = box(r.name, QString(), x + 138, y, 110);
+        const int x = 8 + r.column * 242;
+        const int y = 278 + r.row * 24;
+        label(QString::fromUtf8(r.caption), x, y, 142);
+        this->*r.box = box(r.name, QString(), x + 142, y, 94);
     }
 
-    // Centre of mass (below the last results column).
-    Command15 = button(nullptr, "Command15", QStringLiteral("Найти координаты ЦМ системы"), 520, 429, 252, 24);
-    Command2 = button(nullptr, "Command2", QStringLiteral("ЦМ системы в начало координат"), 520, 455, 252, 24);
-    Command16 = button(nullptr, "Command16", QStringLiteral("Найти по Vpl скорость Солнца Vsol"), 520, 481, 252, 24);
+    // Centre of mass (right of the results).
+    Command15 = button(nullptr, "Command15", QStringLiteral("Найти координаты ЦМ системы"), 734, 278, 262);
+    Command2 = button(nullptr, "Command2", QStringLiteral("ЦМ системы в начало координат"), 734, 308, 262);
+    Command16 = button(nullptr, "Command16", QStringLiteral("Найти по Vpl скорость Солнца Vsol"), 734, 338, 262);
 
     // The picture and its scale (top right).
-    Picture1 = new PictureBox(this, 330, 363);
+    Picture1 = new PictureBox(this, 330, 340);
     Picture1->setObjectName("Picture1");
-    Picture1->move(kWidth - 8 - 330, 8);
+    Picture1->move(kRight, 8);
     Picture1->BackColor = Qt::black;
     Picture1->Cls();
-    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", kWidth - 8 - 330, 375, 330, 17);
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", kRight, 350, 330, 17);
     HScroll1->setRange(1, 10000);
     HScroll1->setSingleStep(20);
     HScroll1->setValue(3000);
-    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", kWidth - 8 - 330, 394,
-                     330, kBox);
+    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", kRight, 368, 330, kBox);
 
     // The model, the observations and the exit (under the picture).
-    Command1 = button(nullptr, "Command1", QStringLiteral("К моделированию"), kWidth - 8 - 330, 424, 162);
-    Command20 = button(nullptr, "Command20", QStringLiteral("К наблюдениям"), kWidth - 8 - 162, 424, 162);
-    Command9 = button(nullptr, "Command9", QStringLiteral("Выход"), kWidth - 8 - 162, 460, 162);
+    Command1 = button(nullptr, "Command1", QStringLiteral("К моделированию"), kRight, 392, 162);
+    Command20 = button(nullptr, "Command20", QStringLiteral("К наблюдениям"), kRight + 168, 392, 162);
+    Command9 = button(nullptr, "Command9", QStringLiteral("Выход"), kRight + 168, 422, 162);
 
     // The grid: what it shows, then a column per body with its switch and its option, rows Text1..Text7.
-    Frame2 = placed(new QGroupBox(QStringLiteral("Показавать на экране"), this), "Frame2", 392, 190, 380, 46);
-    Option2 = option(Frame2, "Option2", QStringLiteral("параметры орбит объектов"), 8, 22, 210);
-    Option3 = option(Frame2, "Option3", QStringLiteral("начальные данные"), 230, 22, 140);
+    Frame2 = placed(new QGroupBox(QStringLiteral("Показавать на экране"), this), "Frame2", 740, 62, 250, 70);
+    Option2 = option(Frame2, "Option2", QStringLiteral("параметры орбит объектов"), 8, 22, 234);
+    Option3 = option(Frame2, "Option3", QStringLiteral("начальные данные"), 8, 44, 234);
     Option2->setChecked(true);
 
     for (int i = 0; i <= 10; ++i) {
@@ -205,17 +218,24 @@ Form1::Form1()
 
     // The windows of the tools and the other subsystems (bottom row).
     const int navY = kHeight - 8 - 26;
-    Command11 = button(nullptr, "Command11", QStringLiteral("Обозначения*"), 8, navY, 104);
-    Command10 = button(nullptr, "Command10", QStringLiteral("Скорость системы* "), 116, navY, 136);
-    Command23 = button(nullptr, "Command23", QStringLiteral("Эллипс*"), 256, navY, 80);
-    Command22 = button(nullptr, "Command22", QStringLiteral("Координаты*"), 340, navY, 100);
-    Command24 = button(nullptr, "Command24", QStringLiteral("Аберрация*"), 444, navY, 96);
-    Command8 = button(nullptr, "Command8", QStringLiteral("About*"), 544, navY, 70);
-    Command25 = button(nullptr, "Command25", QStringLiteral("Bary - Geo*"), 618, navY, 92);
-    Command21 = button(nullptr, "Command21", QStringLiteral("Планы*"), 714, navY, 70);
-    Command19 = button(nullptr, "Command19", QStringLiteral("ET-UT*"), 788, navY, 70);
-    Command26 = button(nullptr, "Command26", QStringLiteral("JPL (DE405)*"), 862, navY, 104);
-    Command27 = button(nullptr, "Command27", QStringLiteral("2-а тела*"), 970, navY, 80);
+    struct Nav {
+        QPushButton* Form1::*button;
+        const char* name;
+        const char* caption;
+        int width;
+    };
+    static constexpr Nav nav[] = {
+        {&Form1::Command11, "Command11", "Обозначения*", 120}, {&Form1::Command10, "Command10", "Скорость системы* ", 150},
+        {&Form1::Command23, "Command23", "Эллипс*", 100},      {&Form1::Command22, "Command22", "Координаты*", 120},
+        {&Form1::Command24, "Command24", "Аберрация*", 120},   {&Form1::Command8, "Command8", "About*", 100},
+        {&Form1::Command25, "Command25", "Bary - Geo*", 110},  {&Form1::Command21, "Command21", "Планы*", 100},
+        {&Form1::Command19, "Command19", "ET-UT*", 100},       {&Form1::Command26, "Command26", "JPL (DE405)*", 120},
+        {&Form1::Command27, "Command27", "2-а тела*", 100}};
+    int navX = 8;
+    for (const Nav& n : nav) {
+        this->*n.button = button(nullptr, QString::fromLatin1(n.name), QString::fromUtf8(n.caption), navX, navY, n.width);
+        navX += n.width + 8;
+    }
 
     Text28 = placed(new QLineEdit(this), "Text28", 0, 0, 10, kBox);
     Text28->setVisible(false);
@@ -223,7 +243,12 @@ Form1::Form1()
     for (QCheckBox* c : Check2)
         connect(c, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
     connect(Option3, &QRadioButton::clicked, this, [this] { Option3_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
@@ -248,6 +273,9 @@ Form1::Form1()
         {Command25, 20}, {Command26, 24}, {Command27, 25}};
     for (const auto& [button, number] : navigation)
         button->setEnabled(OpenWindow(number, false));
+    // The orbit check and the centre-of-mass tools are not built yet.
+    for (QPushButton* b : {Command13, Command5, Command6, Command7, Command15, Command2, Command16})
+        b->setEnabled(false);
 }
 
 void Form1::Form_Load()
@@ -325,11 +353,385 @@ void Form1::Command9_Click()
     forms.unloadAll();
 }
 
-// Loading a parameter set (Command3), computing its initial data (Command12) and showing them in the grid
-// (Option3) are operations of their own that follow; until they are in place these handlers do nothing.
-void Form1::Command3_Click() {}
-void Form1::Command12_Click() {}
-void Form1::Option3_Click() {}
+
+namespace {
+
+const QString kTitle7m = QStringLiteral("Orvane7m");
+
+void WrongData() { MsgBox(QStringLiteral("Задайте правильно данные"), kTitle7m); }
+
+// A grid box shows the start of its number, where the leading digits are.
+void Show(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+// The name of object data file N as the messages show it.
+QString ObjectDataName(int16_t n) { return QStringLiteral("\\Dat\\Orvane%1.dat").arg(n); }
+QString ObjectDataPath(int16_t n) { return ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(n)); }
+
+// The values of the screen set, read in full before any of them is stored.
+struct ScreenSet {
+    double mSol = 0, gamma = 0, laeKm = 0;
+    std::array<std::array<double, 7>, 11> grid{};  // [body][row]: Text1..Text7
+};
+
+}  // namespace
+
+// "Загрузить параметры на": the chosen parameter set for the typed date. Everything the set needs is read
+// and checked first (the date, the object data file, the typed grid, the DE405 record of the date), so a
+// load that fails leaves the set in memory as it was.
+void Form1::Command3_Click()
+{
+    MainState& M = Main;
+    enum class Kind { JPL0, Dox0, JPL2, File, Screen, New0 };
+    const Kind kind = Option5->isChecked()   ? Kind::JPL0
+                      : Option8->isChecked() ? Kind::Dox0
+                      : Option9->isChecked() ? Kind::JPL2
+                      : Option6->isChecked() ? Kind::File
+                      : Option7->isChecked() ? Kind::Screen
+                                             : Kind::New0;
+
+    // The date and its ephemeris time.
+    int32_t god = 0, mes = 0;
+    double den = 0;
+    if (!ParseInt32(Text34->text(), god) || !ParseInt32(Text33->text(), mes) || !ParseNumber(Text32->text(), den)) {
+        WrongData();
+        return;
+    }
+    M.ErrDate = 0;
+    const double jd = DateToJD(den, mes, god);
+    if (M.ErrDate == 1)
+        return;  // the date routine has said so
+    const double keptJD = M.JD;
+    M.JD = jd;
+    const double deltaT = DeltaT1900();
+    M.JD = keptJD;
+    if (!std::isfinite(deltaT)) {
+        WrongData();
+        return;
+    }
+
+    // The object data file, read and checked in full.
+    ObjectData file;
+    double fileJD = 0;
+    if (kind == Kind::File) {
+        int16_t n = 0;
+        if (!ParseInt16(Text23->text(), n)) {
+            WrongData();
+            return;
+        }
+        M.Nfile = n;
+        QFile f(ObjectDataPath(n));
+        if (!f.open(QIODevice::ReadOnly)) {
+            MsgBox(QStringLiteral("Не могу найти файл ") + ObjectDataName(n), kTitle7m);
+            return;
+        }
+        const QByteArray bytes = f.readAll();
+        const bool read = f.error() == QFileDevice::NoError;
+        f.close();
+        if (!read || !ParseObjectData(std::string_view(bytes.constData(), std::size_t(bytes.size())), file)) {
+            MsgBox(QStringLiteral("Ошибка чтения данных из файла ") + ObjectDataName(n), kTitle7m);
+            return;
+        }
+        M.ErrDate = 0;
+        fileJD = DateToJD(file.day1000 / 1000, file.month, file.year);
+        if (M.ErrDate == 1)
+            return;
+    }
+
+    // The typed constants and grid.
+    ScreenSet screen;
+    const bool screenElements = Option2->isChecked();
+    if (kind == Kind::Screen) {
+        bool ok = ParseNumber(Text25->text(), screen.mSol) && ParseNumber(Text26->text(), screen.gamma) &&
+                  ParseNumber(Text11->text(), screen.laeKm);
+        const std::array<QLineEdit*, 11>* rows[7] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
+        for (int i = 0; ok && i <= M.Nobj_max; ++i)
+            for (int r = 0; ok && r < 7; ++r)
+                ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]);
+        // In the initial-data mode the last row holds the mass ratios, from which the masses follow.
+        for (int i = 0; ok && !screenElements && i <= M.Nobj_max; ++i)
+            ok = screen.grid[i][6] != 0 && std::isfinite(screen.mSol / screen.grid[i][6]);
+        if (!ok) {
+            WrongData();
+            return;
+        }
+    }
+
+    // The DE405 record of the date, in ephemeris time.
+    if (kind == Kind::JPL2) {
+        if (M.kodFile == 10 || JplFileIsOpen())
+            JplClose();
+        M.JD = jd + deltaT / 24 / 3600;
+        JplLoad();
+        M.JD = keptJD;
+        if (!JplFileIsOpen())
+            return;  // "В файлах DE405 нет такой даты": the previous set stays
+    }
+
+    // From here on the set is replaced.
+    M.R0sr[0] = M.W0sr[0] = M.Eks0[0] = M.AlfaU0[0] = M.AlfaP0[0] = M.Betta0[0] = 0;
+    M.God0 = god;
+    M.Mes0 = mes;
+    M.Den0 = den;
+    M.JD = jd;
+    M.JD0 = M.JD;
+    Text24->setText(NumTextQ(M.JD0));
+    M.JDepoh = M.JD0;
+    M.JDstart = M.JD;
+    M.Tcy = DeltaT1900();
+    M.JDsr = M.JD;
+    M.JDet = M.Tcy / 24 / 3600 + M.JD;
+    M.JD = M.JDet;
+    if (kind == Kind::Dox0)
+        M.JD = M.JDsr;  // the Dox0 elements are taken at the universal-time date
+    M.kodMoon = Check3->isChecked() ? 1 : 0;
+
+    switch (kind) {
+    case Kind::File:
+        ObjectDataToState(file);
+        Text34->setText(QString::number(M.God0));
+        Text33->setText(QString::number(M.Mes0));
+        Text32->setText(NumTextQ(M.Den0));
+        M.JD = M.JD0 = M.JDepoh = M.JDstart = fileJD;
+        Text24->setText(NumTextQ(M.JD0));
+        break;
+    case Kind::Screen:
+        M.mSol = screen.mSol;
+        M.gamma = screen.gamma;
+        M.Lae = screen.laeKm * 1000;
+        for (int i = 0; i <= M.Nobj_max; ++i) {
+            const auto& g = screen.grid[i];
+            if (screenElements) {
+                M.AlfaL[i] = g[0] / M.kUgol;
+                M.R0sr[i] = g[1] * M.MK;
+                M.W0sr[i] = g[2] / M.sekG;
+                M.Eks0[i] = g[3];
+                M.Betta0[i] = g[4] / M.kUgol;
+                M.AlfaP0[i] = g[5] / M.kUgol;
+                M.AlfaU0[i] = g[6] / M.kUgol;
+            } else {
+                M.X[i] = M.X0[i] = g[0] * M.MK;
+                M.Y[i] = M.Y0[i] = g[1] * M.MK;
+                M.Z[i] = M.Z0[i] = g[2] * M.MK;
+                M.VX[i] = M.VX0[i] = g[3];
+                M.VY[i] = M.VY0[i] = g[4];
+                M.VZ[i] = M.VZ0[i] = g[5];
+                M.km[i] = g[6];
+                M.mPl[i] = M.mSol / M.km[i];
+            }
+        }
+        break;
+    default: {
+        const ElementSet set = kind == Kind::JPL0   ? ElementSet::JPL0
+                               : kind == Kind::Dox0 ? ElementSet::Dox0
+                               : kind == Kind::JPL2 ? ElementSet::JPL2
+                                                    : ElementSet::New0;
+        std::string moonMessage;
+        const bool ok = LoadElementSet(set, moonMessage);
+        if (!moonMessage.empty())
+            MsgBox(QString::fromStdString(moonMessage), QStringLiteral("Orvane7"));
+        if (!ok)
+            return;  // the DE405 reader has said why
+        break;
+    }
+    }
+
+    // Common end: mean orbital speeds, the constants, the grid and the picture.
+    for (int i = 1; i <= M.Nobj_max; ++i)
+        M.V0sr[i] = M.W0sr[i] * M.R0sr[i];
+    Text25->setText(NumTextQ(M.mSol));
+    Text26->setText(NumTextQ(M.gamma));
+    Text11->setText(NumTextQ(M.Lae / 1000));
+    ShowGridAndPicture();
+}
+
+// "Рассчитать по параметрам орбит начальные данные": masses and initial positions and velocities of every
+// body from the loaded mass ratios and orbit elements.
+void Form1::Command12_Click()
+{
+    if (!InitialDataFromElements(Check4->isChecked(), Check3->isChecked(), Check6->isChecked())) {
+        WrongData();
+        return;
+    }
+    ShowGridAndPicture();
+}
+
+// "Сохранить данные в файле №": the set in memory with the typed start date into \Dat\Orvane<N>.dat. The
+// file is written beside the old one and renamed over it, so a failed save leaves the old file whole.
+void Form1::Command4_Click()
+{
+    MainState& M = Main;
+    const QString wrongNumber = QStringLiteral("Задайте номер файла");
+    int16_t n = 0;
+    if (!ParseInt16(Text23->text(), n)) {
+        MsgBox(wrongNumber, kTitle7m);
+        return;
+    }
+    M.Nfile = n;
+    int32_t god = 0, mes = 0;
+    double den = 0;
+    if (!ParseInt32(Text34->text(), god)) {
+        MsgBox(wrongNumber, kTitle7m);
+        return;
+    }
+    M.God0 = god;
+    if (!ParseInt32(Text33->text(), mes)) {
+        MsgBox(wrongNumber, kTitle7m);
+        return;
+    }
+    M.Mes0 = mes;
+    if (!ParseNumber(Text32->text(), den)) {
+        MsgBox(wrongNumber, kTitle7m);
+        return;
+    }
+    M.Den0 = den;
+
+    TextFileWriter w;
+    if (!w.open(ObjectDataPath(n))) {
+        MsgBox(QStringLiteral("Не могу найти файл ") + ObjectDataName(n), kTitle7m);
+        return;
+    }
+    ObjectData data;
+    bool ok = ObjectDataFromState(M.Den0, M.Mes0, M.God0, data);
+    if (ok) {
+        for (const std::string& line : ObjectDataLines(data))
+            w.print({QString::fromStdString(line)});
+        ok = w.close();
+    }
+    if (!ok)
+        MsgBox(QStringLiteral("Ошибка записи в файл ") + ObjectDataName(n), kTitle7m);
+}
+
+// "G->J": the typed date with its days carried into the following months, and its Julian date. Nothing is
+// written unless both conversions succeed.
+void Form1::Command17_Click()
+{
+    MainState& M = Main;
+    int32_t god = 0, mes = 0;
+    double den = 0;
+    if (!ParseInt32(Text34->text(), god) || !ParseInt32(Text33->text(), mes) || !ParseNumber(Text32->text(), den)) {
+        WrongData();
+        return;
+    }
+    M.ErrDate = 0;
+    NormDate(den, mes, god);
+    if (M.ErrDate == 1) {
+        WrongData();
+        return;
+    }
+    const int32_t year = M.God, month = M.Mes;
+    const double day = M.Den;
+    const double jd = DateToJD(day, month, year);
+    if (M.ErrDate == 1)
+        return;  // the date routine has said so
+    Text34->setText(QString::number(year));
+    Text33->setText(QString::number(month));
+    Text32->setText(NumTextQ(day));
+    Text24->setText(NumTextQ(jd));
+}
+
+// "J->G": the calendar date of the typed Julian date.
+void Form1::Command18_Click()
+{
+    MainState& M = Main;
+    double jd = 0;
+    if (!ParseNumber(Text24->text(), jd)) {
+        WrongData();
+        return;
+    }
+    M.ErrDate = 0;
+    JDToDate(jd);
+    if (M.ErrDate == 1)
+        return;  // the date routine has said so
+    Text34->setText(QString::number(M.God));
+    Text33->setText(QString::number(M.Mes));
+    Text32->setText(NumTextQ(M.Den));
+}
+
+// "параметры орбит объектов": the orbit parameters in the grid. The mean longitudes are reduced to one turn
+// in the shared state as well, so a later save or run uses the reduced values.
+void Form1::Option2_Click()
+{
+    MainState& M = Main;
+    const char* const captions[7] = {"AlfaL, град", "R0sr, тыс.км", "W0sr, рад/год", "Eks",
+                                     "Betta, град", "AlfaP, град",  "AlfaU, град"};
+    QLabel* labels[7] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
+    for (int r = 0; r < 7; ++r)
+        labels[r]->setText(QString::fromUtf8(captions[r]));
+    const double turn = 2 * M.Pi;
+    for (int i = 0; i <= M.Nobj_max; ++i) {
+        M.AlfaL[i] -= turn * Fix(M.AlfaL[i] / turn);
+        if (M.AlfaL[i] < 0)
+            M.AlfaL[i] += turn;
+        Show(Text1[i], CutTextQ(M.AlfaL[i] * M.kUgol, 6));
+        Show(Text2[i], NumTextQ(Fix(M.R0sr[i]) / 1e6));
+        Show(Text3[i], CutTextQ(M.W0sr[i] * M.sekG, 6));
+        Show(Text4[i], CutTextQ(M.Eks0[i], 6));
+        Show(Text5[i], CutTextQ(M.Betta0[i] * M.kUgol, 6));
+        Show(Text6[i], CutTextQ(M.AlfaP0[i] * M.kUgol, 6));
+        Show(Text7[i], CutTextQ(M.AlfaU0[i] * M.kUgol, 6));
+    }
+}
+
+// "начальные данные": the current positions (thousand km) and velocities (m/s) and the mass ratios.
+void Form1::Option3_Click()
+{
+    const MainState& M = Main;
+    const char* const captions[7] = {"X, тыс.км", "Y, тыс.км ", "Z, тыс.км", "VX, м/с", "VY, м/с", "VZ, м/с",
+                                     "mSol/mPl"};
+    QLabel* labels[7] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7};
+    for (int r = 0; r < 7; ++r)
+        labels[r]->setText(QString::fromUtf8(captions[r]));
+    for (int i = 0; i <= M.Nobj_max; ++i) {
+        Show(Text1[i], NumTextQ(CutDec(M.X[i], 6) / 1e6));
+        Show(Text2[i], NumTextQ(CutDec(M.Y[i], 6) / 1e6));
+        Show(Text3[i], NumTextQ(CutDec(M.Z[i], 6) / 1e6));
+        Show(Text4[i], CutTextQ(M.VX[i], 6));
+        Show(Text5[i], CutTextQ(M.VY[i], 6));
+        Show(Text6[i], CutTextQ(M.VZ[i], 6));
+        Show(Text7[i], CutTextQ(M.km[i], 6));
+    }
+}
+
+// The scale bar: the label, the scale and the picture again (the grid of boxes stays).
+void Form1::HScroll1_Change()
+{
+    const int value = HScroll1->value();
+    Label10->setText(QStringLiteral("Масштаб изображения=") + NumTextQ(value / 10.0) + QStringLiteral(" млн.км/см"));
+    Main.Masht = value * 1e8;
+    Picture1->Cls();
+    DrawPicture();
+}
+
+void Form1::ShowGridAndPicture()
+{
+    if (Option2->isChecked())
+        Option2_Click();
+    if (Option3->isChecked())
+        Option3_Click();
+    Picture1->Cls();
+    Picture1->Scale(-10, 12, 10, -10);
+    DrawPicture();
+}
+
+void Form1::DrawPicture()
+{
+    const MainState& M = Main;
+    const QColor grid = RGB(120, 120, 120);
+    for (int k = -10; k <= 12; ++k)
+        Picture1->Line(-10, k, 10, k, grid);
+    for (int k = -10; k <= 10; ++k)
+        Picture1->Line(k, -10, k, 12, grid);
+    const QColor axes = RGB(220, 220, 220);
+    Picture1->Line(-10, 0, 10, 0, axes);
+    Picture1->Line(0, 12, 0, -10, axes);
+    Picture1->Line(-10, 11, 10, 11, axes);
+    for (int i = 0; i <= M.Nobj_max; ++i)
+        Picture1->Circle(M.X[i] / M.Masht, M.Y[i] / M.Masht, 0.06, RGB(M.ColR[i], M.ColG[i], M.ColB[i]));
+}
 
 void Form1::writeText28(const QString& text)
 {

@@ -143,9 +143,19 @@ private:
     void Command1_Click();
     void Command3_Click();
     void Command9_Click();
+    void Command4_Click();
     void Command12_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Option2_Click();
     void Option3_Click();
+    void HScroll1_Change();
     void Text28_Change();
+
+    // The grid in the mode chosen by Option2/Option3, and the picture cleared, scaled and drawn again.
+    void ShowGridAndPicture();
+    // The coordinate grid and the bodies on the picture as it stands.
+    void DrawPicture();
 
     void Command8_Click();
     void Command10_Click();
