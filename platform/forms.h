@@ -30,7 +30,7 @@
 // ends, so get<T>() after "Выход" still returns it without a second Form_Load.
 //
 // Long loops:  while (...) { ...; if (!DoEvents()) break; if (Main.kodStop == 1) break; }
-// DoEvents() lets every window process its pending events (one pass, like the original's event pump) and
+// DoEvents() lets every window process its pending events (one pass over what is queued) and
 // returns whether any window is still open. It is cheap enough for once per output interval, not per step.
 //
 // Tests: forms.resetForTests() unloads and deletes every window (persistent ones too) and forgets them, so
