@@ -172,9 +172,10 @@ Form1::Form1()
     Command16 = button(nullptr, "Command16", QStringLiteral("Найти по Vpl скорость Солнца Vsol"), 734, 338, 262);
 
     // The picture and its scale (top right).
-    Picture1 = new PictureBox(this, 330, 340);
+    // 20 by 22 units of 15,5 pixels each: the same scale across and down.
+    Picture1 = new PictureBox(this, 310, 341);
     Picture1->setObjectName("Picture1");
-    Picture1->move(kRight, 8);
+    Picture1->move(kRight + 10, 6);
     Picture1->BackColor = Qt::black;
     Picture1->Cls();
     HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", kRight, 350, 330, 17);
@@ -448,9 +449,11 @@ void Form1::Command3_Click()
         bool ok = ParseNumber(Text25->text(), screen.mSol) && ParseNumber(Text26->text(), screen.gamma) &&
                   ParseNumber(Text11->text(), screen.laeKm);
         const std::array<QLineEdit*, 11>* rows[7] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
+        ok = ok && std::isfinite(screen.laeKm * 1000);
+        // Each value is scaled by at most MK on its way into the state; none may overflow there.
         for (int i = 0; ok && i <= M.Nobj_max; ++i)
             for (int r = 0; ok && r < 7; ++r)
-                ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]);
+                ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]) && std::isfinite(screen.grid[i][r] * M.MK);
         // In the initial-data mode the last row holds the mass ratios, from which the masses follow.
         for (int i = 0; ok && !screenElements && i <= M.Nobj_max; ++i)
             ok = screen.grid[i][6] != 0 && std::isfinite(screen.mSol / screen.grid[i][6]);
