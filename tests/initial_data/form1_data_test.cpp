@@ -186,6 +186,8 @@ private slots:
     }
 
     void opensWithTheDefaultSet();
+    void elementSets_data();
+    void elementSets();
     void dateConverters_data();
     void dateConverters();
     void saveLoadSave();
@@ -240,6 +242,43 @@ void Form1DataTest::opensWithTheDefaultSet()
     QCOMPARE(picture->Point(5.5, 0), QColor(220, 220, 220));
     QCOMPARE(picture->Point(5.5, 7), QColor(120, 120, 120));
     QCOMPARE(picture->Point(5.5, 7.5), QColor(Qt::black));
+}
+
+void Form1DataTest::elementSets_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("atEphemerisTime");
+    QTest::addColumn<double>("epoch");  // 0: the date itself
+    QTest::addColumn<double>("gamma");
+    QTest::addColumn<double>("mSol");
+    QTest::newRow("New0") << "Option4" << true << 0.0 << 66.7006e-12 << 1.98976e30;
+    QTest::newRow("JPL0") << "Option5" << true << 2451545.0 << 66.7259e-12 << 1.98892e30;
+    QTest::newRow("Dox0") << "Option8" << false << 2451545.0 << 66.7259e-12 << 1.98976e30;
+}
+
+// The element sets for 1,5 January 1801: the date of their elements (ephemeris time but for Dox0), their
+// epoch, G and the Sun's mass; the Sun's elements cleared, "Ксена" at its defaults.
+void Form1DataTest::elementSets()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, atEphemerisTime);
+    QFETCH(double, epoch);
+    QFETCH(double, gamma);
+    QFETCH(double, mSol);
+    Main.R0sr[0] = Main.Eks0[0] = 5;
+    choose(option);
+    press("Command3");
+    QVERIFY(messages_->messages.empty());
+    QCOMPARE(Main.JD0, 2378862.0);
+    QCOMPARE(Main.JD, atEphemerisTime ? Main.JDet : Main.JDsr);
+    QCOMPARE(Main.JDepoh, epoch == 0 ? Main.JD0 : epoch);
+    QCOMPARE(Main.gamma, gamma);
+    QCOMPARE(Main.mSol, mSol);
+    QCOMPARE(Main.R0sr[0], 0.0);
+    QCOMPARE(Main.Eks0[0], 0.0);
+    QCOMPARE(Main.km[10], 9888777.0);
+    QCOMPARE(Main.V0sr[3], Main.W0sr[3] * Main.R0sr[3]);
+    QCOMPARE(text("Text26"), QString::number(gamma, 'g', 15).replace(u'.', u',').replace("e-", "E-"));
 }
 
 void Form1DataTest::dateConverters_data()
