@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_file.h"
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
@@ -342,6 +343,13 @@ void Form1DataTest::saveLoadSave()
                              QByteArray(8, ' ') + QByteArray(15, ' ') + "MK=1 000 000"));
     QCOMPARE(bytes.count("\r\n"), 15);
     QVERIFY(bytes.contains("\r\n\xB9 \xEE\xE1\xFA\xEA\xF2\xE0_MK"));  // "№ объкта" in Windows-1251
+    // Byte for byte the lines of the format, in Windows-1251 with CR LF.
+    ObjectData items;
+    QVERIFY(ObjectDataFromState(1.5, 1, 1801, items));
+    QString expected;
+    for (const std::string& line : ObjectDataLines(items))
+        expected += QString::fromStdString(line) + QStringLiteral("\r\n");
+    QCOMPARE(bytes, ToCp1251(expected));
 
     // Another set and date, then the file.
     choose("Option5");
