@@ -53,7 +53,8 @@ void JplEval(int32_t body, int16_t frame);
 bool JplOpenFile();
 // Reads the next record of the open file into RecJPL(1..NcoefJPL), NrecJPL and Nscr (JDbeg and JDend are
 // the caller's to set). Returns false, with the date message and kodStop = 1, when no file is open or the
-// file ends early or holds an unreadable item; the file is then closed and no record is in memory.
+// file ends early, holds an unreadable item or breaks the record layout; the file is then closed and no
+// record is in memory.
 bool JplReadRecord();
 
 // Closes the DE405 file if one is open; kodFile := 0 where it was 10 (another window's code stays).
