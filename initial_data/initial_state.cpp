@@ -293,9 +293,13 @@ bool InitialDataFromElements(bool bary3, bool earthMoon, bool bary)
     }
     // 9. The current state of slot 10 is its initial data.
     Copy(InitialSlot(10), CurrentSlot(10));
-    for (int i = 0; i <= 13; ++i)
-        if (!Finite(M.X0[i]) || !Finite(M.Y0[i]) || !Finite(M.Z0[i]) || !Finite(M.VX0[i]) || !Finite(M.VY0[i]) ||
-            !Finite(M.VZ0[i]))
-            return false;
+    // Slots 11 and 13 carry initial data in the Earth–Moon mode only.
+    for (int i = 0; i <= 13; ++i) {
+        if (i == 12 || (i > 10 && !earthMoon))
+            continue;
+        for (const double* v : InitialSlot(i).v)
+            if (!Finite(*v))
+                return false;
+    }
     return true;
 }
