@@ -164,6 +164,7 @@ private:
 
     RunSettings readSettings() const;
     void showStart();
+    void showFromStart();
     void printOnOrbitView(double x, double y, const QString& text);
     bool outputInterval();
     void rereadIntervalSettings();
