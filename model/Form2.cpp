@@ -546,6 +546,14 @@ void Form2::Command1_Click()
             MsgBox(refusal.text, refusal.title);
         return;
     }
+    // From here on this is the run: no other start until it has ended.
+    setRunning(true);
+    g_runHistory = false;
+    struct Release {
+        Form2* form;
+        ~Release() { form->setRunning(false); }
+    } release{this};
+
     // The markers of the previous run are erased where it left them, about its centre.
     const int32_t oldCentre = (Main.Ncentr >= 0 && Main.Ncentr <= 15) ? Main.Ncentr : 15;
     std::array<double, 11> oldX{}, oldY{}, oldZ{};
@@ -569,6 +577,7 @@ void Form2::Command1_Click()
     }
 
     BuildRunState(s);
+    g_runHistory = Main.kodDX == 3;
     if (Main.kodDX == 3)
         printOnOrbitView(-9.5, 1.5, QStringLiteral("массив для DX3= ") + NumTextQ(Stat.kmax));
     if (s.energy) {
@@ -638,12 +647,9 @@ void Form2::Command1_Click()
         return;
     Main.Timer0 = Timer();
     refusedTexts_.clear();
-    g_runHistory = Main.kodDX == 3;
-    setRunning(true);
     RunLoopHooks hooks;
     hooks.outputInterval = [this] { return outputInterval(); };
     RunLoop(hooks);
-    setRunning(false);
 }
 
 // Once per output interval: the settings read again, the stop flag, the other windows' events.

@@ -10,6 +10,7 @@
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
+#include "model/Form23.h"
 #include "model/run_files.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -109,6 +111,7 @@ private slots:
     void runFileHeaders();
     void missingFolderStopsTheStart();
     void triggerBoxStartsEveryTime();
+    void noStartDuringARun();
     void closingClosesTheDe405File_data();
     void closingClosesTheDe405File();
 };
@@ -362,6 +365,43 @@ void Form2Test::triggerBoxStartsEveryTime()
     QCOMPARE(messages_->messages.size(), std::size_t(0));
     QVERIFY(control<QPushButton>("Command1")->isEnabled());
     QVERIFY(!Form2::runActive());
+}
+
+// While a run goes (here: while its start lets the windows process their events) no other run starts, the
+// Earth cannot become the centre of a run that measures the Earth, and the stored-history retardation cannot
+// be chosen for a run that has no history.
+void Form2Test::noStartDuringARun()
+{
+    setText("Text13", "3");
+    bool active = false;
+    bool startEnabled = true;
+    QTimer::singleShot(0, f_, [&] {
+        active = Form2::runActive();
+        startEnabled = control<QPushButton>("Command1")->isEnabled();
+        // A start now would be refused for its gravity speed and say so; it is not made at all.
+        setText("Text35", "0");
+        tick("Check13", true);
+        f_->writeText53("1");
+        control<QCheckBox>("Check19")->click();
+        Form23& settings = forms.show<Form23>();
+        settings.Option11->setChecked(true);
+        settings.Command1->click();
+    });
+    start();
+    QVERIFY(active);
+    QVERIFY(!startEnabled);
+    QCOMPARE(messages_->messages.size(), std::size_t(2));
+    for (const auto& m : messages_->messages) {
+        QCOMPARE(m.text, QString("Задайте правильно данные"));
+        QCOMPARE(m.title, QString("Orvane7"));
+    }
+    QVERIFY(!control<QCheckBox>("Check19")->isChecked());
+    QCOMPARE(Main.kodDX, int16_t(1));
+    // After the run everything is allowed again.
+    QVERIFY(!Form2::runActive());
+    QVERIFY(control<QPushButton>("Command1")->isEnabled());
+    QTest::mouseClick(forms.get<Form23>().Command1, Qt::LeftButton);
+    QCOMPARE(Main.kodDX, int16_t(3));
 }
 
 void Form2Test::closingClosesTheDe405File_data()
