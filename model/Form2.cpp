@@ -16,6 +16,7 @@
 #include "platform/picture_box.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,9 @@ Form2::Form2()
     Picture1->setObjectName("Picture1");
     Picture1->move(8, 8);
     Picture1->BackColor = Qt::black;
+    QFont small = Picture1->font();
+    small.setPointSize(7);
+    Picture1->setFont(small);
     Picture1->Cls();
     HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 8, 608, 540, 17);
     HScroll1->setRange(1, 10000);
