@@ -289,8 +289,7 @@ void Form1Test::toModellingCopiesTheReferenceElements()
     };
     QPushButton* toModel = control<QPushButton>("Command1");
     QCOMPARE(toModel->text(), QString("К моделированию"));
-    if (!toModel->isEnabled())
-        QSKIP("the model window is not built yet, so its button is disabled");
+    QVERIFY(toModel->isEnabled());
 
     for (const double shift : {0.0, 0.5}) {  // the second press overwrites the first copy
         fill(shift);

@@ -1,0 +1,697 @@
+#include "model/Form2.h"
+
+#include "core/basic_math.h"
+#include "core/calendar.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form23.h"
+#include "model/run_files.h"
+#include "model/run_loop.h"
+#include "model/run_setup.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/numbers.h"
+#include "platform/picture_box.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kWidth = 1344;
+constexpr int kHeight = 704;
+constexpr int kBox = 22;
+
+bool g_runActive = false;
+bool g_runHistory = false;
+
+template <typename W>
+W* placed(W* w, const QString& name, int x, int y, int width, int height)
+{
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+bool Form2::runActive()
+{
+    return g_runActive;
+}
+
+bool Form2::runHasHistory()
+{
+    return g_runHistory;
+}
+
+Form2::Form2()
+{
+    setObjectName("Form2");
+    setWindowTitle(QStringLiteral("Моделирование и имитирование движения планет    Orvane7m4 - форма 2"));
+    setFixedSize(kWidth, kHeight);
+
+    auto button = [this](const QString& name, const QString& caption, int x, int y, int w, int h = 30) {
+        return placed(new QPushButton(caption, this), name, x, y, w, h);
+    };
+    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
+        return placed(new QLineEdit(text, this), name, x, y, w, kBox);
+    };
+    auto label = [this](const QString& text, int x, int y, int w) {
+        QLabel* l = placed(new QLabel(text, this), QString(), x, y, w, kBox);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+    auto check = [this](const QString& name, const QString& caption, int x, int y, int w, bool ticked = false) {
+        QCheckBox* c = placed(new QCheckBox(caption, this), name, x, y, w, kBox);
+        c->setChecked(ticked);
+        return c;
+    };
+    auto frame = [this](const QString& name, const QString& caption, int x, int w) {
+        return placed(new QGroupBox(caption, this), name, x, 4, w, 84);
+    };
+    auto option = [](QGroupBox* parent, const QString& name, const QString& caption, int row, bool chosen = false) {
+        QRadioButton* o = placed(new QRadioButton(caption, parent), name, 6, 20 + row * 20, parent->width() - 10, 20);
+        o->setChecked(chosen);
+        return o;
+    };
+
+    // The two views and the scale of the orbit view.
+    Picture1 = new PictureBox(this, 540, 594);
+    Picture1->setObjectName("Picture1");
+    Picture1->move(8, 8);
+    Picture1->BackColor = Qt::black;
+    QFont small = Picture1->font();
+    small.setPointSize(7);
+    Picture1->setFont(small);
+    Picture1->Cls();
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 8, 608, 540, 17);
+    HScroll1->setRange(1, 10000);
+    HScroll1->setSingleStep(100);
+    HScroll1->setValue(3000);
+    Label1 = placed(new QLabel(QStringLiteral("Масштаб орбит = 300 млн. км/см"), this), "Label1", 8, 628, 540, kBox);
+    Picture2 = new PictureBox(this, 300, 300);
+    Picture2->setObjectName("Picture2");
+    Picture2->move(556, 8);
+    Picture2->BackColor = Qt::black;
+    Picture2->Cls();
+
+    // Plot scales and counters under the map.
+    struct Scale {
+        QLineEdit* Form2::*box;
+        const char* name;
+        const char* caption;
+        const char* text;
+    };
+    static constexpr Scale scales[] = {
+        {&Form2::Text5, "Text5", "MdAlfa, сек/см", "100"}, {&Form2::Text21, "Text21", "Mx, тыс.км/см ", "10000"},
+        {&Form2::Text9, "Text9", "MT, лет/см", "100"},     {&Form2::Text36, "Text36", "dY, см", "0"},
+        {&Form2::Text34, "Text34", "К-во оборотов, шт", ""}, {&Form2::Text1, "Text1", " dTmod, лет", ""},
+        {&Form2::Text50, "Text50", "dTreal, час", ""},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const int y = 316 + i * 26;
+        label(QString::fromUtf8(scales[i].caption), 556, y, 150);
+        this->*scales[i].box = box(scales[i].name, QString::fromUtf8(scales[i].text), 710, y, 140);
+    }
+
+    // Run settings (right column).
+    Frame1 = frame("Frame1", QStringLiteral("использовать"), 868, 112);
+    Option3 = option(Frame1, "Option3", QStringLiteral("модель"), 0, true);
+    Option4 = option(Frame1, "Option4", QStringLiteral("имитатор"), 1);
+    Frame2 = frame("Frame2", QStringLiteral("модель"), 984, 108);
+    Option7 = option(Frame2, "Option7", QStringLiteral("Классика"), 0, true);
+    Option8 = option(Frame2, "Option8", QStringLiteral("ОТО"), 1);
+    Frame3 = frame("Frame3", QStringLiteral("имитатор"), 1096, 112);
+    Option5 = option(Frame3, "Option5", QStringLiteral("New0"), 0);
+    Option9 = option(Frame3, "Option9", QStringLiteral("JPL0"), 1, true);
+    Option6 = option(Frame3, "Option6", QStringLiteral("JPL2"), 2);
+    Frame4 = frame("Frame4", QStringLiteral("время идет"), 1212, 124);
+    Option1 = option(Frame4, "Option1", QStringLiteral("Вперед"), 0, true);
+    Option2 = option(Frame4, "Option2", QStringLiteral("Назад"), 1);
+
+    label(QStringLiteral("F=G*m*M/R^"), 868, 94, 80);
+    Text45 = box("Text45", QStringLiteral("2"), 950, 94, 30);
+    Check13 = check("Check13", QStringLiteral("Vgr=Vsv *"), 990, 94, 90);
+    Text35 = box("Text35", QStringLiteral("1"), 1082, 94, 50);
+    Command9 = button("Command9", QStringLiteral("Дополнительные параметры"), 1140, 92, 196, 26);
+
+    Check4 = check("Check4", QStringLiteral("Найти показатели планеты №"), 868, 122, 210, true);
+    Text13 = box("Text13", QStringLiteral("1"), 1080, 122, 36);
+    label(QStringLiteral("при +/- dAlfa, град="), 1122, 122, 150);
+    Text17 = box("Text17", QStringLiteral("1"), 1274, 122, 40);
+
+    label(QStringLiteral("Шаг решения, с"), 868, 150, 110);
+    Text38 = box("Text38", QStringLiteral("3600"), 980, 150, 60);
+    label(QStringLiteral("/"), 1043, 150, 10);
+    Text39 = box("Text39", QStringLiteral("1000"), 1054, 150, 50);
+    label(QStringLiteral("с выводом через"), 1108, 150, 120);
+    Text37 = box("Text37", QStringLiteral("1000"), 1230, 150, 50);
+    label(QStringLiteral("шагов"), 1284, 150, 50);
+
+    Check3 = check("Check3", QStringLiteral("Анимация"), 868, 178, 96, true);
+    Check1 = check("Check1", QStringLiteral("Траектории "), 966, 178, 104);
+    Check14 = check("Check14", QStringLiteral("закончить в"), 1072, 178, 110, true);
+    Text40 = box("Text40", QStringLiteral("2000"), 1184, 178, 56);
+    label(QStringLiteral("году"), 1244, 178, 40);
+
+    Check22 = check("Check22", QStringLiteral("+0 обновить"), 868, 206, 110, true);
+    Check12 = check("Check12", QStringLiteral("dEsys, dMsys, %"), 980, 206, 140);
+    Text19 = box("Text19", QString(), 1122, 206, 104);
+    Text41 = box("Text41", QString(), 1230, 206, 104);
+
+    Check17 = check("Check17", QStringLiteral("Xsol=0"), 868, 234, 80, true);
+    Check19 = check("Check19", QStringLiteral("Xzem=0"), 950, 234, 80);
+    Check18 = check("Check18", QStringLiteral("Хцм=0"), 1032, 234, 80);
+    Check21 = check("Check21", QStringLiteral("текст теста"), 1130, 234, 120);
+
+    Check20 = check("Check20", QStringLiteral("Записать параметры орбиты в файл"), 868, 262, 260);
+    Text8 = box("Text8", QStringLiteral("1"), 1130, 262, 40);
+    Check2 = check("Check2", QStringLiteral("Записать координаты  X, Y, Z"), 868, 290, 260);
+
+    // Display of the measured orbit.
+    label(QStringLiteral("AlfaEklip, град"), 868, 322, 110);
+    Text2 = box("Text2", QString(), 980, 322, 110);
+    label(QStringLiteral("JD="), 1096, 322, 30);
+    Text14 = box("Text14", QString(), 1128, 322, 120);
+    label(QStringLiteral("дата"), 868, 348, 110);
+    Text42 = box("Text42", QString(), 980, 348, 70);
+    Text43 = box("Text43", QString(), 1054, 348, 36);
+    Text44 = box("Text44", QString(), 1094, 348, 60);
+
+    struct Row {
+        const char* caption;
+        QLineEdit* Form2::*given;
+        const char* givenName;
+        QLineEdit* Form2::*measured;
+        const char* measuredName;
+        QLineEdit* Form2::*change;
+        const char* changeName;
+        QCheckBox* Form2::*plot;
+        const char* plotName;
+        const char* plotCaption;
+    };
+    static constexpr Row rows[] = {
+        {"AlfaP, град", &Form2::Text3, "Text3", &Form2::Text4, "Text4", &Form2::Text25, "Text25", &Form2::Check8,
+         "Check8", "dAlfaP, сек"},
+        {"AlfaU, град", &Form2::Text7, "Text7", &Form2::Text24, "Text24", &Form2::Text23, "Text23", &Form2::Check9,
+         "Check9", "dAlfaU, сек"},
+        {"Betta, град", &Form2::Text6, "Text6", &Form2::Text22, "Text22", &Form2::Text16, "Text16", &Form2::Check10,
+         "Check10", "dBetta, сек"},
+        {"Eks", &Form2::Text20, "Text20", &Form2::Text18, "Text18", &Form2::Text29, "Text29", &Form2::Check11,
+         "Check11", "dEks"},
+        {"Rsr, тыс.км.", &Form2::Text46, "Text46", &Form2::Text47, "Text47", &Form2::Text10, "Text10",
+         &Form2::Check15, "Check15", "dRsr,тыс.км"},
+        {"Period, дни", &Form2::Text48, "Text48", &Form2::Text49, "Text49", &Form2::Text15, "Text15",
+         &Form2::Check16, "Check16", "dPeriod, дни"},
+    };
+    for (int r = 0; r < 6; ++r) {
+        const int y = 378 + r * 26;
+        const Row& row = rows[r];
+        label(QString::fromUtf8(row.caption), 868, y, 100);
+        this->*row.given = box(row.givenName, QString(), 970, y, 90);
+        this->*row.measured = box(row.measuredName, QString(), 1064, y, 90);
+        this->*row.change = box(row.changeName, QString(), 1158, y, 80);
+        this->*row.plot = check(row.plotName, QString::fromUtf8(row.plotCaption), 1242, y, 96);
+    }
+
+    label(QStringLiteral("AlfaP пройден"), 868, 538, 100);
+    Text26 = box("Text26", QString(), 970, 538, 70);
+    Text27 = box("Text27", QString(), 1044, 538, 36);
+    Text28 = box("Text28", QString(), 1084, 538, 60);
+    label(QStringLiteral("AlfaU пройден"), 868, 564, 100);
+    Text31 = box("Text31", QString(), 970, 564, 70);
+    Text32 = box("Text32", QString(), 1044, 564, 36);
+    Text33 = box("Text33", QString(), 1084, 564, 60);
+    Text11 = box("Text11", QString(), 1158, 538, 80);
+    Check5 = check("Check5", QStringLiteral("X, тыс.км"), 1242, 538, 96);
+    Text12 = box("Text12", QString(), 1158, 564, 80);
+    Check6 = check("Check6", QStringLiteral("Y, тыс.км"), 1242, 564, 96);
+    Text30 = box("Text30", QString(), 1158, 590, 80);
+    Check7 = check("Check7", QStringLiteral("Z, тыс.км"), 1242, 590, 96);
+
+    // Buttons along the bottom.
+    const int by = kHeight - 8 - 30;
+    Command1 = button("Command1", QStringLiteral("Начать"), 8, by, 120);
+    Command4 = button("Command4", QStringLiteral("Остановить"), 132, by, 120);
+    Command5 = button("Command5", QStringLiteral("Продолжить"), 256, by, 120);
+    Command2 = button("Command2", QStringLiteral("NC0 шагов"), 380, by, 120);
+    Command7 = button("Command7", QStringLiteral("Тест гравитации*"), 556, by, 150);
+    Command3 = button("Command3", QStringLiteral("К статистике"), 710, by, 130);
+    Command10 = button("Command10", QStringLiteral("К плану"), 844, by, 110);
+    Command8 = button("Command8", QStringLiteral("Закрыть форму"), 1080, by, 130);
+    Command6 = button("Command6", QStringLiteral("Выход"), 1214, by, 122);
+
+    // Stopping, continuing and single output intervals, and the windows of the gravity test, the
+    // statistics and the plans, come with their own handlers; until then these buttons do nothing.
+    for (QPushButton* idle : {Command4, Command5, Command2, Command7, Command3, Command10})
+        idle->setEnabled(false);
+    Command1->setEnabled(!runActive());
+
+    Text53 = placed(new QLineEdit(QStringLiteral("Text53"), this), "Text53", 0, 0, 10, kBox);
+    Text53->setVisible(false);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    Picture2->onMouseDown = [this](int b, double x, double y) { Picture2_MouseDown(b, x, y); };
+    for (QCheckBox* c : {Check17, Check19, Check18})
+        connect(c, &QCheckBox::clicked, this, [this, c] { Centre_Click(c); });
+}
+
+void Form2::Form_Load()
+{
+    float dy = 0;
+    double v = 0;
+    if (ParseNumber(Text36->text(), v))
+        dy = float(v);
+    Main.dY = dy;
+    Main.Masht2 = Main.MK * Main.MK * 1.8;
+    Picture2->Scale(-3.9, 3.9, 3.9, -3.9);
+    for (int b = 0; b <= Main.Nobj_max; ++b) {
+        Main.X[b] = Main.Xsled[b] = Main.X0[b];
+        Main.Y[b] = Main.Ysled[b] = Main.Y0[b];
+        Main.Z[b] = Main.Zsled[b] = Main.Z0[b];
+    }
+    DrawOrbitView();
+    DrawMapView();
+    Text14->setText(NumTextQ(Main.JDstart));
+    JDToDate(Main.JDstart);
+    Text44->setText(NumTextQ(Main.God));
+    Text43->setText(NumTextQ(Main.Mes));
+    Text42->setText(NumTextQ(Main.Den));
+    showFromStart();
+
+    // Model defaults: the test pair, no gravity pressure, retardation by velocity, refined energy.
+    Main.N1 = 1;
+    Main.N2 = 2;
+    Main.kodPgr = 0;
+    Main.kodDX = 1;
+    Main.flagEfull = 1;
+    Main.flagDRdt = 1;
+    Main.flagBaryOut = 0;
+    Main.flagBaryCur = 0;
+    Main.kPgr1 = 0;
+    Main.kPgr2 = 0;
+    Main.flagTest = 0;
+    Main.Y[88] = 0;
+    Main.km2ref = Main.km[2];
+    Main.km5ref = Main.km[5];
+}
+
+void Form2::Form_Activate()
+{
+    Main.Xmouse = 0;
+    Main.Ymouse = 0;
+    Main.Masht = HScroll1->value() * 1e8;
+    Main.kodKal = 0;
+    Main.Hday = 0;
+}
+
+void Form2::Form_Unload()
+{
+    stopRun();
+}
+
+void Form2::DrawOrbitView()
+{
+    const double cx = Main.Xmouse * Main.Masht2 / Main.Masht;
+    const double cy = Main.Ymouse * Main.Masht2 / Main.Masht;
+    PictureBox& p = *Picture1;
+    p.Cls();
+    p.Scale(cx - 10, cy + 12, cx + 10, cy - 10);
+    const QColor grid = RGB(70, 70, 70);
+    for (int y = -10; y <= 12; ++y)
+        p.Line(-10, y, 10, y, grid);
+    for (int x = -10; x <= 10; ++x)
+        p.Line(x, -12, x, 12, grid);
+    const QColor axis = RGB(100, 100, 100);
+    p.Line(-10, Main.dY, 10, Main.dY, axis);
+    p.Line(-10, 0, 10, 0, axis);
+    p.Line(-10, 11, 10, 11, axis);
+    p.Line(0, 12, 0, -10, axis);
+    for (int b = 0; b <= Main.Nobj_max; ++b) {
+        const QColor c = RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]);
+        p.Circle(Main.X[b] / Main.Masht, Main.Y[b] / Main.Masht, 0.06, c);
+        p.Circle(Main.X[b] / Main.Masht, Main.Z[b] / Main.Masht + 11, 0.06, c);
+    }
+}
+
+void Form2::DrawMapView()
+{
+    PictureBox& p = *Picture2;
+    p.Cls();
+    const QColor axis = RGB(100, 100, 100);
+    p.Line(-5, 0, 5, 0, axis);
+    p.Line(0, 4, 0, -4, axis);
+    for (int b = 0; b <= Main.Nobj_max; ++b)
+        p.Circle(Main.X[b] / Main.Masht2, Main.Y[b] / Main.Masht2, 0.05, RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]));
+    const double q = Main.Masht / Main.Masht2;
+    const double x1 = Main.Xmouse - 10 * q, y1 = Main.Ymouse - 10 * q;
+    p.LineBox(x1, y1, x1 + 20 * q, y1 + 22 * q, axis);
+}
+
+void Form2::HScroll1_Change()
+{
+    const int v = HScroll1->value();
+    Label1->setText(QStringLiteral("Масштаб = ") + NumTextQ(v / 10.0) + QStringLiteral(" млн.км/см"));
+    Main.Masht = v * 1e8;
+    double dy = 0;
+    if (ParseNumber(Text36->text(), dy))
+        Main.dY = float(dy);
+    DrawOrbitView();
+    DrawMapView();
+}
+
+void Form2::Picture2_MouseDown(int button, double x, double y)
+{
+    if (button != 1)
+        return;
+    Main.Xmouse = float(x);
+    Main.Ymouse = float(y);
+    DrawOrbitView();
+    DrawMapView();
+}
+
+void Form2::Command9_Click()
+{
+    forms.show<Form23>();
+}
+
+// "Закрыть форму": the run stops, the DE405 file is closed, the window unloaded.
+void Form2::Command8_Click()
+{
+    stopRun();
+    JplClose();
+    forms.unload<Form2>();
+}
+
+// "Выход": the run stops, the DE405 file is closed, every window unloaded.
+void Form2::Command6_Click()
+{
+    stopRun();
+    JplClose();
+    forms.unloadAll();
+}
+
+void Form2::stopRun()
+{
+    if (!runActive())
+        return;
+    Main.kodStop = 1;
+    Main.NumPlan = 0;
+    Stat.Nexp = Stat.Nplan;
+}
+
+void Form2::setRunning(bool running)
+{
+    g_runActive = running;
+    Command1->setEnabled(!running);
+    // A model window loaded while another one's run was unwinding waits for it too.
+    if (!running && forms.isLoaded<Form2>())
+        forms.get<Form2>().Command1->setEnabled(true);
+}
+
+void Form2::writeText53(const QString& text)
+{
+    Text53->setText(text);
+    Text53_Change();
+}
+
+void Form2::Text53_Change()
+{
+    Command1_Click();
+}
+
+// A centre box clicked during a run: the Earth cannot be measured from the Earth.
+void Form2::Centre_Click(QCheckBox* box)
+{
+    if (!runActive() || Main.Nvyb != 3)
+        return;
+    if (CentreOf(Check17->isChecked(), Check19->isChecked(), Check18->isChecked()) != 3)
+        return;
+    box->setChecked(!box->isChecked());
+    MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+}
+
+RunSettings Form2::readSettings() const
+{
+    RunSettings s;
+    s.objectOk = ParseInt32(Text13->text(), s.object);
+
+    s.measure = Check4->checkState() != Qt::Unchecked;
+    bool ok = ParseNumber(Text35->text(), s.vgrFactor);
+    ok = ParseNumber(Text45->text(), s.powR) && ok;
+    ok = ParseNumber(Text38->text(), s.dT0) && ok;
+    ok = ParseInt16(Text39->text(), s.stepDiv) && ok;
+    ok = ParseInt16(Text37->text(), s.nc0) && ok;
+    if (s.measure)
+        ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
+    ok = ParseInt32(Text40->text(), s.godEnd) && ok;
+    ok = ParseInt16(Text8->text(), s.nfile) && ok;
+    ok = ParseNumber(Text5->text(), s.mdAlfa) && ok;
+    ok = ParseNumber(Text9->text(), s.mt) && ok;
+    ok = ParseNumber(Text21->text(), s.mx) && ok;
+    double dy = 0;
+    ok = ParseNumber(Text36->text(), dy) && ok;
+    s.dY = float(dy);
+    s.numbersOk = ok;
+
+    s.model = Option3->isChecked();
+    s.oto = Option8->isChecked();
+    s.simNew0 = Option5->isChecked();
+    s.simJpl2 = Option6->isChecked();
+    s.backward = Option2->isChecked();
+    s.finiteSpeed = Check13->isChecked();
+    s.energy = Check12->isChecked();
+    s.centreSun = Check17->isChecked();
+    s.centreEarth = Check19->isChecked();
+    s.centreMass = Check18->isChecked();
+
+    const Form1& f1 = forms.get<Form1>();
+    const std::pair<QRadioButton*, DataSource> sources[] = {
+        {f1.Option4, DataSource::New0},   {f1.Option5, DataSource::Jpl0}, {f1.Option6, DataSource::File},
+        {f1.Option7, DataSource::Screen}, {f1.Option8, DataSource::Dox0}, {f1.Option9, DataSource::Jpl2}};
+    s.source = DataSource::None;
+    for (const auto& [o, source] : sources)
+        if (o->isChecked())
+            s.source = source;
+
+    // The optimisation window's test series is not part of the program yet: every run is a model run.
+    s.testMode = false;
+    return s;
+}
+
+// The start values that "Начать" shows: counters, the date, the change column and the given orbit.
+void Form2::showStart()
+{
+    Text34->setText(QStringLiteral("0"));
+    Text14->setText(NumTextQ(Main.JDstart));
+    Text44->setText(NumTextQ(Main.God0));
+    Text43->setText(NumTextQ(Main.Mes0));
+    Text42->setText(NumTextQ(Main.Den0));
+    for (QLineEdit* change : {Text29, Text25, Text16, Text23, Text10, Text15})
+        change->setText(QStringLiteral("0"));
+    if (Check4->checkState() != Qt::Unchecked) {
+        Text3->setText(NumTextQ(Main.AlfaP));
+        Text4->setText(QStringLiteral("0"));
+        Text7->setText(NumTextQ(Main.AlfaU));
+        Text24->setText(QStringLiteral("0"));
+        Text6->setText(NumTextQ(Fix(Main.MK * Main.kUgol * Main.Betta) / Main.MK));
+        Text22->setText(QStringLiteral("0"));
+        Text20->setText(NumTextQ(CutDec(Main.Eks, 6)));
+        Text18->setText(QStringLiteral("0"));
+        Text46->setText(NumTextQ(Main.Rv[Main.Nvyb] / Main.MK));
+        Text47->setText(QStringLiteral("0"));
+    }
+    showFromStart();
+}
+
+// Long numbers are shown from their first digit.
+void Form2::showFromStart()
+{
+    for (QLineEdit* box : {Text3, Text7, Text6, Text20, Text46, Text48, Text14, Text42})
+        box->setCursorPosition(0);
+}
+
+void Form2::printOnOrbitView(double x, double y, const QString& text)
+{
+    Picture1->ForeColor = Qt::white;
+    Picture1->CurrentX = x;
+    Picture1->CurrentY = y;
+    Picture1->Print(text);
+}
+
+// "Начать": checks every setting, builds the run, writes the headers of the run files, runs.
+void Form2::Command1_Click()
+{
+    if (runActive())
+        return;
+    const RunSettings s = readSettings();
+    const RunRefusal refusal = CheckRunSettings(s);
+    if (refusal.refused) {
+        if (!refusal.text.empty())
+            MsgBox(refusal.text, refusal.title);
+        return;
+    }
+    // From here on this is the run: no other start until it has ended.
+    setRunning(true);
+    g_runHistory = false;
+    struct Release {
+        Form2* form;
+        ~Release() { form->setRunning(false); }
+    } release{this};
+
+    // The markers of the previous run are erased where it left them, about its centre.
+    const int32_t oldCentre = (Main.Ncentr >= 0 && Main.Ncentr <= 15) ? Main.Ncentr : 15;
+    std::array<double, 11> oldX{}, oldY{}, oldZ{};
+    const double cX = Main.X[oldCentre], cY = Main.Y[oldCentre], cZ = Main.Z[oldCentre];
+    for (int b = 0; b <= 10; ++b) {
+        oldX[b] = Main.X[b];
+        oldY[b] = Main.Y[b];
+        oldZ[b] = Main.Z[b];
+    }
+
+    if (!StartRun(s))
+        return;
+    DrawMapView();
+    showStart();
+    if (Main.NumPlan > 0)
+        DrawOrbitView();
+    for (int b = 0; b <= Main.Nobj_max && b <= 10; ++b) {
+        Picture1->Circle((oldX[b] - cX) / Main.Masht, (oldY[b] - cY) / Main.Masht, 0.06, Qt::black);
+        Picture1->Circle((oldX[b] - cX) / Main.Masht, (oldZ[b] - cZ) / Main.Masht + 11, 0.06, Qt::black);
+        Picture2->Circle(oldX[b] / Main.Masht2, oldY[b] / Main.Masht2, 0.04, Qt::black);
+    }
+
+    BuildRunState(s);
+    g_runHistory = Main.kodDX == 3;
+    if (Main.kodDX == 3)
+        printOnOrbitView(-9.5, 1.5, QStringLiteral("массив для DX3= ") + NumTextQ(Stat.kmax));
+    if (s.energy) {
+        printOnOrbitView(-9.5, -7.5,
+                         QStringLiteral("потенциальная энергия измеряется от нулевого уровня и в начале равна нулю"));
+        printOnOrbitView(1.5, -8, QStringLiteral("для имитаторов, как и для моделей,"));
+        printOnOrbitView(-9, -8.5, QStringLiteral("E0sys (Дж)=              ") + NumTextQ(Main.E0sys) +
+                                       QStringLiteral("      X0i и VX0i заданны на форме 1, а"));
+        printOnOrbitView(-9, -9, QStringLiteral("M0sys (кг*м^2/с) =   ") + NumTextQ(Main.M0sys) +
+                                     QStringLiteral("      массы планет заданы здесь опять"));
+    }
+    Text48->setText(NumTextQ(Main.Period));
+    Text49->setText(QStringLiteral("0"));
+    showFromStart();
+
+    // The run files. A file that cannot be written stops the start with a message naming it.
+    const std::string today = DateText().toStdString();
+    const QString speedLine = QStringLiteral(" VXSys = ") + NumTextQ(Fix(Main.VXsys)) + QStringLiteral("    VYSys = ") +
+                              NumTextQ(Fix(Main.VYsys)) + QStringLiteral("    VZSys = ") + NumTextQ(Fix(Main.VZsys)) +
+                              QStringLiteral("  (км/с)   Vgr = ") +
+                              NumTextQ(Fix(100 * Main.kodVgr * Main.Vgr / Main.Vsv) / 100) + QStringLiteral(" (Vsv)") +
+                              QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
+                              NumTextQ(Main.kPgr2);
+    const bool orbitFile = Check20->isChecked();
+    if (orbitFile && Main.flagTest == 0) {
+        const std::string o = std::to_string(Main.NobjJ);
+        Main.PathRas = "\\Plan" + std::to_string(Main.NumPlan) + "\\Txt" + o + "\\Orvane" + o + "Ras" +
+                       std::to_string(Main.Nfile) + ".txt";
+        const std::string error = WriteOrbitHeader(today, s.energy);
+        if (!error.empty()) {
+            MsgBox(error, "Orvane7");
+            return;
+        }
+        printOnOrbitView(-10, 10, qs(Main.NameTab) + QStringLiteral("      План №  ") + NumTextQ(Main.NumPlan) +
+                                      QStringLiteral("       Эксперимент №  ") + NumTextQ(Main.Nfile) +
+                                      QStringLiteral("   kodDX=  ") + NumTextQ(Main.kodDX) +
+                                      QStringLiteral("   kodPgr=  ") + NumTextQ(Main.kodPgr));
+        printOnOrbitView(-10, 9, speedLine);
+    }
+    if (orbitFile && Main.flagTest == 1 && Main.Y[88] != 88) {
+        Main.PathRas = "\\Dat\\NabPlan" + std::to_string(Stat.Nf) + ".txt";
+        const bool roto = false;  // the plan type of the test series; no series runs yet
+        const std::string error = WriteNabPlanHeader(roto);
+        if (!error.empty()) {
+            MsgBox(error, "Orvane7");
+            return;
+        }
+        printOnOrbitView(-9, 10, qs(NabPlanHeaderLines(roto).front()));
+        printOnOrbitView(-10, 9, speedLine);
+        Sleep(5000);
+    }
+    if (Check2->isChecked()) {
+        const std::string o = std::to_string(Main.NobjJ);
+        Main.PathFile = "\\Dat\\Orvane" + o + "XYZ" + std::to_string(Main.Nfile) + ".txt";
+        const std::string error = WriteXyzHeader(today);
+        if (!error.empty()) {
+            MsgBox(error, "Orvane7");
+            return;
+        }
+    }
+
+    if (!DoEvents()) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        return;
+    }
+    if (isUnloaded())
+        return;
+    Main.Timer0 = Timer();
+    refusedTexts_.clear();
+    RunLoopHooks hooks;
+    hooks.outputInterval = [this] { return outputInterval(); };
+    RunLoop(hooks);
+}
+
+// Once per output interval: the settings read again, the stop flag, the other windows' events.
+bool Form2::outputInterval()
+{
+    if (isUnloaded())
+        return false;
+    rereadIntervalSettings();
+    if (Main.kodStop == 1)
+        return false;
+    if (!DoEvents())
+        return false;
+    return !isUnloaded();
+}
+
+// The step, its divisor and the output interval as typed now; a value that the run cannot take is refused
+// (told once per text) and the run keeps the last good one.
+void Form2::rereadIntervalSettings()
+{
+    IntervalSettings s;
+    s.dT0Ok = ParseNumber(Text38->text(), s.dT0) && s.dT0 > 0;
+    s.stepDivOk = ParseInt16(Text39->text(), s.stepDiv) && s.stepDiv > 0;
+    s.nc0Ok = ParseInt16(Text37->text(), s.nc0) && s.nc0 > 0;
+    if (ApplyIntervalSettings(s))
+        return;
+    bool tell = false;
+    const std::pair<QLineEdit*, bool> boxes[] = {{Text38, s.dT0Ok}, {Text39, s.stepDivOk}, {Text37, s.nc0Ok}};
+    for (const auto& [box, good] : boxes) {
+        if (good) {
+            refusedTexts_.erase(box);
+            continue;
+        }
+        auto it = refusedTexts_.find(box);
+        if (it == refusedTexts_.end() || it->second != box->text()) {
+            refusedTexts_[box] = box->text();
+            tell = true;
+        }
+    }
+    if (tell)
+        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The modelling window: the run settings (right column), the display of the measured orbit, the orbit view
+// Picture1 and the map of the whole system Picture2, the plot scales and the buttons. "Начать" (and the
+// hidden trigger box Text53) checks the settings, builds the run and hands it to the run loop.
+//
+// One run at a time: while a run goes, "Начать" is disabled and a write into Text53 starts nothing;
+// "Закрыть форму" and "Выход" stop the run, then close.
+
+#include "platform/forms.h"
+
+#include <QString>
+
+#include <array>
+#include <map>
+#include <utility>
+
+class PictureBox;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+struct RunSettings;
+
+class Form2 : public Form {
+    Q_OBJECT
+public:
+    Form2();
+
+    // Whether a model run is going (in this window or in one that was closed while its run unwinds).
+    static bool runActive();
+    // Whether the going run was set up with a history of positions (the stored-history retardation).
+    static bool runHasHistory();
+
+    // Settings.
+    QGroupBox* Frame1;  // "использовать"
+    QRadioButton* Option3;  // "модель"
+    QRadioButton* Option4;  // "имитатор"
+    QGroupBox* Frame2;  // "модель"
+    QRadioButton* Option7;  // "Классика"
+    QRadioButton* Option8;  // "ОТО"
+    QGroupBox* Frame3;  // "имитатор"
+    QRadioButton* Option5;  // "New0"
+    QRadioButton* Option9;  // "JPL0"
+    QRadioButton* Option6;  // "JPL2"
+    QGroupBox* Frame4;  // "время идет"
+    QRadioButton* Option1;  // "Вперед"
+    QRadioButton* Option2;  // "Назад"
+    QLineEdit* Text45;      // exponent of the distance
+    QCheckBox* Check13;     // "Vgr=Vsv *"
+    QLineEdit* Text35;      // gravity-speed factor
+    QPushButton* Command9;  // "Дополнительные параметры"
+    QCheckBox* Check4;      // "Найти показатели планеты №"
+    QLineEdit* Text13;      // object
+    QLineEdit* Text17;      // +/- dAlfa
+    QLineEdit* Text38;      // step, s
+    QLineEdit* Text39;      // step divisor
+    QLineEdit* Text37;      // steps per output
+    QCheckBox* Check3;      // "Анимация"
+    QCheckBox* Check1;      // "Траектории "
+    QCheckBox* Check14;     // "закончить в"
+    QLineEdit* Text40;      // end year
+    QCheckBox* Check22;     // "+0 обновить"
+    QCheckBox* Check12;     // "dEsys, dMsys, %"
+    QLineEdit* Text19;      // energy change, %
+    QLineEdit* Text41;      // momentum change, %
+    QCheckBox* Check17;     // "Xsol=0"
+    QCheckBox* Check19;     // "Xzem=0"
+    QCheckBox* Check18;     // "Хцм=0"
+    QCheckBox* Check20;     // "Записать параметры орбиты в файл"
+    QLineEdit* Text8;       // experiment number
+    QCheckBox* Check2;      // "Записать координаты  X, Y, Z"
+    QCheckBox* Check21;     // "текст теста"
+
+    // Display of the measured orbit.
+    QLineEdit* Text2;   // AlfaEklip
+    QLineEdit* Text42;  // day
+    QLineEdit* Text43;  // month
+    QLineEdit* Text44;  // year
+    QLineEdit* Text14;  // JD
+    QLineEdit* Text3;   // AlfaP given
+    QLineEdit* Text4;   // measured
+    QLineEdit* Text25;  // change
+    QCheckBox* Check8;  // "dAlfaP, сек"
+    QLineEdit* Text7;   // AlfaU given
+    QLineEdit* Text24;
+    QLineEdit* Text23;
+    QCheckBox* Check9;  // "dAlfaU, сек"
+    QLineEdit* Text6;   // Betta given
+    QLineEdit* Text22;
+    QLineEdit* Text16;
+    QCheckBox* Check10;  // "dBetta, сек"
+    QLineEdit* Text20;   // Eks given
+    QLineEdit* Text18;
+    QLineEdit* Text29;
+    QCheckBox* Check11;  // "dEks"
+    QLineEdit* Text46;   // Rsr given
+    QLineEdit* Text47;
+    QLineEdit* Text10;
+    QCheckBox* Check15;  // "dRsr,тыс.км"
+    QLineEdit* Text48;   // Period given
+    QLineEdit* Text49;
+    QLineEdit* Text15;
+    QCheckBox* Check16;  // "dPeriod, дни"
+    QLineEdit* Text26;   // perihelion passed: day, month, year
+    QLineEdit* Text27;
+    QLineEdit* Text28;
+    QLineEdit* Text31;   // node passed: day, month, year
+    QLineEdit* Text32;
+    QLineEdit* Text33;
+    QLineEdit* Text11;   // X, thousand km
+    QLineEdit* Text12;   // Y
+    QLineEdit* Text30;   // Z
+    QCheckBox* Check5;   // "X, тыс.км"
+    QCheckBox* Check6;   // "Y, тыс.км"
+    QCheckBox* Check7;   // "Z, тыс.км"
+
+    // Scales, counters and the views.
+    QLineEdit* Text5;   // MdAlfa
+    QLineEdit* Text21;  // Mx
+    QLineEdit* Text9;   // MT
+    QLineEdit* Text36;  // dY
+    QLineEdit* Text34;  // revolutions
+    QLineEdit* Text1;   // dTmod, years
+    QLineEdit* Text50;  // dTreal, hours
+    PictureBox* Picture1;  // orbit view
+    PictureBox* Picture2;  // map
+    QScrollBar* HScroll1;
+    QLabel* Label1;
+
+    // Buttons.
+    QPushButton* Command1;   // "Начать"
+    QPushButton* Command4;   // "Остановить"
+    QPushButton* Command5;   // "Продолжить"
+    QPushButton* Command2;   // "NC0 шагов"
+    QPushButton* Command7;   // "Тест гравитации*"
+    QPushButton* Command3;   // "К статистике"
+    QPushButton* Command10;  // "К плану"
+    QPushButton* Command8;   // "Закрыть форму"
+    QPushButton* Command6;   // "Выход"
+
+    // The hidden run trigger: a write runs "Начать" at once.
+    QLineEdit* Text53;
+    void writeText53(const QString& text);
+
+    void DrawOrbitView();
+    void DrawMapView();
+
+private:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    void Command1_Click();
+    void Command6_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void HScroll1_Change();
+    void Picture2_MouseDown(int button, double x, double y);
+    void Text53_Change();
+    void Centre_Click(QCheckBox* box);
+
+    RunSettings readSettings() const;
+    void showStart();
+    void showFromStart();
+    void printOnOrbitView(double x, double y, const QString& text);
+    bool outputInterval();
+    void rereadIntervalSettings();
+    void stopRun();
+    void setRunning(bool running);
+
+    // Texts of the interval settings already refused during this run (told once per text).
+    std::map<QLineEdit*, QString> refusedTexts_;
+};

@@ -1,0 +1,221 @@
+#include "model/Form23.h"
+
+#include "core/main_state.h"
+#include "model/Form2.h"
+#include "platform/msgbox.h"
+#include "platform/numbers.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 594;
+
+// A check box whose caption wraps onto further lines within its width.
+class WrapCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_CheckBox, opt);
+        const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+        p.drawText(rect().adjusted(indicator.right() + 6, 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
+                   caption);
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+template <typename W>
+W* placed(W* w, const QString& name, int x, int y, int width, int height)
+{
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+// kodPgr of each formula option, and the k1, k2 that its click puts into the boxes.
+struct Formula {
+    int16_t kodPgr;
+    double k1, k2;
+};
+constexpr Formula kFormulas[7] = {{0, 0, 0}, {2, 0.5, 1}, {3, 3, 6}, {4, 3, 6}, {5, 1, 1}, {6, 1, 1}, {7, 0, 0}};
+
+}  // namespace
+
+Form23::Form23()
+{
+    setObjectName("Form23");
+    setWindowTitle(QStringLiteral("Дополнительные параметры   Orvane7mmm - форма 23"));
+    setFixedSize(kWidth, kHeight);
+
+    Frame1 = placed(new QGroupBox(QStringLiteral("выбор вида динамического воздействия скорости гравитации Vgr или  "
+                                                 "Ve=Vgr+Vi"),
+                                  this),
+                    "Frame1", 8, 8, kWidth - 16, 330);
+    const QString formulaCaptions[7] = {
+        QStringLiteral("Не учитывать давление гравитации"),
+        QStringLiteral("Вебер   Fik = F0ik * (1 - k1 * (dR/dt)^2  / Vgr^2 + k2 * R * d2R/dt2 /  Vgr^2"),
+        QStringLiteral("Гербер Fik = F0ik * (1 - k1  * (dR/dt)^2 / Ve^2 + k2 * R * d2R/dt2  / Ve^2) "),
+        QStringLiteral("Гербер Fik = F0ik *Ve^2* (Ve^2 + 3*(dR/dt)^2 + 6*R*d2R/dt2 - 4*Ve*dR/dt) / (Ve - dR/dt)^4"),
+        QStringLiteral("Л-В Fik= (F00ik / Rf / Vgr^2) * ((R' - R'*Vik' / Vgr) * (k1*R' * Ai' + Vgr^2 - Vi'^2) - "
+                       "k2*R'*Rf * Ai')"),
+        QStringLiteral("Нурф Fik = F0ik * (1 - k1 * Vk / Vgr) / (1 - k2 * Vi / Vgr)"),
+        QStringLiteral("Vazivorud  Fik = F0ik * sqrt (Vgr^2 + V(k)^2 - 2 * Vgr * Vk) / sqrt (Vgr^2 + Vi^2 - 2 * Vgr * Vi)"),
+    };
+    for (int i = 0; i < 7; ++i) {
+        formulas_[i] = placed(new QRadioButton(formulaCaptions[i], Frame1), QStringLiteral("Option%1").arg(i + 1), 10,
+                              24 + i * 24, Frame1->width() - 20, 22);
+        connect(formulas_[i], &QRadioButton::clicked, this, [this, i] { Formula_Click(i); });
+    }
+    Option1 = formulas_[0];
+    Option2 = formulas_[1];
+    Option3 = formulas_[2];
+    Option4 = formulas_[3];
+    Option5 = formulas_[4];
+    Option6 = formulas_[5];
+    Option7 = formulas_[6];
+    Option1->setChecked(true);
+
+    placed(new QLabel(QStringLiteral("k1"), Frame1), QString(), 30, 196, 24, 22);
+    Text1 = placed(new QLineEdit(QStringLiteral("0"), Frame1), "Text1", 56, 196, 100, 22);
+    placed(new QLabel(QStringLiteral("k2"), Frame1), QString(), 180, 196, 24, 22);
+    Text2 = placed(new QLineEdit(QStringLiteral("0"), Frame1), "Text2", 206, 196, 100, 22);
+    Check2 = placed(new QCheckBox(QStringLiteral(" рассчитывать dR/dt  и Vi , Vk в Diffur при каждом обращении туда "
+                                                 "метода Рунге-Кутта"),
+                                  Frame1),
+                    "Check2", 10, 226, Frame1->width() - 20, 22);
+    Check5 = placed(new WrapCheckBox(QStringLiteral("при этом d2R/dt2 и Ai рассчитывать не по скоростям, а по ускорениям "
+                                                    "ускорений          (в Л-В R', V'i и Ai' это векторы, а Rf=R' - R' * "
+                                                    "V' / Vgr, где R', V' и A' -запаздывающие)"),
+                                     Frame1),
+                    "Check5", 10, 252, Frame1->width() - 20, 40);
+    Check5->setChecked(true);
+    Check6 = placed(new QCheckBox(QStringLiteral("рассчитать Л-В  как Fik= F00ik *( R' - V' * R / Vgr)  / Rf  где  "
+                                                 "F00ik= G * mi * mk / Rf^2"),
+                                  Frame1),
+                    "Check6", 10, 298, Frame1->width() - 20, 22);
+
+    Frame2 = placed(new QGroupBox(QStringLiteral("выбор варианта рассчета для учета запаздывания потенциала по "
+                                                 "координатам"),
+                                  this),
+                    "Frame2", 8, 344, kWidth - 16, 124);
+    const QString retardationCaptions[4] = {
+        QStringLiteral("не учитывать запаздвание потенциала по координатам"),
+        QStringLiteral("DX1-учитывать запаздывание по скоростям в текущий момент времени"),
+        QStringLiteral("DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени"),
+        QStringLiteral("DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет"),
+    };
+    for (int i = 0; i < 4; ++i)
+        retardations_[i] = placed(new QRadioButton(retardationCaptions[i], Frame2),
+                                  QStringLiteral("Option%1").arg(i + 8), 10, 24 + i * 24, Frame2->width() - 20, 22);
+    Option8 = retardations_[0];
+    Option9 = retardations_[1];
+    Option10 = retardations_[2];
+    Option11 = retardations_[3];
+    Option9->setChecked(true);
+
+    Check1 = placed(new QCheckBox(QStringLiteral("выполнять уточненый расчет для энергии и момента количества "
+                                                 "движения системы"),
+                                  this),
+                    "Check1", 18, 476, kWidth - 36, 22);
+    Check1->setChecked(true);
+    Check3 = placed(new QCheckBox(QStringLiteral("вместо координат планеты выводить координаты центра масс системы"),
+                                  this),
+                    "Check3", 18, 500, kWidth - 36, 22);
+    Check4 = placed(new QCheckBox(QStringLiteral("использовать мгновенные значения координат и скорости центра масс "
+                                                 "системы"),
+                                  this),
+                    "Check4", 18, 524, kWidth - 36, 22);
+    Command1 = placed(new QPushButton(QStringLiteral("Задать выбранные параметры взаимодействия для учета Vgr"), this),
+                      "Command1", 18, kHeight - 8 - 32, 480, 32);
+    Command2 = placed(new QPushButton(QStringLiteral("Закрыть форму"), this), "Command2", kWidth - 18 - 200,
+                      kHeight - 8 - 32, 200, 32);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+// The shared settings as they are now.
+void Form23::Form_Load()
+{
+    for (int i = 0; i < 7; ++i)
+        if (kFormulas[i].kodPgr == Main.kodPgr)
+            formulas_[i]->setChecked(true);
+    Check2->setChecked(Main.flagDRdt != 0);
+    Text1->setText(NumTextQ(Main.kPgr1));
+    Text2->setText(NumTextQ(Main.kPgr2));
+    if (Main.kodDX >= 0 && Main.kodDX <= 3)
+        retardations_[Main.kodDX]->setChecked(true);
+    Check1->setChecked(Main.flagEfull == 1);
+    Check3->setChecked(Main.flagBaryOut == 1);
+    Check4->setChecked(Main.flagBaryCur == 1);
+    Check5->setChecked(Main.flagD2R == 1);
+    Check6->setChecked(Main.flagLV == 1);
+}
+
+void Form23::Formula_Click(int option)
+{
+    Text1->setText(NumTextQ(kFormulas[option].k1));
+    Text2->setText(NumTextQ(kFormulas[option].k2));
+}
+
+// Stores the window's settings; refused, with nothing stored, for a gravity pressure without a finite
+// gravity speed, for coefficients that are not numbers, and for the stored-history retardation chosen
+// while a run goes that has no history of positions.
+void Form23::Command1_Click()
+{
+    int formula = 0;
+    for (int i = 0; i < 7; ++i)
+        if (formulas_[i]->isChecked())
+            formula = i;
+    int retardation = 1;
+    for (int i = 0; i < 4; ++i)
+        if (retardations_[i]->isChecked())
+            retardation = i;
+
+    if (formula != 0 && !forms.get<Form2>().Check13->isChecked()) {
+        MsgBox(QStringLiteral("Давление гравитации не может быть задано без скорости гравитации"),
+               QStringLiteral("Orvane7"));
+        return;
+    }
+    double k1 = 0, k2 = 0;
+    if (!ParseNumber(Text1->text(), k1) || !ParseNumber(Text2->text(), k2)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        return;
+    }
+    if (retardation == 3 && Form2::runActive() && !Form2::runHasHistory()) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        return;
+    }
+
+    Main.kodPgr = kFormulas[formula].kodPgr;
+    Main.kPgr1 = k1;
+    Main.kPgr2 = k2;
+    Main.flagDRdt = Check2->isChecked() ? 1 : 0;
+    Main.kodDX = static_cast<int16_t>(retardation);
+    Main.flagEfull = Check1->isChecked() ? 1 : 0;
+    Main.flagBaryOut = Check3->isChecked() ? 1 : 0;
+    Main.flagBaryCur = Check4->isChecked() ? 1 : 0;
+    Main.flagD2R = Check5->isChecked() ? 1 : 0;
+    Main.flagLV = Check6->isChecked() ? 1 : 0;
+}
+
+void Form23::Command2_Click()
+{
+    forms.unload<Form23>();
+}

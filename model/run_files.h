@@ -1,0 +1,41 @@
+#pragma once
+// The files of a model run, below the program's folder (CP1251, CR LF):
+//   orbit-measurement file  Main.PathRas  \Plan<p>\Txt<o>\Orvane<o>Ras<e>.txt (or a simulator's
+//                           \NEW|\JPL\Orvane<o>Nab.txt): a five-line header, then one record per apsis
+//                           passage (or per output interval with the energy and momentum percentages)
+//   test-series file        Main.PathRas  \Dat\NabPlan<k>.txt: the plan's header, one response per run
+//   coordinate file         Main.PathFile \Dat\Orvane<o>XYZ<e>.txt: a five-line header, then one line per
+//                           output interval
+// Each write opens the file, writes and closes it: a header creates (or empties) the file, a record is
+// appended. Every writer returns an empty text when the file was written, else the message that names the
+// file ("Не могу найти файл \Dat\..." when it cannot be opened, "Ошибка записи в файл \Dat\..." when the
+// writing fails); the run then stops with it.
+//
+// Numbers joined into header texts are written in the general form with the decimal comma; items of the
+// header's last line and of the orbit records are whole numbers in 14-column zones.
+
+#include <string>
+#include <vector>
+
+// The header texts, line by line (without line ends). `today` is the date written into the first line.
+std::vector<std::string> OrbitHeaderLines(const std::string& today, bool energyMode);
+std::vector<std::string> NabPlanHeaderLines(bool roto);
+std::vector<std::string> XyzHeaderLines(const std::string& today);
+
+// The header writers of the run's start: the orbit-measurement and test-series headers go to PathRas, the
+// coordinate header to PathFile.
+std::string WriteOrbitHeader(const std::string& today, bool energyMode);
+std::string WriteNabPlanHeader(bool roto);
+std::string WriteXyzHeader(const std::string& today);
+
+// The whole-turn longitude of a measured longitude `measured` (degrees 0..360) on the turn nearest to the
+// reference `reference` (degrees, any number of turns) across the 0/360 line.
+double WholeTurns(double reference, double measured);
+
+// Appends one orbit record to PathRas: sets JD to the record's date, Nobj to the measured body, its JPL0
+// elements into the element table, AlfaPfull and AlfaUfull (in the energy mode the percentages, and then
+// Betta, Eks, Rv(Nvyb) and Period as the record leaves them).
+std::string WriteOrbitRecord(bool energyMode);
+
+// Appends one coordinate line to PathFile.
+std::string WriteXyzRecord();

@@ -1,0 +1,377 @@
+#include "model/run_setup.h"
+
+#include "core/basic_math.h"
+#include "core/calendar.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/mass_sets.h"
+#include "core/stat_state.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kBadData = "Задайте правильно данные";
+
+RunRefusal refuse(const char* text, const char* title)
+{
+    return RunRefusal{true, text, title};
+}
+
+int32_t objectOfFiles(int32_t object)
+{
+    return Main.kodMoon == 1 ? 11 : object;
+}
+
+// Planned number of records of the orbit-measurement file; not finite when the inputs give none.
+double plannedRecords(bool energy, int32_t objectJ, int32_t godEnd, int32_t god0, double dT0, int16_t nc0)
+{
+    if (objectJ == 3)
+        return 32000;
+    const double years = double(godEnd) - double(god0);
+    if (energy)
+        return Fix(years * 1.1 * 365.25 * 24 * 3600 / dT0 / nc0);
+    return Fix(3 * years * 365.25 / Main.Period0[objectJ]);
+}
+
+// The mass a body carries in the run (the Earth alone and the Moon in the Earth–Moon mode).
+double runMass(int b)
+{
+    if (Main.kodMoon == 1 && b == 3)
+        return Main.mPl[13];
+    if (Main.kodMoon == 1 && b == 10)
+        return Main.mPl[11];
+    return Main.mPl[b];
+}
+
+double wrapAbove(double a)
+{
+    return a > 360 ? a - 360 : a;
+}
+
+}  // namespace
+
+int32_t CentreOf(bool sun, bool earth, bool mass)
+{
+    int32_t c = 15;
+    if (sun)
+        c = 0;
+    if (earth)
+        c = 3;
+    if (mass)
+        c = 14;
+    return c;
+}
+
+double HistoryLength(double vgr, double dT0)
+{
+    const double k = CInt(Main.Vsv * 5 * 3600 / vgr / dT0);
+    return k < 2 ? 2 : k;
+}
+
+RunRefusal CheckRunSettings(const RunSettings& s)
+{
+    // The object first: nothing else is read for a wrong one.
+    if (!s.objectOk)
+        return refuse(kBadData, "Orvane7");
+    if (s.object < 0 || s.object > 10)
+        return refuse("номер объекта должен быть от 0 до 10", "Orvane7.0");
+    if (!s.numbersOk)
+        return refuse(kBadData, "Orvane7");
+
+    // Gravity speed: zero or negative where something divides by it.
+    const double vgr = s.vgrFactor * Main.Vsv;
+    if (!std::isfinite(vgr))
+        return refuse(kBadData, "Orvane7");
+    const bool dx3 = Main.kodDX == 3;
+    if (vgr < 0 || (vgr == 0 && (s.finiteSpeed || s.oto || dx3))) {
+        if (s.finiteSpeed || !s.oto)
+            return refuse("Надо задать скорость гравитации отличную от нуля", "Orvane7mmm");
+        return refuse("Скорость гравитации в ОТО не может быть равна нулю", "Orvane7mmm");
+    }
+
+    // Step and output interval: the run divides by them and counts with them.
+    if (!(s.dT0 > 0) || !std::isfinite(s.dT0) || s.stepDiv <= 0 || s.nc0 <= 0)
+        return refuse(kBadData, "Orvane7");
+    if (dx3 && !FitsInt16(HistoryLength(vgr, s.dT0)))
+        return refuse(kBadData, "Orvane7");
+
+    if (s.measure && (s.object < 1 || s.object > 10))
+        return refuse("Номер планеты для вычисления параметров должен быть от 1 до 10", "Orvane7");
+
+    if (!s.model) {
+        if (s.energy && Main.kodMoon == 1)
+            return refuse("В имитаторах энергия системы считается только для Луны вместе с Землей\n"
+                          "      (если надо то задайте на форме 1 движение Луны и Земли совместное)",
+                          "Orvane7.0");
+        if (!s.simJpl2 && (Main.kodMoon == 1 || s.object == 0 || s.object == 10))
+            return refuse("     В имитаторах New0 и JPL0 не может быть номер объекта 0 или 10\n"
+                          "и не может быть задано на форме 1 отдельно движение Луны и Земли",
+                          "Orvane7");
+        if (s.simJpl2 && Main.kodMoon == 0 && s.object == 10)
+            return refuse("     В имитаторе JPL2 объектом 10 может быть только Луна\n"
+                          "(если надо то задайте на форме 1 отдельно движение Луны и Земли)",
+                          "Orvane7");
+    } else {
+        // The equations of motion divide by the masses of the included bodies.
+        for (int b = 0; b <= Main.Nobj_max; ++b) {
+            const double m = runMass(b);
+            if (Main.ObjOn[b] == 1 && (m == 0 || !std::isfinite(m)))
+                return refuse(kBadData, "Orvane7");
+        }
+    }
+    // The barycentre divides by the mass of the included bodies.
+    bool anyIncluded = false;
+    for (int b = 0; b <= (s.model ? Main.Nobj_max : Main.Nobj_max - 1); ++b)
+        anyIncluded = anyIncluded || Main.ObjOn[b] == 1;
+    if (!anyIncluded)
+        return refuse(kBadData, "Orvane7");
+
+    // The Earth measured from the Earth has no direction.
+    if (s.object == 3 && CentreOf(s.centreSun, s.centreEarth, s.centreMass) == 3)
+        return refuse(kBadData, "Orvane7");
+
+    // The start date and the planned number of records of the orbit-measurement file.
+    Main.ErrDate = 0;
+    JDToDate(Main.JDstart);
+    if (Main.ErrDate == 1)
+        return RunRefusal{true, {}, {}};
+    const int32_t objectJ = objectOfFiles(s.object);
+    const double records = plannedRecords(s.energy, objectJ, s.godEnd, Main.God, s.dT0, s.nc0);
+    if (!FitsInt32(records))
+        return refuse(kBadData, "Orvane7");
+    return {};
+}
+
+bool StartRun(const RunSettings& s)
+{
+    Main.Nvyb = s.object;
+    Main.kodStop = 0;
+    Main.flagNode = 0;
+    Main.flagWin = 0;
+    Main.kodWin = 2;
+    Main.kodModel = s.model ? 1 : 0;
+    Main.kodOTO = s.oto ? 1 : 0;
+    Main.kodJPL2 = s.simJpl2 ? 1 : 0;
+    Main.Napr = s.backward ? -1 : 1;
+    Main.kodVgr = s.finiteSpeed ? 1 : 0;
+    Main.flagTest = s.testMode ? 1 : 0;
+
+    Main.Vgr = s.vgrFactor * Main.Vsv;
+    Main.PowR = s.powR;
+
+    Main.MdAlfa = s.mdAlfa;
+    Main.MT = s.mt;
+    Main.Mx = s.mx;
+    Main.dY = s.dY;
+    Main.Nfile = s.nfile;
+    Stat.Nobor = 0;
+    Main.Nstep = 0;
+    Main.kBright = 1;
+    Main.dT0 = s.dT0;
+    Main.dT = Main.dT0;
+    Main.NC0 = s.nc0;
+    Main.StepDiv = s.stepDiv;
+    Main.dTprev = Main.dT;
+
+    Main.JD = Main.JDstart;
+    JDToDate(Main.JDstart);
+    Main.God0 = Main.God;
+    Main.Mes0 = Main.Mes;
+    Main.Den0 = Main.Den;
+    Main.GodEnd = s.godEnd;
+    Main.JDjpl = Main.JD;
+
+    Main.Tperih = 0;
+    Main.Tmod = 0;
+    Main.TgZ = 0;
+    Main.Tshift = 0;
+
+    if (s.measure) {
+        const int n = s.object;
+        Main.AlfaP = Stat.ParOrb0(1, n) * Main.kUgol;
+        Main.AlfaU = Stat.ParOrb0(2, n) * Main.kUgol;
+        Main.Betta = Stat.ParOrb0(3, n);
+        Main.Eks = Stat.ParOrb0(4, n);
+        Main.Rv[n] = Stat.ParOrb0(5, n);
+        Main.Lmin = (1 - Main.Eks) * Main.Rv[n];
+        Main.Lmax = (1 + Main.Eks) * Main.Rv[n];
+        Main.AlfaPref = Main.AlfaP;
+        Main.AlfaUref = Main.AlfaU;
+        Main.BettaRef = Main.Betta;
+        Main.EksRef = Main.Eks;
+        Main.RsrRef = Main.Rv[n];
+        Main.dAlfa = s.dAlfa;
+        Main.AlfaPmax = wrapAbove(Main.AlfaP + 45);
+        Main.AlfaPmin = Main.AlfaP - 45;
+        Main.AlfaUmax = wrapAbove(Main.AlfaU + Main.dAlfa);
+        Main.AlfaUmin = Main.AlfaU - Main.dAlfa;
+        Main.Prec100 = wrapAbove(Main.AlfaP + 180 + 45);
+        Main.AlfaAmin = wrapAbove(Main.AlfaP + 180 - 45);
+        Main.AlfaU2max = wrapAbove(Main.AlfaU + 180 + Main.dAlfa);
+        Main.AlfaU2min = wrapAbove(Main.AlfaU + 180 - Main.dAlfa);
+        if (Main.AlfaPmin < 0)
+            Main.AlfaPmin += 360;
+        if (Main.AlfaUmin < 0)
+            Main.AlfaUmin += 360;
+    }
+
+    if (s.model) {
+        Main.NameTab = s.oto ? "OTO  " : "КЛАССИКА  ";
+        static const char* const tags[] = {" NEW0", " JPL0", " FILE", " SCREEN", " DOX0", " JPL2", ""};
+        Main.NameTab += tags[static_cast<int>(s.source)];
+    } else {
+        MassJPL();
+        Main.NobjJ = objectOfFiles(s.object);
+        const std::string objectJ = std::to_string(Main.NobjJ);
+        if (!s.simJpl2) {
+            if (s.simNew0) {
+                MassNew0();
+                Main.NameTab = "NEW_0";
+                Main.PathRas = "\\NEW\\Orvane" + objectJ + "Nab.txt";
+            } else {
+                Main.NameTab = "JPL_0";
+                Main.PathRas = "\\JPL\\Orvane" + objectJ + "Nab.txt";
+            }
+        } else {
+            Main.NameTab = "JPL_DE405 ";
+            Main.PathRas = "\\JPL\\Orvane" + objectJ + "Nab.txt";
+            JplClose();
+            Main.JD = Main.JDstart;
+            JplLoad();
+            if (Main.kodStop == 1)
+                return false;
+        }
+    }
+
+    if (Main.kodMoon == 1) {
+        Main.mPl[3] = Main.mPl[13];
+        Main.mPl[10] = Main.mPl[11];
+    }
+    return true;
+}
+
+void BuildRunState(const RunSettings& s)
+{
+    const int nMax = Main.Nobj_max;
+    const int stride = nMax + 1;
+
+    // Positions, velocities with the system's own velocity and the direction of time, the pair memories.
+    for (int b = 0; b <= nMax; ++b) {
+        Main.X[b] = Main.X0[b];
+        Main.Y[b] = Main.Y0[b];
+        Main.Z[b] = Main.Z0[b];
+        Main.VX[b] = (1000 * Main.VXsys + Main.VX0[b]) * Main.Napr;
+        Main.VY[b] = (1000 * Main.VYsys + Main.VY0[b]) * Main.Napr;
+        Main.VZ[b] = (1000 * Main.VZsys + Main.VZ0[b]) * Main.Napr;
+        Main.Xsled[b] = Main.X[b];
+        Main.Ysled[b] = Main.Y[b];
+        Main.Zsled[b] = Main.Z[b];
+        for (int k = 0; k <= nMax; ++k) {
+            if (k == b)
+                continue;
+            Main.dViPred(b, k) = 0;
+            Main.dVkPred(b, k) = 0;
+            Main.dViDt(b, k) = 0;
+            Main.dVkDt(b, k) = 0;
+        }
+    }
+
+    // History of positions for the stored-history retardation: the straight line back along the velocity.
+    if (Main.kodDX == 3) {
+        Stat.kmax = static_cast<int16_t>(HistoryLength(Main.Vgr, Main.dT0));
+        const std::size_t points = std::size_t(Stat.kmax) + 1;
+        for (DynMat<double>* h : {&Main.XDX3, &Main.YDX3, &Main.ZDX3, &Main.Xk, &Main.Yk, &Main.Zk})
+            h->redim(std::size_t(nMax) + 1, points);
+        for (int b = 0; b <= nMax; ++b)
+            for (std::size_t u = 0; u < points; ++u) {
+                Main.XDX3(b, u) = Main.X[b] - Main.dT0 * Main.VX[b] * double(u);
+                Main.YDX3(b, u) = Main.Y[b] - Main.dT0 * Main.VY[b] * double(u);
+                Main.ZDX3(b, u) = Main.Z[b] - Main.dT0 * Main.VZ[b] * double(u);
+            }
+    }
+
+    // State vector, distances, speeds, energy, momentum and the barycentre of bodies 0..B.
+    Main.E0sys = 0;
+    Main.M0sys = 0;
+    Main.mSum = 0;
+    for (int j = 16; j <= 17; ++j)
+        Main.X[j] = Main.Y[j] = Main.Z[j] = 0;
+    const int last = Main.kodModel == 1 ? nMax : nMax - 1;
+    for (int b = 0; b <= last; ++b) {
+        const double w = Main.ObjOn[b] * Main.mPl[b];
+        Main.Yint[b] = Main.X[b];
+        Main.Yint[stride + b] = Main.Y[b];
+        Main.Yint[2 * stride + b] = Main.Z[b];
+        Main.Yint[3 * stride + b] = Main.VX[b];
+        Main.Yint[4 * stride + b] = Main.VY[b];
+        Main.Yint[5 * stride + b] = Main.VZ[b];
+        Main.Rcen0[b] = std::sqrt((Main.X[b] - Main.X[0]) * (Main.X[b] - Main.X[0]) +
+                                  (Main.Y[b] - Main.Y[0]) * (Main.Y[b] - Main.Y[0]) +
+                                  (Main.Z[b] - Main.Z[0]) * (Main.Z[b] - Main.Z[0]));
+        Main.Vabs[b] = std::sqrt(Main.VX[b] * Main.VX[b] + Main.VY[b] * Main.VY[b] + Main.VZ[b] * Main.VZ[b]);
+        Main.M0sys += w * ((Main.VY[b] - Main.VY[0]) * (Main.X[b] - Main.X[0]) -
+                           (Main.VX[b] - Main.VX[0]) * (Main.Y[b] - Main.Y[0]));
+        Main.E0sys += w * Main.Vabs[b] * Main.Vabs[b] / 2;
+        Main.mSum += w;
+        Main.X[16] += w * Main.X[b];
+        Main.Y[16] += w * Main.Y[b];
+        Main.Z[16] += w * Main.Z[b];
+        Main.X[17] += w * Main.VX[b];
+        Main.Y[17] += w * Main.VY[b];
+        Main.Z[17] += w * Main.VZ[b];
+    }
+    Main.X[14] = Main.X[16] / Main.mSum;
+    Main.Y[14] = Main.Y[16] / Main.mSum;
+    Main.Z[14] = Main.Z[16] / Main.mSum;
+    Main.VX[14] = Main.X[17] / Main.mSum;
+    Main.VY[14] = Main.Y[17] / Main.mSum;
+    Main.VZ[14] = Main.Z[17] / Main.mSum;
+
+    // Refined energy and momentum: the mutual potential energy of the planets, the momentum about the
+    // barycentre. A pair that does not interact adds nothing (also when its bodies coincide).
+    if (s.energy && Main.flagEfull == 1) {
+        for (int i = 1; i <= last; ++i)
+            for (int k = 1; k <= last; ++k) {
+                if (i == k || Main.PairOn(i, k) == 0)
+                    continue;
+                const double dx = Main.X[k] - Main.X[i], dy = Main.Y[k] - Main.Y[i], dz = Main.Z[k] - Main.Z[i];
+                const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+                Main.E0sys -= Main.PairOn(i, k) * Main.gamma * Main.mPl[i] * Main.mPl[k] / r / 2;
+            }
+        Main.M0sys = 0;
+        for (int b = 0; b <= last; ++b) {
+            const double w = Main.ObjOn[b] * Main.mPl[b];
+            Main.M0sys += w * ((Main.VY[b] - Main.VY[14]) * (Main.X[b] - Main.X[14]) -
+                               (Main.VX[b] - Main.VX[14]) * (Main.Y[b] - Main.Y[14]));
+        }
+    }
+
+    // Centre, period and the planned number of records.
+    Main.X[15] = Main.Y[15] = Main.Z[15] = 0;
+    Main.Ncentr = CentreOf(s.centreSun, s.centreEarth, s.centreMass);
+    Main.DZpred = Main.Z[Main.Nvyb] - Main.Z[Main.Ncentr];
+    Main.NobjJ = objectOfFiles(Main.Nvyb);
+    Main.Period = Main.Period0[Main.NobjJ];
+    Main.PeriodRef = Main.Period;
+    Stat.NP1max = static_cast<int32_t>(
+        plannedRecords(s.energy, Main.NobjJ, Main.GodEnd, Main.God0, Main.dT0, Main.NC0));
+}
+
+bool ApplyIntervalSettings(const IntervalSettings& s)
+{
+    bool ok = true;
+    if (s.dT0Ok && s.dT0 > 0 && std::isfinite(s.dT0))
+        Main.dT0 = s.dT0;
+    else
+        ok = false;
+    if (s.stepDivOk && s.stepDiv > 0)
+        Main.StepDiv = s.stepDiv;
+    else
+        ok = false;
+    if (s.nc0Ok && s.nc0 > 0)
+        Main.NC0 = s.nc0;
+    else
+        ok = false;
+    return ok;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The set-up of a model run ("Начать"): the settings as the model window reads them, their checks, and the
+// state of the run built from the initial data in Main (X0..VZ0, the masses, the body switches, JDstart,
+// ParOrb0) plus the Solar system's velocity. Nothing here touches a window: the window reads its controls
+// into RunSettings, shows the values, draws, and writes the run files (model/run_files.h).
+//
+// Order of a start:
+//   CheckRunSettings   every setting is checked before anything is stored; a refusal stores nothing
+//   StartRun           the run's switches, step, time, measuring windows, name, masses (and the DE405 file
+//                      of the "JPL2" simulator; false when it has no record for the start date)
+//   BuildRunState      positions and velocities, the pair memories, the history of positions, the state
+//                      vector, the energy and momentum at the start, the centre, the period and the
+//                      planned number of records
+// The checks that the run repeats at every output interval are CheckIntervalSettings.
+
+#include <cstdint>
+#include <string>
+
+// The data source chosen in the startup window, named in the model's name.
+enum class DataSource { New0, Jpl0, File, Screen, Dox0, Jpl2, None };
+
+struct RunSettings {
+    // Object ("Найти показатели планеты №" box); false when the box holds no 32-bit integer.
+    bool objectOk = true;
+    int32_t object = 1;
+    // Every other number box holds a number of its type (16-bit boxes: Text8, Text37, Text39; 32-bit:
+    // Text40). False refuses the run.
+    bool numbersOk = true;
+
+    double vgrFactor = 1;  // "Vgr=Vsv *" factor
+    double powR = 2;       // exponent of the distance
+    double dT0 = 3600;     // base step, s
+    int16_t stepDiv = 1000;
+    int16_t nc0 = 1000;
+    double dAlfa = 1;      // half-width of the measuring windows, degrees
+    int32_t godEnd = 2000;
+    int16_t nfile = 1;     // experiment number
+    double mdAlfa = 100, mt = 100, mx = 10000;
+    float dY = 0;
+
+    bool model = true;        // "модель" (else "имитатор")
+    bool oto = false;         // "ОТО" (else "Классика")
+    bool simNew0 = false;     // "New0"
+    bool simJpl2 = false;     // "JPL2" (neither: "JPL0")
+    bool backward = false;    // "Назад"
+    bool finiteSpeed = false; // "Vgr=Vsv *"
+    bool measure = true;      // "Найти показатели планеты №"
+    bool energy = false;      // "dEsys, dMsys, %"
+    bool centreSun = true, centreEarth = false, centreMass = false;
+
+    DataSource source = DataSource::Dox0;
+    bool testMode = false;    // test run of a planned series
+};
+
+struct RunRefusal {
+    bool refused = false;
+    std::string text;   // the message (empty when a core routine has shown its own)
+    std::string title;
+};
+
+// The centre that the boxes choose: 15 none, then 0 "Xsol=0", 3 "Xzem=0", 14 "Хцм=0", a later box winning.
+int32_t CentreOf(bool sun, bool earth, bool mass);
+
+// The history length of the stored-history retardation for a gravity speed and a base step: Vsv·5 h/Vgr/dT0
+// to the nearest integer, at least 2.
+double HistoryLength(double vgr, double dT0);
+
+// Checks every setting of a run against the shared state; stores nothing but the calendar scratch of the
+// date routine (God, Mes, Den).
+RunRefusal CheckRunSettings(const RunSettings& s);
+
+// Stores the run's settings and prepares the measurement, the name and the masses. Returns false when the
+// "JPL2" simulator finds no DE405 record for the start date (the reader has shown its message).
+bool StartRun(const RunSettings& s);
+
+// Builds the state of the run after StartRun.
+void BuildRunState(const RunSettings& s);
+
+// The settings that a run reads again at every output interval; a refused value keeps the last good one.
+struct IntervalSettings {
+    bool dT0Ok = true, stepDivOk = true, nc0Ok = true;  // the box holds a number of its type
+    double dT0 = 3600;
+    int16_t stepDiv = 1000;
+    int16_t nc0 = 1000;
+};
+// Stores the good values into Main.dT0, StepDiv, NC0 and returns false when any was refused.
+bool ApplyIntervalSettings(const IntervalSettings& s);

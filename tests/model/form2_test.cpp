@@ -1,0 +1,439 @@
+// The modelling window as a user meets it: opened by the startup window's "К моделированию", its
+// defaults, its views and their scale, the refusals of "Начать" (each with its text and title, and no run
+// file made), the headers of the run files of a fixed start, the hidden trigger box, and the closing
+// buttons that close an open DE405 file whoever changed kodFile.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/startup.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "model/Form23.h"
+#include "model/run_files.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+#include "platform/text_file.h"
+#include "tests/model/initial_state.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Every file below the program folder's run-file folders.
+QStringList runFiles()
+{
+    QStringList files;
+    for (const QString& dir : {QStringLiteral("Plan0"), QStringLiteral("Dat"), QStringLiteral("JPL"), QStringLiteral("NEW")}) {
+        QDirIterator it(ProgramPath(dir), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (!f.endsWith(QStringLiteral(".keep")))
+                files << f;
+        }
+    }
+    return files;
+}
+
+QByteArray readBytes(const QString& relative)
+{
+    QFile f(ProgramPath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+}  // namespace
+
+class Form2Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form2* f_ = nullptr;
+
+    template <typename T>
+    T* control(const QString& name)
+    {
+        return findByName<T>(f_, name);
+    }
+    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
+    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
+    void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
+    void start() { QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        LoadInitialState();
+        Form1& f1 = forms.get<Form1>();
+        QTest::mouseClick(f1.Command1, Qt::LeftButton);  // "К моделированию"
+        QVERIFY(forms.isLoaded<Form2>());
+        f_ = &forms.get<Form2>();
+        QVERIFY(f_->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(f_));
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void defaultsAndLoad();
+    void scaleAndMap();
+    void refusals_data();
+    void refusals();
+    void runFileHeaders();
+    void missingFolderStopsTheStart();
+    void triggerBoxStartsEveryTime();
+    void noStartDuringARun();
+    void closingClosesTheDe405File_data();
+    void closingClosesTheDe405File();
+};
+
+void Form2Test::defaultsAndLoad()
+{
+    QCOMPARE(f_->windowTitle(), QString("Моделирование и имитирование движения планет    Orvane7m4 - форма 2"));
+    // The window with its title bar fits a 1366 x 768 screen, and every control lies inside it.
+    QVERIFY(f_->width() <= 1366);
+    QVERIFY(f_->height() + 32 <= 768);
+    for (QWidget* w : f_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            QVERIFY2(f_->rect().contains(w->geometry()), qPrintable(w->objectName()));
+
+    const std::pair<const char*, const char*> texts[] = {
+        {"Text45", "2"}, {"Text35", "1"}, {"Text13", "1"}, {"Text17", "1"}, {"Text38", "3600"}, {"Text39", "1000"},
+        {"Text37", "1000"}, {"Text40", "2000"}, {"Text8", "1"}, {"Text5", "100"}, {"Text21", "10000"},
+        {"Text9", "100"}, {"Text36", "0"}, {"Text53", "Text53"}};
+    for (const auto& [name, text] : texts)
+        QCOMPARE(control<QLineEdit>(name)->text(), QString::fromUtf8(text));
+    QVERIFY(control<QLineEdit>("Text53")->isHidden());
+
+    const std::pair<const char*, bool> checks[] = {
+        {"Check13", false}, {"Check4", true},   {"Check3", true},   {"Check1", false}, {"Check14", true},
+        {"Check22", true},  {"Check12", false}, {"Check17", true},  {"Check19", false}, {"Check18", false},
+        {"Check20", false}, {"Check2", false},  {"Check21", false}};
+    for (const auto& [name, ticked] : checks)
+        QCOMPARE(control<QCheckBox>(name)->isChecked(), ticked);
+    for (const char* chosen : {"Option3", "Option7", "Option9", "Option1"})
+        QVERIFY(control<QRadioButton>(chosen)->isChecked());
+    QCOMPARE(control<QCheckBox>("Check20")->text(), QString("Записать параметры орбиты в файл"));
+    QCOMPARE(control<QCheckBox>("Check2")->text(), QString("Записать координаты  X, Y, Z"));
+
+    QScrollBar* scroll = control<QScrollBar>("HScroll1");
+    QCOMPARE(scroll->minimum(), 1);
+    QCOMPARE(scroll->maximum(), 10000);
+    QCOMPARE(scroll->singleStep(), 100);
+    QCOMPARE(scroll->value(), 3000);
+    QCOMPARE(control<QLabel>("Label1")->text(), QString("Масштаб орбит = 300 млн. км/см"));
+
+    // Buttons: the run and the window's own ones work; those of later windows and run control are idle.
+    for (const char* on : {"Command1", "Command8", "Command6", "Command9"})
+        QVERIFY(control<QPushButton>(on)->isEnabled());
+    for (const char* off : {"Command4", "Command5", "Command2", "Command7", "Command3", "Command10"})
+        QVERIFY(!control<QPushButton>(off)->isEnabled());
+
+    // The load: the initial data as the current positions, the start date, the model's defaults.
+    for (int b = 0; b <= 10; ++b) {
+        QCOMPARE(Main.X[b], Main.X0[b]);
+        QCOMPARE(Main.Zsled[b], Main.Z0[b]);
+    }
+    QCOMPARE(control<QLineEdit>("Text14")->text(), QString("2378862"));
+    QCOMPARE(control<QLineEdit>("Text44")->text(), QString("1801"));
+    QCOMPARE(control<QLineEdit>("Text43")->text(), QString("1"));
+    QCOMPARE(control<QLineEdit>("Text42")->text(), QString("1,5"));
+    QCOMPARE(Main.kodDX, int16_t(1));
+    QCOMPARE(Main.kodPgr, int16_t(0));
+    QCOMPARE(Main.flagEfull, int16_t(1));
+    QCOMPARE(Main.flagDRdt, int16_t(1));
+    QCOMPARE(Main.N1, 1);
+    QCOMPARE(Main.N2, 2);
+    QCOMPARE(Main.Masht2, 1.8e12);
+    QCOMPARE(Main.km5ref, Main.km[5]);
+    QCOMPARE(Main.km2ref, Main.km[2]);
+    // Activation takes the scale from the scroll bar and the Gregorian calendar.
+    QCOMPARE(Main.Masht, 3e11);
+    QCOMPARE(Main.kodKal, int16_t(0));
+}
+
+void Form2Test::scaleAndMap()
+{
+    PictureBox* orbit = control<PictureBox>("Picture1");
+    PictureBox* map = control<PictureBox>("Picture2");
+    QCOMPARE(map->ScaleLeft(), -3.9);
+    QCOMPARE(map->ScaleTop(), 3.9);
+
+    // A right click changes nothing; a left click at (1, 0) centres the orbit view there.
+    map->onMouseDown(2, 1, 0);
+    QCOMPARE(Main.Xmouse, 0.0f);
+    QCOMPARE(orbit->ScaleLeft(), -10.0);
+    map->onMouseDown(1, 1, 0);
+    QCOMPARE(Main.Xmouse, 1.0f);
+    QCOMPARE(orbit->ScaleLeft(), -4.0);
+    QCOMPARE(orbit->ScaleTop(), 12.0);
+    QCOMPARE(orbit->ScaleWidth(), 20.0);
+
+    // The smallest scale.
+    control<QScrollBar>("HScroll1")->setValue(1);
+    QCOMPARE(control<QLabel>("Label1")->text(), QString("Масштаб = 0,1 млн.км/см"));
+    QCOMPARE(Main.Masht, 1e8);
+}
+
+void Form2Test::refusals_data()
+{
+    QTest::addColumn<std::function<void(Form2Test*)>>("set");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+
+    const QString bad = "Задайте правильно данные";
+    auto text = [](const char* name, const char* t) {
+        return std::function<void(Form2Test*)>([=](Form2Test* t2) { t2->setText(name, QString::fromUtf8(t)); });
+    };
+    QTest::newRow("object 11") << text("Text13", "11") << QString("номер объекта должен быть от 0 до 10")
+                               << QString("Orvane7.0");
+    QTest::newRow("object not a number") << text("Text13", "x") << bad << QString("Orvane7");
+    QTest::newRow("step 0") << text("Text38", "0") << bad << QString("Orvane7");
+    QTest::newRow("negative step") << text("Text38", "-1") << bad << QString("Orvane7");
+    QTest::newRow("divisor 0") << text("Text39", "0") << bad << QString("Orvane7");
+    QTest::newRow("divisor beyond 16 bits") << text("Text39", "40000") << bad << QString("Orvane7");
+    QTest::newRow("output interval 0") << text("Text37", "0") << bad << QString("Orvane7");
+    QTest::newRow("experiment beyond 16 bits") << text("Text8", "32768") << bad << QString("Orvane7");
+    QTest::newRow("end year not a number") << text("Text40", "2000г") << bad << QString("Orvane7");
+    QTest::newRow("zero speed ticked")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->setText("Text35", "0");
+               t->tick("Check13", true);
+           })
+        << QString("Надо задать скорость гравитации отличную от нуля") << QString("Orvane7mmm");
+    QTest::newRow("negative speed unticked") << text("Text35", "-0,5")
+                                             << QString("Надо задать скорость гравитации отличную от нуля")
+                                             << QString("Orvane7mmm");
+    QTest::newRow("zero speed post-Newtonian")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->setText("Text35", "0");
+               t->choose("Option8");
+           })
+        << QString("Скорость гравитации в ОТО не может быть равна нулю") << QString("Orvane7mmm");
+    QTest::newRow("zero speed with the stored history")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->setText("Text35", "0");
+               Main.kodDX = 3;
+           })
+        << QString("Надо задать скорость гравитации отличную от нуля") << QString("Orvane7mmm");
+    QTest::newRow("measured Sun") << text("Text13", "0")
+                                  << QString("Номер планеты для вычисления параметров должен быть от 1 до 10")
+                                  << QString("Orvane7");
+    QTest::newRow("zero mass") << std::function<void(Form2Test*)>([](Form2Test*) { Main.mPl[5] = 0; }) << bad
+                               << QString("Orvane7");
+    QTest::newRow("the Earth from the Earth")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->setText("Text13", "3");
+               t->tick("Check19", true);
+           })
+        << bad << QString("Orvane7");
+    QTest::newRow("New0 with object 10")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->choose("Option4");
+               t->choose("Option5");
+               t->setText("Text13", "10");
+           })
+        << QString("     В имитаторах New0 и JPL0 не может быть номер объекта 0 или 10\n"
+                   "и не может быть задано на форме 1 отдельно движение Луны и Земли")
+        << QString("Orvane7");
+}
+
+// Each refused setting gives its message and title, and no run file is made.
+void Form2Test::refusals()
+{
+    QFETCH(std::function<void(Form2Test*)>, set);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+
+    tick("Check20", true);
+    tick("Check2", true);
+    Main.kodStop = 1;
+    set(this);
+    start();
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(messages_->messages[0].text, text);
+    QCOMPARE(messages_->messages[0].title, title);
+    QCOMPARE(runFiles(), QStringList());
+    QCOMPARE(Main.kodStop, int16_t(1));  // nothing of the run was set
+}
+
+// The headers of the orbit-measurement and coordinate files of a fixed start, byte for byte, and the
+// header of a test series.
+void Form2Test::runFileHeaders()
+{
+    Main.VXsys = 12.5;
+    Main.VYsys = -3;
+    Main.VZsys = 0;
+    tick("Check13", true);
+    setText("Text35", "0,5");
+    tick("Check20", true);
+    tick("Check2", true);
+    start();
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+    QCOMPARE(Main.PathRas, std::string("\\Plan0\\Txt1\\Orvane1Ras1.txt"));
+    QCOMPARE(Main.PathFile, std::string("\\Dat\\Orvane1XYZ1.txt"));
+
+    const QString today = DateText();
+    const QString orbit =
+        "эксперимент № 1 для объекта № 1 из 10 от " + today +
+        " плоскость эклиптики в эпоху J2000 начало 01,50.01.1801\r\n"
+        "шаг решения 3600 сек  уменьшен у перигелия в 1000 раз     dAlfa= 1   kodBary= 0   kodMoon= 0   kodDX= 1"
+        "   kodPgr= 0\r\n"
+        "КЛАССИКА   DOX0    VXsys=  12,5   VYsys= -3   VZsys= 0   Vgr= 0,5 Vsv   k1= 0  k2= 0  m2=  408523     "
+        "m5= 1047,348\r\n"
+        " № замера     прошло дней   перигелий     восхождение     наклон   эксцентриситет    полуось     "
+        "угл.скорость\r\n"
+        " 2478          237886200 \r\n";
+    QCOMPARE(FromCp1251(readBytes("Plan0/Txt1/Orvane1Ras1.txt")), orbit);
+
+    const QString xyz =
+        "эксперимент № 1 для объекта № 1 из 10 от  " + today +
+        " плоскость эклиптики в эпоху J2000    начало 01,50.01.1801\r\n"
+        "шаг решения 3600 сек  уменьшен у перигелия в 1000 раз     dAlfa= 1   kodBary= 0   kodMoon=  0   kodDX=  1"
+        "   kodPgr=  0\r\n"
+        "КЛАССИКА   DOX0             VXsys=  12,5   VYsys= -3   VZsys= 0    Vgr= 0,5 Vsv   k1= 0  k2= 0\r\n"
+        "время в секундах/1000000     X, Y, Z и Rpl в тыс. км     VX, VY, VZ и Vpl в м/с    энергия системы в Дж "
+        "/10^30   момент количества движения в кг*м^2/с /10^30\r\n"
+        "\r\n";
+    QCOMPARE(FromCp1251(readBytes("Dat/Orvane1XYZ1.txt")), xyz);
+
+    // The test series of a 3-factor plan.
+    Stat.Nf = 3;
+    Stat.Nplan = 15;
+    Stat.X0f = {0, 100, 1.5, -0.25};
+    Stat.dXf = {0, 10, 0.5, 0.125};
+    Main.PathRas = "\\Dat\\NabPlan3.txt";
+    QCOMPARE(WriteNabPlanHeader(false), std::string());
+    const QString nab = "эксперименты выполненные на форме 2 по тесту для  3 факторного   Orto   плана \r\n"
+                        " 3             15            0 \r\n"
+                        " 100000000     10000000 \r\n"
+                        " 1500000       500000 \r\n"
+                        "-250000        125000 \r\n"
+                        "   \r\n";
+    QCOMPARE(FromCp1251(readBytes("Dat/NabPlan3.txt")), nab);
+}
+
+// A run file that cannot be created stops the start with a message that names it.
+void Form2Test::missingFolderStopsTheStart()
+{
+    QVERIFY(QDir(ProgramPath("Plan0/Txt1")).removeRecursively());
+    tick("Check20", true);
+    start();
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(messages_->messages[0].text, QString("Не могу найти файл \\Plan0\\Txt1\\Orvane1Ras1.txt"));
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
+}
+
+// Each write into the hidden box starts a run, also when the same text is written again.
+void Form2Test::triggerBoxStartsEveryTime()
+{
+    tick("Check2", true);
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(QFile::remove(ProgramPath("Dat/Orvane1XYZ1.txt")) || pass == 0);
+        f_->writeText53("43200");
+        QVERIFY(QFile::exists(ProgramPath("Dat/Orvane1XYZ1.txt")));
+    }
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+    QVERIFY(control<QPushButton>("Command1")->isEnabled());
+    QVERIFY(!Form2::runActive());
+}
+
+// While a run goes (here: while its start lets the windows process their events) no other run starts, the
+// Earth cannot become the centre of a run that measures the Earth, and the stored-history retardation cannot
+// be chosen for a run that has no history.
+void Form2Test::noStartDuringARun()
+{
+    setText("Text13", "3");
+    bool active = false;
+    bool startEnabled = true;
+    QTimer::singleShot(0, f_, [&] {
+        active = Form2::runActive();
+        startEnabled = control<QPushButton>("Command1")->isEnabled();
+        // A start now would be refused for its gravity speed and say so; it is not made at all.
+        setText("Text35", "0");
+        tick("Check13", true);
+        f_->writeText53("1");
+        control<QCheckBox>("Check19")->click();
+        Form23& settings = forms.show<Form23>();
+        settings.Option11->setChecked(true);
+        settings.Command1->click();
+    });
+    start();
+    QVERIFY(active);
+    QVERIFY(!startEnabled);
+    QCOMPARE(messages_->messages.size(), std::size_t(2));
+    for (const auto& m : messages_->messages) {
+        QCOMPARE(m.text, QString("Задайте правильно данные"));
+        QCOMPARE(m.title, QString("Orvane7"));
+    }
+    QVERIFY(!control<QCheckBox>("Check19")->isChecked());
+    QCOMPARE(Main.kodDX, int16_t(1));
+    // After the run everything is allowed again.
+    QVERIFY(!Form2::runActive());
+    QVERIFY(control<QPushButton>("Command1")->isEnabled());
+    QTest::mouseClick(forms.get<Form23>().Command1, Qt::LeftButton);
+    QCOMPARE(Main.kodDX, int16_t(3));
+}
+
+void Form2Test::closingClosesTheDe405File_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kodFile");
+    QTest::newRow("Закрыть форму") << QString("Command8") << 10;
+    QTest::newRow("Закрыть форму, kodFile changed by another window") << QString("Command8") << 0;
+    QTest::newRow("Выход") << QString("Command6") << 10;
+    QTest::newRow("Выход, kodFile changed by another window") << QString("Command6") << 3;
+}
+
+void Form2Test::closingClosesTheDe405File()
+{
+    QFETCH(QString, button);
+    QFETCH(int, kodFile);
+    QFile file(ProgramPath("JPL/ascp1600.405"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1 1018\n");
+    file.close();
+    Main.GodJPL = 1600;
+    QVERIFY(JplOpenFile());
+    Main.kodFile = int16_t(kodFile);
+
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    QVERIFY(!JplFileIsOpen());
+    QVERIFY(!forms.isLoaded<Form2>());
+    if (button == "Command6")
+        QVERIFY(!forms.anyWindowOpen());
+    else
+        QVERIFY(forms.get<Form1>().isVisible());
+}
+
+QTEST_MAIN(Form2Test)
+#include "form2_test.moc"

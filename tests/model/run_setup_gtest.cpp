@@ -1,0 +1,411 @@
+// The run set-up without the window: the checks of the settings, the state built for a run (positions,
+// velocities with the system velocity and the direction of time, the state vector, the energy and
+// momentum, the barycentre, the history of positions, the measuring windows, the planned record count),
+// the settings re-read during a run, and the whole-turn longitude of the orbit records.
+
+#include "core/basic_math.h"
+#include "core/main_state.h"
+#include "core/startup.h"
+#include "core/stat_state.h"
+#include "model/run_files.h"
+#include "model/run_setup.h"
+#include "tests/model/initial_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RunSetup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Main = {};
+        Stat = {};
+        InitConstants();
+        LoadInitialState();
+        Main.kodDX = 1;
+        Main.flagEfull = 1;
+    }
+
+    // Checks and builds a run; false when the check refused it.
+    bool start(const RunSettings& s)
+    {
+        if (CheckRunSettings(s).refused)
+            return false;
+        if (!StartRun(s))
+            return false;
+        BuildRunState(s);
+        return true;
+    }
+};
+
+constexpr const char* kBad = "Задайте правильно данные";
+constexpr const char* kNeedSpeed = "Надо задать скорость гравитации отличную от нуля";
+constexpr const char* kOtoSpeed = "Скорость гравитации в ОТО не может быть равна нулю";
+constexpr const char* kPlanet = "Номер планеты для вычисления параметров должен быть от 1 до 10";
+
+struct CheckCase {
+    const char* name;
+    std::function<void(RunSettings&)> set;
+    std::string text;  // empty: accepted
+    std::string title;
+};
+
+TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
+{
+    const std::vector<CheckCase> cases = {
+        {"defaults", [](RunSettings&) {}, "", ""},
+        {"object not a number", [](RunSettings& s) { s.objectOk = false; }, kBad, "Orvane7"},
+        {"object 11", [](RunSettings& s) { s.object = 11; }, "номер объекта должен быть от 0 до 10", "Orvane7.0"},
+        {"object -1", [](RunSettings& s) { s.object = -1; }, "номер объекта должен быть от 0 до 10", "Orvane7.0"},
+        {"a box without a number", [](RunSettings& s) { s.numbersOk = false; }, kBad, "Orvane7"},
+        {"zero speed, finite speed on",
+         [](RunSettings& s) {
+             s.vgrFactor = 0;
+             s.finiteSpeed = true;
+         },
+         kNeedSpeed, "Orvane7mmm"},
+        {"zero speed, post-Newtonian",
+         [](RunSettings& s) {
+             s.vgrFactor = 0;
+             s.oto = true;
+         },
+         kOtoSpeed, "Orvane7mmm"},
+        {"zero speed, classic, finite speed off", [](RunSettings& s) { s.vgrFactor = 0; }, "", ""},
+        {"zero speed with the stored history",
+         [](RunSettings& s) {
+             s.vgrFactor = 0;
+             Main.kodDX = 3;
+         },
+         kNeedSpeed, "Orvane7mmm"},
+        {"negative speed, finite speed off", [](RunSettings& s) { s.vgrFactor = -1; }, kNeedSpeed, "Orvane7mmm"},
+        {"negative speed, post-Newtonian",
+         [](RunSettings& s) {
+             s.vgrFactor = -0.5;
+             s.oto = true;
+         },
+         kOtoSpeed, "Orvane7mmm"},
+        {"negative speed, finite speed on",
+         [](RunSettings& s) {
+             s.vgrFactor = -1;
+             s.finiteSpeed = true;
+             s.oto = true;
+         },
+         kNeedSpeed, "Orvane7mmm"},
+        {"step 0", [](RunSettings& s) { s.dT0 = 0; }, kBad, "Orvane7"},
+        {"negative step", [](RunSettings& s) { s.dT0 = -3600; }, kBad, "Orvane7"},
+        {"divisor 0", [](RunSettings& s) { s.stepDiv = 0; }, kBad, "Orvane7"},
+        {"negative divisor", [](RunSettings& s) { s.stepDiv = -2; }, kBad, "Orvane7"},
+        {"output interval 0", [](RunSettings& s) { s.nc0 = 0; }, kBad, "Orvane7"},
+        {"history beyond 16 bits",
+         [](RunSettings& s) {
+             Main.kodDX = 3;
+             s.vgrFactor = 1e-4;
+         },
+         kBad, "Orvane7"},
+        {"planned records beyond 32 bits",
+         [](RunSettings& s) {
+             s.energy = true;
+             s.dT0 = 1e-3;
+             s.nc0 = 1;
+         },
+         kBad, "Orvane7"},
+        {"measured Sun", [](RunSettings& s) { s.object = 0; }, kPlanet, "Orvane7"},
+        {"Sun without measurement",
+         [](RunSettings& s) {
+             s.object = 0;
+             s.measure = false;
+         },
+         "", ""},
+        {"zero mass of an included body", [](RunSettings&) { Main.mPl[4] = 0; }, kBad, "Orvane7"},
+        {"zero mass of an excluded body", [](RunSettings&) { Main.mPl[10] = 0; }, "", ""},
+        {"no body included",
+         [](RunSettings&) {
+             for (auto& on : Main.ObjOn)
+                 on = 0;
+         },
+         kBad, "Orvane7"},
+        {"the Earth measured from the Earth",
+         [](RunSettings& s) {
+             s.object = 3;
+             s.centreEarth = true;
+         },
+         kBad, "Orvane7"},
+        {"the Earth measured from the barycentre",
+         [](RunSettings& s) {
+             s.object = 3;
+             s.centreEarth = true;
+             s.centreMass = true;
+         },
+         "", ""},
+        {"simulator energy in the Earth-Moon mode",
+         [](RunSettings& s) {
+             s.model = false;
+             s.energy = true;
+             Main.kodMoon = 1;
+         },
+         "В имитаторах энергия системы считается только для Луны вместе с Землей\n"
+         "      (если надо то задайте на форме 1 движение Луны и Земли совместное)",
+         "Orvane7.0"},
+        {"JPL0 with object 10",
+         [](RunSettings& s) {
+             s.model = false;
+             s.object = 10;
+         },
+         "     В имитаторах New0 и JPL0 не может быть номер объекта 0 или 10\n"
+         "и не может быть задано на форме 1 отдельно движение Луны и Земли",
+         "Orvane7"},
+        {"New0 in the Earth-Moon mode",
+         [](RunSettings& s) {
+             s.model = false;
+             s.simNew0 = true;
+             Main.kodMoon = 1;
+         },
+         "     В имитаторах New0 и JPL0 не может быть номер объекта 0 или 10\n"
+         "и не может быть задано на форме 1 отдельно движение Луны и Земли",
+         "Orvane7"},
+        {"JPL2 with object 10 outside the Earth-Moon mode",
+         [](RunSettings& s) {
+             s.model = false;
+             s.simJpl2 = true;
+             s.object = 10;
+         },
+         "     В имитаторе JPL2 объектом 10 может быть только Луна\n"
+         "(если надо то задайте на форме 1 отдельно движение Луны и Земли)",
+         "Orvane7"},
+    };
+    for (const CheckCase& c : cases) {
+        SetUp();
+        RunSettings s;
+        c.set(s);
+        Main.kodStop = 1;
+        Main.Vgr = 123;
+        Main.Nvyb = 7;
+        const RunRefusal r = CheckRunSettings(s);
+        EXPECT_EQ(r.refused, !c.text.empty()) << c.name;
+        EXPECT_EQ(r.text, c.text) << c.name;
+        EXPECT_EQ(r.title, c.title) << c.name;
+        // A check stores nothing.
+        EXPECT_EQ(Main.kodStop, 1) << c.name;
+        EXPECT_EQ(Main.Vgr, 123) << c.name;
+        EXPECT_EQ(Main.Nvyb, 7) << c.name;
+    }
+}
+
+TEST_F(RunSetup, StateCarriesTheSystemVelocityInKmPerSecondAndTheDirection)
+{
+    Main.VXsys = 20;
+    Main.VYsys = -5;
+    Main.VZsys = 1.5;
+    for (const bool backward : {false, true}) {
+        RunSettings s;
+        s.backward = backward;
+        ASSERT_TRUE(start(s));
+        const double sign = backward ? -1 : 1;
+        EXPECT_EQ(Main.Napr, backward ? -1 : 1);
+        for (int b = 0; b <= 10; ++b) {
+            EXPECT_EQ(Main.X[b], Main.X0[b]);
+            EXPECT_EQ(Main.Z[b], Main.Z0[b]);
+            EXPECT_DOUBLE_EQ(Main.VX[b], sign * (Main.VX0[b] + 20000));
+            EXPECT_DOUBLE_EQ(Main.VY[b], sign * (Main.VY0[b] - 5000));
+            EXPECT_DOUBLE_EQ(Main.VZ[b], sign * (Main.VZ0[b] + 1500));
+            // The state vector: six blocks of eleven.
+            EXPECT_EQ(Main.Yint[b], Main.X[b]);
+            EXPECT_EQ(Main.Yint[11 + b], Main.Y[b]);
+            EXPECT_EQ(Main.Yint[22 + b], Main.Z[b]);
+            EXPECT_EQ(Main.Yint[33 + b], Main.VX[b]);
+            EXPECT_EQ(Main.Yint[44 + b], Main.VY[b]);
+            EXPECT_EQ(Main.Yint[55 + b], Main.VZ[b]);
+            EXPECT_EQ(Main.Xsled[b], Main.X0[b]);
+        }
+    }
+}
+
+// Energy, momentum and barycentre at the start, against sums written out here; "Назад" turns the momentum
+// and keeps the energy.
+TEST_F(RunSetup, EnergyMomentumAndBarycentreAtTheStart)
+{
+    Main.ObjOn[10] = 1;  // "Ксена" in the run too
+    double e = 0, pot = 0, m = 0, mx = 0, mvy = 0;
+    for (int b = 0; b <= 10; ++b) {
+        const double v2 = Main.VX0[b] * Main.VX0[b] + Main.VY0[b] * Main.VY0[b] + Main.VZ0[b] * Main.VZ0[b];
+        e += Main.mPl[b] * v2 / 2;
+        m += Main.mPl[b];
+        mx += Main.mPl[b] * Main.X0[b];
+        mvy += Main.mPl[b] * Main.VY0[b];
+    }
+    for (int i = 1; i <= 10; ++i)
+        for (int k = i + 1; k <= 10; ++k)
+            if (Main.PairOn(i, k) == 1)
+                pot += Main.gamma * Main.mPl[i] * Main.mPl[k] /
+                       std::hypot(Main.X0[k] - Main.X0[i], Main.Y0[k] - Main.Y0[i], Main.Z0[k] - Main.Z0[i]);
+
+    RunSettings s;
+    ASSERT_TRUE(start(s));
+    EXPECT_NEAR(Main.E0sys, e, 1e-12 * e);
+    EXPECT_NEAR(Main.mSum, m, 1e-12 * m);
+    EXPECT_NEAR(Main.X[14], mx / m, 1e-9 * std::fabs(mx / m) + 1e-3);
+    EXPECT_NEAR(Main.VY[14], mvy / m, 1e-9);
+    const double forwardM0 = Main.M0sys;
+    EXPECT_GT(forwardM0, 0);  // the planets go round counter-clockwise
+
+    s.backward = true;
+    ASSERT_TRUE(start(s));
+    EXPECT_NEAR(Main.E0sys, e, 1e-12 * e);
+    EXPECT_NEAR(Main.M0sys, -forwardM0, 1e-12 * forwardM0);
+
+    // The energy mode with the refined energy takes off the planets' mutual potential energy and measures
+    // the momentum about the barycentre.
+    s.backward = false;
+    s.energy = true;
+    ASSERT_TRUE(start(s));
+    EXPECT_NEAR(Main.E0sys, e - pot, 1e-12 * e);
+    double mBary = 0;
+    for (int b = 0; b <= 10; ++b)
+        mBary += Main.mPl[b] * ((Main.VY[b] - Main.VY[14]) * (Main.X[b] - Main.X[14]) -
+                                (Main.VX[b] - Main.VX[14]) * (Main.Y[b] - Main.Y[14]));
+    EXPECT_NEAR(Main.M0sys, mBary, 1e-9 * std::fabs(mBary));
+}
+
+TEST_F(RunSetup, SimulatorLeavesBody10OutOfTheStateAndTheSums)
+{
+    Main.ObjOn[10] = 1;
+    Main.Yint[10] = Main.Yint[65] = -77;
+    RunSettings s;
+    s.model = false;
+    ASSERT_TRUE(start(s));
+    EXPECT_EQ(Main.Yint[10], -77);
+    EXPECT_EQ(Main.Yint[65], -77);
+    EXPECT_EQ(Main.NameTab, "JPL_0");
+    EXPECT_EQ(Main.PathRas, "\\JPL\\Orvane1Nab.txt");
+    double m = 0;
+    for (int b = 0; b <= 9; ++b)
+        m += Main.mPl[b];
+    EXPECT_NEAR(Main.mSum, m, 1e-12 * m);
+}
+
+TEST_F(RunSetup, HistoryOfPositionsForTheStoredHistoryRetardation)
+{
+    struct Row {
+        double factor, dT0;
+        int kmax;
+    };
+    for (const Row& r : {Row{1, 3600, 5}, Row{0.5, 3600, 10}, Row{1, 1800, 10}, Row{100, 3600, 2}}) {
+        SetUp();
+        Main.kodDX = 3;
+        RunSettings s;
+        s.vgrFactor = r.factor;
+        s.dT0 = r.dT0;
+        ASSERT_TRUE(start(s));
+        EXPECT_EQ(Stat.kmax, r.kmax) << r.factor << " " << r.dT0;
+        ASSERT_EQ(Main.XDX3.rows(), 11u);
+        ASSERT_EQ(Main.XDX3.cols(), std::size_t(r.kmax + 1));
+        ASSERT_EQ(Main.Zk.cols(), std::size_t(r.kmax + 1));
+        for (int b : {0, 3, 9})
+            for (int u = 0; u <= r.kmax; ++u) {
+                EXPECT_DOUBLE_EQ(Main.XDX3(b, u), Main.X[b] - r.dT0 * Main.VX[b] * u);
+                EXPECT_DOUBLE_EQ(Main.ZDX3(b, u), Main.Z[b] - r.dT0 * Main.VZ[b] * u);
+                EXPECT_EQ(Main.Xk(b, u), 0);
+            }
+    }
+}
+
+TEST_F(RunSetup, MeasuringWindowsAcrossTheZeroLine)
+{
+    Stat.ParOrb0(1, 4) = 330 / Main.kUgol;
+    Stat.ParOrb0(2, 4) = 359.5 / Main.kUgol;
+    RunSettings s;
+    s.object = 4;
+    ASSERT_TRUE(start(s));
+    EXPECT_NEAR(Main.AlfaPmax, 15, 1e-9);
+    EXPECT_NEAR(Main.AlfaPmin, 285, 1e-9);
+    EXPECT_NEAR(Main.Prec100, 195, 1e-9);
+    EXPECT_NEAR(Main.AlfaAmin, 105, 1e-9);
+    EXPECT_NEAR(Main.AlfaUmax, 0.5, 1e-9);
+    EXPECT_NEAR(Main.AlfaUmin, 358.5, 1e-9);
+    EXPECT_NEAR(Main.AlfaU2max, 180.5, 1e-9);
+    EXPECT_NEAR(Main.AlfaU2min, 178.5, 1e-9);
+    EXPECT_EQ(Main.kodWin, 2);
+}
+
+TEST_F(RunSetup, PeriodAndPlannedRecords)
+{
+    struct Row {
+        int object;
+        bool energy;
+        bool moon;
+        int32_t records;
+        int periodOf;
+    };
+    const Row rows[] = {
+        {1, false, false, int32_t(Fix(3 * 199 * 365.25 / 87.96926)), 1},
+        {3, false, false, 32000, 3},
+        {3, true, false, 32000, 3},
+        {5, true, false, int32_t(Fix(199 * 1.1 * 365.25 * 24 * 3600 / 3600 / 1000)), 5},
+        {5, false, true, int32_t(Fix(3 * 199 * 365.25 / 27.32166)), 11},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        Main.kodMoon = r.moon ? 1 : 0;
+        RunSettings s;
+        s.object = r.object;
+        s.energy = r.energy;
+        s.centreEarth = false;
+        ASSERT_TRUE(start(s)) << r.object;
+        EXPECT_EQ(Stat.NP1max, r.records) << r.object;
+        EXPECT_EQ(Main.NobjJ, r.moon ? 11 : r.object);
+        EXPECT_EQ(Main.Period, Main.Period0[r.periodOf]);
+        if (r.moon) {
+            // Body 10 carries the Moon's mass and body 3 the Earth's alone.
+            EXPECT_EQ(Main.mPl[10], Main.mPl[11]);
+            EXPECT_EQ(Main.mPl[3], Main.mPl[13]);
+        }
+    }
+}
+
+TEST_F(RunSetup, SettingsReadDuringARunKeepTheLastGoodValue)
+{
+    Main.dT0 = 3600;
+    Main.StepDiv = 1000;
+    Main.NC0 = 1000;
+    IntervalSettings s;
+    s.dT0 = 1800;
+    s.stepDiv = 10;
+    s.nc0 = 0;
+    EXPECT_FALSE(ApplyIntervalSettings(s));
+    EXPECT_EQ(Main.dT0, 1800);
+    EXPECT_EQ(Main.StepDiv, 10);
+    EXPECT_EQ(Main.NC0, 1000);
+    s.nc0 = 20;
+    s.dT0Ok = false;
+    s.stepDiv = -1;
+    EXPECT_FALSE(ApplyIntervalSettings(s));
+    EXPECT_EQ(Main.dT0, 1800);
+    EXPECT_EQ(Main.StepDiv, 10);
+    EXPECT_EQ(Main.NC0, 20);
+    s = IntervalSettings{};
+    EXPECT_TRUE(ApplyIntervalSettings(s));
+    EXPECT_EQ(Main.dT0, 3600);
+}
+
+TEST(RunFiles, WholeTurnsPutTheLongitudeNearTheReference)
+{
+    struct Row {
+        double reference, measured, expected;
+    };
+    const Row rows[] = {
+        {350, 5, 365},   {10, 355, -5},   {-10, 350, -10}, {-10, 5, 5},     {725, 4, 724},
+        {359.8, 2.5, 362.5}, {100, 120, 120}, {-370, 355, -365},
+        // A reference of exactly 0 is treated as the positive ones.
+        {0, 355, -5},    {0, 5, 5},
+    };
+    for (const Row& r : rows)
+        EXPECT_NEAR(WholeTurns(r.reference, r.measured), r.expected, 1e-9) << r.reference << " " << r.measured;
+}
+
+}  // namespace
