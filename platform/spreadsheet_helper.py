@@ -186,18 +186,17 @@ class Office:
         return ()
 
     def get(self, doc, sheet, col, row):
+        # The data array tells a number from a text (getValue gives 0 for both) and gives no value for
+        # an error, whose code is asked for then.
         c = self.cell(doc, sheet, col, row)
-        code = c.getError()
-        if code != 0:
-            return ("x", str(code), escape(c.getString()))
         v = c.getDataArray()[0][0]
         if isinstance(v, float):
             return ("n", repr(v))
-        if v is None:
-            return ("x", "0", escape(c.getString()))
-        if v == "" and c.getType().value == "EMPTY":
-            return ("e",)
-        return ("s", escape(v))
+        if isinstance(v, str):
+            if v == "" and c.getType().value == "EMPTY":
+                return ("e",)
+            return ("s", escape(v))
+        return ("x", str(c.getError()), escape(c.getString()))
 
     def save(self, doc, path):
         d = self.docs.pop(int(doc), None)
