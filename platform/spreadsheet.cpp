@@ -269,6 +269,8 @@ public:
         }
         if (f[0] == "err" && f.size() == 2)
             throw SpreadsheetError(unescape(f[1]).toStdString());
+        if (f[0] == "lost" && f.size() == 2)
+            fail(unescape(f[1]).toStdString());
         fail(std::string("the spreadsheet helper gave no sensible answer to ") + what);
     }
 

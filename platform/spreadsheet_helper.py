@@ -14,7 +14,8 @@
 #   save <doc> <path>              -> ok | err <reason>           stores with the filter it was read with
 #                                                                 into <path>, then closes it either way
 #   close <doc>                    -> ok                          closes it unsaved
-# Any request may be answered with  err <reason>.
+# Any request may be answered with  err <reason>,  or with  lost <reason>  when the office has ended (the
+# helper ends then too).
 # At the end of its input or on SIGTERM the helper ends its office. The office ends with the helper too
 # (PR_SET_PDEATHSIG), so no office outlives it.
 
@@ -258,16 +259,25 @@ def main():
             try:
                 if handler is None:
                     raise Failure("unknown request " + escape(fields[0]))
-                result = handler(*fields[1:])
+                try:
+                    result = handler(*fields[1:])
+                except TypeError:
+                    raise Failure("malformed request " + fields[0])
                 if fields[0] == "open":
                     result = (str(result[0]), str(result[1]))
                 answer("ok", *result)
-            except Failure as e:
-                answer("err", escape(str(e)))
-            except TypeError:
-                answer("err", escape("malformed request " + fields[0]))
             except Exception as e:
-                answer("err", escape("%s: %s" % (type(e).__name__, getattr(e, "Message", "") or e)))
+                reason = str(e) if isinstance(e, Failure) else \
+                    "%s: %s" % (type(e).__name__, getattr(e, "Message", "") or e)
+                if not isinstance(e, Failure):
+                    try:  # a bridge that failed may be an office that is ending
+                        office.proc.wait(timeout=0.5)
+                    except subprocess.TimeoutExpired:
+                        pass
+                if office.proc.poll() is not None:
+                    answer("lost", escape("the office ended (%s)" % reason))
+                    return 1
+                answer("err", escape(reason))
         return 0
     finally:
         if office is not None:

@@ -1,5 +1,5 @@
 # Makes the test workbook through a running office:
-#     /usr/bin/python3 -I make_spreadsheet_fixture.py PIPE_NAME OUTPUT.xls
+#     /usr/bin/python3 -I make_spreadsheet_fixture.py PIPE_NAME OUTPUT.xls [MORE.xls|MORE.xlsx ...]
 # 11 sheets. Sheet 1 holds the date cells (day B9, month C9, year D9, hours F9: 1, 1, 900, 0) and formulas
 # of them on sheets 1, 3 and 11, plus a text, a number written as text, an empty cell and error cells.
 # The formulas are the ones tests/platform/spreadsheet_test.cpp computes in C++.
@@ -49,7 +49,9 @@ def main():
     s1.getCellRangeByName("A5").setFormula("=A4+1")
     s1.getCellRangeByName("A6").setValue(0.1)
     s1.getCellRangeByName("A7").setString("line one\nline two \\ end")
-    doc.storeToURL(uno.systemPathToFileUrl(out), (prop("FilterName", "MS Excel 97"), prop("Overwrite", True)))
+    for path in [out] + sys.argv[3:]:
+        filt = "Calc MS Excel 2007 XML" if path.endswith(".xlsx") else "MS Excel 97"
+        doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", filt), prop("Overwrite", True)))
     doc.close(True)
 
 

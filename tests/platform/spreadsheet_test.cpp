@@ -109,7 +109,8 @@ private slots:
     void windowsShareTheOfficeWithTheirOwnDocuments();
     void saveKeepsTheWorkbook();
     void saveIntoAFolderThatIsGone();
-    void killedHelper();
+    void killedProcess_data();
+    void killedProcess();
     void cleanupTestCase();
 
 private:
@@ -143,7 +144,8 @@ void SpreadsheetTest::initTestCase()
     QProcess make;
     make.setProcessChannelMode(QProcess::ForwardedChannels);
     make.start(spreadsheetSettings().python,
-               {QStringLiteral("-I"), script, spreadsheetPipeName(), tab(QStringLiteral("Fix.xls"))});
+               {QStringLiteral("-I"), script, spreadsheetPipeName(), tab(QStringLiteral("Fix.xls")),
+                dir_.path() + QStringLiteral("/Fix.xlsx")});
     QVERIFY(make.waitForFinished(60000));
     QCOMPARE(make.exitCode(), 0);
     fixture_ = fileBytes(tab(QStringLiteral("Fix.xls")));
@@ -159,6 +161,9 @@ void SpreadsheetTest::epochsThroughFormulas()
         {900, 1, 1, 0.0}, {-146, 3, 23, 12.5}, {607, 6, 16, 7.123456789012345}, {1252, 12, 31, 23.999999},
         {1620, 2, 29, 1.0 / 3.0},
     };
+    // The calls block without running the event loop: a queued event waits for the program's own loop.
+    bool eventRan = false;
+    QTimer::singleShot(0, this, [&eventRan] { eventRan = true; });
     for (const Epoch& e : epochs) {
         writeEpoch(s1, e);
         const Expected x = expected(e);
@@ -170,6 +175,9 @@ void SpreadsheetTest::epochsThroughFormulas()
         QVERIFY2(std::abs(number(s3, "F27") - x.f27) <= 1e-12, qPrintable(tag));
         QVERIFY2(std::abs(number(s11, "K5") - x.k5) <= 1e-9, qPrintable(tag));
     }
+    QVERIFY(!eventRan);
+    QCoreApplication::processEvents();
+    QVERIFY(eventRan);
 }
 
 void SpreadsheetTest::cellKinds_data()
@@ -237,6 +245,7 @@ void SpreadsheetTest::opens_data()
     QTest::newRow("truncated") << "Cut.xls" << QByteArray("<half>") << false;
     QTest::newRow("empty") << "Empty.xls" << QByteArray() << false;
     QTest::newRow("a stale lock file beside it") << "Locked.xls" << QByteArray("<fixture>") << true;
+    QTest::newRow("the newer format named .xls") << "Newer.xls" << QByteArray("<xlsx>") << true;
 }
 
 void SpreadsheetTest::opens()
@@ -249,9 +258,11 @@ void SpreadsheetTest::opens()
         QVERIFY(writeBytes(path, fixture_.left(fixture_.size() / 2)));
     else if (content == "<fixture>")
         QVERIFY(writeBytes(path, fixture_));
+    else if (content == "<xlsx>")
+        QVERIFY(writeBytes(path, fileBytes(dir_.path() + QStringLiteral("/Fix.xlsx"))));
     else if (content != "<none>")
         QVERIFY(writeBytes(path, content));
-    if (opens)
+    if (content == "<fixture>")
         QVERIFY(writeBytes(tab(QStringLiteral(".~lock.") + name + u'#'),
                            "Someone,somehost,somehost,01.01.2020 10:00,file:///home/someone/.config/office;\n"));
     const qint64 office = spreadsheetOfficePid();
@@ -267,7 +278,7 @@ void SpreadsheetTest::opens()
     } catch (const SpreadsheetError&) {
     }
     QCOMPARE(opened, opens);
-    if (opens)  // the office neither honours nor touches another's lock file
+    if (content == "<fixture>")  // the office neither honours nor touches another's lock file
         QVERIFY(QFileInfo::exists(tab(QStringLiteral(".~lock.") + name + u'#')));
     QVERIFY(t.elapsed() < spreadsheetSettings().fileMs + 1000);
     // The office is the same one, and the next good open works.
@@ -357,24 +368,35 @@ void SpreadsheetTest::saveIntoAFolderThatIsGone()
     QCOMPARE(number(next.worksheet(1), "A6"), 0.1);
 }
 
-void SpreadsheetTest::killedHelper()
+void SpreadsheetTest::killedProcess_data()
 {
+    QTest::addColumn<bool>("office");
+    QTest::newRow("helper") << false;
+    QTest::newRow("office") << true;
+}
+
+void SpreadsheetTest::killedProcess()
+{
+    QFETCH(bool, office);
     Workbook book = app_->open(tab(QStringLiteral("Fix.xls")));
     const Worksheet s1 = book.worksheet(1);
-    const qint64 helper = spreadsheetHelperPid(), office = spreadsheetOfficePid();
-    QVERIFY(helper > 0);
-    QCOMPARE(::kill(pid_t(helper), SIGKILL), 0);
+    const qint64 helperPid = spreadsheetHelperPid(), officePid = spreadsheetOfficePid();
+    QVERIFY(helperPid > 0 && officePid > 0);
+    QCOMPARE(::kill(pid_t(office ? officePid : helperPid), SIGKILL), 0);
     QElapsedTimer t;
     t.start();
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.value(QStringLiteral("A6")));
-    QVERIFY(t.elapsed() < 1000);
-    QVERIFY(goneWithin(office, 5000));
+    QVERIFY(t.elapsed() < 2000);
+    QVERIFY(goneWithin(officePid, 5000));
+    QVERIFY(goneWithin(helperPid, 5000));
     // Old handles fail at once; the next choice starts a new office.
     QVERIFY(!book.isOpen());
+    t.restart();
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.setValue(QStringLiteral("D9"), 1));
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, book.saveAndClose());
+    QVERIFY(t.elapsed() < 100);
     Workbook again = app_->open(tab(QStringLiteral("Fix.xls")));
-    QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != office);
+    QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != officePid);
     QCOMPARE(number(again.worksheet(1), "A6"), 0.1);
 }
 
