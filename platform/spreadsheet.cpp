@@ -132,6 +132,17 @@ bool parseA1(const QString& a1, int& col, int& row)
     return true;
 }
 
+// Whether a process runs (a zombie, ended but not yet reaped by its parent, does not).
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray s = stat.readAll();
+    const qsizetype close = s.lastIndexOf(')');
+    return close > 0 && s.mid(close + 2, 1) != "Z";
+}
+
 // A run's temporary folder is named after its process; a folder whose process is gone is swept.
 void sweepDeadRuns()
 {
@@ -198,8 +209,12 @@ public:
 
     void ensureStarted()
     {
-        if (helper_)
-            return;
+        if (helper_) {
+            // An office or helper that ended since the last call is replaced now.
+            if (!helper_->waitForFinished(0) && processRuns(officePid_))
+                return;
+            abandon();
+        }
         if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
             throw SpreadsheetError("the spreadsheet is used from the program's main thread only");
         const SpreadsheetSettings& s = spreadsheetSettings();

@@ -370,9 +370,9 @@ void SpreadsheetTest::saveIntoAFolderThatIsGone()
 
 void SpreadsheetTest::killedProcess_data()
 {
-    QTest::addColumn<bool>("office");
-    QTest::newRow("helper") << false;
-    QTest::newRow("office") << true;
+    QTest::addColumn<bool>("office");  // which one is killed
+    QTest::newRow("helper, then a cell is read") << false;
+    QTest::newRow("office, then a workbook is opened") << true;
 }
 
 void SpreadsheetTest::killedProcess()
@@ -385,11 +385,20 @@ void SpreadsheetTest::killedProcess()
     QCOMPARE(::kill(pid_t(office ? officePid : helperPid), SIGKILL), 0);
     QElapsedTimer t;
     t.start();
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.value(QStringLiteral("A6")));
-    QVERIFY(t.elapsed() < 2000);
+    if (!office) {
+        // The next call fails at once.
+        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.value(QStringLiteral("A6")));
+        QVERIFY(t.elapsed() < 2000);
+    } else {
+        // The next choice of a table starts a new office straight away.
+        QVERIFY(goneWithin(officePid, 5000));
+        Workbook again = app_->open(tab(QStringLiteral("Fix.xls")));
+        QCOMPARE(number(again.worksheet(1), "A6"), 0.1);
+        QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != officePid);
+    }
     QVERIFY(goneWithin(officePid, 5000));
     QVERIFY(goneWithin(helperPid, 5000));
-    // Old handles fail at once; the next choice starts a new office.
+    // Old handles fail at once.
     QVERIFY(!book.isOpen());
     t.restart();
     QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.setValue(QStringLiteral("D9"), 1));
