@@ -534,6 +534,11 @@ void Workbook::saveAndClose()
     checkOpen(doc, office_);
     Office& office = Office::instance();
     const QFileInfo target(path_);
+    if (target.exists() && !target.isWritable()) {
+        // Renaming over it would bypass the file's own protection.
+        office.closeUnsaved(doc);
+        throw SpreadsheetError(path_.toStdString() + " may not be written; it is closed unsaved");
+    }
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open()) {
         office.closeUnsaved(doc);

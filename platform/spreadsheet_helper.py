@@ -142,7 +142,7 @@ class Office:
     def open(self, path):
         if not os.path.isfile(path):
             raise Failure("no such file: " + path)
-        props = (prop("Hidden", True), prop("ReadOnly", False),
+        props = (prop("Hidden", True),
                  prop("MacroExecutionMode", MACROS_NEVER), prop("UpdateDocMode", LINKS_NEVER))
         try:
             doc = self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, props)

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 QByteArray fileBytes(const QString& path)
@@ -108,6 +109,7 @@ private slots:
     void opens();
     void windowsShareTheOfficeWithTheirOwnDocuments();
     void saveKeepsTheWorkbook();
+    void saveRespectsAReadOnlyWorkbook();
     void saveIntoAFolderThatIsGone();
     void killedProcess_data();
     void killedProcess();
@@ -246,6 +248,9 @@ void SpreadsheetTest::opens_data()
     QTest::newRow("empty") << "Empty.xls" << QByteArray() << false;
     QTest::newRow("a stale lock file beside it") << "Locked.xls" << QByteArray("<fixture>") << true;
     QTest::newRow("the newer format named .xls") << "Newer.xls" << QByteArray("<xlsx>") << true;
+    QTest::newRow("a Cyrillic name with a blank") << "Таблица 1.xls" << QByteArray("<copy>") << true;
+    QTest::newRow("a name with a tab, a line break and a backslash")
+        << "a\tb\nc\\d.xls" << QByteArray("<copy>") << true;
 }
 
 void SpreadsheetTest::opens()
@@ -257,6 +262,8 @@ void SpreadsheetTest::opens()
     if (content == "<half>")
         QVERIFY(writeBytes(path, fixture_.left(fixture_.size() / 2)));
     else if (content == "<fixture>")
+        QVERIFY(writeBytes(path, fixture_));
+    else if (content == "<copy>")
         QVERIFY(writeBytes(path, fixture_));
     else if (content == "<xlsx>")
         QVERIFY(writeBytes(path, fileBytes(dir_.path() + QStringLiteral("/Fix.xlsx"))));
@@ -348,6 +355,20 @@ void SpreadsheetTest::saveKeepsTheWorkbook()
     book.worksheet(1).setValue(QStringLiteral("D9"), 2000);
     book.release();
     QCOMPARE(fileBytes(path), saved);
+}
+
+void SpreadsheetTest::saveRespectsAReadOnlyWorkbook()
+{
+    if (::geteuid() == 0)
+        QSKIP("run as root: every file may be written");
+    const QString path = copyFixture(QStringLiteral("ReadOnly.xls"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    Workbook book = app_->open(path);
+    book.worksheet(1).setValue(QStringLiteral("D9"), 1234);
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, book.saveAndClose());
+    QVERIFY(!book.isOpen());
+    QCOMPARE(fileBytes(path), fixture_);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".orig")));
 }
 
 void SpreadsheetTest::saveIntoAFolderThatIsGone()
