@@ -26,14 +26,17 @@ import subprocess
 import sys
 import time
 
-import uno
-from com.sun.star.beans import PropertyValue
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+except ImportError:
+    sys.stdout.write("err\tthe office's Python bridge is not installed (python3-uno)\n")
+    sys.exit(1)
 
 PR_SET_PDEATHSIG = 1
 RESTART_EXIT_CODE = 81   # the office asks to be started again (a new profile was set up)
 MACROS_NEVER = 0         # com.sun.star.document.MacroExecMode.NEVER_EXECUTE
 LINKS_NEVER = 0          # com.sun.star.document.UpdateDocMode.NO_UPDATE
-CELL_EMPTY = 0           # com.sun.star.table.CellContentType.EMPTY
 
 # The import filters of the workbook formats that count as a workbook. Anything else that the office
 # can read (a text file, a damaged file it falls back to reading as text) is refused.
