@@ -1,6 +1,7 @@
 // The spreadsheet layer against a real headless office: epochs written and read back through formulas,
-// the kinds of cells, opening what is not a workbook, saving, and a helper killed under a workbook.
-// One office serves the whole program (its start costs seconds). Skipped where the office is not installed.
+// the kinds of cells, opening what is not a workbook, saving, and a helper or office killed under a workbook.
+// One office serves the program (its start costs seconds) until the last tests kill it and start another.
+// Skipped where the office is not installed.
 //
 // The workbook is made by tests/platform/make_spreadsheet_fixture.py over the office's own bridge: 11
 // sheets, the date cells on sheet 1 (day B9, month C9, year D9, hours F9) and formulas of them on sheets
