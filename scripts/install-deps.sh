@@ -8,6 +8,13 @@ pkgs=(
   libgtest-dev liberfa-dev
   casacore-data-jpl-de405 python3-casacore
 )
+# The headless office that evaluates the historical-table workbooks, with its Python bridge (~270 MB).
+# Where the desktop office is installed it serves as it is (apt would remove it for the headless one).
+if dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed"; then
+  pkgs+=(python3-uno)
+else
+  pkgs+=(libreoffice-calc-nogui python3-uno)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,272 @@
+// The spreadsheet layer's processes: no office or a broken helper fails within its time limit and leaves
+// no process behind; the temporary folders of runs that are gone are swept; and a program that uses the
+// office (this test program started again with --client) leaves no office behind, whether it is killed
+// or ends with a workbook open on SIGTERM.
+
+#include "platform/spreadsheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray s = stat.readAll();
+    const qsizetype close = s.lastIndexOf(')');
+    return close > 0 && s.mid(close + 2, 1) == "Z";
+}
+
+bool goneWithin(qint64 pid, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!processGone(pid)) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+QByteArray readLineWithin(QProcess& p, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!p.canReadLine() && t.elapsed() < ms && p.state() != QProcess::NotRunning)
+        p.waitForReadyRead(100);
+    return p.canReadLine() ? p.readLine().trimmed() : QByteArray();
+}
+
+// A program that uses the office: starts it, tells its processes, opens the workbook named on its input,
+// writes a date cell and runs the event loop with the workbook open.
+int runClient(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        SpreadsheetApp sheet;
+        std::printf("ready\t%s\t%lld\t%lld\t%s\n", qPrintable(spreadsheetPipeName()), spreadsheetOfficePid(),
+                    spreadsheetHelperPid(), qPrintable(spreadsheetRunFolder()));
+        std::fflush(stdout);
+        std::string path;
+        std::getline(std::cin, path);
+        Workbook book = sheet.open(QString::fromStdString(path));
+        book.worksheet(1).setValue(QStringLiteral("D9"), 1999);
+        std::printf("open\n");
+        std::fflush(stdout);
+        return app.exec();
+    } catch (const SpreadsheetError&) {
+        return 3;
+    }
+}
+
+struct Client {
+    QProcess process;
+    QString pipe, run;
+    qint64 office = 0, helper = 0;
+};
+}  // namespace
+
+class SpreadsheetProcessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void brokenHelpers_data();
+    void brokenHelpers();
+    void sweepsFoldersOfRunsThatAreGone();
+    void noOfficeOutlivesItsProgram();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void SpreadsheetProcessTest::init()
+{
+    spreadsheetShutdown();
+    spreadsheetSettings() = SpreadsheetSettings();
+}
+
+void SpreadsheetProcessTest::brokenHelpers_data()
+{
+    QTest::addColumn<QByteArray>("script");  // empty: the real helper with an office that is not there
+    QTest::addColumn<bool>("failsAtStart");
+    const QByteArray pid = "import os, sys, time\nopen(sys.argv[1] + '.pid', 'w').write(str(os.getpid()))\n";
+    const QByteArray ready = pid + "print('ready\\t' + str(os.getpid()), flush=True)\n";
+    QTest::newRow("no office binary") << QByteArray() << true;
+    QTest::newRow("helper dies at start") << QByteArray(pid + "sys.exit(3)\n") << true;
+    QTest::newRow("helper silent at start") << QByteArray(pid + "time.sleep(600)\n") << true;
+    QTest::newRow("helper answers garbage at start") << QByteArray(pid + "print('hello', flush=True)\ntime.sleep(600)\n")
+                                                     << true;
+    QTest::newRow("helper silent on open") << QByteArray(ready + "sys.stdin.readline()\ntime.sleep(600)\n") << false;
+    QTest::newRow("helper answers garbage on open")
+        << QByteArray(ready + "sys.stdin.readline()\nprint('ok\\tone\\ttwo', flush=True)\ntime.sleep(600)\n") << false;
+    QTest::newRow("helper dies in mid-answer")
+        << QByteArray(ready + "sys.stdin.readline()\nsys.stdout.write('ok\\t1')\nsys.stdout.flush()\nsys.exit(0)\n")
+        << false;
+}
+
+void SpreadsheetProcessTest::brokenHelpers()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, failsAtStart);
+    if (!QFileInfo(spreadsheetSettings().python).isExecutable())
+        QSKIP("no /usr/bin/python3");
+    QVERIFY(dir_.isValid());
+    SpreadsheetSettings& s = spreadsheetSettings();
+    s.startMs = 3000;
+    s.fileMs = 2000;
+    s.office = dir_.path() + QStringLiteral("/soffice.bin");  // not there
+    const QString pidFile = s.office + QStringLiteral(".pid");   // where the fakes, handed the office first, write their pid
+    QFile::remove(pidFile);
+    if (!script.isEmpty()) {
+        s.helperScript = dir_.path() + QStringLiteral("/fake_helper.py");
+        QVERIFY(writeText(s.helperScript, script));
+    }
+    const QString book = dir_.path() + QStringLiteral("/Book.xls");
+    QVERIFY(writeText(book, "not empty"));
+
+    QElapsedTimer t;
+    t.start();
+    bool started = false;
+    try {
+        SpreadsheetApp app;
+        started = true;
+        app.open(book);
+        QFAIL("a broken helper served a workbook");
+    } catch (const SpreadsheetError& e) {
+        QVERIFY(!QByteArray(e.what()).isEmpty());
+    }
+    QCOMPARE(started, !failsAtStart);
+    QVERIFY(t.elapsed() < (failsAtStart ? s.startMs : s.startMs + s.fileMs) + 2000);
+    QCOMPARE(spreadsheetHelperPid(), 0);
+    QCOMPARE(spreadsheetOfficePid(), 0);
+    if (!script.isEmpty()) {
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(goneWithin(f.readAll().toLongLong(), 2000));
+    }
+}
+
+void SpreadsheetProcessTest::sweepsFoldersOfRunsThatAreGone()
+{
+    if (!QFileInfo(spreadsheetSettings().python).isExecutable())
+        QSKIP("no /usr/bin/python3");
+    QProcess done;
+    done.start(QStringLiteral("/bin/sleep"), {QStringLiteral("0.1")});
+    QVERIFY(done.waitForStarted(5000));
+    const qint64 deadPid = done.processId();
+    QVERIFY(done.waitForFinished(5000));
+    const QString dead = QDir::tempPath() + QStringLiteral("/orvane-sheet-%1-test").arg(deadPid);
+    const QString alive = QDir::tempPath() + QStringLiteral("/orvane-sheet-%1-test").arg(::getppid());
+    QVERIFY(QDir().mkpath(dead + QStringLiteral("/profile1")));
+    QVERIFY(QDir().mkpath(alive));
+    SpreadsheetSettings& s = spreadsheetSettings();
+    s.helperScript = dir_.path() + QStringLiteral("/dies.py");
+    QVERIFY(writeText(s.helperScript, "import sys\nsys.exit(1)\n"));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, SpreadsheetApp());
+    QVERIFY(!QFileInfo::exists(dead));
+    QVERIFY(QFileInfo::exists(alive));
+    QDir(alive).removeRecursively();
+}
+
+void SpreadsheetProcessTest::noOfficeOutlivesItsProgram()
+{
+    if (!spreadsheetOfficeInstalled())
+        QSKIP("no office here: install libreoffice-calc-nogui and python3-uno (scripts/install-deps.sh)");
+    // Two programs start their offices side by side.
+    Client clients[2];
+    for (Client& c : clients) {
+        c.process.setProgram(QCoreApplication::applicationFilePath());
+        c.process.setArguments({QStringLiteral("--client")});
+        c.process.setProcessChannelMode(QProcess::SeparateChannels);
+        c.process.setReadChannel(QProcess::StandardOutput);
+        c.process.start();
+    }
+    for (Client& c : clients) {
+        const QList<QByteArray> f = readLineWithin(c.process, 90000).split('\t');
+        QCOMPARE(f.size(), 5);
+        QCOMPARE(f[0], QByteArray("ready"));
+        c.pipe = QString::fromUtf8(f[1]);
+        c.office = f[2].toLongLong();
+        c.helper = f[3].toLongLong();
+        c.run = QString::fromUtf8(f[4]);
+        QVERIFY(c.office > 0 && c.helper > 0 && QFileInfo(c.run).isDir());
+    }
+    // A workbook made through the first office; each program opens its own copy and writes into it.
+    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                           QStringLiteral("/make_spreadsheet_fixture.py");
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedChannels);
+    make.start(spreadsheetSettings().python,
+               {QStringLiteral("-I"), script, clients[0].pipe, dir_.path() + QStringLiteral("/Client.xls")});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+    QVERIFY(QFile::copy(dir_.path() + QStringLiteral("/Client.xls"), dir_.path() + QStringLiteral("/Client2.xls")));
+    QFile fixture(dir_.path() + QStringLiteral("/Client.xls"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    for (int i = 0; i < 2; ++i) {
+        clients[i].process.write(QFile::encodeName(dir_.path() + (i == 0 ? "/Client.xls\n" : "/Client2.xls\n")));
+        QCOMPARE(readLineWithin(clients[i].process, 30000), QByteArray("open"));
+    }
+
+    // Killed outright: the helper and the office follow it.
+    QCOMPARE(::kill(pid_t(clients[0].process.processId()), SIGKILL), 0);
+    QVERIFY(clients[0].process.waitForFinished(5000));
+    QVERIFY(goneWithin(clients[0].office, 5000));
+    QVERIFY(goneWithin(clients[0].helper, 5000));
+
+    // SIGTERM ends the event loop; the program closes the workbook unsaved, ends its office and removes
+    // its temporary folder.
+    clients[1].process.terminate();
+    QVERIFY(clients[1].process.waitForFinished(20000));
+    QCOMPARE(clients[1].process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(clients[1].process.exitCode(), 0);
+    QVERIFY(goneWithin(clients[1].office, 5000));
+    QVERIFY(goneWithin(clients[1].helper, 1000));
+    QVERIFY(!QFileInfo::exists(clients[1].run));
+    QFile second(dir_.path() + QStringLiteral("/Client2.xls"));
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), bytes);
+
+    // The killed program's folder is swept by the next start of an office.
+    QVERIFY(QFileInfo::exists(clients[0].run));
+    SpreadsheetSettings& s = spreadsheetSettings();
+    s.helperScript = dir_.path() + QStringLiteral("/dies.py");
+    QVERIFY(writeText(s.helperScript, "import sys\nsys.exit(1)\n"));
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, SpreadsheetApp());
+    QVERIFY(!QFileInfo::exists(clients[0].run));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--client") == 0)
+        return runClient(argc, argv);
+    QCoreApplication app(argc, argv);
+    SpreadsheetProcessTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "spreadsheet_process_test.moc"
