@@ -2,6 +2,7 @@
 // then its button in Form1 is disabled, so a user can tell that it does nothing yet.
 #include "initial_data/Form1.h"
 
+#include "gravity_benches/Form25.h"
 #include "platform/forms.h"
 
 // Shows window `number` modeless beside Form1 (which stays open); with `open` false it only answers
@@ -11,6 +12,7 @@ bool Form1::OpenWindow(int number, bool open)
     (void)open;
     switch (number) {
     // case 2: if (open) forms.show<Form2>(); return true;
+    case 25: if (open) forms.show<Form25>(); return true;
     default:
         return false;
     }
