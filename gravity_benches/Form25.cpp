@@ -12,6 +12,7 @@
 #include "platform/picture_box.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -513,27 +514,47 @@ void Form25::TwoBodyRunLoop()
     }
     running_ = true;
     QPointer<Form25> self(this);
+    // The screen shows the window at most every 40 ms: every output point draws into the pictures, but the
+    // widgets are repainted, and the output boxes refreshed, only then and when the run ends.
+    QElapsedTimer refresh;
+    refresh.start();
+    setUpdatesEnabled(false);
+    bool fault = false;
     for (;;) {
         const TwoBodyStatus st = run_.RunToOutput();
         flushSteps();
         if (st == TwoBodyStatus::Fault || run_.OutputPoint() == TwoBodyStatus::Fault) {
-            MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitleMM);
+            fault = true;
             break;
         }
         flushSteps();  // the pulse-rate point
-        showOutput();
         drawBodies();
         if (Main.kodStop == 1)
             break;
-        if (!DoEvents() || !self || closing_)
+        const bool repaint = refresh.elapsed() >= 40;
+        if (repaint) {
+            showOutput();
+            setUpdatesEnabled(true);
+            refresh.restart();
+        }
+        const bool open = DoEvents();
+        if (!self || closing_ || !open)
             break;
+        if (repaint)
+            setUpdatesEnabled(false);
         copyControls();
         if (!run_.DivisorsOk()) {
-            MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitleMM);
+            fault = true;
             break;
         }
     }
-    running_ = false;
+    if (self) {
+        setUpdatesEnabled(true);
+        showOutput();
+        running_ = false;
+    }
+    if (fault)
+        MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitleMM);
 }
 
 QLineEdit* Form25::boxOf(TwoBodyBox b) const

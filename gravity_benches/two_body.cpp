@@ -29,6 +29,18 @@ double Longitude(double dx, double dy, double kUgol)
     return lon;
 }
 
+// The window toolkit's code may leave the upper halves of the vector registers in use; on many x86
+// processors every SSE instruction run after that pays a penalty (the steps ran at half speed). Clearing
+// them where a piece of the run begins gives the steps their full speed.
+void ClearUpperVectorState()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper");
+#endif
+}
+
 double WrapHigh(double v) { return v > 360 ? v - 360 : v; }
 double WrapLow(double v) { return v < 0 ? v + 360 : v; }
 
@@ -126,11 +138,12 @@ void TwoBodyRun::Diffur11()
     Vcen = std::sqrt(VX[0] * VX[0] + VY[0] * VY[0] + VZ[0] * VZ[0]);
 
     // Instantaneous geometry: from m2 to m1 (pair 0, 11) and back (pair 11, 0).
+    const double iv = 1 / Vgr;
     DX1 = X[1] - X[0];
     DY1 = Y[1] - Y[0];
     DZ1 = Z[1] - Z[0];
     R1 = std::sqrt(DX1 * DX1 + DY1 * DY1 + DZ1 * DZ1);
-    T1 = R1 / Vgr;
+    T1 = R1 * iv;
     DX2 = -DX1, DY2 = -DY1, DZ2 = -DZ1;
     R2 = R1;
     T2 = T1;
@@ -142,25 +155,28 @@ void TwoBodyRun::Diffur11()
             DY1 = T1 * VY[0] + Y[1] - Y[0];
             DZ1 = T1 * VZ[0] + Z[1] - Z[0];
             R1 = std::sqrt(DX1 * DX1 + DY1 * DY1 + DZ1 * DZ1);
-            T1 = R1 / Vgr;
+            T1 = R1 * iv;
             DX2 = T2 * VX[1] + X[0] - X[1];
             DY2 = T2 * VY[1] + Y[0] - Y[1];
             DZ2 = T2 * VZ[1] + Z[0] - Z[1];
             R2 = std::sqrt(DX2 * DX2 + DY2 * DY2 + DZ2 * DZ2);
-            T2 = R2 / Vgr;
+            T2 = R2 * iv;
         }
     }
 
-    // Force on m1 toward m2's (retarded) position.
-    F1 = G * m1 * m2 / (R1 * R1);
-    FX1 = -F1 * DX1 / R1;
-    FY1 = -F1 * DY1 / R1;
-    FZ1 = -F1 * DZ1 / R1;
-    // Force on m2 toward m1's (retarded) position.
-    F2 = G * m2 * m1 / (R2 * R2);
-    FX2 = -F2 * DX2 / R2;
-    FY2 = -F2 * DY2 / R2;
-    FZ2 = -F2 * DZ2 / R2;
+    // Force on m1 toward m2's (retarded) position, and on m2 toward m1's: -F (DX, DY, DZ) / R.
+    const double gm = G * m1 * m2;
+    const double ir1 = 1 / R1, ir2 = 1 / R2;
+    F1 = gm * ir1 * ir1;
+    const double k1 = F1 * ir1;
+    FX1 = -k1 * DX1;
+    FY1 = -k1 * DY1;
+    FZ1 = -k1 * DZ1;
+    F2 = gm * ir2 * ir2;
+    const double k2 = F2 * ir2;
+    FX2 = -k2 * DX2;
+    FY2 = -k2 * DY2;
+    FZ2 = -k2 * DZ2;
 
     if (sw.begin) {
         // Drag, component by component, and the tangential force along m1's velocity.
@@ -170,7 +186,7 @@ void TwoBodyRun::Diffur11()
         Vt = sw.ftByV2 ? Vcen : Vpl;
         double Ft = 0;
         if (sw.ft == FtSource::Analytic)
-            Ft = Vt * F1 / Vgr;
+            Ft = Vt * F1 * iv;
         else if (sw.ft == FtSource::Screen)
             Ft = Ft1;
         FX1 += VX[1] * Ft / Vpl;
@@ -183,7 +199,7 @@ void TwoBodyRun::Diffur11()
         // m2's tangential term: only with "+ Ft2"; a typed force is defined for m1 alone.
         if (sw.ft2 && sw.ft != FtSource::Screen) {
             const double vref = sw.ftByV2 ? Vpl : Vcen;
-            const double Ft2 = sw.ft == FtSource::Analytic ? vref * F2 / Vgr : 0.0;
+            const double Ft2 = sw.ft == FtSource::Analytic ? vref * F2 * iv : 0.0;
             FX2 += VX[0] * Ft2 / Vcen;
             FY2 += VY[0] * Ft2 / Vcen;
             FZ2 += VZ[0] * Ft2 / Vcen;
@@ -193,8 +209,9 @@ void TwoBodyRun::Diffur11()
     double* f = Fint.data();
     f[1] = y[7], f[2] = y[8], f[3] = y[9];
     f[4] = y[10], f[5] = y[11], f[6] = y[12];
-    f[7] = FX2 / m2, f[8] = FY2 / m2, f[9] = FZ2 / m2;
-    f[10] = FX1 / m1, f[11] = FY1 / m1, f[12] = FZ1 / m1;
+    const double im1 = 1 / m1, im2 = 1 / m2;
+    f[7] = FX2 * im2, f[8] = FY2 * im2, f[9] = FZ2 * im2;
+    f[10] = FX1 * im1, f[11] = FY1 * im1, f[12] = FZ1 * im1;
 }
 
 void TwoBodyRun::RungeKuttaStep()
@@ -366,6 +383,7 @@ bool TwoBodyRun::DivisorsOk() const
 
 TwoBodyStatus TwoBodyRun::RunToOutput()
 {
+    ClearUpperVectorState();
     do {
         if (Step() == TwoBodyStatus::Fault)
             return TwoBodyStatus::Fault;
@@ -513,6 +531,7 @@ TwoBodyStatus TwoBodyRun::Step()
         plot(PlotSeries::OTO, dTm / extra.MOTO + 4);
 
     ++Nstep;
+    ++stepsDone;
     Tmod += dTmade;
     return TwoBodyStatus::Ok;
 }

@@ -178,6 +178,7 @@ public:
     double TmodPrevOut = 0;                  // Tmod at the previous output point (pulses emitted since)
     double VYmin = 0, VYmax = 0, dTmin = 0, dTmax = 0;
     bool started = false;
+    uint64_t stepsDone = 0;                  // steps made by this run object (for speed figures)
 
     // Buffers filled by the steps and emptied by the window at the output point.
     std::vector<TwoBodyPlotPoint> points;
