@@ -453,10 +453,6 @@ void Form25::Command1_Click()
     s.VXsys = vx * 1000;
     s.VYsys = vy * 1000;
     s.fromBarycentre = Check1->isChecked();
-    // The bench's system velocity, in m/s.
-    Main.VXsys = s.VXsys;
-    Main.VYsys = s.VYsys;
-    Main.Norig = s.fromBarycentre ? 14 : 0;
 
     Text35->setText(QStringLiteral("0"));
     for (QLineEdit* b : {Text17, Text18, Text19, Text20, Text27, Text28, Text29, Text30, Text38, Text39, Text40,

@@ -129,6 +129,8 @@ private slots:
     void stopAndContinueIsOneRun();
     void refusalsDuringARunAndClosing();
     void driftInterval();
+    void drawing_data();
+    void drawing();
     void extraParameters();
 };
 
@@ -442,6 +444,41 @@ void Form25Test::driftInterval()
     PictureBox* plot = c<PictureBox>("Picture2");
     const QPointF px = plot->toPixel(f_->run().Tmod / (365.25 * 86400), 3.2);
     QCOMPARE(plot->image().pixelColor(int(px.x()), int(px.y())), RGB(250, 0, 0));
+}
+
+void Form25Test::drawing_data()
+{
+    QTest::addColumn<bool>("trajectories");
+    QTest::newRow("+ траектории") << true;
+    QTest::newRow("current positions only") << false;
+}
+
+// The bodies at every output point, the earlier ones kept or painted over; the element plot's points.
+void Form25Test::drawing()
+{
+    QFETCH(bool, trajectories);
+    click("Command6");
+    c<QCheckBox>("Check3")->setChecked(trajectories);
+    c<QCheckBox>("Check5")->setChecked(true);
+    setText("Text36", "2000");
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    // Where m1 was at the first of the two output points.
+    TwoBodyRun first;
+    TwoBodyStart s;
+    s.NC0 = 2000;
+    first.Start(s, false, true);
+    QCOMPARE(first.RunToOutput(), TwoBodyStatus::Ok);
+    QCOMPARE(f_->run().Tmod, 2 * first.Tmod);
+    PictureBox* orbit = c<PictureBox>("Picture1");
+    const double m = 1e8;
+    QVERIFY(HasColourNear(orbit, f_->run().X[1] / m, f_->run().Y[1] / m, RGB(0, 250, 0)));
+    QCOMPARE(HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(0, 250, 0)), trajectories);
+    QCOMPARE(HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(250, 250, 250)), !trajectories);
+    // The eccentricity change (zero before the first periastron) on the time axis, in colour value 1.
+    PictureBox* plot = c<PictureBox>("Picture2");
+    QVERIFY(HasColourNear(plot, 0, 0, QColor(1, 0, 0)));
 }
 
 // The extra window: its rate box, its apply, its refusal, and the bench's load resetting the settings.
