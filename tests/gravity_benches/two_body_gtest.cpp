@@ -446,6 +446,36 @@ TEST(TwoBodyRun, DelaysFollowTheBinaryPulsarTimingFormulas)
     EXPECT_LT(hi - lo, 1e-4 * gammaE);
 }
 
+// The received pulse rate counts the pulses emitted in the elapsed model time: outside and inside the
+// finer-step windows it differs from 1/P0 only by the Doppler factor of m1's radial velocity.
+TEST(TwoBodyRun, ReceivedPulseRateInsideAndOutsideTheFinerStepWindows)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    TwoBodyExtraSettings.kGrafImp = 1;
+    TwoBodyExtraSettings.MImp = 1e-9;
+    TwoBodyRun r;
+    r.Start(MoonStart(), false, true);
+    const double vMax = 1100;  // m/s, above m1's speed about the barycentre
+    int inside = 0, outside = 0;
+    while (r.Nobor < 1) {
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        const bool fine = r.dT < r.dT0;  // the step just made was a finer one
+        r.points.clear();
+        ASSERT_EQ(r.OutputPoint(), TwoBodyStatus::Ok);
+        ASSERT_EQ(r.points.size(), 1u);
+        const TwoBodyPlotPoint& p = r.points.front();
+        EXPECT_EQ(p.series, PlotSeries::Imp);
+        const double rateChange = (p.y - 4) * 1e-9;
+        ASSERT_LE(std::fabs(rateChange), r.SrImp * vMax / kC) << r.Tmod << (fine ? " inside" : " outside");
+        ++(fine ? inside : outside);
+        r.points.clear();
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+}
+
 TEST(TwoBodyRun, FaultsKeepTheStateBeforeThem)
 {
     StartUp();
