@@ -240,6 +240,12 @@ void Form25Test::pulsarFileRoundTrip()
     setText("Text2", "-3");
     click("Command8");
     QVERIFY(ReadAll(ProgramPath("Dat/Pulsar-3.dat")).contains("-12500000 "));
+
+    // No folder \Dat: nothing is written, the message names the file.
+    QVERIFY(QDir(ProgramFolder()).rename("Dat", "Dat-moved"));
+    click("Command8");
+    QCOMPARE(messageTexts(), QStringList{"Не могу найти файл \\Dat\\Pulsar-3.dat | Orvane7m"});
+    QVERIFY(!QDir(ProgramPath("Dat")).exists());
 }
 
 void Form25Test::pulsarFileFaults_data()
