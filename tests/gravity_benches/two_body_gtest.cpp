@@ -476,6 +476,57 @@ TEST(TwoBodyRun, ReceivedPulseRateInsideAndOutsideTheFinerStepWindows)
     EXPECT_GT(outside, 100);
 }
 
+// "+0" with "начать": the second periastron from then on takes the references, moves the interval's start
+// there and puts the measured orbit into the given boxes; the extremes of that revolution are printed, and
+// with the delays counted from the plane of the sky the next crossing prints the "P2" delay lines.
+TEST(TwoBodyRun, PlusZeroExtremesAndDelayLines)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    TwoBodyExtraSettings.kGrafVY = 1;
+    TwoBodyExtraSettings.MVY = 1e5;
+    TwoBodyExtraSettings.kGrafSTO = 1;
+    TwoBodyExtraSettings.MSTO = 1;
+    TwoBodyExtraSettings.kodDelay = 1;
+    TwoBodyRun r;
+    r.Start(MoonStart(), false, true);
+    RunUntil(r, [&] { return r.Nobor >= 1; }, 20000);
+    r.sw.plusZero = true;
+    r.BeginInterval(true, false);
+    EXPECT_EQ(r.Nobor, 0);
+    EXPECT_EQ(r.kodVgr, 0);
+    std::vector<TwoBodyPrint> prints;
+    double tSecond = 0;
+    for (int i = 0; i < 40000 && !(r.Nobor == 2 && prints.size() >= 3); ++i) {
+        const int32_t before = r.Nobor;
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        r.points.clear();
+        prints.insert(prints.end(), r.prints.begin(), r.prints.end());
+        r.prints.clear();
+        if (before < 2 && r.Nobor == 2) {
+            tSecond = r.Tnach;
+            const auto shown = [&](TwoBodyBox b) { return (r.shown >> static_cast<int>(b)) & 1u; };
+            EXPECT_TRUE(shown(TwoBodyBox::Text7) && shown(TwoBodyBox::Text10) && shown(TwoBodyBox::Text37));
+            EXPECT_EQ(r.box[static_cast<int>(TwoBodyBox::Text10)], std::trunc(r.RsrRef) / 1e6);
+            EXPECT_EQ(r.EksRef, r.Eks);
+            EXPECT_EQ(r.RsrRef, r.Rv);
+        }
+    }
+    ASSERT_EQ(prints.size(), 3u);
+    EXPECT_EQ(prints[0].kind, TwoBodyPrint::Kind::RedLine);
+    EXPECT_DOUBLE_EQ(prints[0].x, tSecond / r.set.MT);
+    EXPECT_EQ(prints[1].kind, TwoBodyPrint::Kind::Extremes);
+    const double vMax = 1100, rMax = 1.06 * 384.4e6 / kC;
+    EXPECT_TRUE(prints[1].v[0] < -900 && prints[1].v[0] > -vMax) << prints[1].v[0];
+    EXPECT_TRUE(prints[1].v[1] > 900 && prints[1].v[1] < vMax) << prints[1].v[1];
+    EXPECT_TRUE(prints[1].v[2] < -0.9 * rMax && prints[1].v[2] > -rMax) << prints[1].v[2];
+    EXPECT_TRUE(prints[1].v[3] > 0.9 * rMax && prints[1].v[3] < rMax) << prints[1].v[3];
+    EXPECT_EQ(prints[2].kind, TwoBodyPrint::Kind::DelayLines);
+    EXPECT_TRUE(prints[2].p2);
+    EXPECT_GT(prints[2].v[2], 0);  // dTv per second of the count
+}
+
 TEST(TwoBodyRun, FaultsKeepTheStateBeforeThem)
 {
     StartUp();
