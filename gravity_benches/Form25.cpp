@@ -88,9 +88,9 @@ Form25::Form25()
     };
 
     // ---- Set-up (left column) ----
-    FrameSource = placed(new QGroupBox(this), "FrameSource", 8, 2, 450, 50);
-    Option11 = option(FrameSource, "Option11", QStringLiteral("из файла"), 8, 4, 100);
-    Option12 = option(FrameSource, "Option12", QStringLiteral("по теории Dox0 для планеты №"), 8, 26, 240);
+    SourceFrame = placed(new QGroupBox(this), "SourceFrame", 8, 2, 450, 50);
+    Option11 = option(SourceFrame, "Option11", QStringLiteral("из файла"), 8, 4, 100);
+    Option12 = option(SourceFrame, "Option12", QStringLiteral("по теории Dox0 для планеты №"), 8, 26, 240);
     Option11->setChecked(true);
     Text12 = box("Text12", QStringLiteral("11"), 262, 28, 40);
     Command7 = button("Command7", QStringLiteral("Загрузить параметры"), 8, 56, 170);

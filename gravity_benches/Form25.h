@@ -22,7 +22,7 @@ public:
     Form25();
 
     // Set-up.
-    QGroupBox* FrameSource;    // holds the two sources of "Загрузить параметры"
+    QGroupBox* SourceFrame;    // holds the two sources of "Загрузить параметры"
     QRadioButton* Option11;    // "из файла"
     QRadioButton* Option12;    // "по теории Dox0 для планеты №"
     QLineEdit* Text12;         // body number for the theory

@@ -31,7 +31,7 @@ double Longitude(double dx, double dy, double kUgol)
 
 // The window toolkit's code may leave the upper halves of the vector registers in use; on many x86
 // processors every SSE instruction run after that pays a penalty (the steps ran at half speed). Clearing
-// them where a piece of the run begins gives the steps their full speed.
+// them where each stretch of steps begins gives the steps their full speed.
 void ClearUpperVectorState()
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

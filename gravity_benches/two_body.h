@@ -133,7 +133,7 @@ enum class TwoBodyBox : uint8_t {
     Count
 };
 
-// The outcome of a piece of the run.
+// The outcome of a stretch of the run.
 enum class TwoBodyStatus : uint8_t { Ok, Fault };
 
 class TwoBodyRun {
