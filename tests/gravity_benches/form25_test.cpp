@@ -188,6 +188,16 @@ void Form25Test::setUp()
     QVERIFY(HasColourNear(orbit, Main.X0[11] / 1e8, 0, RGB(0, 250, 0)));
     QVERIFY(HasColourNear(orbit, Main.X0[0] / 1e8, 0, RGB(0, 0, 250)));
 
+    // The scale bar redraws the grid with the bodies at the new scale; "Очистить рисунки" leaves the grid.
+    c<QScrollBar>("HScroll1")->setValue(200);
+    QCOMPARE(c<QLabel>("Label10")->text(), QString("Масштаб изображения= 200 тыс.км/см"));
+    QCOMPARE(Main.Masht, 2e8);
+    QVERIFY(!HasColourNear(orbit, Main.X0[11] / 1e8, 0, RGB(0, 250, 0)));
+    QVERIFY(HasColourNear(orbit, Main.X0[11] / 2e8, 0, RGB(0, 250, 0)));
+    click("Command4");
+    QVERIFY(!HasColourNear(orbit, Main.X0[11] / 2e8, 0, RGB(0, 250, 0)));
+    QCOMPARE(orbit->Point(0.5, 0), RGB(120, 120, 120));
+
     // Without "kodBary=2" m2 stays at the origin; the period is that of the relative axis R1.
     c<QCheckBox>("Check12")->setChecked(false);
     click("Command6");
