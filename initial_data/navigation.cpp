@@ -2,6 +2,7 @@
 // then its button in Form1 is disabled, so a user can tell that it does nothing yet.
 #include "initial_data/Form1.h"
 
+#include "gravity_benches/Form25.h"
 #include "model/Form2.h"
 #include "platform/forms.h"
 
@@ -12,6 +13,8 @@ bool Form1::OpenWindow(int number, bool open)
     (void)open;
     switch (number) {
     case 2: if (open) forms.show<Form2>(); return true;
+    // case 2: if (open) forms.show<Form2>(); return true;
+    case 25: if (open) forms.show<Form25>(); return true;
     default:
         return false;
     }

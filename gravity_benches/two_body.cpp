@@ -1,0 +1,680 @@
+#include "gravity_benches/two_body.h"
+
+#include "core/basic_math.h"
+#include "core/kepler.h"
+#include "core/main_state.h"
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int sgn(double v) { return (v > 0) - (v < 0); }
+
+// Longitude in degrees [0, 360) of the vector (dx, dy), with the rules of the shared relative-position
+// routine (90 or 270 on the y axis, a direction a hair below the x axis is longitude 0).
+double Longitude(double dx, double dy, double kUgol)
+{
+    double lon = dy >= 0 ? 90.0 : 270.0;
+    if (dx != 0) {
+        lon = std::atan(dy / dx) * kUgol;
+        if (dx >= 0 && dy < 0)
+            lon += 360.0;
+        if (dx < 0)
+            lon += 180.0;
+        if (lon >= 360.0)
+            lon -= 360.0;
+    }
+    return lon;
+}
+
+// The window toolkit's code may leave the upper halves of the vector registers in use; on many x86
+// processors every SSE instruction run after that pays a penalty (the steps ran at half speed). Clearing
+// them where each stretch of steps begins gives the steps their full speed.
+void ClearUpperVectorState()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper");
+#endif
+}
+
+double WrapHigh(double v) { return v > 360 ? v - 360 : v; }
+double WrapLow(double v) { return v < 0 ? v + 360 : v; }
+
+}  // namespace
+
+void TwoBodyExtra::ResetForBenchLoad()
+{
+    kGrafImp = kGrafVY = kGrafRemer = kGrafSTO = kGrafOTO = 0;
+    SrSTO = SrOTO = 0;
+    kodDelay = 0;
+    dAlfaDrag = 0;
+    kDrag = 0;
+    kZnakVY = 1;
+    kObrat = 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------------------------------------
+
+double TwoBodyAnalyticPeriod(double m1, double m2, double R1, int16_t kodBary, double gamma)
+{
+    const double A = kodBary == 2 ? (m1 / m2 + 1) * R1 : R1;
+    return 2 * Main.Pi * std::sqrt(A * A * A / (gamma * (m1 + m2)));
+}
+
+bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out)
+{
+    MainState& M = Main;
+    M.Nobj = 11;
+    M.Nvyb = 11;
+    M.kodMoon = 1;
+    M.kodBary = in.bary2 ? 2 : 1;
+    M.AlfaL[11] = in.AlfaL1 / M.kUgol;
+    M.AlfaP0[11] = in.AlfaP1 / M.kUgol;
+    M.Eks0[11] = in.Eks1;
+    M.R0sr[11] = in.R1 * M.MK;
+    M.Betta0[11] = in.Betta1 / M.kUgol;
+    M.AlfaU0[11] = in.AlfaU1 / M.kUgol;
+    M.mPl[11] = M.mSol * in.m1Sol;
+    M.mPl[13] = M.mSol * in.m2Sol;
+    const double m1 = M.mPl[11], m2 = M.mPl[13];
+    if (m2 == 0 || !std::isfinite(m1) || !std::isfinite(m2))
+        return false;
+    if (!ElemToPos())
+        return false;
+    const double q = m1 / m2;
+    M.X[0] = M.Y[0] = M.Z[0] = 0;
+    if (M.kodBary == 2) {
+        M.X[0] = -M.X[11] * q;
+        M.Y[0] = -M.Y[11] * q;
+        M.Z[0] = -M.Z[11] * q;
+    }
+    if (!ElemToVel())
+        return false;
+    if (M.kodBary == 1) {
+        M.VX[11] /= (q + 1);
+        M.VY[11] /= (q + 1);
+        M.VZ[11] /= (q + 1);
+    }
+    M.VX[0] = -M.VX[11] * q;
+    M.VY[0] = -M.VY[11] * q;
+    M.VZ[0] = -M.VZ[11] * q;
+    for (const int s : {0, 11}) {
+        M.X0[s] = M.X[s];
+        M.Y0[s] = M.Y[s];
+        M.Z0[s] = M.Z[s];
+        M.VX0[s] = M.VX[s];
+        M.VY0[s] = M.VY[s];
+        M.VZ0[s] = M.VZ[s];
+    }
+    M.Xsled[14] = (m1 * M.X[11] + m2 * M.X[0]) / (m1 + m2);
+    M.Ysled[14] = (m1 * M.Y[11] + m2 * M.Y[0]) / (m1 + m2);
+    M.Zsled[14] = (m1 * M.Z[11] + m2 * M.Z[0]) / (m1 + m2);
+    out.m1 = m1;
+    out.m2 = m2;
+    out.Meff = m2 * m2 * m2 / ((m1 + m2) * (m1 + m2));
+    out.PeriodDays = TwoBodyAnalyticPeriod(m1, m2, M.R0sr[11], M.kodBary, M.gamma) / M.sekD;
+    M.Period = out.PeriodDays;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Equations of motion
+// ---------------------------------------------------------------------------------------------------------
+
+void TwoBodyRun::Diffur11()
+{
+    const double* y = Yint.data();
+    X[0] = y[1], Y[0] = y[2], Z[0] = y[3];
+    X[1] = y[4], Y[1] = y[5], Z[1] = y[6];
+    VX[0] = y[7], VY[0] = y[8], VZ[0] = y[9];
+    VX[1] = y[10], VY[1] = y[11], VZ[1] = y[12];
+    Vpl = std::sqrt(VX[1] * VX[1] + VY[1] * VY[1] + VZ[1] * VZ[1]);
+    Vcen = std::sqrt(VX[0] * VX[0] + VY[0] * VY[0] + VZ[0] * VZ[0]);
+
+    // Instantaneous geometry: from m2 to m1 (pair 0, 11) and back (pair 11, 0).
+    const double iv = 1 / Vgr;
+    DX1 = X[1] - X[0];
+    DY1 = Y[1] - Y[0];
+    DZ1 = Z[1] - Z[0];
+    R1 = std::sqrt(DX1 * DX1 + DY1 * DY1 + DZ1 * DZ1);
+    T1 = R1 * iv;
+    DX2 = -DX1, DY2 = -DY1, DZ2 = -DZ1;
+    R2 = R1;
+    T2 = T1;
+
+    // Retardation: each source taken back along its own velocity by the travel time, two passes.
+    if (kodVgr != 0) {
+        for (int pass = 0; pass < 2; ++pass) {
+            DX1 = T1 * VX[0] + X[1] - X[0];
+            DY1 = T1 * VY[0] + Y[1] - Y[0];
+            DZ1 = T1 * VZ[0] + Z[1] - Z[0];
+            R1 = std::sqrt(DX1 * DX1 + DY1 * DY1 + DZ1 * DZ1);
+            T1 = R1 * iv;
+            DX2 = T2 * VX[1] + X[0] - X[1];
+            DY2 = T2 * VY[1] + Y[0] - Y[1];
+            DZ2 = T2 * VZ[1] + Z[0] - Z[1];
+            R2 = std::sqrt(DX2 * DX2 + DY2 * DY2 + DZ2 * DZ2);
+            T2 = R2 * iv;
+        }
+    }
+
+    // Force on m1 toward m2's (retarded) position, and on m2 toward m1's: -F (DX, DY, DZ) / R.
+    const double gm = G * m1 * m2;
+    const double ir1 = 1 / R1, ir2 = 1 / R2;
+    F1 = gm * ir1 * ir1;
+    const double k1 = F1 * ir1;
+    FX1 = -k1 * DX1;
+    FY1 = -k1 * DY1;
+    FZ1 = -k1 * DZ1;
+    F2 = gm * ir2 * ir2;
+    const double k2 = F2 * ir2;
+    FX2 = -k2 * DX2;
+    FY2 = -k2 * DY2;
+    FZ2 = -k2 * DZ2;
+
+    if (sw.begin) {
+        // Drag, component by component, and the tangential force along m1's velocity.
+        FX1 -= kDragNow * VX[1] * std::fabs(VX[1]);
+        FY1 -= kDragNow * VY[1] * std::fabs(VY[1]);
+        FZ1 -= kDragNow * VZ[1] * std::fabs(VZ[1]);
+        Vt = sw.ftByV2 ? Vcen : Vpl;
+        double Ft = 0;
+        if (sw.ft == FtSource::Analytic)
+            Ft = Vt * F1 * iv;
+        else if (sw.ft == FtSource::Screen)
+            Ft = Ft1;
+        FX1 += VX[1] * Ft / Vpl;
+        FY1 += VY[1] * Ft / Vpl;
+        FZ1 += VZ[1] * Ft / Vpl;
+
+        FX2 -= kDragNow * VX[0] * std::fabs(VX[0]);
+        FY2 -= kDragNow * VY[0] * std::fabs(VY[0]);
+        FZ2 -= kDragNow * VZ[0] * std::fabs(VZ[0]);
+        // m2's tangential term: only with "+ Ft2"; a typed force is defined for m1 alone.
+        if (sw.ft2 && sw.ft != FtSource::Screen) {
+            const double vref = sw.ftByV2 ? Vpl : Vcen;
+            const double Ft2 = sw.ft == FtSource::Analytic ? vref * F2 * iv : 0.0;
+            FX2 += VX[0] * Ft2 / Vcen;
+            FY2 += VY[0] * Ft2 / Vcen;
+            FZ2 += VZ[0] * Ft2 / Vcen;
+        }
+    }
+
+    double* f = Fint.data();
+    f[1] = y[7], f[2] = y[8], f[3] = y[9];
+    f[4] = y[10], f[5] = y[11], f[6] = y[12];
+    const double im1 = 1 / m1, im2 = 1 / m2;
+    f[7] = FX2 * im2, f[8] = FY2 * im2, f[9] = FZ2 * im2;
+    f[10] = FX1 * im1, f[11] = FY1 * im1, f[12] = FZ1 * im1;
+}
+
+void TwoBodyRun::RungeKuttaStep()
+{
+    const double h = dT;
+    Trk = Tmod;
+    Yint0 = Yint;
+    Diffur11();
+    for (int i = 1; i <= 12; ++i) {
+        Kint1[i] = h * Fint[i];
+        Yint[i] = Yint0[i] + Kint1[i] / 2;
+    }
+    Trk = Tmod + h / 2;
+    Diffur11();
+    for (int i = 1; i <= 12; ++i) {
+        Kint2[i] = h * Fint[i];
+        Yint[i] = Yint0[i] + Kint2[i] / 2;
+    }
+    Diffur11();
+    for (int i = 1; i <= 12; ++i) {
+        Kint3[i] = h * Fint[i];
+        Yint[i] = Yint0[i] + Kint3[i];
+    }
+    Trk = Tmod + h;
+    Diffur11();
+    for (int i = 1; i <= 12; ++i) {
+        Kint4[i] = h * Fint[i];
+        Yint[i] = Yint0[i] + (Kint1[i] + 2 * Kint2[i] + 2 * Kint3[i] + Kint4[i]) / 6;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The run
+// ---------------------------------------------------------------------------------------------------------
+
+void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
+{
+    const MainState& M = Main;
+    set = s;
+    G = M.gamma;
+    Vsv = M.Vsv;
+    MK = M.MK;
+    kUgol = M.kUgol;
+    sekD = M.sekD;
+    sekG = M.sekG;
+    Pi = M.Pi;
+    const int nv = M.Nvyb, nc = M.Ncentr;
+    m1 = M.mPl[nv];
+    m2 = M.mPl[nc];
+    extra = TwoBodyExtraSettings;
+
+    Nobor = 0;
+    Vgr = s.VgrFactor * Vsv;
+    kodVgr = begin && numeric ? 1 : 0;
+    Ft1 = s.Ft1;
+
+    // State: the set-up's initial data plus the system velocity (none along Z).
+    Yint[1] = M.X0[0], Yint[2] = M.Y0[0], Yint[3] = M.Z0[0];
+    Yint[4] = M.X0[11], Yint[5] = M.Y0[11], Yint[6] = M.Z0[11];
+    Yint[7] = M.VX0[0] + s.VXsys, Yint[8] = M.VY0[0] + s.VYsys, Yint[9] = M.VZ0[0];
+    Yint[10] = M.VX0[11] + s.VXsys, Yint[11] = M.VY0[11] + s.VYsys, Yint[12] = M.VZ0[11];
+    Fint = {};
+    X[0] = Yint[1], Y[0] = Yint[2], Z[0] = Yint[3];
+    X[1] = Yint[4], Y[1] = Yint[5], Z[1] = Yint[6];
+    VX[0] = Yint[7], VY[0] = Yint[8], VZ[0] = Yint[9];
+    VX[1] = Yint[10], VY[1] = Yint[11], VZ[1] = Yint[12];
+    XsledM2 = X[0], YsledM2 = Y[0], ZsledM2 = Z[0];
+    XsledM1 = X[1], YsledM1 = Y[1], ZsledM1 = Z[1];
+    Xb = (m1 * X[1] + m2 * X[0]) / (m1 + m2);
+    Yb = (m1 * Y[1] + m2 * Y[0]) / (m1 + m2);
+    Zb = (m1 * Z[1] + m2 * Z[0]) / (m1 + m2);
+    XsledB = Xb, YsledB = Yb, ZsledB = Zb;
+
+    const double dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
+    Rdist = RrelPrev = std::sqrt(dx * dx + dy * dy + dz * dz);
+    Vcen = std::sqrt(VX[0] * VX[0] + VY[0] * VY[0] + VZ[0] * VZ[0]);
+    Vpl = std::sqrt(VX[1] * VX[1] + VY[1] * VY[1] + VZ[1] * VZ[1]);
+
+    const double ox = s.fromBarycentre ? Xb : X[0], oy = s.fromBarycentre ? Yb : Y[0];
+    const double oz = s.fromBarycentre ? Zb : Z[0];
+    DZpred = Z[1] - oz;
+    {
+        const double rx = X[1] - ox, ry = Y[1] - oy, rz = Z[1] - oz;
+        const double ro = std::sqrt(rx * rx + ry * ry);
+        DZrel = rz;
+        Rrel = std::sqrt(ro * ro + rz * rz);
+        LongRel = Longitude(rx, ry, kUgol);
+        BetRel = ro == 0 ? (rz > 0 ? 90.0 : (rz < 0 ? -90.0 : 0.0)) : std::atan(rz / ro) * kUgol;
+    }
+
+    E0sys = m1 * Vpl * Vpl / 2 + m2 * Vcen * Vcen / 2;
+    M0sys = ((X[1] - X[0]) * (VY[1] - VY[0]) - (Y[1] - Y[0]) * (VX[1] - VX[0])) * m1;
+
+    Lmin = 2 * Rrel;
+    Lmax = Rrel / 2;
+    Vmin = 2 * Vpl;
+    Vmax = Vpl / 2;
+    Tmod = 0;
+    Tperih = 0;
+    Tnach = 0;
+    Tzap0 = 0;
+    Betta = M.Betta0[nv];
+    kodWin = 2;
+
+    NC0 = s.NC0;
+    dT0 = s.dT0;
+    StepDiv = s.StepDiv;
+    dT = dT0;
+    TimpPrev = Y[1] / Vsv + Tmod;
+    TmodPrevOut = Tmod;
+    SrImp = 1 / dT0;
+    VYmin = Vsv;
+    VYmax = -Vsv;
+    dTmin = MK;
+    dTmax = -MK;
+    dTv = 0;
+    dTm = 0;
+
+    AlfaPref = M.AlfaP0[nv] * kUgol;
+    AlfaUref = M.AlfaU0[nv] * kUgol;
+    AlfaU = AlfaUref;
+    AlfaP = AlfaPref;
+    EksRef = M.Eks0[nv];
+    RsrRef = M.R0sr[nv];
+    BettaRef = M.Betta0[nv];
+    // The run's own measured values start at the references, so that no change is shown before the
+    // first measurement; the period, in seconds, starts at the analytic one.
+    Eks = EksRef;
+    Rv = RsrRef;
+    Period = PeriodRef = TwoBodyAnalyticPeriod(m1, m2, M.R0sr[nv], M.kodBary, G);
+
+    dAlfa = s.dAlfa;
+    AlfaPmax = WrapHigh(AlfaPref + 45);
+    AlfaPmin = WrapLow(AlfaPref - 45);
+    AlfaUmax = AlfaUref + dAlfa;
+    if (AlfaUmax >= 360)
+        AlfaUmax -= 360;
+    AlfaUmin = WrapLow(AlfaUref - dAlfa);
+    AlfaDragMax = WrapHigh(AlfaPref + extra.dAlfaDrag);
+    AlfaDragMin = WrapLow(AlfaPref - extra.dAlfaDrag);
+    kDragNow = 0;
+
+    // Every step may add one point per series; the prints are few per revolution.
+    points.clear();
+    points.reserve(static_cast<size_t>(std::max<int>(NC0, 1)) * 9 + 16);
+    prints.clear();
+    prints.reserve(64);
+    shown = 0;
+    started = true;
+}
+
+bool TwoBodyRun::DivisorsOk() const
+{
+    if (!(Vgr != 0) || !std::isfinite(Vgr) || StepDiv == 0 || dT0 == 0)
+        return false;
+    const bool anyPlot = sw.plotEks || sw.plotAlfaP || sw.plotR || sw.plotP || extra.kGrafImp || extra.kGrafVY ||
+                         extra.kGrafRemer || extra.kGrafSTO || extra.kGrafOTO;
+    if (anyPlot && set.MT == 0)
+        return false;
+    if ((sw.plotEks && set.scaleEks == 0) || (sw.plotAlfaP && set.scaleAlfaP == 0) || (sw.plotR && set.scaleR == 0) ||
+        (sw.plotP && set.scaleP == 0))
+        return false;
+    if ((extra.kGrafImp && extra.MImp == 0) || (extra.kGrafVY && extra.MVY == 0) ||
+        (extra.kGrafRemer && extra.MRemer == 0) || (extra.kGrafSTO && extra.MSTO == 0) ||
+        (extra.kGrafOTO && extra.MOTO == 0))
+        return false;
+    return true;
+}
+
+TwoBodyStatus TwoBodyRun::RunToOutput()
+{
+    ClearUpperVectorState();
+    do {
+        if (Step() == TwoBodyStatus::Fault)
+            return TwoBodyStatus::Fault;
+    } while (Nstep < NC0);
+    Nstep = 0;
+    return TwoBodyStatus::Ok;
+}
+
+TwoBodyStatus TwoBodyRun::Step()
+{
+    const double dTmade = dT;
+    RungeKuttaStep();
+
+    // The new state, checked before anything of the step is kept.
+    const double* y = Yint.data();
+    bool finite = true;
+    for (int i = 1; i <= 12; ++i)
+        finite = finite && std::isfinite(y[i]);
+    const double x0 = y[1], y0 = y[2], z0 = y[3], x1 = y[4], y1 = y[5], z1 = y[6];
+    const double vx0 = y[7], vy0 = y[8], vz0 = y[9], vx1 = y[10], vy1 = y[11], vz1 = y[12];
+    const double r12 = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+    const double vpl = std::sqrt(vx1 * vx1 + vy1 * vy1 + vz1 * vz1);
+    const double vcen = std::sqrt(vx0 * vx0 + vy0 * vy0 + vz0 * vz0);
+    const double incV = (1 / std::sqrt(1 - vpl * vpl / (Vsv * Vsv)) - 1) * dTmade - dTmade * extra.SrSTO;
+    const double incM = G * m2 * dTmade / (r12 * Vsv * Vsv) - dTmade * extra.SrOTO;
+    if (!finite || !std::isfinite(incV) || !std::isfinite(incM)) {
+        Yint = Yint0;
+        dT = dTmade;
+        return TwoBodyStatus::Fault;
+    }
+
+    // Slots of m2 and m1 and the barycentre.
+    X[0] = x0, Y[0] = y0, Z[0] = z0, X[1] = x1, Y[1] = y1, Z[1] = z1;
+    VX[0] = vx0, VY[0] = vy0, VZ[0] = vz0, VX[1] = vx1, VY[1] = vy1, VZ[1] = vz1;
+    Xb = (m1 * x1 + m2 * x0) / (m1 + m2);
+    Yb = (m1 * y1 + m2 * y0) / (m1 + m2);
+    Zb = (m1 * z1 + m2 * z0) / (m1 + m2);
+
+    // m1 seen from the origin of the measurement.
+    AlfaPred = LongRel;
+    {
+        const double ox = set.fromBarycentre ? Xb : x0, oy = set.fromBarycentre ? Yb : y0;
+        const double oz = set.fromBarycentre ? Zb : z0;
+        const double rx = x1 - ox, ry = y1 - oy, rz = z1 - oz;
+        const double ro = std::sqrt(rx * rx + ry * ry);
+        DZrel = rz;
+        Rrel = std::sqrt(ro * ro + rz * rz);
+        LongRel = Longitude(rx, ry, kUgol);
+        const double bet = ro == 0 ? (rz > 0 ? 90.0 : (rz < 0 ? -90.0 : 0.0)) : std::atan(rz / ro) * kUgol;
+        BetRel = std::fabs(bet) / kUgol;
+        Betta = std::max(Betta, BetRel);
+    }
+    const double L = LongRel;
+
+    R12 = r12;
+    Lmin = std::min(Lmin, Rrel);
+    Lmax = std::max(Lmax, Rrel);
+    Vcen = vcen;
+    Vpl = vpl;
+    Vmin = std::min(Vmin, Vpl);
+    Vmax = std::max(Vmax, Vpl);
+    VYmin = std::min(VYmin, vy1);
+    VYmax = std::max(VYmax, vy1);
+    dTmin = std::min(dTmin, y1 / Vsv);
+    dTmax = std::max(dTmax, y1 / Vsv);
+    dTv += incV;
+    dTm += incM;
+
+    // Crossing of longitude 0: the period.
+    if (L < AlfaPred) {
+        if (Nobor > 0)
+            Period = Tmod - Tperih;
+        if (Nobor == 1 && extra.kodDelay == 1) {
+            Tzap0 = Tmod;
+            dTv = 0;
+            dTm = 0;
+        }
+        if (Nobor == 2) {
+            PeriodRef = Period;
+            setShown(TwoBodyBox::Text40, CutDec(PeriodRef / sekD, 6));
+            setShown(TwoBodyBox::Text13, CutDec(PeriodRef, 6));
+            if (extra.kodDelay == 1 && (extra.kGrafSTO == 1 || extra.kGrafOTO == 1)) {
+                const double t = Tmod - Tzap0;
+                prints.push_back({TwoBodyPrint::Kind::DelayLines, 0, {dTv, dTm, dTv / t, dTm / t}, true});
+            }
+        }
+        if (Nobor > 2) {
+            setShown(TwoBodyBox::Text34, CutDec(Period / sekD, 6));
+            setShown(TwoBodyBox::Text33, (Period - PeriodRef) / sekD);
+            setShown(TwoBodyBox::Text15, CutDec(Period, 6));
+            setShown(TwoBodyBox::Text14, Period - PeriodRef);
+        }
+        Tperih = Tmod;
+    }
+
+    // Ascending node.
+    if (sgn(DZrel) != sgn(DZpred) && DZpred <= 0) {
+        AlfaU = (AlfaPred + L) / 2;
+        if (std::fabs(L - AlfaPred) > 5)
+            AlfaU -= 180;
+        setShown(TwoBodyBox::Text19, AlfaU - AlfaUref);
+        setShown(TwoBodyBox::Text29, CutDec(AlfaU, 6));
+        AlfaUmax = WrapHigh(AlfaU + dAlfa);
+        AlfaUmin = WrapLow(AlfaU - dAlfa);
+    }
+    DZpred = DZrel;
+
+    // Periastron window.
+    if (!InsideWindow(L, AlfaPmin, AlfaPmax)) {
+        kodWin = 0;
+        dT = dT0;
+    } else if (kodWin == 2) {
+        dT = dT0;
+    } else {
+        dT = dT0 / StepDiv;
+        if (RrelPrev > Rrel) {
+            kodWin = 1;
+        } else {
+            kodWin = 2;
+            takePeriastron(L);
+        }
+    }
+    RrelPrev = Rrel;
+
+    if (InsideWindow(L, AlfaUmin, AlfaUmax) || L > 359)
+        dT = dT0 / StepDiv;
+    kDragNow = InsideWindow(L, AlfaDragMin, AlfaDragMax) ? extra.kDrag : 0.0;
+
+    // Per-step plot points.
+    if (sw.plotEks)
+        plot(PlotSeries::Eks, (Eks - EksRef) / set.scaleEks);
+    if (sw.plotAlfaP)
+        plot(PlotSeries::AlfaP, (AlfaP - AlfaPref) / set.scaleAlfaP);
+    if (sw.plotR)
+        plot(PlotSeries::R, (Rv - RsrRef) / MK / set.scaleR);
+    if (sw.plotP)
+        plot(PlotSeries::P, (Period - PeriodRef) / set.scaleP);
+    if (extra.kGrafVY == 1)
+        plot(PlotSeries::VY, extra.kZnakVY * vy1 / extra.MVY + 4);
+    if (extra.kGrafRemer == 1)
+        plot(PlotSeries::Remer, y1 / Vsv / extra.MRemer + 4);
+    if (extra.kGrafSTO == 1)
+        plot(PlotSeries::STO, dTv / extra.MSTO + 4);
+    if (extra.kGrafOTO == 1)
+        plot(PlotSeries::OTO, dTm / extra.MOTO + 4);
+
+    ++Nstep;
+    ++stepsDone;
+    Tmod += dTmade;
+    return TwoBodyStatus::Ok;
+}
+
+void TwoBodyRun::takePeriastron(double L)
+{
+    AlfaP = (AlfaPred + L) / 2;
+    if (std::fabs(L - AlfaPred) > 5)
+        AlfaP -= 180;
+    LongRel20 = AlfaP;
+    double dLam = AlfaP - AlfaU;
+    if (dLam <= 0)
+        dLam += 360;
+    // The apse at its longitude from the node, m1's latitude and distance, turned into the orbit plane.
+    const double lon = dLam / kUgol, lat = BetRel;
+    double px = Rrel * std::cos(lat) * std::cos(lon);
+    double py = Rrel * std::cos(lat) * std::sin(lon);
+    py = py / std::cos(Betta);
+    AlfaP = AlfaU + Longitude(px, py, kUgol);
+    if (AlfaP < 0)
+        AlfaP += 360;
+    if (AlfaP > 360)
+        AlfaP -= 360;
+
+    AlfaPmax = WrapHigh(LongRel20 + dAlfa);
+    AlfaPmin = WrapLow(LongRel20 - dAlfa);
+    AlfaDragMax = WrapHigh(LongRel20 + extra.dAlfaDrag);
+    AlfaDragMin = WrapLow(LongRel20 - extra.dAlfaDrag);
+
+    ++Nobor;
+    setShown(TwoBodyBox::Text35, Nobor);
+    Rv = (Lmax + Lmin) / 2;
+    Eks = 1 - Lmin / Rv;
+    setShown(TwoBodyBox::Text20, (Rv - RsrRef) / MK);
+    setShown(TwoBodyBox::Text30, Fix(Rv) / MK);
+    setShown(TwoBodyBox::Text17, Eks - EksRef);
+    setShown(TwoBodyBox::Text27, CutDec(Eks, 6));
+    setShown(TwoBodyBox::Text18, AlfaP - AlfaPref);
+    setShown(TwoBodyBox::Text28, CutDec(AlfaP, 6));
+    setShown(TwoBodyBox::Text38, (Betta - BettaRef) * kUgol);
+    setShown(TwoBodyBox::Text39, CutDec(Betta * kUgol, 6));
+    Lmin *= 2;
+    Lmax /= 2;
+    Vmin *= 2;
+    Vmax /= 2;
+
+    if (Nobor == 1 && extra.kodDelay == 0) {
+        Tzap0 = Tmod;
+        dTv = 0;
+        dTm = 0;
+    }
+    if (Nobor == 2) {
+        if (sw.plusZero) {
+            prints.push_back({TwoBodyPrint::Kind::RedLine, Tmod / set.MT, {0, 0, 0, 0}, false});
+            Tnach = Tmod;
+            EksRef = Eks;
+            AlfaPref = AlfaP;
+            RsrRef = Rv;
+            PeriodRef = Period;
+            AlfaUref = AlfaU;
+            BettaRef = Betta;
+            setShown(TwoBodyBox::Text7, CutDec(EksRef, 6));
+            setShown(TwoBodyBox::Text8, AlfaPref);
+            setShown(TwoBodyBox::Text9, AlfaUref);
+            setShown(TwoBodyBox::Text10, Fix(RsrRef) / MK);
+            setShown(TwoBodyBox::Text37, CutDec(BettaRef * kUgol, 6));
+        }
+        if (extra.kGrafVY == 1 || extra.kGrafRemer == 1)
+            prints.push_back({TwoBodyPrint::Kind::Extremes, 0, {VYmin, VYmax, dTmin, dTmax}, false});
+        if (extra.kodDelay == 0 && (extra.kGrafSTO == 1 || extra.kGrafOTO == 1)) {
+            const double t = Tmod - Tzap0;
+            prints.push_back({TwoBodyPrint::Kind::DelayLines, 0, {dTv, dTm, dTv / t, dTm / t}, false});
+        }
+    }
+    Betta = 0;
+    VYmin = Vsv;
+    VYmax = -Vsv;
+    dTmin = MK;
+    dTmax = -MK;
+}
+
+TwoBodyStatus TwoBodyRun::OutputPoint()
+{
+    const double timp = Y[1] / Vsv + Tmod;
+    double impY = 0;
+    if (extra.kGrafImp == 1) {
+        // Pulses emitted since the previous output: elapsed model time over the pulse period.
+        const double pulses = (Tmod - TmodPrevOut) / dT0;
+        impY = (pulses / (timp - TimpPrev) - SrImp) / extra.MImp + 4;
+        if (!std::isfinite(impY))
+            return TwoBodyStatus::Fault;
+    }
+    const double dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
+    const double r12 = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double esys = G * m2 * m1 * (1 / Rdist - 1 / r12) + m1 * Vpl * Vpl / 2 + m2 * Vcen * Vcen / 2;
+    const double mkd = (dx * (VY[1] - VY[0]) - (VX[1] - VX[0]) * dy) * m1;
+    const double dE = 100 * (esys - E0sys) / E0sys;
+    const double dM = 100 * (mkd - M0sys) / M0sys;
+    if (!std::isfinite(dE) || !std::isfinite(dM))
+        return TwoBodyStatus::Fault;
+    if (extra.kGrafImp == 1)
+        plot(PlotSeries::Imp, impY);
+    Timp = timp;
+    TimpPrev = timp;
+    TmodPrevOut = Tmod;
+    R12 = r12;
+    Esys = esys;
+    MKDsys = mkd;
+    dEsysPercent = dE;
+    dMsysPercent = dM;
+    return TwoBodyStatus::Ok;
+}
+
+void TwoBodyRun::BeginInterval(bool plusZero, bool numeric)
+{
+    if (plusZero)
+        Nobor = 0;
+    kodVgr = numeric ? 1 : 0;
+    Tnach = Tmod;
+    EksRef = Eks;
+    AlfaPref = AlfaP;
+    RsrRef = Rv;
+    PeriodRef = Period;
+}
+
+bool TwoBodyRun::EndInterval(bool beginChosen, bool numeric, Drifts& d)
+{
+    kodVgr = numeric && beginChosen ? 1 : 0;
+    d = {};
+    d.tEnd = Tmod;
+    d.tBeg = Tnach;
+    d.dT = Tmod - Tnach;
+    if (d.dT == 0 || Period == 0 || PeriodRef == 0)
+        return false;
+    d.dEks = (Eks - EksRef) * sekG / d.dT;
+    d.dAlfaP = (AlfaP - AlfaPref) * sekG / d.dT;
+    d.dRsr = (Rv - RsrRef) * sekG / d.dT;
+    d.dP = (Period - PeriodRef) * sekG / d.dT;
+    d.W0 = 2 * Pi * sekG / PeriodRef;
+    d.W = 2 * Pi * sekG / Period;
+    d.dW = (d.W - d.W0) * sekG / d.dT;
+    for (const double v : {d.dEks, d.dAlfaP, d.dRsr, d.dP, d.W0, d.W, d.dW})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}

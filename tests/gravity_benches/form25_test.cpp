@@ -1,0 +1,561 @@
+// The two-body bench as a user drives it: opened from the startup window, the set-up and the pulsar
+// parameter file, the run with stop and continue, the refusals during a run, the drift interval, and the
+// extra-parameters window.
+
+#include "app/workbench.h"
+#include "core/main_state.h"
+#include "core/mass_sets.h"
+#include "core/stat_state.h"
+#include "gravity_benches/Form25.h"
+#include "gravity_benches/Form26.h"
+#include "gravity_benches/two_body.h"
+#include "initial_data/Form1.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+#include "platform/text_file.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Whether a pixel within three pixels of (x, y) has the colour.
+bool HasColourNear(const PictureBox* p, double x, double y, const QColor& colour)
+{
+    const QPointF c = p->toPixel(x, y);
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            if (p->image().pixelColor(int(c.x()) + dx, int(c.y()) + dy) == colour)
+                return true;
+    return false;
+}
+
+// Clicks a button the next time the running loop lets events through.
+void ClickSoon(QAbstractButton* b)
+{
+    QTimer::singleShot(0, b, [b] { b->click(); });
+}
+
+}  // namespace
+
+class Form25Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form25* f_ = nullptr;
+
+    template <typename T = QLineEdit>
+    T* c(const char* name)
+    {
+        return findByName<T>(f_, QString::fromLatin1(name));
+    }
+    QString text(const char* name) { return c(name)->text(); }
+    void setText(const char* name, const QString& t) { c(name)->setText(t); }
+    void click(const char* name) { c<QAbstractButton>(name)->click(); }
+    QStringList messageTexts() const
+    {
+        QStringList l;
+        for (const auto& m : messages_->messages)
+            l << m.text + " | " + m.title;
+        return l;
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        // The default parameter set's gravitational constant and masses.
+        Main.gamma = 6.67259e-11;
+        MassDox0();
+        Main.mSol = Main.mPl[0];
+        QPushButton* open = findByName<QPushButton>(&forms.get<Form1>(), "Command27");
+        QVERIFY(open && open->isEnabled());
+        open->click();
+        QVERIFY(forms.isLoaded<Form25>());
+        f_ = &forms.get<Form25>();
+        QVERIFY(f_->isVisible());
+    }
+    void cleanup()
+    {
+        Main.kodStop = 1;
+        forms.resetForTests();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void defaults();
+    void setUp();
+    void pulsarFileRoundTrip();
+    void pulsarFileFaults_data();
+    void pulsarFileFaults();
+    void theorySource_data();
+    void theorySource();
+    void startChecks_data();
+    void startChecks();
+    void stopAndContinueIsOneRun();
+    void refusalsDuringARunAndClosing();
+    void driftInterval();
+    void drawing_data();
+    void drawing();
+    void extraParameters();
+};
+
+void Form25Test::defaults()
+{
+    QCOMPARE(f_->windowTitle(), QString("   Orvane7m4  - форма 25    Задача двух тел с учетом скорости гравитации"));
+    const QSize frame = f_->frameGeometry().size();
+    QVERIFY(f_->width() <= 1366 && f_->height() + 30 <= 768);
+    Q_UNUSED(frame);
+    const std::pair<const char*, const char*> boxes[] = {
+        {"Text12", "11"},   {"Text2", "1913"}, {"Text4", "3,694E-8"}, {"Text5", "3,004E-6"}, {"Text1", "0"},
+        {"Text7", "0,055"}, {"Text8", "180"},  {"Text9", "270"},      {"Text10", "384,4"},   {"Text37", "0"},
+        {"Text40", "0"},    {"Text13", "0"},   {"Text22", "60"},      {"Text21", "1"},       {"Text23", "100"},
+        {"Text24", "1"},    {"Text36", "100"}, {"Text6", "365,25"},   {"Text31", "0"},       {"Text32", "0"},
+        {"Text3", "1E+18"}, {"Text43", "0,001"}, {"Text44", "0,1"},   {"Text45", "10"},      {"Text46", "1000"}};
+    for (const auto& [name, value] : boxes)
+        QCOMPARE(text(name), QString::fromUtf8(value));
+    for (const char* on : {"Option11", "Option10", "Option3", "Option8"})
+        QVERIFY(c<QRadioButton>(on)->isChecked());
+    for (const char* on : {"Check12", "Check1", "Check3"})
+        QVERIFY(c<QCheckBox>(on)->isChecked());
+    for (const char* off : {"Check2", "Check4", "Check5", "Check6", "Check7", "Check8", "Check9", "Check10"})
+        QVERIFY(!c<QCheckBox>(off)->isChecked());
+    QScrollBar* scale = c<QScrollBar>("HScroll1");
+    QCOMPARE(scale->minimum(), 1);
+    QCOMPARE(scale->maximum(), 30000);
+    QCOMPARE(scale->value(), 100);
+    QCOMPARE(scale->pageStep(), 100);
+    QVERIFY(QTest::qWaitForWindowActive(f_));
+    QCOMPARE(c<QLabel>("Label10")->text(), QString("Масштаб изображения= 100 тыс.км/см"));
+    QCOMPARE(Main.Masht, 1e8);
+    // The load drew the grids: a grey axis across the middle of the orbit picture.
+    PictureBox* orbit = c<PictureBox>("Picture1");
+    QCOMPARE(orbit->Point(0.5, 0), RGB(120, 120, 120));
+}
+
+// "Задать координаты и скорости" with the default Moon and Earth.
+void Form25Test::setUp()
+{
+    click("Command6");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    const double m1 = Main.mPl[11], m2 = Main.mPl[13];
+    QCOMPARE(m1, Main.mSol * 3.694e-8);
+    QCOMPARE(m2, Main.mSol * 3.004e-6);
+    QCOMPARE(Main.kodMoon, int16_t(1));
+    QCOMPARE(Main.kodBary, int16_t(2));
+    QCOMPARE(Main.Ncentr, 13);
+    // m1 at the apastron on +X, m2 opposite, the barycentre at the origin.
+    QVERIFY(std::fabs(Main.X0[11] - 384.4e6 * 1.055) < 1);
+    QVERIFY(std::fabs(Main.X0[0] + Main.X0[11] * m1 / m2) < 1e-6);
+    QVERIFY(std::fabs(Main.Xsled[14]) < 1e-3);
+    QVERIFY(std::fabs(Main.Period - 27.78) < 0.01);
+    // m1 drawn in green at its place (4.06 picture units to the right at 100 thousand km per unit).
+    PictureBox* orbit = c<PictureBox>("Picture1");
+    QVERIFY(HasColourNear(orbit, Main.X0[11] / 1e8, 0, RGB(0, 250, 0)));
+    QVERIFY(HasColourNear(orbit, Main.X0[0] / 1e8, 0, RGB(0, 0, 250)));
+
+    // The scale bar redraws the grid with the bodies at the new scale; "Очистить рисунки" leaves the grid.
+    c<QScrollBar>("HScroll1")->setValue(200);
+    QCOMPARE(c<QLabel>("Label10")->text(), QString("Масштаб изображения= 200 тыс.км/см"));
+    QCOMPARE(Main.Masht, 2e8);
+    QVERIFY(!HasColourNear(orbit, Main.X0[11] / 1e8, 0, RGB(0, 250, 0)));
+    QVERIFY(HasColourNear(orbit, Main.X0[11] / 2e8, 0, RGB(0, 250, 0)));
+    click("Command4");
+    QVERIFY(!HasColourNear(orbit, Main.X0[11] / 2e8, 0, RGB(0, 250, 0)));
+    QCOMPARE(orbit->Point(0.5, 0), RGB(120, 120, 120));
+
+    // Without "kodBary=2" m2 stays at the origin; the period is that of the relative axis R1.
+    c<QCheckBox>("Check12")->setChecked(false);
+    click("Command6");
+    QCOMPARE(Main.kodBary, int16_t(1));
+    QCOMPARE(Main.X0[0], 0.0);
+    QVERIFY2(std::fabs(Main.Period - 27.3) < 0.05, qPrintable(QString::number(Main.Period)));
+
+    // A box that is not a number, and an eccentricity of 1: refused.
+    for (const auto& [name, value] : {std::pair{"Text10", "abc"}, std::pair{"Text7", "1"}}) {
+        const QString old = text(name);
+        setText(name, QString::fromLatin1(value));
+        messages_->messages.clear();
+        click("Command6");
+        QCOMPARE(messageTexts(), QStringList{"Введите правильно данные | Orvane7mm"});
+        setText(name, old);
+    }
+}
+
+// Saving the default boxes and loading them back.
+void Form25Test::pulsarFileRoundTrip()
+{
+    click("Command8");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    const QString path = ProgramPath("Dat/Pulsar1913.dat");
+    auto zone = [](const char* item) { return QByteArray(item).leftJustified(14, ' '); };
+    const QByteArray expected =
+        ToCp1251(QStringLiteral("km1= 1000000*m1 / mSol_____km2= 1000000*m2 / mSol___1000000*Eks___1000000*AlfaP "
+                                "град___1000000*Betta град___Rsr м___1000000*P0i сек\r\n  \r\n")) +
+        zone(" 0 ") + zone(" 3 ") + zone(" 55000 ") + zone(" 180000000 ") + zone(" 0 ") + zone(" 384400000 ") +
+        " 60000000 \r\n";
+    QCOMPARE(ReadAll(path), expected);
+
+    for (const char* name : {"Text4", "Text5", "Text7", "Text8", "Text9", "Text10", "Text37", "Text40", "Text13",
+                             "Text22"})
+        setText(name, "7");
+    setText("Text1", "12");
+    click("Command7");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    const std::pair<const char*, const char*> shown[] = {
+        {"Text4", "0"},   {"Text5", "3E-06"}, {"Text7", "0,055"}, {"Text8", "180"}, {"Text9", "0"},
+        {"Text10", "384,4"}, {"Text37", "0"},    {"Text40", "0"},    {"Text13", "0"},  {"Text22", "60"},
+        {"Text1", "12"}};
+    for (const auto& [name, value] : shown)
+        QCOMPARE(text(name), QString::fromUtf8(value));
+    // The masses of the default set replaced the shared ones.
+    QCOMPARE(Main.mSol, 1.98976e30);
+
+    // A negative field and a file number of its own.
+    setText("Text8", "-12,5");
+    setText("Text2", "-3");
+    click("Command8");
+    QVERIFY(ReadAll(ProgramPath("Dat/Pulsar-3.dat")).contains("-12500000 "));
+
+    // No folder \Dat: nothing is written, the message names the file.
+    QVERIFY(QDir(ProgramFolder()).rename("Dat", "Dat-moved"));
+    click("Command8");
+    QCOMPARE(messageTexts(), QStringList{"Не могу найти файл \\Dat\\Pulsar-3.dat | Orvane7m"});
+    QVERIFY(!QDir(ProgramPath("Dat")).exists());
+}
+
+void Form25Test::pulsarFileFaults_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QByteArray>("content");  // written as Pulsar<number>.dat first, unless empty
+    QTest::addColumn<QString>("message");
+    const QByteArray head = "caption\r\n  \r\n";
+    QTest::newRow("load: six numbers") << "Command7" << "77" << head + "1 2 3 4 5 6\r\n"
+                                       << "Ошибка чтения данных из файла \\Dat\\Pulsar77.dat | Orvane7m";
+    QTest::newRow("load: a word") << "Command7" << "77" << head + "1 2 3 x 5 6 7\r\n"
+                                  << "Ошибка чтения данных из файла \\Dat\\Pulsar77.dat | Orvane7m";
+    QTest::newRow("load: missing") << "Command7" << "78" << QByteArray() << "Не могу найти файл \\Dat\\Pulsar78.dat | Orvane7m";
+    QTest::newRow("load: not a number") << "Command7" << "..\\x" << QByteArray() << "Задайте правильно данные | Orvane7m";
+    QTest::newRow("load: out of range") << "Command7" << "40000" << QByteArray() << "Задайте правильно данные | Orvane7m";
+    QTest::newRow("save: not a number") << "Command8" << "1/2" << QByteArray() << "Задайте номер файла | Orvane7m";
+}
+
+// A damaged or missing file, or a bad number, changes no box.
+void Form25Test::pulsarFileFaults()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, number);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    if (!content.isEmpty())
+        WriteAll(ProgramPath("Dat/Pulsar" + number + ".dat"), content);
+    setText("Text2", number);
+    const QStringList names{"Text4", "Text5", "Text7", "Text8", "Text9", "Text10", "Text37", "Text22", "Text1"};
+    QStringList before;
+    for (const QString& n : names)
+        before << c(n.toLatin1().constData())->text();
+    click(button.toLatin1().constData());
+    QCOMPARE(messageTexts(), QStringList{message});
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(c(names[i].toLatin1().constData())->text(), before[i]);
+    QCOMPARE(QDir(ProgramPath("Dat")).entryList({"Pulsar*"}).size(), content.isEmpty() ? 0 : 1);
+}
+
+void Form25Test::theorySource_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("m2");  // Text5, or the message
+    QTest::newRow("Moon: m2 the Earth alone") << "11" << "";
+    QTest::newRow("Mars: m2 the Sun") << "4" << "1";
+    QTest::newRow("14") << "14" << "Задайте правильно данные | Orvane7m";
+    QTest::newRow("-1") << "-1" << "Задайте правильно данные | Orvane7m";
+}
+
+void Form25Test::theorySource()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, m2);
+    c<QRadioButton>("Option12")->setChecked(true);
+    setText("Text12", body);
+    setText("Text22", "5");
+    click("Command7");
+    if (m2.contains('|')) {
+        QCOMPARE(messageTexts(), QStringList{m2});
+        QCOMPARE(text("Text5"), QString("3,004E-6"));
+        return;
+    }
+    QVERIFY(messageTexts().isEmpty());
+    QCOMPARE(Main.JD, 2378862.0);
+    const int n = body.toInt();
+    if (n == 11) {
+        // The Earth alone over the Sun, cut to 12 decimals, and the Moon's elements.
+        double m2Sol = 0;
+        QVERIFY(ParseNumber(text("Text5"), m2Sol));
+        QVERIFY(std::fabs(m2Sol - Main.mPl[13] / Main.mSol) <= 1e-12);
+        QVERIFY(m2Sol < Main.mPl[3] / Main.mSol);
+        QVERIFY(std::fabs(text("Text10").replace(',', '.').toDouble() - 384.4) < 0.1);
+        QVERIFY(std::fabs(text("Text7").replace(',', '.').toDouble() - 0.0549) < 0.001);
+    } else {
+        QCOMPARE(text("Text5"), m2);
+        QVERIFY(std::fabs(text("Text10").replace(',', '.').toDouble() / 1.4959787e5 - 1.5237) < 0.001);
+    }
+    const double L = text("Text1").replace(',', '.').toDouble();
+    QVERIFY(L >= 0 && L < 360);
+    QCOMPARE(text("Text22"), QString("5"));
+}
+
+void Form25Test::startChecks_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString data = "Задайте правильно данные | Orvane7mm";
+    const QString loop = "Ошибка решения уравнений | Orvane7mm";
+    QTest::newRow("NC0 beyond its field") << "Text36" << "40000" << data;
+    QTest::newRow("divisor beyond its field") << "Text23" << "1e6" << data;
+    QTest::newRow("step of zero") << "Text22" << "0" << data;
+    QTest::newRow("scale not a number") << "Text45" << "десять" << data;
+    QTest::newRow("gravity speed factor of zero") << "Text21" << "0" << loop;
+    QTest::newRow("divisor of zero") << "Text23" << "0" << loop;
+}
+
+// Every setting is checked before anything changes; a zero divisor is found before the first step.
+void Form25Test::startChecks()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    click("Command6");
+    setText("Text35", "x");
+    setText(box.toLatin1().constData(), value);
+    click("Command1");
+    QCOMPARE(messageTexts(), QStringList{message});
+    if (message.startsWith(u"Задайте")) {
+        QVERIFY(!f_->run().started);
+        QCOMPARE(text("Text35"), QString("x"));
+    } else {
+        QVERIFY(f_->run().started);
+        QCOMPARE(f_->run().Tmod, 0.0);
+    }
+    QVERIFY(!f_->isRunning());
+}
+
+// "Остановить" then "Продолжить" ends where an uninterrupted run of as many steps ends.
+void Form25Test::stopAndContinueIsOneRun()
+{
+    click("Command6");
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command1");
+    QVERIFY(!f_->isRunning());
+    const double t1 = f_->run().Tmod;
+    QVERIFY(t1 > 0);
+    QCOMPARE(text("Text25"), CutTextQ(t1 / 31557600, 6));
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command3");
+    const TwoBodyRun& interrupted = f_->run();
+    QVERIFY(interrupted.Tmod > t1);
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+
+    TwoBodyRun whole;
+    TwoBodyStart s;
+    whole.Start(s, false, true);
+    whole.sw = interrupted.sw;
+    int outputs = 0;
+    while (whole.Tmod < interrupted.Tmod && outputs < 100000) {
+        QCOMPARE(whole.RunToOutput(), TwoBodyStatus::Ok);
+        QCOMPARE(whole.OutputPoint(), TwoBodyStatus::Ok);
+        whole.points.clear();
+        ++outputs;
+    }
+    QCOMPARE(whole.Tmod, interrupted.Tmod);
+    QVERIFY(whole.Yint == interrupted.Yint);
+    QCOMPARE(whole.dTv, interrupted.dTv);
+    QCOMPARE(whole.Lmax, interrupted.Lmax);
+    QCOMPARE(whole.Esys, interrupted.Esys);
+    QCOMPARE(text("Text41"), QString("0"));
+}
+
+// During a run a second start and "Продолжить" are refused; closing the window ends the run.
+void Form25Test::refusalsDuringARunAndClosing()
+{
+    click("Command6");
+    bool refusedInside = false;
+    QPointer<Form25> window(f_);
+    QTimer::singleShot(0, f_, [&] {
+        QVERIFY(window->isRunning());
+        const double t = window->run().Tmod;
+        findByName<QPushButton>(window, "Command1")->click();
+        findByName<QPushButton>(window, "Command3")->click();
+        refusedInside = window->run().Tmod == t;  // no nested loop ran
+        findByName<QPushButton>(window, "Command9")->click();
+    });
+    // A safety net: a nested loop would end here instead of hanging.
+    QTimer::singleShot(5000, [] { Main.kodStop = 1; });
+    click("Command1");
+    QVERIFY(refusedInside);
+    QVERIFY(!forms.isLoaded<Form25>());
+    QVERIFY(messages_->messages.empty());
+}
+
+// "начать" and "закончить" around a stretch of the run.
+void Form25Test::driftInterval()
+{
+    // With no run the interval has no length: the fault of the computation is reported.
+    c<QRadioButton>("Option9")->click();
+    c<QRadioButton>("Option10")->click();
+    QCOMPARE(messageTexts(), QStringList{"Ошибка в расчетах | Orvane7mm"});
+    messages_->messages.clear();
+
+    click("Command6");
+    setText("Text36", "2000");
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command1");
+    c<QRadioButton>("Option9")->click();
+    QCOMPARE(f_->run().kodVgr, int16_t(1));  // "численно": retarded positions
+    QVERIFY(f_->run().sw.begin);
+    const double tBegin = f_->run().Tnach;
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command3");
+    c<QRadioButton>("Option10")->click();
+    QCOMPARE(f_->run().kodVgr, int16_t(0));
+    QVERIFY(!f_->run().sw.begin);
+    QVERIFY(f_->run().Tmod > tBegin);
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    // The red line of the interval's end on the plot (at the left edge for a few days of a year's scale).
+    PictureBox* plot = c<PictureBox>("Picture2");
+    const QPointF px = plot->toPixel(f_->run().Tmod / (365.25 * 86400), 3.2);
+    QCOMPARE(plot->image().pixelColor(int(px.x()), int(px.y())), RGB(250, 0, 0));
+}
+
+void Form25Test::drawing_data()
+{
+    QTest::addColumn<bool>("trajectories");
+    QTest::newRow("+ траектории") << true;
+    QTest::newRow("current positions only") << false;
+}
+
+// The bodies at every output point, the earlier ones kept or painted over; the element plot's points.
+void Form25Test::drawing()
+{
+    QFETCH(bool, trajectories);
+    click("Command6");
+    c<QCheckBox>("Check3")->setChecked(trajectories);
+    c<QCheckBox>("Check5")->setChecked(true);
+    setText("Text36", "2000");
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    // Where m1 was at the first of the two output points.
+    TwoBodyRun first;
+    TwoBodyStart s;
+    s.NC0 = 2000;
+    first.Start(s, false, true);
+    QCOMPARE(first.RunToOutput(), TwoBodyStatus::Ok);
+    QCOMPARE(f_->run().Tmod, 2 * first.Tmod);
+    PictureBox* orbit = c<PictureBox>("Picture1");
+    const double m = 1e8;
+    QVERIFY(HasColourNear(orbit, f_->run().X[1] / m, f_->run().Y[1] / m, RGB(0, 250, 0)));
+    QCOMPARE(HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(0, 250, 0)), trajectories);
+    QCOMPARE(HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(250, 250, 250)), !trajectories);
+    // The eccentricity change (zero before the first periastron) on the time axis, in colour value 1.
+    PictureBox* plot = c<PictureBox>("Picture2");
+    QVERIFY(HasColourNear(plot, 0, 0, QColor(1, 0, 0)));
+}
+
+// The extra window: its rate box, its apply, its refusal, and the bench's load resetting the settings.
+void Form25Test::extraParameters()
+{
+    click("Command5");
+    QVERIFY(forms.isLoaded<Form26>());
+    Form26* x = &forms.get<Form26>();
+    QCOMPARE(findByName<QLineEdit>(x, "Text4")->text(), QString("0,016666"));
+    TwoBodyExtraSettings.kZnakVY = 7;
+    findByName<QCheckBox>(x, "Check5")->setChecked(true);
+    QCOMPARE(TwoBodyExtraSettings.kZnakVY, int16_t(7));  // a tick alone changes nothing
+
+    findByName<QCheckBox>(x, "Check5")->setChecked(false);
+    findByName<QPushButton>(x, "Command1")->click();
+    const TwoBodyExtra& e = TwoBodyExtraSettings;
+    QCOMPARE(e.kGrafImp + e.kGrafVY + e.kGrafRemer + e.kGrafSTO + e.kGrafOTO, 0);
+    QCOMPARE(e.MImp, 0.01);
+    QCOMPARE(e.MVY, 100000.0);
+    QCOMPARE(e.MRemer, 1.0);
+    QCOMPARE(e.MSTO, 0.001);
+    QCOMPARE(e.MOTO, 0.001);
+    QCOMPARE(e.SrSTO + e.SrOTO, 0.0);
+    QCOMPARE(e.kodDelay, int16_t(0));
+    QCOMPARE(e.dAlfaDrag, 60.0);
+    QCOMPARE(e.kDrag, 0.0);
+    QCOMPARE(e.kObrat, int16_t(1));
+    QCOMPARE(e.kZnakVY, int16_t(1));
+
+    findByName<QCheckBox>(x, "Check5")->setChecked(true);
+    findByName<QCheckBox>(x, "Check7")->setChecked(true);
+    findByName<QRadioButton>(x, "Option2")->setChecked(true);
+    findByName<QLineEdit>(x, "Text1")->setText("2,5");
+    findByName<QPushButton>(x, "Command1")->click();
+    QCOMPARE(e.kZnakVY, int16_t(-1));
+    QCOMPARE(e.kGrafOTO, int16_t(1));
+    QCOMPARE(e.kodDelay, int16_t(1));
+    QCOMPARE(e.kDrag, 2.5);
+
+    // A box that is not a number: refused, nothing changed.
+    findByName<QLineEdit>(x, "Text8")->setText("шестьдесят");
+    findByName<QLineEdit>(x, "Text1")->setText("9");
+    findByName<QPushButton>(x, "Command1")->click();
+    QCOMPARE(messageTexts(), QStringList{"Задайте правильно данные | Orvane7mm"});
+    QCOMPARE(e.kDrag, 2.5);
+
+    // A new load of the bench resets the settings, not the scales; a step of zero leaves the rate empty.
+    findByName<QPushButton>(x, "Command2")->click();
+    forms.unload<Form25>();
+    QTest::qWait(10);
+    f_ = &forms.show<Form25>();
+    QCOMPARE(e.kGrafOTO, int16_t(0));
+    QCOMPARE(e.kodDelay, int16_t(0));
+    QCOMPARE(e.kDrag, 0.0);
+    QCOMPARE(e.kZnakVY, int16_t(1));
+    QCOMPARE(e.MOTO, 0.001);
+    QTest::qWait(10);
+    setText("Text22", "0");
+    click("Command5");
+    QCOMPARE(findByName<QLineEdit>(&forms.get<Form26>(), "Text4")->text(), QString());
+}
+
+QTEST_MAIN(Form25Test)
+#include "form25_test.moc"

@@ -1,0 +1,584 @@
+// The two-body bench without windows: the equations of motion against an independent evaluation, the
+// Moon-Earth run against Kepler's laws, the energy balance of the analytic tangential force, and the clock
+// delays of a binary-pulsar set-up against the timing formulas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/main_state.h"
+#include "core/mass_sets.h"
+#include "core/startup.h"
+#include "core/stat_state.h"
+#include "gravity_benches/two_body.h"
+
+namespace {
+
+constexpr double kG = 6.67259e-11;
+constexpr double kC = 299792500;
+
+struct Vec {
+    double x, y, z;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y, k * a.z}; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double norm(Vec a) { return std::sqrt(dot(a, a)); }
+
+// The shared state as the program has it after start-up with the default mass set.
+void StartUp()
+{
+    Main = {};
+    Stat = {};
+    InitConstants();
+    Main.gamma = kG;
+    MassDox0();
+    Main.mSol = Main.mPl[0];
+    TwoBodyExtraSettings = {};
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Diffur11
+// ---------------------------------------------------------------------------------------------------------
+
+struct DiffurCase {
+    const char* name;
+    TwoBodySwitches sw;
+    int16_t kodVgr;
+    double kDrag;
+    Vec v1, v2;
+};
+
+// The forces on m1 and m2 (N) that a case must give, evaluated here from the bodies' state alone.
+void Expected(const DiffurCase& c, double m1, double m2, double Vgr, double Ft1, Vec r1, Vec r2, Vec& f1, Vec& f2)
+{
+    auto newton = [&](Vec toward, Vec from) {  // force on the body at `from` toward `toward`
+        const Vec d = from - toward;
+        const double R = norm(d);
+        return (-kG * m1 * m2 / (R * R * R)) * d;
+    };
+    if (c.kodVgr) {
+        // Source taken back along its velocity: the travel time of the first pass moves it for the second.
+        const double T0 = norm(r1 - r2) / Vgr;
+        const double T1a = norm(r1 - (r2 - T0 * c.v2)) / Vgr;
+        const double T2a = norm(r2 - (r1 - T0 * c.v1)) / Vgr;
+        f1 = newton(r2 - T1a * c.v2, r1);
+        f2 = newton(r1 - T2a * c.v1, r2);
+    } else {
+        f1 = newton(r2, r1);
+        f2 = newton(r1, r2);
+    }
+    if (!c.sw.begin)
+        return;
+    auto drag = [&](Vec v) { return Vec{-c.kDrag * v.x * std::fabs(v.x), -c.kDrag * v.y * std::fabs(v.y),
+                                        -c.kDrag * v.z * std::fabs(v.z)}; };
+    const double F = norm(f1);
+    const double vref1 = c.sw.ftByV2 ? norm(c.v2) : norm(c.v1);
+    double Ft = 0;
+    if (c.sw.ft == FtSource::Analytic)
+        Ft = vref1 * F / Vgr;
+    if (c.sw.ft == FtSource::Screen)
+        Ft = Ft1;
+    f1 = f1 + drag(c.v1) + (Ft / norm(c.v1)) * c.v1;
+    f2 = f2 + drag(c.v2);
+    if (c.sw.ft2 && c.sw.ft == FtSource::Analytic) {
+        const double vref2 = c.sw.ftByV2 ? norm(c.v1) : norm(c.v2);
+        f2 = f2 + (vref2 * F / Vgr / norm(c.v2)) * c.v2;
+    }
+}
+
+TEST(Diffur11, ForcesOfEveryOptionAgainstAnIndependentEvaluation)
+{
+    const double m1 = 7.3e22, m2 = 6.0e24, Vgr = 3e5;  // a slow gravity makes the retardation visible
+    const Vec r1{3.0e8, 2.0e8, 0.4e8}, r2{-1.0e6, 2.0e6, 0.5e6};
+    const Vec v1{-500, 900, 30}, v2{12, -8, 2};
+    auto with = [](bool begin, FtSource ft, bool byV2 = false, bool ft2 = false) {
+        TwoBodySwitches s;
+        s.begin = begin;
+        s.ft = ft;
+        s.ftByV2 = byV2;
+        s.ft2 = ft2;
+        return s;
+    };
+    const DiffurCase cases[] = {
+        {"закончить: Newton", with(false, FtSource::Numeric), 0, 0, v1, v2},
+        {"закончить ignores drag and force", with(false, FtSource::Screen, false, true), 0, 1e3, v1, v2},
+        {"численно: retarded sources", with(true, FtSource::Numeric), 1, 0, v1, v2},
+        {"численно, resting source", with(true, FtSource::Numeric), 1, 0, v1, {0, 0, 0}},
+        {"аналитически by V1", with(true, FtSource::Analytic), 0, 0, v1, v2},
+        {"аналитически by V2", with(true, FtSource::Analytic, true), 0, 0, v1, v2},
+        {"с экрана", with(true, FtSource::Screen), 0, 0, v1, v2},
+        {"drag per component", with(true, FtSource::Numeric), 0, 1e9, {700, 0, 0}, {0, -40, 5}},
+        {"+ Ft2 аналитически", with(true, FtSource::Analytic, false, true), 0, 0, v1, v2},
+        {"+ Ft2 с экрана gives m2 no typed force", with(true, FtSource::Screen, false, true), 0, 0, v1, v2},
+    };
+    for (const DiffurCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoBodyRun r;
+        r.m1 = m1, r.m2 = m2, r.G = kG, r.Vgr = Vgr, r.Ft1 = 1e18;
+        r.kodVgr = c.kodVgr;
+        r.kDragNow = c.kDrag;
+        r.sw = c.sw;
+        r.Yint = {0, r2.x, r2.y, r2.z, r1.x, r1.y, r1.z, c.v2.x, c.v2.y, c.v2.z, c.v1.x, c.v1.y, c.v1.z};
+        r.Diffur11();
+        Vec f1, f2;
+        Expected(c, m1, m2, Vgr, r.Ft1, r1, r2, f1, f2);
+        const Vec got1{r.Fint[10] * m1, r.Fint[11] * m1, r.Fint[12] * m1};
+        const Vec got2{r.Fint[7] * m2, r.Fint[8] * m2, r.Fint[9] * m2};
+        EXPECT_LT(norm(got1 - f1), 1e-12 * norm(f1));
+        EXPECT_LT(norm(got2 - f2), 1e-12 * norm(f2));
+        // Velocities pass through.
+        EXPECT_EQ(r.Fint[1], c.v2.x);
+        EXPECT_EQ(r.Fint[6], c.v1.z);
+    }
+}
+
+TEST(Diffur11, NewtonianLimitsAndExactTerms)
+{
+    const double m1 = 7.3e22, m2 = 6.0e24;
+    const Vec r1{3.0e8, 2.0e8, 0.4e8}, v1{-500, 900, 30}, v2{12, -8, 2};
+    TwoBodyRun r;
+    r.m1 = m1, r.m2 = m2, r.G = kG, r.Ft1 = 1e18;
+    r.Yint = {0, 0, 0, 0, r1.x, r1.y, r1.z, v2.x, v2.y, v2.z, v1.x, v1.y, v1.z};
+
+    // "закончить": equal and opposite forces of magnitude G m1 m2 / R^2 along the line of the bodies.
+    r.Vgr = kC;
+    r.Diffur11();
+    const Vec a1{r.Fint[10], r.Fint[11], r.Fint[12]}, a2{r.Fint[7], r.Fint[8], r.Fint[9]};
+    EXPECT_LT(norm(m1 * a1 + m2 * a2), 1e-14 * norm(m1 * a1));
+    EXPECT_NEAR(norm(m1 * a1), kG * m1 * m2 / dot(r1, r1), 1e-13 * norm(m1 * a1));
+    EXPECT_NEAR(dot(a1, r1) / (norm(a1) * norm(r1)), -1, 1e-15);
+
+    // "численно": as the gravity speed grows the force tends to Newton's.
+    r.sw.begin = true;
+    r.kodVgr = 1;
+    double previous = 1e300;
+    for (const double factor : {1.0, 1e2, 1e4, 1e8}) {
+        r.Vgr = factor * kC;
+        r.Diffur11();
+        const Vec b1{r.Fint[10], r.Fint[11], r.Fint[12]};
+        const double diff = norm(b1 - a1) / norm(a1);
+        EXPECT_LT(diff, previous) << factor;
+        previous = diff;
+    }
+    EXPECT_LT(previous, 1e-11);
+
+    // "с экрана": exactly Ft1 newtons along m1's velocity, whatever the distance; none across it.
+    r.kodVgr = 0;
+    r.Vgr = kC;
+    r.sw.ft = FtSource::Screen;
+    for (const double scale : {1.0, 10.0}) {
+        r.Yint[4] = scale * r1.x, r.Yint[5] = scale * r1.y, r.Yint[6] = scale * r1.z;
+        r.sw.begin = false;
+        r.Diffur11();
+        const Vec n1{r.Fint[10] * m1, r.Fint[11] * m1, r.Fint[12] * m1};
+        r.sw.begin = true;
+        r.Diffur11();
+        const Vec t1 = Vec{r.Fint[10] * m1, r.Fint[11] * m1, r.Fint[12] * m1} - n1;
+        EXPECT_NEAR(dot(t1, v1) / norm(v1), 1e18, 1e18 * 1e-9) << scale;
+        EXPECT_LT(norm(t1 - (1e18 / norm(v1)) * v1), 1e18 * 1e-9) << scale;
+    }
+
+    // A pair straight along Y (DX = 0): the X component of the force is zero.
+    r.sw.begin = false;
+    r.Yint[4] = 0, r.Yint[5] = 4e8, r.Yint[6] = 0;
+    r.Diffur11();
+    EXPECT_EQ(r.Fint[10], 0.0);
+    EXPECT_LT(r.Fint[11], 0.0);
+
+    // m1 at rest while "начать" is on: the force along the velocity divides by a zero speed.
+    r.sw.begin = true;
+    r.sw.ft = FtSource::Numeric;
+    r.Yint[10] = r.Yint[11] = r.Yint[12] = 0;
+    r.Diffur11();
+    EXPECT_FALSE(std::isfinite(r.Fint[10]));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Runs
+// ---------------------------------------------------------------------------------------------------------
+
+TwoBodySetupInput MoonEarth()
+{
+    TwoBodySetupInput in;
+    in.m1Sol = 3.694e-8;
+    in.m2Sol = 3.004e-6;
+    in.AlfaL1 = 0;
+    in.Eks1 = 0.055;
+    in.AlfaP1 = 180;
+    in.AlfaU1 = 270;
+    in.R1 = 384.4;
+    in.Betta1 = 0;
+    in.bary2 = true;
+    return in;
+}
+
+TEST(TwoBodySetUp, BarycentricAndRelativeSetUps)
+{
+    StartUp();
+    TwoBodySetupResult r;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), r));
+    const double m1 = r.m1, m2 = r.m2;
+    // The barycentre at rest at the origin, m2 opposite to m1; the analytic period of the relative orbit.
+    EXPECT_NEAR(m1 * Main.X0[11] + m2 * Main.X0[0], 0, 1e-6 * m1 * std::fabs(Main.X0[11]));
+    EXPECT_NEAR(m1 * Main.VY0[11] + m2 * Main.VY0[0], 0, 1e-9 * m1 * std::fabs(Main.VY0[11]));
+    EXPECT_EQ(Main.kodMoon, 1);
+    EXPECT_EQ(Main.Ncentr, 13);
+    EXPECT_EQ(Main.Nvyb, 11);
+    EXPECT_NEAR(r.PeriodDays, 27.8, 0.05);  // "about 27.8 days"
+    const double a = (1 + m1 / m2) * 384.4e6;
+    EXPECT_NEAR(r.PeriodDays * 86400, 2 * M_PI * std::sqrt(a * a * a / (kG * (m1 + m2))), 1e-3);
+    EXPECT_LT(r.Meff / Main.mPl[0], 1e-3);
+
+    // kodBary = 1: m2 at the origin, R1 the relative axis, m1's velocity the relative one / (m1/m2 + 1).
+    TwoBodySetupInput rel = MoonEarth();
+    rel.bary2 = false;
+    ASSERT_TRUE(TwoBodySetUp(rel, r));
+    EXPECT_EQ(Main.X0[0], 0);
+    EXPECT_NEAR(r.PeriodDays * 86400, 2 * M_PI * std::sqrt(std::pow(384.4e6, 3) / (kG * (m1 + m2))), 1e-3);
+    const double vApo = std::sqrt(kG * (m1 + m2) / 384.4e6 * (1 - 0.055) / (1 + 0.055));
+    EXPECT_NEAR(std::hypot(Main.VX0[11], Main.VY0[11]), vApo / (m1 / m2 + 1), 1e-9 * vApo);
+    EXPECT_NEAR(m1 * Main.VY0[11] + m2 * Main.VY0[0], 0, 1e-9 * m1 * vApo);
+
+    // m2 of zero or a hyperbola: refused.
+    TwoBodySetupInput bad = MoonEarth();
+    bad.m2Sol = 0;
+    EXPECT_FALSE(TwoBodySetUp(bad, r));
+    bad = MoonEarth();
+    bad.Eks1 = 1.2;
+    EXPECT_FALSE(TwoBodySetUp(bad, r));
+}
+
+TwoBodyStart MoonStart()
+{
+    TwoBodyStart s;
+    s.dT0 = 60;
+    s.StepDiv = 100;
+    s.NC0 = 100;
+    s.dAlfa = 1;
+    return s;
+}
+
+// Runs output by output until `done` (at most `maxOutputs`), checking the energy at every output.
+template <typename Done>
+void RunUntil(TwoBodyRun& r, Done done, int maxOutputs, double maxEnergyPercent = -1)
+{
+    for (int i = 0; i < maxOutputs && !done(); ++i) {
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        ASSERT_EQ(r.OutputPoint(), TwoBodyStatus::Ok);
+        if (maxEnergyPercent > 0) {
+            ASSERT_LT(std::fabs(r.dEsysPercent), maxEnergyPercent) << r.Tmod;
+            ASSERT_LT(std::fabs(r.dMsysPercent), maxEnergyPercent) << r.Tmod;
+        }
+        r.points.clear();
+        r.prints.clear();
+    }
+    ASSERT_TRUE(done());
+}
+
+TEST(TwoBodyRun, NewtonianMoonGivesBackItsElementsAtEveryPeriastron)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    const double m1 = setup.m1, m2 = setup.m2;
+    const double a = (1 + m1 / m2) * 384.4e6;
+    const double P1 = 2 * M_PI * std::sqrt(a * a * a / (kG * (m1 + m2)));
+
+    for (const bool fromBarycentre : {true, false}) {
+        SCOPED_TRACE(fromBarycentre ? "от ЦМ" : "от m2");
+        TwoBodyStart s = MoonStart();
+        s.fromBarycentre = fromBarycentre;
+        TwoBodyRun r;
+        r.Start(s, false, true);
+        ASSERT_TRUE(r.DivisorsOk());
+        EXPECT_NEAR(r.Period, P1, 1e-9 * P1);  // the analytic period, in seconds
+        const double R1 = fromBarycentre ? 384.4e6 : a;
+        int32_t checked = 0;
+        for (int i = 0; i < 20000 && r.Nobor < 4; ++i) {
+            ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+            ASSERT_EQ(r.OutputPoint(), TwoBodyStatus::Ok);
+            ASSERT_LT(std::fabs(r.dEsysPercent), 1e-9) << r.Tmod;
+            ASSERT_LT(std::fabs(r.dMsysPercent), 1e-9) << r.Tmod;
+            if (r.Nobor > checked) {
+                checked = r.Nobor;
+                EXPECT_NEAR(r.Rv, R1, 1e-7 * R1) << checked;
+                EXPECT_NEAR(r.Eks, 0.055, 2e-7) << checked;
+                EXPECT_NEAR(r.AlfaP, 180, 2e-4) << checked;
+            }
+        }
+        ASSERT_EQ(r.Nobor, 4);
+        // The period measured between crossings of longitude 0.
+        EXPECT_NEAR(r.Period, P1, 2.0);
+        // The first periastron comes half a period after the start at the apastron.
+        EXPECT_NEAR(r.Tperih, 3 * P1, 2.0);
+    }
+}
+
+TEST(TwoBodyRun, NearlyInstantGravityGivesNoDrift)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    TwoBodyRun::Drifts drift[2];
+    for (int k = 0; k < 2; ++k) {
+        TwoBodyStart s = MoonStart();
+        s.VgrFactor = 1e8;
+        TwoBodyRun r;
+        r.Start(s, k == 1, true);
+        r.sw.begin = k == 1;  // "начать" with "численно": retarded positions
+        EXPECT_EQ(r.kodVgr, k == 1 ? 1 : 0);
+        RunUntil(r, [&] { return r.Nobor >= 1; }, 20000);
+        r.BeginInterval(false, true);
+        RunUntil(r, [&] { return r.Nobor >= 4; }, 40000);
+        ASSERT_TRUE(r.EndInterval(k == 1, true, drift[k]));
+    }
+    // Within the measurement's resolution the drifts are those of the Newtonian run, and both are nil.
+    for (const TwoBodyRun::Drifts& d : drift) {
+        EXPECT_LT(std::fabs(d.dEks), 1e-6);
+        EXPECT_LT(std::fabs(d.dAlfaP), 1e-3);
+        EXPECT_LT(std::fabs(d.dRsr), 100.0);  // m per year, against an axis of 3.8e8 m
+        EXPECT_LT(std::fabs(d.dP), 20.0);     // s per year, at a period resolution of 0.6 s
+    }
+    EXPECT_NEAR(drift[1].dEks, drift[0].dEks, 1e-7);
+    EXPECT_NEAR(drift[1].dRsr, drift[0].dRsr, 5.0);
+}
+
+TEST(TwoBodyRun, AnalyticForceWidensTheOrbitAsTheEnergyBalanceSays)
+{
+    StartUp();
+    TwoBodySetupInput in = MoonEarth();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(in, setup));
+    const double m1 = setup.m1, m2 = setup.m2, M = m1 + m2;
+    const double a = (1 + m1 / m2) * 384.4e6;
+    const double v1 = m2 / M * std::sqrt(kG * M / a);  // m1's circular speed about the barycentre
+    const double dadt = 2 * v1 * v1 / kC;               // of the relative orbit
+    const double expected = m2 / M * dadt * 31557600;   // of m1's axis about the barycentre, per year
+
+    TwoBodyStart s = MoonStart();
+    s.dT0 = 600;
+    TwoBodyRun r;
+    r.Start(s, true, false);
+    r.sw.begin = true;
+    r.sw.ft = FtSource::Analytic;
+    RunUntil(r, [&] { return r.Nobor >= 1; }, 1000);
+    r.BeginInterval(false, false);
+    const double tBegin = r.Tmod;
+    RunUntil(r, [&] { return r.Tmod - tBegin >= 10 * 31557600.0; }, 100000);
+    TwoBodyRun::Drifts d;
+    ASSERT_TRUE(r.EndInterval(true, false, d));
+    EXPECT_NEAR(d.dRsr, expected, 0.03 * expected);
+    EXPECT_GT(d.dP, 0);
+}
+
+// PSR B1913+16: the published masses, eccentricity and period.
+TEST(TwoBodyRun, DelaysFollowTheBinaryPulsarTimingFormulas)
+{
+    StartUp();
+    const double mSol = Main.mSol;
+    const double m1 = 1.4398 * mSol, m2 = 1.3886 * mSol, M = m1 + m2, e = 0.6171334, Pb = 27906.9795;
+    const double a = std::cbrt(kG * M * (Pb / (2 * M_PI)) * (Pb / (2 * M_PI)));
+    TwoBodySetupInput in;
+    in.m1Sol = 1.4398;
+    in.m2Sol = 1.3886;
+    in.Eks1 = e;
+    in.AlfaP1 = 292.54;
+    in.AlfaL1 = 292.54 + 180;
+    in.AlfaU1 = 0;
+    in.R1 = a * m2 / M / 1e6;
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(in, setup));
+
+    const double meanV = kG * m2 * m2 / (2 * M * a * kC * kC);
+    const double meanM = kG * m2 / (a * kC * kC);
+    const double gammaE = e * (Pb / (2 * M_PI)) * (kG * m2 / (a * kC * kC)) * (m1 + 2 * m2) / M;
+
+    TwoBodyStart s;
+    s.dT0 = 0.25;
+    s.StepDiv = 10;
+    s.NC0 = 200;
+    s.dAlfa = 1;
+    TwoBodyExtraSettings.kGrafSTO = 1;
+    TwoBodyExtraSettings.MSTO = 1;
+    TwoBodyRun r;
+    r.Start(s, false, true);
+    ASSERT_TRUE(r.DivisorsOk());
+
+    // The mean rates over the revolution from the first to the second periastron ("dTv/P1", "dTm/P1").
+    const TwoBodyPrint* lines = nullptr;
+    for (int i = 0; i < 20000 && !lines; ++i) {
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        ASSERT_EQ(r.OutputPoint(), TwoBodyStatus::Ok);
+        r.points.clear();
+        for (const TwoBodyPrint& p : r.prints)
+            if (p.kind == TwoBodyPrint::Kind::DelayLines)
+                lines = &p;
+        if (!lines)
+            r.prints.clear();
+    }
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->p2);
+    EXPECT_NEAR(lines->v[2] / meanV, 1, 1e-4);
+    EXPECT_NEAR(lines->v[3] / meanM, 1, 1e-4);
+    r.prints.clear();
+
+    // With the means subtracted, dTv + dTm is the Einstein delay gamma sin E plus a constant.
+    r.extra.SrSTO = meanV;
+    r.extra.SrOTO = meanM;
+    const double start = r.Tmod;
+    double lo = 1e300, hi = -1e300;
+    while (r.Tmod - start < Pb) {
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        ASSERT_EQ(r.OutputPoint(), TwoBodyStatus::Ok);
+        r.points.clear();
+        r.prints.clear();
+        const Vec rel{r.X[1] - r.X[0], r.Y[1] - r.Y[0], r.Z[1] - r.Z[0]};
+        const Vec vrel{r.VX[1] - r.VX[0], r.VY[1] - r.VY[0], r.VZ[1] - r.VZ[0]};
+        const double R = norm(rel);
+        const double E = std::atan2(dot(rel, vrel) / (e * std::sqrt(kG * M * a)), (1 - R / a) / e);
+        const double residual = r.dTv + r.dTm - gammaE * std::sin(E);
+        lo = std::min(lo, residual);
+        hi = std::max(hi, residual);
+    }
+    EXPECT_LT(hi - lo, 1e-4 * gammaE);
+}
+
+// The received pulse rate counts the pulses emitted in the elapsed model time: outside and inside the
+// finer-step windows it differs from 1/P0 only by the Doppler factor of m1's radial velocity.
+TEST(TwoBodyRun, ReceivedPulseRateInsideAndOutsideTheFinerStepWindows)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    TwoBodyExtraSettings.kGrafImp = 1;
+    TwoBodyExtraSettings.MImp = 1e-9;
+    TwoBodyRun r;
+    r.Start(MoonStart(), false, true);
+    const double vMax = 1100;  // m/s, above m1's speed about the barycentre
+    int inside = 0, outside = 0;
+    while (r.Nobor < 1) {
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        const bool fine = r.dT < r.dT0;  // the step just made was a finer one
+        r.points.clear();
+        ASSERT_EQ(r.OutputPoint(), TwoBodyStatus::Ok);
+        ASSERT_EQ(r.points.size(), 1u);
+        const TwoBodyPlotPoint& p = r.points.front();
+        EXPECT_EQ(p.series, PlotSeries::Imp);
+        const double rateChange = (p.y - 4) * 1e-9;
+        ASSERT_LE(std::fabs(rateChange), r.SrImp * vMax / kC) << r.Tmod << (fine ? " inside" : " outside");
+        ++(fine ? inside : outside);
+        r.points.clear();
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+}
+
+// "+0" with "начать": the second periastron from then on takes the references, moves the interval's start
+// there and puts the measured orbit into the given boxes; the extremes of that revolution are printed, and
+// with the delays counted from the plane of the sky the next crossing prints the "P2" delay lines.
+TEST(TwoBodyRun, PlusZeroExtremesAndDelayLines)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    TwoBodyExtraSettings.kGrafVY = 1;
+    TwoBodyExtraSettings.MVY = 1e5;
+    TwoBodyExtraSettings.kGrafSTO = 1;
+    TwoBodyExtraSettings.MSTO = 1;
+    TwoBodyExtraSettings.kodDelay = 1;
+    TwoBodyRun r;
+    r.Start(MoonStart(), false, true);
+    RunUntil(r, [&] { return r.Nobor >= 1; }, 20000);
+    r.sw.plusZero = true;
+    r.BeginInterval(true, false);
+    EXPECT_EQ(r.Nobor, 0);
+    EXPECT_EQ(r.kodVgr, 0);
+    std::vector<TwoBodyPrint> prints;
+    double tSecond = 0;
+    for (int i = 0; i < 40000 && !(r.Nobor == 2 && prints.size() >= 3); ++i) {
+        const int32_t before = r.Nobor;
+        ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+        r.points.clear();
+        prints.insert(prints.end(), r.prints.begin(), r.prints.end());
+        r.prints.clear();
+        if (before < 2 && r.Nobor == 2) {
+            tSecond = r.Tnach;
+            const auto shown = [&](TwoBodyBox b) { return (r.shown >> static_cast<int>(b)) & 1u; };
+            EXPECT_TRUE(shown(TwoBodyBox::Text7) && shown(TwoBodyBox::Text10) && shown(TwoBodyBox::Text37));
+            EXPECT_EQ(r.box[static_cast<int>(TwoBodyBox::Text10)], std::trunc(r.RsrRef) / 1e6);
+            EXPECT_EQ(r.EksRef, r.Eks);
+            EXPECT_EQ(r.RsrRef, r.Rv);
+        }
+    }
+    ASSERT_EQ(prints.size(), 3u);
+    EXPECT_EQ(prints[0].kind, TwoBodyPrint::Kind::RedLine);
+    EXPECT_DOUBLE_EQ(prints[0].x, tSecond / r.set.MT);
+    EXPECT_EQ(prints[1].kind, TwoBodyPrint::Kind::Extremes);
+    const double vMax = 1100, rMax = 1.06 * 384.4e6 / kC;
+    EXPECT_TRUE(prints[1].v[0] < -900 && prints[1].v[0] > -vMax) << prints[1].v[0];
+    EXPECT_TRUE(prints[1].v[1] > 900 && prints[1].v[1] < vMax) << prints[1].v[1];
+    EXPECT_TRUE(prints[1].v[2] < -0.9 * rMax && prints[1].v[2] > -rMax) << prints[1].v[2];
+    EXPECT_TRUE(prints[1].v[3] > 0.9 * rMax && prints[1].v[3] < rMax) << prints[1].v[3];
+    EXPECT_EQ(prints[2].kind, TwoBodyPrint::Kind::DelayLines);
+    EXPECT_TRUE(prints[2].p2);
+    EXPECT_GT(prints[2].v[2], 0);  // dTv per second of the count
+}
+
+TEST(TwoBodyRun, FaultsKeepTheStateBeforeThem)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    TwoBodyRun r;
+    TwoBodyStart s = MoonStart();
+    r.Start(s, false, true);
+    // Zero divisors are found before any step.
+    for (auto spoil : {+[](TwoBodyRun& x) { x.Vgr = 0; }, +[](TwoBodyRun& x) { x.StepDiv = 0; },
+                       +[](TwoBodyRun& x) {
+                           x.sw.plotEks = true;
+                           x.set.scaleEks = 0;
+                       },
+                       +[](TwoBodyRun& x) {
+                           x.extra.kGrafVY = 1;
+                           x.extra.MVY = 0;
+                       }}) {
+        TwoBodyRun copy = r;
+        spoil(copy);
+        EXPECT_FALSE(copy.DivisorsOk());
+    }
+    ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+    // "начать" with m1 at rest: the step gives no finite state and is not kept.
+    r.sw.begin = true;
+    r.Yint[10] = r.Yint[11] = r.Yint[12] = 0;
+    const auto before = r.Yint;
+    const double t = r.Tmod;
+    const int16_t n = r.Nstep;
+    EXPECT_EQ(r.Step(), TwoBodyStatus::Fault);
+    EXPECT_EQ(r.Yint, before);
+    EXPECT_EQ(r.Tmod, t);
+    EXPECT_EQ(r.Nstep, n);
+    // A zero starting energy is a fault of the output point.
+    r.E0sys = 0;
+    EXPECT_EQ(r.OutputPoint(), TwoBodyStatus::Fault);
+    // "закончить" at once after "начать": a zero interval.
+    r.BeginInterval(false, true);
+    TwoBodyRun::Drifts d;
+    EXPECT_FALSE(r.EndInterval(false, true, d));
+}
+
+TEST(TwoBodyRun, WindowsAcrossZeroAndTheStepInsideThem)
+{
+    struct Case {
+        double L, min, max;
+        bool inside;
+    };
+    const Case cases[] = {{10, 5, 15, true}, {20, 5, 15, false}, {359.5, 359, 1, true},
+                          {0.5, 359, 1, true}, {180, 359, 1, false}, {5, 5, 15, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(InsideWindow(c.L, c.min, c.max), c.inside) << c.L << " " << c.min << " " << c.max;
+}
+
+}  // namespace
