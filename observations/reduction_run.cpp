@@ -66,6 +66,10 @@ struct SharedSnapshot {
 
 std::string CutBox(double v, int decimals) { return CutText(v, decimals); }
 
+bool RejectedEpoch(bool criterionDL, double dL, double dR, double Ra) {
+    return criterionDL ? std::fabs(dL) * 3600 >= Ra : dR >= Ra;
+}
+
 void ReductionRun::Reset(bool statistics) {
     Stat.Nexp = 0;
     for (int i = 1; i <= 9; ++i) Stat.Xexp(i, 0) = Stat.X0f[i];
@@ -253,7 +257,7 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
                 }
                 if (opt_.statistics && histThisRun) hist.Count(dL, dB, dR);
                 if (opt_.rejection) {
-                    accepted = opt_.criterionDL ? std::fabs(dL) * 3600 < set.Ra : dR < set.Ra;
+                    accepted = !RejectedEpoch(opt_.criterionDL, dL, dR, set.Ra);
                     if (!accepted) {
                         if (opt_.goodBad && !files.AppendBad(Main.DenD, Main.MesD, Main.GodD, dL, dB, dR)) {
                             files.Flush();

@@ -132,5 +132,9 @@ private:
     bool running_ = false;
 };
 
+// The rejection rule: criterion "dR" rejects dR >= Ra (thousand km), "Abs(dL)" rejects |dL| * 3600 >= Ra
+// (dL in degrees, Ra in arcseconds); dB is never tested.
+bool RejectedEpoch(bool criterionDL, double dL, double dR, double Ra);
+
 // The text of a number cut toward zero to `decimals` decimals, as the result boxes show it.
 std::string CutBox(double v, int decimals = 6);
