@@ -235,52 +235,52 @@ Form10::Form10() {
     static const int stageBoxes[8][2] = {{21, 22}, {31, 41}, {32, 42}, {33, 43},
                                          {34, 44}, {35, 45}, {36, 38}, {37, 39}};
     for (int i = 0; i < 8; ++i) {
-        const int y = 22 + i * 23 + (i >= 3 ? 2 : 0);
+        const int y = i < 3 ? 22 + i * 23 : 114 + (i - 3) * 23;
         label(nullptr, QString::fromUtf8(stages[i]), c3, y, 70);
         box(nullptr, stageBoxes[i][0], QString(), c3 + 72, y, 100);
         box(nullptr, stageBoxes[i][1], QString(), c3 + 176, y, 100);
     }
-    label(nullptr, QStringLiteral("Nab"), c3, 210, 70);
-    box(nullptr, 63, QString(), c3 + 72, 210, 100);
-    box(nullptr, 64, QString(), c3 + 176, 210, 100);
-    check(nullptr, 11, QStringLiteral("L-долгота"), c3, 236, 100, true);
-    box(nullptr, 7, QString(), c3 + 102, 236, 86);
-    box(nullptr, 9, QString(), c3 + 190, 236, 86);
-    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 258, 100);
-    box(nullptr, 8, QString(), c3 + 102, 258, 86);
-    box(nullptr, 10, QString(), c3 + 190, 258, 86);
-    label(nullptr, QStringLiteral("|dL|, |dB| ср."), c3, 280, 100);
-    box(nullptr, 11, QString(), c3 + 102, 280, 86);
-    box(nullptr, 12, QString(), c3 + 190, 280, 86);
-    check(nullptr, 14, QStringLiteral("dR, тыс. км"), c3, 302, 100);
-    box(nullptr, 15, QString(), c3 + 102, 302, 86);
-    check(nullptr, 6, QStringLiteral("dRsr, тыс. км"), c3, 324, 100);
-    box(nullptr, 13, QString(), c3 + 102, 324, 86);
-    label(nullptr, QStringLiteral("N (dR,dL)"), c3, 346, 70);
-    box(nullptr, 23, QString(), c3 + 72, 346, 66);
-    box(nullptr, 60, QString(), c3 + 142, 346, 66);
-    box(nullptr, 78, QString(), c3 + 212, 346, 64);
+    label(nullptr, QStringLiteral("Nab"), c3, 232, 70);
+    box(nullptr, 63, QString(), c3 + 72, 232, 100);
+    box(nullptr, 64, QString(), c3 + 176, 232, 100);
+    check(nullptr, 11, QStringLiteral("L-долгота"), c3, 256, 134, true);
+    box(nullptr, 7, QString(), c3 + 134, 256, 70);
+    box(nullptr, 9, QString(), c3 + 206, 256, 70);
+    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 278, 134);
+    box(nullptr, 8, QString(), c3 + 134, 278, 70);
+    box(nullptr, 10, QString(), c3 + 206, 278, 70);
+    label(nullptr, QStringLiteral("|dL|, |dB| ср."), c3, 300, 130);
+    box(nullptr, 11, QString(), c3 + 134, 300, 70);
+    box(nullptr, 12, QString(), c3 + 206, 300, 70);
+    check(nullptr, 14, QStringLiteral("dR, тыс. км"), c3, 322, 134);
+    box(nullptr, 15, QString(), c3 + 134, 322, 100);
+    check(nullptr, 6, QStringLiteral("dRsr, тыс. км"), c3, 344, 134);
+    box(nullptr, 13, QString(), c3 + 134, 344, 100);
+    label(nullptr, QStringLiteral("N (dR,dL)"), c3, 366, 70);
+    box(nullptr, 23, QString(), c3 + 72, 366, 66);
+    box(nullptr, 60, QString(), c3 + 142, 366, 66);
+    box(nullptr, 78, QString(), c3 + 212, 366, 64);
 
-    check(nullptr, 5, QStringLiteral("лучи"), c3, 372, 60, true);
-    check(nullptr, 2, QStringLiteral("траектории"), c3 + 62, 372, 100);
-    check(nullptr, 4, QStringLiteral("без анимации"), c3 + 164, 372, 112);
-    check(nullptr, 18, QStringLiteral("Аберрация"), c3, 394, 100);
-    check(nullptr, 1, QStringLiteral("Ras (ЭКЛ)"), c3 + 102, 394, 86);
-    check(nullptr, 9, QStringLiteral("Nab (ЭКЛ)"), c3 + 190, 394, 86);
-    check(nullptr, 10, QStringLiteral("dL, dB, град"), c3, 416, 100, true);
-    check(nullptr, 34, QStringLiteral("dLsr, dBsr"), c3 + 102, 416, 86);
-    check(nullptr, 35, QStringLiteral("Abs(dL,dB)sr"), c3 + 190, 416, 90);
+    check(nullptr, 5, QStringLiteral("лучи"), c3, 392, 60, true);
+    check(nullptr, 2, QStringLiteral("траектории"), c3 + 62, 392, 100);
+    check(nullptr, 4, QStringLiteral("без анимации"), c3 + 164, 392, 112);
+    check(nullptr, 18, QStringLiteral("Аберрация"), c3, 414, 100);
+    check(nullptr, 1, QStringLiteral("Ras (ЭКЛ)"), c3 + 102, 414, 86);
+    check(nullptr, 9, QStringLiteral("Nab (ЭКЛ)"), c3 + 190, 414, 86);
+    check(nullptr, 10, QStringLiteral("dL, dB, град"), c3, 436, 100, true);
+    check(nullptr, 34, QStringLiteral("dLsr, dBsr"), c3 + 102, 436, 86);
+    check(nullptr, 35, QStringLiteral("Abs(dL,dB)sr"), c3 + 190, 436, 90);
 
     // ---- Pictures ---------------------------------------------------------------------------------------
     label(nullptr, QStringLiteral("теория"), 930, 0, 80);
     label(nullptr, QStringLiteral("ГЕЛИО ЭКЛ система координат"), 1146, 0, 212);
     Picture1 = placed(new PictureBox(this, 210, 231), "Picture1", 930, 20, 210, 231);
     Picture3 = placed(new PictureBox(this, 210, 231), "Picture3", 1148, 20, 210, 231);
-    HScroll2 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll2", 930, 256, 300, 17);
+    HScroll2 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll2", 930, 256, 200, 17);
     HScroll2->setRange(1, 1000);
     HScroll2->setSingleStep(10);
     HScroll2->setValue(300);
-    Label4 = placed(new QLabel(QStringLiteral("масштаб"), this), "Label4", 1234, 254, 126, kBox);
+    Label4 = placed(new QLabel(QStringLiteral("масштаб"), this), "Label4", 1136, 254, 224, kBox);
 
     const int sy = 278;
     label(nullptr, QStringLiteral("МТ, лет/см"), 930, sy, 80);
