@@ -104,6 +104,7 @@ private slots:
     void tableRunThroughTheButtons();
     void statisticsReport();
     void closeAndExit();
+    void closeFromInsideARun();
 };
 
 void Form10Test::defaultsAndLoad()
@@ -249,7 +250,9 @@ void Form10Test::startRefusals_data()
     QTest::newRow("the Earth") << true << "3" << "1" << QStringList{"Землю не наблюдали"};
     QTest::newRow("body 10") << true << "10" << "1" << QStringList{"Введите правильно данные"};
     QTest::newRow("no number") << true << "x" << "1" << QStringList{"Введите правильно данные"};
-    QTest::newRow("bad date") << true << "11" << "70000" << QStringList{"Введите правильно дату"};
+    QTest::newRow("bad month") << true << "11" << "70000" << QStringList{"Введите правильно дату"};
+    // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.
+    QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"};
 }
 
 void Form10Test::startRefusals()
@@ -262,6 +265,7 @@ void Form10Test::startRefusals()
     if (table) chooseStandInTable(source);
     text(1)->setText(body);
     text(3)->setText(month);
+    if (QByteArray(QTest::currentDataTag()) == "year beyond the conversion") text(4)->setText("40000");
     QTest::mouseClick(command(1), Qt::LeftButton);
     QCOMPARE(texts(), expected);
     QCOMPARE(source.evaluations, 0);
@@ -370,6 +374,28 @@ void Form10Test::closeAndExit()
     QTest::mouseClick(command(13), Qt::LeftButton);
     QVERIFY(!forms.isLoaded<Form10>());
     QVERIFY(!forms.get<Form1>().isVisible());
+}
+
+
+// "Закрыть форму" pressed while the loop runs (here from inside the table evaluation): the loop ends after its
+// epoch and the window goes.
+void Form10Test::closeFromInsideARun()
+{
+    struct ClosingTable : StandInTable {
+        QPushButton* close = nullptr;
+        void EvalTable() override
+        {
+            StandInTable::EvalTable();
+            if (evaluations == 2) QTest::mouseClick(close, Qt::LeftButton);
+        }
+    } source;
+    source.close = command(14);
+    chooseStandInTable(source);
+    text(18)->setText("10");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(source.evaluations, 2);
+    QVERIFY(!forms.isLoaded<Form10>());
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(Form10Test)
