@@ -9,6 +9,7 @@
 #include "initial_data/Form1.h"
 #include "observations/Form10.h"
 #include "platform/forms.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "tests/support/test_support.h"
@@ -105,6 +106,7 @@ private slots:
     void statisticsReport();
     void closeAndExit();
     void closeFromInsideARun();
+    void visibilityAndHorizonView();
 };
 
 void Form10Test::defaultsAndLoad()
@@ -396,6 +398,32 @@ void Form10Test::closeFromInsideARun()
     QCOMPARE(source.evaluations, 2);
     QVERIFY(!forms.isLoaded<Form10>());
     QCoreApplication::processEvents();
+}
+
+// With "+Видимость" the epochs at which the body is below "когда Hpl>" are skipped; the test shows the
+// azimuth and altitude, and the view "ТОПО ГОР" draws the observer's sky.
+void Form10Test::visibilityAndHorizonView()
+{
+    StandInTable source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(18)->setText("0,25");  // four epochs a day for a year: Mars is up about half the time
+    text(25)->setText("50");
+    check(29)->setChecked(true);
+    option("Option3")->setChecked(true);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY(messages_->messages.empty());
+    const int compared = Stat.Nobor;
+    QVERIFY2(compared > source.evaluations / 4 && compared < source.evaluations * 3 / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(compared).arg(source.evaluations)));
+    double hgt = 0, azim = 0;
+    QVERIFY(ParseNumber(text(55)->text(), hgt) && ParseNumber(text(54)->text(), azim));
+    QVERIFY(hgt >= -90 && hgt <= 90 && azim >= -180 && azim <= 180);
+    bool blue = false;  // the observer's discs
+    const QImage& img = f_->Picture1->image();
+    for (int y = 0; y < img.height() && !blue; ++y)
+        for (int x = 0; x < img.width() && !blue; ++x) blue = img.pixelColor(x, y) == QColor(0, 0, 255);
+    QVERIFY(blue);
 }
 
 QTEST_MAIN(Form10Test)
