@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/frames.h"
+#include "core/elements.h"
 #include "core/main_state.h"
+#include "core/mass_sets.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
@@ -425,4 +427,46 @@ TEST(ApparentPlace, FailuresNeverIndexPastATable) {
     EXPECT_EQ(ApparentPosition(o, none, place), ApparentStatus::Visible);
     Main.Npert2[4] = 40;  // a perturbing planet outside the tables
     EXPECT_EQ(ApparentPosition(o, none, place), ApparentStatus::Failure);
+}
+
+// With "План" and the Sun observed, the plan factors are the Earth's elements: factors equal to the Dox0
+// elements of the start date give the place that the Dox0 theory gives.
+TEST(ApparentPlace, PlanElementsOfTheEarth) {
+    Init();
+    const double start = 2451545.0 + 100;
+    Main.JD = start;
+    Main.JDepoh = start;
+    Main.Nobj = 3;
+    MassDox0();
+    ElemDox0();
+    Stat.Nexp = 0;
+    Stat.Xexp(1, 0) = Main.R0sr[3];
+    Stat.Xexp(2, 0) = Main.Eks0[3];
+    Stat.Xexp(3, 0) = Main.Betta0[3] * Main.kUgol;
+    Stat.Xexp(4, 0) = Main.AlfaP0[3] * Main.kUgol;
+    Stat.Xexp(5, 0) = Main.AlfaU0[3] * Main.kUgol;
+    Stat.Xexp(6, 0) = Main.W0sr[3] * Main.sekG * 100;  // radians per Julian century
+    Stat.Xexp(7, 0) = Main.AlfaL[3] * Main.kUgol;
+    Main.Nvyb = 0;
+    auto place = [&](int16_t planetTheory) {
+        SetEpoch(start);
+        ApparentOptions o = JPL0Chain();
+        o.planetTheory = planetTheory;
+        o.earthTheory = 1;
+        Boxes h;
+        ApparentPlace p;
+        EXPECT_EQ(ApparentPosition(o, h, p), ApparentStatus::Visible);
+        return p;
+    };
+    const ApparentPlace plan = place(2), dox = place(1);
+    EXPECT_NEAR(plan.LamRas, dox.LamRas, 1e-9);
+    EXPECT_NEAR(plan.BetRas, dox.BetRas, 1e-9);
+    // A century of the plan's mean motion later the mean longitude has moved by factor 6 alone.
+    Main.JDut = start + 36525;
+    Main.Nobj = 3;
+    ASSERT_TRUE(TheoryPlan(false, 5030));
+    EXPECT_NEAR(Main.AlfaL[3], Stat.Xexp(7, 0) / Main.kUgol + Stat.Xexp(6, 0), 1e-12);
+    EXPECT_NEAR(Main.AlfaP0[3], Stat.Xexp(4, 0) / Main.kUgol, 1e-15);
+    ASSERT_TRUE(TheoryPlan(true, 5030));  // elements of the equinox of date: the general precession added
+    EXPECT_NEAR((Main.AlfaP0[3] - Stat.Xexp(4, 0) / Main.kUgol) * Main.kUgol * 3600, 5030, 1e-6);
 }
