@@ -533,3 +533,9 @@ TEST(ReductionRun, ObservatoryRunWritesTheAcceptedRecords) {
     // The weight of an observatory run grows with its count and years.
     EXPECT_NEAR(Stat.X0f[10], 1 / Stat.Yexp[0] * (1 + 2 / 1000.0), 1e-9);
 }
+
+TEST(ReductionRun, EpochText) {
+    EXPECT_EQ(EpochText(5, 7, 3.9, 4, 1900), "05:07 - 03.04.1900 года н.э.");
+    EXPECT_EQ(EpochText(23, 59, 31.5, 12, 0), "23:59 - 31.12.1 года до н.э.");
+    EXPECT_EQ(EpochText(0, 0, 1, 1, -43), "00:00 - 01.01.44 года до н.э.");
+}
