@@ -243,15 +243,20 @@ Form10::Form10() {
     label(nullptr, QStringLiteral("Nab"), c3, 232, 70);
     box(nullptr, 63, QString(), c3 + 72, 232, 100);
     box(nullptr, 64, QString(), c3 + 176, 232, 100);
-    check(nullptr, 11, QStringLiteral("L-долгота"), c3, 256, 134, true);
-    box(nullptr, 7, QString(), c3 + 134, 256, 70);
-    box(nullptr, 9, QString(), c3 + 206, 256, 70);
-    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 278, 134);
-    box(nullptr, 8, QString(), c3 + 134, 278, 70);
-    box(nullptr, 10, QString(), c3 + 206, 278, 70);
+    check(nullptr, 11, QStringLiteral("L-долгота"), c3, 256, 146, true);
+    box(nullptr, 7, QString(), c3 + 146, 256, 66);
+    box(nullptr, 9, QString(), c3 + 214, 256, 66);
+    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 278, 146);
+    box(nullptr, 8, QString(), c3 + 146, 278, 66);
+    box(nullptr, 10, QString(), c3 + 214, 278, 66);
     label(nullptr, QStringLiteral("|dL|, |dB| ср."), c3, 300, 130);
-    box(nullptr, 11, QString(), c3 + 134, 300, 70);
-    box(nullptr, 12, QString(), c3 + 206, 300, 70);
+    box(nullptr, 11, QString(), c3 + 146, 300, 66);
+    box(nullptr, 12, QString(), c3 + 214, 300, 66);
+    for (int n : {7, 8, 9, 10, 11, 12}) {  // narrow boxes: a smaller font shows their six decimals
+        QFont small = Text[n]->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        Text[n]->setFont(small);
+    }
     check(nullptr, 14, QStringLiteral("dR, тыс. км"), c3, 322, 134);
     box(nullptr, 15, QString(), c3 + 134, 322, 100);
     check(nullptr, 6, QStringLiteral("dRsr, тыс. км"), c3, 344, 134);
