@@ -314,7 +314,7 @@ Form10::Form10() {
     HScroll1->setPageStep(10);
     HScroll1->setValue(0);
 
-    // What the next issues build: the plan side, the data sources and the windows they open.
+    // Idle until they exist: the plan side, the choice of a data source and the windows opened from here.
     for (int n : {7, 10, 12, 9, 11, 16, 17}) Command[n]->setEnabled(false);
     Check[8]->setEnabled(false);
     Text[26]->setEnabled(false);
