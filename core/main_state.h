@@ -279,6 +279,8 @@ struct MainState {
     int32_t N2 = 0;                   // second body of the printed interaction pair
     int32_t N3 = 0;                   // a Long without a shared meaning
     int16_t flagFile = 0;             // 1 when data were loaded from a file (Form6, Form13, Form18)
+    int16_t kodRunModel = 0;          // 1 while the model window's run loop is running (the model sets and clears it);
+                                      // a reduction run does not start meanwhile
 
     // ---------------------------------------------------------------------------------------------
     // Group J: relative positions, coordinates and reductions

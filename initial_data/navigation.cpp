@@ -4,16 +4,17 @@
 
 #include "gravity_benches/Form25.h"
 #include "model/Form2.h"
+#include "observations/Form10.h"
 #include "platform/forms.h"
 
 // Shows window `number` modeless beside Form1 (which stays open); with `open` false it only answers
 // whether the program has that window.
 bool Form1::OpenWindow(int number, bool open)
 {
-    (void)open;
     switch (number) {
     case 2: if (open) forms.show<Form2>(); return true;
     // case 2: if (open) forms.show<Form2>(); return true;
+    case 10: if (open) forms.show<Form10>(); return true;
     case 25: if (open) forms.show<Form25>(); return true;
     default:
         return false;

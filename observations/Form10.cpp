@@ -1,0 +1,916 @@
+#include "observations/Form10.h"
+
+#include "core/basic_math.h"
+#include "core/calendar.h"
+#include "core/main_state.h"
+#include "core/number_text.h"
+#include "core/stat_state.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 1362;
+constexpr int kHeight = 730;
+constexpr int kBox = 21;
+constexpr double kSheetUnit = 24.91;   // pixels per unit of Picture4
+constexpr int kSheetMaxWidth = 8192;   // pixels: the widest sheet Picture4 may take
+
+QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
+
+template <typename W>
+W* placed(W* w, const QString& name, int x, int y, int width, int height) {
+    if (!name.isEmpty()) w->setObjectName(name);
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QString S(const std::string& s) { return QString::fromStdString(s); }
+
+// A name of a table or observatory as part of a file name: no separator and no "..".
+bool SafeNamePart(const std::string& name) {
+    return name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+Form10::Form10() {
+    setObjectName("Form10");
+    setWindowTitle(QStringLiteral("Обработка первичных данных наблюдений    Orvane7m - форма 10"));
+    setFixedSize(kWidth, kHeight);
+
+    auto box = [this](QWidget* parent, int n, const QString& text, int x, int y, int w) {
+        Text[n] = placed(new QLineEdit(text, parent ? parent : this), QStringLiteral("Text%1").arg(n), x, y, w, kBox);
+        return Text[n];
+    };
+    auto label = [this](QWidget* parent, const QString& text, int x, int y, int w) {
+        return placed(new QLabel(text, parent ? parent : this), QString(), x, y, w, kBox);
+    };
+    auto check = [this](QWidget* parent, int n, const QString& caption, int x, int y, int w, bool on = false) {
+        Check[n] = placed(new QCheckBox(caption, parent ? parent : this), QStringLiteral("Check%1").arg(n), x, y, w, kBox);
+        Check[n]->setChecked(on);
+        return Check[n];
+    };
+    auto button = [this](int n, const QString& caption, int x, int y, int w, int h = 24) {
+        Command[n] = placed(new QPushButton(caption, this), QStringLiteral("Command%1").arg(n), x, y, w, h);
+        return Command[n];
+    };
+    auto frame = [this](const QString& name, const QString& caption, int x, int y, int w, int h) {
+        return placed(new QGroupBox(caption, this), name, x, y, w, h);
+    };
+    auto option = [this](QWidget* parent, int n, const QString& caption, int x, int y, int w) {
+        Option[n] = placed(new QRadioButton(caption, parent), QStringLiteral("Option%1").arg(n), x, y, w, 19);
+        return Option[n];
+    };
+
+    // ---- Column 1: data source, observatory, dates --------------------------------------------------
+    QGroupBox* data = frame("Frame1", QStringLiteral("данные"), 4, 0, 300, 40);
+    option(data, 1, QStringLiteral("Tab"), 8, 17, 80)->setChecked(true);
+    option(data, 2, QStringLiteral("Obs"), 110, 17, 80);
+
+    QGroupBox* tab = frame("Frame2", QStringLiteral("Tab"), 4, 42, 300, 104);
+    static const char* const tables[11] = {"", "AlBattani", "Alfonso*", "AlKhwarizmi*", "Almagest*", "", "",
+                                           "Rudolphine*", "Streete*", "Tycho (0,11)", "Wing"};
+    int row = 0;
+    for (int i = 0; i <= 10; ++i) {
+        const bool shown = i != 0 && i != 5 && i != 6;
+        const int x = 8 + (row / 4) * 146, y = 17 + (row % 4) * 21;
+        Option4[i] = placed(new QRadioButton(QString::fromUtf8(tables[i]), tab), indexed("Option4", i), x, y, 140, 19);
+        Option4[i]->setVisible(shown);
+        if (shown) ++row;
+    }
+    Option4[0]->setChecked(true);
+    check(nullptr, 19, QStringLiteral("+/-прецесс Tab*"), 8, 148, 140);
+    label(nullptr, QStringLiteral("шаг Tab, дни"), 152, 148, 88);
+    box(nullptr, 18, QStringLiteral("1,28"), 240, 148, 60);
+
+    QGroupBox* obs = frame("Frame3", QStringLiteral("Obs"), 4, 172, 300, 132);
+    static const char* const observatories[8] = {"", "GREN", "PARI", "USNO", "NIKO", "CAPE", "SUMM", "иное"};
+    for (int i = 0; i <= 7; ++i) {
+        const int k = i - 1;
+        Option9[i] = placed(new QRadioButton(QString::fromUtf8(observatories[i]), obs), indexed("Option9", i),
+                            8 + (k % 4) * 72, 17 + (k / 4) * 21, 70, 19);
+        Option9[i]->setVisible(i != 0);
+    }
+    Option9[0]->setChecked(true);
+    label(obs, QStringLiteral("иная Obs"), 8, 62, 60);
+    box(obs, 59, QStringLiteral("BERL"), 70, 62, 60);
+    label(obs, QStringLiteral("файл Obs №"), 140, 62, 80);
+    box(obs, 56, QStringLiteral("100"), 222, 62, 60);
+    check(obs, 3, QStringLiteral("+Good File Obs"), 8, 86, 130);
+    label(obs, QStringLiteral("Obs"), 140, 86, 28);
+    box(obs, 16, QStringLiteral("1800"), 168, 86, 50);
+    label(obs, QStringLiteral("..."), 220, 86, 14);
+    box(obs, 14, QStringLiteral("2000"), 234, 86, 50);
+
+    QGroupBox* cal = frame("Frame4", QStringLiteral("календарь"), 4, 306, 150, 82);
+    option(cal, 5, QStringLiteral("Григорианский"), 8, 17, 136)->setChecked(true);
+    option(cal, 6, QStringLiteral("Юлианский "), 8, 38, 136);
+    option(cal, 7, QStringLiteral("Египетский"), 8, 59, 136);
+    QGroupBox* hours = frame("Frame5", QStringLiteral("время от"), 158, 306, 146, 82);
+    option(hours, 15, QStringLiteral("0"), 8, 17, 120)->setChecked(true);
+    option(hours, 16, QStringLiteral("12   часов"), 8, 38, 120);
+    label(nullptr, QStringLiteral("DMY"), 8, 392, 34);
+    box(nullptr, 4, QStringLiteral("2000"), 44, 392, 60);
+    box(nullptr, 3, QStringLiteral("1"), 108, 392, 36);
+    box(nullptr, 2, QStringLiteral("1,5"), 148, 392, 90);
+    label(nullptr, QStringLiteral("JD"), 8, 416, 34);
+    box(nullptr, 5, QStringLiteral("2451545"), 44, 416, 120);
+    button(2, QStringLiteral("DMY->JD"), 170, 416, 66);
+    button(3, QStringLiteral("JD->DMY"), 238, 416, 66);
+    button(18, QStringLiteral("JD = JD0"), 8, 442, 90);
+    label(nullptr, QStringLiteral("до"), 110, 442, 20);
+    box(nullptr, 65, QStringLiteral("2000"), 132, 442, 60);
+    label(nullptr, QStringLiteral("года"), 196, 442, 40);
+    box(nullptr, 51, QStringLiteral("Text51"), 0, 0, 10)->setVisible(false);
+    box(nullptr, 58, QString(), 8, 468, 296);
+    label(nullptr, QStringLiteral("ET- UT"), 8, 492, 50);
+    box(nullptr, 40, QString(), 60, 492, 120);
+
+    // Run control.
+    button(1, QStringLiteral("Начать"), 8, 520, 96);
+    button(4, QStringLiteral("Остановить"), 108, 520, 96);
+    button(5, QStringLiteral("Продолжить"), 208, 520, 96);
+    button(6, QStringLiteral("Сделать 1 шаг"), 8, 548, 120);
+    check(nullptr, 28, QStringLiteral("пауза"), 136, 549, 64);
+    box(nullptr, 17, QStringLiteral("1000"), 200, 549, 56);
+    check(nullptr, 30, QStringLiteral("Звук в конце"), 8, 574, 120, true);
+
+    // The plan side (runs of a plan on observations).
+    button(7, QStringLiteral("Выполнить эксперименты с"), 8, 600, 190);
+    box(nullptr, 26, QStringLiteral("1"), 202, 601, 34);
+    label(nullptr, QStringLiteral("по"), 240, 601, 20);
+    box(nullptr, 27, QStringLiteral("43"), 262, 601, 40);
+    button(10, QStringLiteral("Найти коэффициенты уравнения регрессии"), 8, 628, 296);
+    button(12, QStringLiteral("Построить графики при X(i)=X(i)opt"), 8, 656, 296);
+    check(nullptr, 8, QStringLiteral("использовать тест"), 8, 682, 160);
+    box(nullptr, 52, QString(), 0, 0, 10)->setVisible(false);
+
+    // ---- Column 2: body and theory, corrections, visibility, criterion ------------------------------
+    const int c2 = 310;
+    label(nullptr, QStringLiteral("объект №"), c2, 2, 64);
+    box(nullptr, 1, QStringLiteral("11"), c2 + 66, 2, 40);
+    check(nullptr, 31, QStringLiteral("+dLzl"), c2 + 116, 2, 62);
+    check(nullptr, 27, QStringLiteral("+dLp"), c2 + 180, 2, 58);
+    QGroupBox* planets = frame("Frame6", QStringLiteral("параметры орбит планет (p)"), c2, 26, 200, 44);
+    option(planets, 11, QStringLiteral("JPL0"), 6, 19, 60)->setChecked(true);
+    option(planets, 12, QStringLiteral("Dox0"), 68, 19, 60);
+    option(planets, 10, QStringLiteral("План"), 130, 19, 64);
+    QGroupBox* epoch = frame("Frame7", QStringLiteral("параметры в эпохе"), c2 + 204, 26, 126, 44);
+    option(epoch, 13, QStringLiteral("J2000"), 6, 19, 62)->setChecked(true);
+    option(epoch, 14, QStringLiteral("JD"), 72, 19, 50)->setEnabled(false);
+    QGroupBox* earth = frame("Frame8", QStringLiteral("когда Земля (z) и Луна (l) по"), c2, 72, 250, 44);
+    option(earth, 19, QStringLiteral("JPL0"), 6, 19, 70)->setChecked(true);
+    option(earth, 20, QStringLiteral("Dox0"), 86, 19, 70);
+    option(earth, 21, QStringLiteral("Dox0+"), 166, 19, 76);
+    button(16, QStringLiteral("dLl*"), c2 + 256, 76, 36);
+    button(17, QStringLiteral("dLp*"), c2 + 294, 76, 36);
+
+    check(nullptr, 15, QStringLiteral("Аберр. ис."), c2, 120, 104, true);
+    check(nullptr, 16, QStringLiteral("Аберр. пр."), c2 + 108, 120, 104, true);
+    check(nullptr, 17, QStringLiteral("Нутация"), c2 + 216, 120, 104, true);
+    check(nullptr, 24, QStringLiteral("Параллакс"), c2, 142, 104);
+    check(nullptr, 23, QStringLiteral("Рефракция"), c2 + 108, 142, 104);
+    label(nullptr, QStringLiteral("Прецессия, сек"), c2, 166, 110);
+    box(nullptr, 47, QStringLiteral("5030"), c2 + 112, 166, 60);
+    QGroupBox* view = frame("Frame9", QStringLiteral("наблюденя"), c2, 190, 200, 44);
+    option(view, 8, QStringLiteral("ГЕО ЭКЛ"), 6, 19, 90)->setChecked(true);
+    option(view, 3, QStringLiteral("ТОПО ГОР"), 100, 19, 96);
+    label(nullptr, QStringLiteral("ObsL, град"), c2, 238, 76);
+    box(nullptr, 24, QStringLiteral("0"), c2 + 78, 238, 80);
+    label(nullptr, QStringLiteral("ObsB, град"), c2 + 164, 238, 76);
+    box(nullptr, 25, QStringLiteral("0"), c2 + 242, 238, 80);
+
+    check(nullptr, 29, QStringLiteral("+Видимость"), c2, 264, 100);
+    label(nullptr, QStringLiteral("когда Hpl>"), c2 + 104, 264, 72);
+    box(nullptr, 46, QStringLiteral("1"), c2 + 178, 264, 50);
+    check(nullptr, 25, QStringLiteral("++Hsol<"), c2, 288, 90);
+    box(nullptr, 48, QStringLiteral("-0,2"), c2 + 92, 288, 50);
+    label(nullptr, QStringLiteral("Азимут"), c2, 312, 56);
+    box(nullptr, 54, QString(), c2 + 58, 312, 100);
+    label(nullptr, QStringLiteral("Высота"), c2 + 164, 312, 56);
+    box(nullptr, 55, QString(), c2 + 222, 312, 100);
+
+    QGroupBox* crit = frame("Frame10", QStringLiteral("критерий"), c2, 338, 200, 44);
+    option(crit, 17, QStringLiteral("dR"), 6, 19, 70)->setChecked(true);
+    option(crit, 18, QStringLiteral("Abs(dL)"), 90, 19, 100);
+    check(nullptr, 7, QStringLiteral("+ Sqr(E(dR^2)/N)"), c2, 386, 150);
+    check(nullptr, 26, QStringLiteral("+kVes="), c2 + 160, 386, 70, true);
+    box(nullptr, 29, QString(), c2 + 232, 386, 98);
+    check(nullptr, 20, QStringLiteral("+ dRmax, dLmax <="), c2, 410, 160);
+    box(nullptr, 50, QStringLiteral("200"), c2 + 164, 410, 60);
+    check(nullptr, 22, QStringLiteral("++File Bad, Good №"), c2, 434, 160);
+    box(nullptr, 57, QStringLiteral("41"), c2 + 164, 434, 60);
+    check(nullptr, 13, QStringLiteral("+File Отладка"), c2, 458, 130);
+    check(nullptr, 21, QStringLiteral("+Статистика"), c2 + 136, 458, 110);
+    button(15, QStringLiteral("++Статистика"), c2 + 230, 484, 100);
+
+    // Navigation.
+    button(9, QStringLiteral("План * "), c2, 484, 70);
+    button(11, QStringLiteral("К статистике"), c2 + 74, 484, 150);
+    button(14, QStringLiteral("Закрыть форму"), c2, 512, 160);
+    button(13, QStringLiteral("Выход"), c2 + 170, 512, 160);
+
+    // ---- Column 3: results and the picture switches --------------------------------------------------
+    const int c3 = 646;
+    label(nullptr, QStringLiteral("ГЕО ЭКЛ J2000"), c3 + 100, 2, 120);
+    label(nullptr, QStringLiteral("ГЕО ЭКВ JD"), c3 + 100, 92, 120);
+    static const char* const stages[8] = {"геометр.", "свет", "аберр.", "экватор", "параллакс", "рефракция",
+                                          "нутация", "итог"};
+    static const int stageBoxes[8][2] = {{21, 22}, {31, 41}, {32, 42}, {33, 43},
+                                         {34, 44}, {35, 45}, {36, 38}, {37, 39}};
+    for (int i = 0; i < 8; ++i) {
+        const int y = i < 3 ? 22 + i * 23 : 114 + (i - 3) * 23;
+        label(nullptr, QString::fromUtf8(stages[i]), c3, y, 70);
+        box(nullptr, stageBoxes[i][0], QString(), c3 + 72, y, 100);
+        box(nullptr, stageBoxes[i][1], QString(), c3 + 176, y, 100);
+    }
+    label(nullptr, QStringLiteral("Nab"), c3, 232, 70);
+    box(nullptr, 63, QString(), c3 + 72, 232, 100);
+    box(nullptr, 64, QString(), c3 + 176, 232, 100);
+    check(nullptr, 11, QStringLiteral("L-долгота"), c3, 256, 146, true);
+    box(nullptr, 7, QString(), c3 + 146, 256, 66);
+    box(nullptr, 9, QString(), c3 + 214, 256, 66);
+    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 278, 146);
+    box(nullptr, 8, QString(), c3 + 146, 278, 66);
+    box(nullptr, 10, QString(), c3 + 214, 278, 66);
+    label(nullptr, QStringLiteral("|dL|, |dB| ср."), c3, 300, 130);
+    box(nullptr, 11, QString(), c3 + 146, 300, 66);
+    box(nullptr, 12, QString(), c3 + 214, 300, 66);
+    for (int n : {7, 8, 9, 10, 11, 12}) {  // narrow boxes: a smaller font shows their six decimals
+        QFont small = Text[n]->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        Text[n]->setFont(small);
+    }
+    check(nullptr, 14, QStringLiteral("dR, тыс. км"), c3, 322, 134);
+    box(nullptr, 15, QString(), c3 + 134, 322, 100);
+    check(nullptr, 6, QStringLiteral("dRsr, тыс. км"), c3, 344, 134);
+    box(nullptr, 13, QString(), c3 + 134, 344, 100);
+    label(nullptr, QStringLiteral("N (dR,dL)"), c3, 366, 70);
+    box(nullptr, 23, QString(), c3 + 72, 366, 66);
+    box(nullptr, 60, QString(), c3 + 142, 366, 66);
+    box(nullptr, 78, QString(), c3 + 212, 366, 64);
+
+    check(nullptr, 5, QStringLiteral("лучи"), c3, 392, 60, true);
+    check(nullptr, 2, QStringLiteral("траектории"), c3 + 62, 392, 100);
+    check(nullptr, 4, QStringLiteral("без анимации"), c3 + 164, 392, 112);
+    check(nullptr, 18, QStringLiteral("Аберрация"), c3, 414, 100);
+    check(nullptr, 1, QStringLiteral("Ras (ЭКЛ)"), c3 + 102, 414, 86);
+    check(nullptr, 9, QStringLiteral("Nab (ЭКЛ)"), c3 + 190, 414, 86);
+    check(nullptr, 10, QStringLiteral("dL, dB, град"), c3, 436, 100, true);
+    check(nullptr, 34, QStringLiteral("dLsr, dBsr"), c3 + 102, 436, 86);
+    check(nullptr, 35, QStringLiteral("Abs(dL,dB)sr"), c3 + 190, 436, 90);
+
+    // ---- Pictures ---------------------------------------------------------------------------------------
+    label(nullptr, QStringLiteral("теория"), 930, 0, 80);
+    label(nullptr, QStringLiteral("ГЕЛИО ЭКЛ система координат"), 1146, 0, 212);
+    Picture1 = placed(new PictureBox(this, 210, 231), "Picture1", 930, 20, 210, 231);
+    Picture3 = placed(new PictureBox(this, 210, 231), "Picture3", 1148, 20, 210, 231);
+    HScroll2 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll2", 930, 256, 200, 17);
+    HScroll2->setRange(1, 1000);
+    HScroll2->setSingleStep(10);
+    HScroll2->setValue(300);
+    Label4 = placed(new QLabel(QStringLiteral("масштаб"), this), "Label4", 1136, 254, 224, kBox);
+
+    const int sy = 278;
+    label(nullptr, QStringLiteral("МТ, лет/см"), 930, sy, 80);
+    box(nullptr, 6, QStringLiteral("1"), 1010, sy, 40);
+    label(nullptr, QStringLiteral("MAlfa, град/см"), 1056, sy, 100);
+    box(nullptr, 19, QStringLiteral("90"), 1156, sy, 40);
+    label(nullptr, QStringLiteral("MdAlfa, угл.сек/см"), 1202, sy, 120);
+    box(nullptr, 20, QStringLiteral("100"), 1322, sy, 36);
+    label(nullptr, QStringLiteral("MdR,тыс.км/см"), 930, sy + 24, 100);
+    box(nullptr, 49, QStringLiteral("50"), 1030, sy + 24, 40);
+    label(nullptr, QStringLiteral("dY, см"), 1076, sy + 24, 50);
+    box(nullptr, 53, QStringLiteral("0"), 1126, sy + 24, 36);
+    label(nullptr, QStringLiteral("kW="), 1168, sy + 24, 32);
+    box(nullptr, 28, QStringLiteral("1"), 1200, sy + 24, 32);
+    button(8, QStringLiteral("Очистить рисунки"), 1238, sy + 22, 120);
+
+    Picture2 = placed(new QWidget(this), "Picture2", 930, 330, 410, 380);
+    Picture2->setAutoFillBackground(true);
+    Picture4 = placed(new PictureBox(Picture2, 100, 100), "Picture4", 0, 0, 100, 100);
+    VScroll1 = placed(new QScrollBar(Qt::Vertical, this), "VScroll1", 1341, 330, 17, 380);
+    VScroll1->setRange(0, 100);
+    VScroll1->setPageStep(10);
+    VScroll1->setValue(100);
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 930, 711, 410, 17);
+    HScroll1->setRange(0, 100);
+    HScroll1->setPageStep(10);
+    HScroll1->setValue(0);
+
+    // Idle until they exist: the plan side, the choice of a data source and the windows opened from here.
+    for (int n : {7, 10, 12, 9, 11, 16, 17}) Command[n]->setEnabled(false);
+    Check[8]->setEnabled(false);
+    Text[26]->setEnabled(false);
+    Text[27]->setEnabled(false);
+    Option[2]->setEnabled(false);
+    for (QRadioButton* o : Option4) o->setEnabled(false);
+
+    // Handlers.
+    connect(Command[1], &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command[2], &QPushButton::clicked, this, [this] { DmyToJD(); });
+    connect(Command[3], &QPushButton::clicked, this, [this] { JDToDmy(); });
+    connect(Command[4], &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command[5], &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command[6], &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command[8], &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command[13], &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command[14], &QPushButton::clicked, this, [this] { Command14_Click(); });
+    connect(Command[15], &QPushButton::clicked, this, [this] { StatReport(); });
+    connect(Command[18], &QPushButton::clicked, this, [this] { RestoreJD0(); });
+    connect(Text[51], &QLineEdit::textChanged, this, [this] { Text51_Change(); });
+    for (int n : {10, 11, 12})
+        connect(Option[n], &QRadioButton::clicked, this, [this, n] { TheoryOption_Click(n); });
+    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+}
+
+// ---- load, activation, closing --------------------------------------------------------------------------
+
+void Form10::Form_Load() {
+    Main.NameTab.clear();
+    Main.TabObs = "Tab";
+    Main.Ntab = 0;
+    Option9[0]->setChecked(true);
+    for (QRadioButton* o : Option9) o->setEnabled(false);
+    HScroll2_Change();
+    Stat.Nf = 3;
+    PlanPicInit();
+    // The plan window opens beside this one, and the perturbation windows are shown and unloaded so that
+    // their loads fill KvozL, KvozPl, Npert1 and Npert2: this joins here when those windows are built.
+}
+
+void Form10::Form_Activate() { Main.Masht = HScroll2->value() * 1e8; }
+
+void Form10::CloseForm() {
+    if (run.running()) Main.kodStop = 1;  // the loop ends after its epoch: its window is gone
+    if (kodObsFile == 9) kodObsFile = 0;
+    // The open table workbook and the plan and perturbation windows close here once they exist.
+    forms.unload<Form10>();
+}
+
+void Form10::Command14_Click() { CloseForm(); }
+
+void Form10::Command13_Click() {
+    CloseForm();
+    forms.unloadAll();
+}
+
+// ---- dates ----------------------------------------------------------------------------------------------
+
+void Form10::DmyToJD() {
+    int32_t year = 0, month = 0;
+    double day = 0;
+    if (!ParseInt32(Text[4]->text(), year) || !ParseInt32(Text[3]->text(), month) || !ParseNumber(Text[2]->text(), day)) {
+        MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
+        Main.ErrDate = 1;
+        return;
+    }
+    Main.GodD = year;
+    Main.MesD = month;
+    Main.DenD = day;
+    Main.kodKal = Option[6]->isChecked() ? 1 : (Option[7]->isChecked() ? 2 : 0);
+    Main.Hday = Option[16]->isChecked() ? 12 : 0;
+    const int16_t before = Main.ErrDate;
+    Main.ErrDate = 0;
+    NormDate(day, month, year);
+    if (Main.ErrDate == 1) {
+        MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
+        return;
+    }
+    Main.ErrDate = before;
+    Text[4]->setText(QString::number(Main.God));
+    Text[3]->setText(QString::number(Main.Mes));
+    Text[2]->setText(NumTextQ(Main.Den));
+    Main.ErrDate = 0;
+    Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
+    const bool refused = Main.ErrDate == 1;
+    if (!refused) Main.ErrDate = before;
+    Text[5]->setText(NumTextQ(Fix(Main.JD * 10000) / 10000));
+}
+
+void Form10::JDToDmy() {
+    double jd = 0;
+    if (!ParseNumber(Text[5]->text(), jd)) {
+        MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
+        return;
+    }
+    Main.JD = jd;
+    Main.kodKal = Option[6]->isChecked() ? 1 : (Option[7]->isChecked() ? 2 : 0);
+    Main.Hday = Option[16]->isChecked() ? 12 : 0;
+    JDToDate(jd);
+    Text[4]->setText(QString::number(Main.God));
+    Text[3]->setText(QString::number(Main.Mes));
+    Text[2]->setText(NumTextQ(Main.Den));
+}
+
+void Form10::writeText51(const QString& text) { Text[51]->setText(text); }
+
+void Form10::Text51_Change() { DmyToJD(); }
+
+void Form10::RestoreJD0() {
+    Text[4]->setText(QString::number(Main.God0));
+    Text[3]->setText(QString::number(Main.Mes0));
+    Text[2]->setText(NumTextQ(Main.Den0));
+    Text[26]->setText(QStringLiteral("1"));
+    DmyToJD();
+}
+
+// ---- theory options -------------------------------------------------------------------------------------
+
+void Form10::TheoryOption_Click(int option) {
+    Option[13]->setEnabled(true);
+    if (option == 10) {
+        Option[14]->setEnabled(true);
+    } else {
+        Option[13]->setChecked(true);
+        Option[14]->setEnabled(false);
+    }
+    // The plan window's "план возмущений от планет №1 или №2" is cleared here (and disabled with "План")
+    // once that window exists.
+}
+
+// ---- run settings and the run buttons -------------------------------------------------------------------
+
+bool Form10::ReadRunSettings() {
+    Main.kodStop = 1;
+    const QString t7 = QStringLiteral("Orvane7.0");
+    int32_t body = 0;
+    if (!ParseInt32(Text[1]->text(), body)) {
+        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+        return false;
+    }
+    Main.Nvyb = body;
+    if (Option[1]->isChecked() && Option4[0]->isChecked()) {
+        MsgBox(QStringLiteral("Выберете имитатор"), t7);
+        return false;
+    }
+    if (!Option[1]->isChecked() && Option9[0]->isChecked()) {
+        MsgBox(QStringLiteral("Выберете обсерваторию"), t7);
+        return false;
+    }
+    if (body == 3) {
+        MsgBox(QStringLiteral("Землю не наблюдали"), t7);
+        return false;
+    }
+    if (body == 10) {  // no element theory serves the further body
+        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+        return false;
+    }
+    Main.kodStop = 0;
+    auto bad = [&] {
+        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+        Main.kodStop = 1;
+        return false;
+    };
+    RunSettings& s = run.set;
+    double v = 0;
+    const std::pair<int, double*> reals[] = {{18, &s.dT}, {17, &s.Timer0}, {6, &s.MT}, {19, &s.MAlfa},
+                                             {20, &s.MdAlfa}, {49, &s.Mx}};
+    for (const auto& [n, target] : reals) {
+        if (!ParseNumber(Text[n]->text(), v)) return bad();
+        *target = v;
+    }
+    if (!ParseNumber(Text[53]->text(), v)) return bad();
+    s.dY = static_cast<float>(v);
+    const std::pair<int, double*> more[] = {{50, &s.Ra}, {46, &s.AlfaPmin}, {48, &s.AlfaPmax},
+                                            {24, &Main.ObsL}, {25, &Main.ObsB}};
+    for (const auto& [n, target] : more) {
+        if (!ParseNumber(Text[n]->text(), v)) return bad();
+        *target = v;
+    }
+    Main.X[15] = Main.Y[15] = Main.Z[15] = 0;
+    Main.ErrDate = 0;
+    DmyToJD();
+    if (Main.ErrDate == 1) {  // a refused date keeps its message and starts nothing
+        Main.kodStop = 1;
+        return false;
+    }
+    run.kodKal0 = Main.kodKal;
+    run.Hday0 = Main.Hday;
+    Main.JDepoh = Main.JD;
+    Main.Den0 = Main.Den;
+    Main.Mes0 = Main.Mes;
+    Main.God0 = Main.God;
+    int32_t godEnd = 0;
+    if (!ParseInt32(Text[65]->text(), godEnd)) return bad();
+    Main.GodEnd = godEnd;
+    // The plan window's fields: until it exists the system velocity is 0, the perturbation plan off and
+    // the general precession the one typed here.
+    if (!ParseNumber(Text[47]->text(), v)) return bad();
+    Main.Prec100 = v;
+    run.Prec100 = v;
+    run.VXsys = run.VYsys = run.VZsys = 0;
+    run.kodPertPlan = false;
+    return true;
+}
+
+bool Form10::StartAllowed() const { return !run.running() && Main.kodRunModel == 0; }
+
+void Form10::Command1_Click() {
+    if (!StartAllowed()) return;
+    const QString t7 = QStringLiteral("Orvane7.0");
+    if (!Option[1]->isChecked() && Main.kodStop == 1) {
+        MsgBox(QStringLiteral("Надо открыть файл снова"), QStringLiteral("Orvane7m"));
+        return;
+    }
+    if (!ReadRunSettings()) return;
+    run.Reset(Check[21]->isChecked());
+    run.files.Forget();
+    runStarted_ = false;
+
+    const std::string body = std::to_string(Main.Nvyb);
+    auto fail = [&] {
+        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+        Main.kodStop = 1;
+    };
+    if ((Check[22]->isChecked() || Check[13]->isChecked()) && !SafeNamePart(Main.NameTab)) return fail();
+    int32_t kGood = 0, kReport = 0;
+    if (Check[22]->isChecked()) {
+        if (!ParseInt32(Text[57]->text(), kGood) || !ParseInt32(Text[56]->text(), kReport)) return fail();
+        const std::string good = "Obs/" + Main.NameTab + body + "_G_" + std::to_string(kGood) +
+                                 (Option[17]->isChecked() ? "LB" : "L") + ".txt";
+        if (!run.files.CreateGood(ProgramPath(S(good)).toStdString(), Main.TxtArr[1], Main.God0, Main.GodEnd))
+            return fail();
+        const std::string bad = "Dat/Bad_data" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
+        if (!run.files.CreateBad(ProgramPath(S(bad)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
+    }
+    if (Check[13]->isChecked()) {
+        if (!ParseInt32(Text[56]->text(), kReport)) return fail();
+        const std::string ras = "Dat/Ras_data_" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
+        if (!run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
+    }
+    if (Check[20]->isChecked()) {
+        const RunSettings& s = run.set;
+        const QColor green = RGB(0, 240, 0);
+        if (Option[17]->isChecked()) {
+            Picture4->Line(0, s.Ra / s.Mx + s.dY, 20, s.Ra / s.Mx + s.dY, green);
+        } else {
+            Picture4->Line(0, s.Ra / s.MdAlfa + 4 + s.dY, 20, s.Ra / s.MdAlfa + 4 + s.dY, green);
+            Picture4->Line(0, 4 - s.Ra / s.MdAlfa + s.dY, 20, 4 - s.Ra / s.MdAlfa + s.dY, green);
+        }
+    }
+    runStarted_ = true;
+    RunLoop();
+}
+
+void Form10::Command4_Click() { Main.kodStop = 1; }
+
+void Form10::Command5_Click() {
+    if (!StartAllowed() || !runStarted_) return;
+    Main.kodStop = 0;
+    RunLoop();
+}
+
+void Form10::Command6_Click() {
+    if (!StartAllowed() || !runStarted_) return;
+    Main.kodStop = 1;
+    RunLoop();
+}
+
+void Form10::RunLoop() { run.ReduceObsRun(*this); }
+
+// ---- the host of the loop -------------------------------------------------------------------------------
+
+void Form10::ReadOptions(RunOptions& o) {
+    auto on = [this](int n) { return Check[n]->isChecked(); };
+    o.table = Option[1]->isChecked();
+    o.criterionDL = Option[18]->isChecked();
+    o.rms = on(7);
+    o.kVes = on(26);
+    o.rejection = on(20);
+    o.goodBad = on(22);
+    o.debugFile = on(13);
+    o.statistics = on(21);
+    o.pause = on(28);
+    o.aberrationPlot = on(18);
+    o.rasPlot = on(1);
+    o.nabPlot = on(9);
+    o.dLdBPlot = on(10);
+    o.dRPlot = on(14);
+    o.meanPlot = on(34);
+    o.absMeanPlot = on(35);
+    o.dRsrPlot = on(6);
+    o.lon = on(11);
+    o.lat = on(12);
+    o.geoView = Option[8]->isChecked();
+    o.rays = on(5);
+    ApparentOptions& c = o.chain;
+    c.planetTheory = Option[12]->isChecked() ? 1 : (Option[10]->isChecked() ? 2 : 0);
+    c.earthTheory = Option[20]->isChecked() ? 1 : (Option[21]->isChecked() ? 2 : 0);
+    c.epochJD = Option[14]->isChecked();
+    c.pertEarthMoon = on(31);
+    c.pertPlanet = on(27);
+    c.lightTime = on(15);
+    c.aberration = on(16);
+    c.parallax = on(24);
+    c.refraction = on(23);
+    c.nutation = on(17);
+    c.visibility = on(29);
+    c.sunLimit = on(25);
+    c.animate = !on(4);
+    c.horizonView = Option[3]->isChecked();
+}
+
+bool Form10::ReadLoopSettings(RunSettings& s) {
+    double v[7];
+    const int boxes[7] = {18, 50, 17, 6, 19, 20, 49};
+    for (int i = 0; i < 7; ++i)
+        if (!ParseNumber(Text[boxes[i]]->text(), v[i])) return false;
+    s.dT = v[0];
+    s.Ra = v[1];
+    s.Timer0 = v[2];
+    s.MT = v[3];
+    s.MAlfa = v[4];
+    s.MdAlfa = v[5];
+    s.Mx = v[6];
+    return true;
+}
+
+void Form10::EvalTable() {
+    if (source_) source_->EvalTable();
+    else Main.kodStop = 1;
+}
+
+void Form10::ReadObsRecord() {
+    if (source_) source_->ReadObsRecord();
+    else Main.ErrDate = 1;
+}
+
+void Form10::RewindObsFile() {
+    if (source_) source_->RewindObsFile();
+}
+
+void Form10::SetBox(int n, const std::string& text) {
+    if (n >= 0 && n < static_cast<int>(Text.size()) && Text[n]) Text[n]->setText(S(text));
+}
+
+void Form10::Plot(double x, double y, int r, int g, int b, bool circle) {
+    if (circle) Picture4->Circle(x, y, 0.15, RGB(r, g, b));
+    else Picture4->PSet(x, y, RGB(r, g, b));
+}
+
+void Form10::Message(const std::string& text, const std::string& title) { MsgBox(text, title); }
+
+void Form10::Sleep(int ms) { ::Sleep(ms); }
+
+bool Form10::PumpEvents() { return DoEvents() && !isUnloaded(); }
+
+// ---- drawing --------------------------------------------------------------------------------------------
+
+void Form10::InitMapPicture(PictureBox* p) {
+    p->Cls();
+    p->Scale(-10, 12, 10, -10);
+    const QColor grid = RGB(200, 200, 200);
+    for (int y = -10; y <= 12; y += 2) p->Line(-10, y, 10, y, grid);
+    for (int x = -10; x <= 10; x += 2) p->Line(x, 12, x, -10, grid);
+    const QColor axes = RGB(120, 120, 120);
+    p->Line(-10, 0, 10, 0, axes);
+    p->Line(0, 10, 0, -10, axes);
+}
+
+void Form10::GeoPicInit() { InitMapPicture(Picture1); }
+
+void Form10::HelioPicInit() { InitMapPicture(Picture3); }
+
+bool Form10::PlanPicInit() {
+    const int nf = Stat.Nf;
+    Main.Hpic = 48 + (nf > 3 ? 4.0 * (nf - 3) * (nf - 3) : 0);
+    Main.PicWidth = nf > 5 ? 42 : 32;
+    int32_t k = 0;
+    const int kMax = std::max(1, static_cast<int>(kSheetMaxWidth / (Main.PicWidth * kSheetUnit)));
+    const bool valid = ParseInt32(Text[28]->text(), k) && k >= 1 && k <= kMax &&
+                       Text[28]->text().trimmed().indexOf(QRegularExpression(QStringLiteral("[.,eE]"))) < 0;
+    if (valid) kW = k;
+    kW = std::min(kW, kMax);
+    const double W = kW * Main.PicWidth;
+    const double H = Main.Hpic;
+    Picture4->Cls();
+    Picture4->setPictureSize(static_cast<int>(std::lround(W * kSheetUnit)), static_cast<int>(std::lround(H * kSheetUnit)));
+    Picture4->setGeometry(Picture4->x(), Picture4->y(), Picture4->image().width(), Picture4->image().height());
+    Picture4->Cls();
+    Picture4->Scale(0, H, W, -2);
+    const QColor grid = RGB(200, 200, 200);
+    for (int y = -2; y <= static_cast<int>(std::lround(H)); ++y) Picture4->Line(0, y, W, y, grid);
+    for (int x = 0; x <= static_cast<int>(std::lround(W - 1)); ++x) Picture4->Line(x, -2, x, H, grid);
+    for (int x = 0; x <= static_cast<int>(std::lround(W - 1)); ++x) {
+        Picture4->CurrentX = x;
+        Picture4->CurrentY = -0.5;
+        Picture4->Print(QString::number(x));
+    }
+    for (int y = -2; y <= 10; ++y) {
+        Picture4->CurrentX = 0;
+        Picture4->CurrentY = y + 0.5;
+        Picture4->Print(QString::number(y));
+    }
+    Picture4->Line(0, 0, W, 0, RGB(100, 100, 100));
+    Picture4->Line(0, 4, W, 4, RGB(120, 120, 120));
+    VScroll1_Change();
+    HScroll1_Change();
+    return valid;
+}
+
+void Form10::Command8_Click() {
+    GeoPicInit();
+    HelioPicInit();
+    PlanPicInit();
+    Main.Ypic = Main.Hpic;
+}
+
+void Form10::VScroll1_Change() {
+    const int top = (Picture2->height() - Picture4->height() - 4) * VScroll1->value() / 100;
+    Picture4->move(Picture4->x(), top);
+    Picture4->update();
+}
+
+void Form10::HScroll1_Change() {
+    const int left = (Picture4->width() - Picture2->width()) * (-HScroll1->value()) / 100;
+    Picture4->move(left, Picture4->y());
+    Picture4->update();
+}
+
+void Form10::HScroll2_Change() {
+    Label4->setText(QStringLiteral("Масштаб = ") + NumTextQ(HScroll2->value() * 2 / 10.0) + QStringLiteral(" млн.км/см"));
+    Main.Masht = HScroll2->value() * 1e8;
+    GeoPicInit();
+    HelioPicInit();
+}
+
+namespace {
+QColor BodyColour(int b) { return RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]); }
+}  // namespace
+
+void Form10::DrawGeoDiscs(int b) {
+    const double M = Main.Masht;
+    const QColor white = RGB(255, 255, 255);
+    if (!Check[2]->isChecked()) {
+        Picture1->Circle(GeoLastX[b] / M, GeoLastY[b] / M, 0.2, white, white);
+        Picture1->Circle(GeoLastX[b] / M, GeoLastZ[b] / M + 11, 0.2, white, white);
+    }
+    GeoLastX[b] = Main.X[b];
+    GeoLastY[b] = Main.Y[b];
+    GeoLastZ[b] = Main.Z[b];
+    const QColor c = BodyColour(b);
+    Picture1->Circle(Main.X[b] / M, Main.Y[b] / M, 0.2, c, c);
+    Picture1->Circle(Main.X[b] / M, Main.Z[b] / M + 11, 0.2, c, c);
+}
+
+void Form10::DrawHelioDiscs(int b) {
+    const double M = Main.Masht;
+    const QColor white = RGB(255, 255, 255);
+    if (!Check[2]->isChecked()) {
+        Picture3->Circle(Main.Xsled[b] / M, Main.Ysled[b] / M, 0.2, white, white);
+        Picture3->Circle(Main.Xsled[b] / M, Main.Zsled[b] / M + 11, 0.2, white, white);
+    }
+    Main.Xsled[b] = Main.X[b];
+    Main.Ysled[b] = Main.Y[b];
+    Main.Zsled[b] = Main.Z[b];
+    const QColor c = BodyColour(b);
+    Picture3->Circle(Main.X[b] / M, Main.Y[b] / M, 0.2, c, c);
+    Picture3->Circle(Main.X[b] / M, Main.Z[b] / M + 11, 0.2, c, c);
+}
+
+void Form10::DrawGeoRays(double lam, double bet, int b) {
+    const QColor white = RGB(255, 255, 255);
+    Picture1->Line(0, 0, GeoRayEnd[0], GeoRayEnd[1], white);
+    Picture1->Line(0, 11, GeoRayEnd[0], GeoRayEnd[2] + 11, white);
+    GeoRayEnd[0] = 20 * std::cos(lam / Main.kUgol);
+    GeoRayEnd[1] = 20 * std::sin(lam / Main.kUgol);
+    GeoRayEnd[2] = 20 * std::sin(bet / Main.kUgol);
+    const QColor c = BodyColour(b);
+    Picture1->Line(0, 0, GeoRayEnd[0], GeoRayEnd[1], c);
+    Picture1->Line(0, 11, GeoRayEnd[0], GeoRayEnd[2] + 11, c);
+}
+
+void Form10::DrawHelioRays(int b) {
+    const double M = Main.Masht;
+    const QColor white = RGB(255, 255, 255);
+    Picture3->Line(RayEndX[3], RayEndY[3], RayEndX[b], RayEndY[b], white);
+    Picture3->Line(RayEndX[3], RayEndZ[3] + 11, RayEndX[b], RayEndZ[b] + 11, white);
+    RayEndX[b] = Main.X[b] / M;
+    RayEndY[b] = Main.Y[b] / M;
+    RayEndZ[b] = Main.Z[b] / M;
+    const QColor c = BodyColour(b);
+    Picture3->Line(Main.X[3] / M, Main.Y[3] / M, RayEndX[b], RayEndY[b], c);
+    Picture3->Line(Main.X[3] / M, Main.Z[3] / M + 11, RayEndX[b], RayEndZ[b] + 11, c);
+}
+
+void Form10::HelioView(bool rays) {
+    const double M = Main.Masht;
+    const int n = static_cast<int>(Main.Nvyb);
+    const QColor sun = RGB(240, 240, 0);
+    Picture3->Circle(Main.X[0] / M, Main.Y[0] / M, 0.2, sun, sun);
+    DrawHelioDiscs(3);
+    DrawHelioDiscs(n);
+    if (rays) {
+        DrawHelioRays(0);
+        DrawHelioRays(n);
+    }
+    RayEndX[3] = Main.X[3] / M;
+    RayEndY[3] = Main.Y[3] / M;
+    RayEndZ[3] = Main.Z[3] / M;
+}
+
+void Form10::GeoView(double lam, double bet, bool rays) {
+    const int n = static_cast<int>(Main.Nvyb);
+    DrawGeoDiscs(0);
+    DrawGeoDiscs(3);
+    DrawGeoDiscs(n);
+    if (rays) DrawGeoRays(lam, bet, n);
+}
+
+void Form10::HorizonView(bool bodyIsSun, bool rays) {
+    PictureBox* p = Picture1;
+    const double M = Main.Masht;
+    const QColor blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
+    auto text = [p](double x, double y, const QString& t) {
+        p->CurrentX = x;
+        p->CurrentY = y;
+        p->Print(t);
+    };
+    text(0.5, 12, QStringLiteral("Юг"));
+    text(-10, 6, QStringLiteral("горизонт"));
+    text(-10, -6, QStringLiteral("Восток"));
+    text(7, -6, QStringLiteral("Запад"));
+    p->Line(-10, 6, 10, 6, blue);
+    p->Circle(0, 5, 1, blue, blue);
+    p->Circle(0, -5, 1, blue, blue);
+    const bool tracks = Check[2]->isChecked();
+    auto discs = [&](int slot, double r, const QColor& c) {
+        p->Circle(Main.Y[slot] / M, Main.Z[slot] / M + 6, r, c, c);
+        p->Circle(Main.Y[slot] / M, Main.X[slot] / M - 5, r, c, c);
+    };
+    auto lastDiscs = [&](int slot, double r) {
+        p->Circle(GeoLastY[slot] / M, GeoLastZ[slot] / M + 6, r, white, white);
+        p->Circle(GeoLastY[slot] / M, GeoLastX[slot] / M - 5, r, white, white);
+    };
+    auto keep = [&](int slot) {
+        GeoLastX[slot] = Main.X[slot];
+        GeoLastY[slot] = Main.Y[slot];
+        GeoLastZ[slot] = Main.Z[slot];
+    };
+    if (!tracks) lastDiscs(0, 0.5);
+    keep(0);
+    discs(0, 0.5, RGB(240, 240, 0));
+    if (bodyIsSun) return;
+    const int n = static_cast<int>(Main.Nvyb);
+    if (!tracks) lastDiscs(n, 0.2);
+    if (rays) p->Line(0, -5, GeoLastY[n] / M, GeoLastX[n] / M - 5, white);
+    keep(n);
+    const QColor green = RGB(0, 200, 0);
+    discs(n, 0.2, green);
+    if (rays) p->Line(0, -5, Main.Y[n] / M, Main.X[n] / M - 5, green);
+}
+
+// ---- statistics report ----------------------------------------------------------------------------------
+
+void Form10::StatReport() {
+    const QString title = QStringLiteral("Orvane7.0");
+    const QString text = QStringLiteral("Введите правильно масштаб");
+    int32_t s = 0;
+    if (!ParseInt32(Text[49]->text(), s) || s == 0 || !run.hist.built) {
+        MsgBox(text, title);
+        return;
+    }
+    const auto& c = run.hist.HistCount;
+    Picture1->CurrentX = 0;
+    Picture1->CurrentY = 8;
+    Picture1->Print(QStringLiteral("dLpl"));
+    for (int i = 1; i <= 19; ++i) Picture1->Line(i - 11, 3 * c[i - 1] / s - 10, i - 10, 3 * c[i] / s - 10);
+    Picture3->CurrentX = 0;
+    Picture3->CurrentY = 8;
+    Picture3->Print(QStringLiteral("dBpl"));
+    for (int i = 21; i <= 39; ++i) Picture3->Line(i - 31, 3 * c[i - 1] / s - 10, i - 30, 3 * c[i] / s - 10);
+    Picture4->CurrentX = 10;
+    Picture4->CurrentY = 6;
+    Picture4->Print(QStringLiteral("dRpl"));
+    for (int i = 41; i <= 59; ++i) Picture4->Line(i - 41, c[i - 1] / s, i - 40, c[i] / s);
+    if (!Check[21]->isChecked()) return;
+
+    int32_t k = 0;
+    std::string report;
+    if (!ParseInt32(Text[56]->text(), k) || !SafeNamePart(Main.NameTab) ||
+        !StatFileText(run.hist, Main.NameTab, Main.Nvyb, Stat.Nobor, Stat.EdLabs, Stat.EdBabs, Stat.EY, report)) {
+        MsgBox(text, title);
+        return;
+    }
+    const std::string path = "Dat/Stat" + Main.NameTab + std::to_string(Main.Nvyb) + "_" + std::to_string(k) + ".txt";
+    if (!WriteStatFile(ProgramPath(S(path)).toStdString(), report)) MsgBox(text, title);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The reduction window "Обработка первичных данных наблюдений": a data source (a historical table or an
+// observatory's observation file), a body, an element theory and the corrections; a run compares the
+// computed apparent place with the observed one epoch by epoch and reports the deviations.
+//
+// The controls keep their numbers as members of indexed arrays: Text[5] is the box "Text5" (objectName
+// "Text5"), Check[13] is "Check13", Command[1] "Command1", Option[11] "Option11"; the option groups
+// Option4 and Option9 are "Option4(i)" and "Option9(i)". A slot of a number that the window does not
+// have stays nullptr.
+//
+// The epoch loop lives in observations/reduction_run.*, the chain of the apparent place in
+// observations/apparent_place.*; this class is their host (options, boxes, drawing, source).
+
+#include "observations/reduction_run.h"
+#include "platform/forms.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class PictureBox;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QWidget;
+
+// A data source of the reduction window: a historical table or an observatory's observation file.
+class ReductionSource {
+public:
+    virtual ~ReductionSource() = default;
+    virtual void EvalTable() = 0;
+    virtual void ReadObsRecord() = 0;
+    virtual void RewindObsFile() = 0;
+};
+
+class Form10 : public Form, private ReductionHost {
+    Q_OBJECT
+public:
+    Form10();
+
+    std::array<QLineEdit*, 80> Text{};
+    std::array<QCheckBox*, 36> Check{};
+    std::array<QPushButton*, 19> Command{};
+    std::array<QRadioButton*, 22> Option{};   // Option1..Option21 without the groups 4 and 9
+    std::array<QRadioButton*, 11> Option4{};  // tables 1..10, hidden 0 (none), 5, 6
+    std::array<QRadioButton*, 8> Option9{};   // observatories 1..7, hidden 0 (none)
+    PictureBox* Picture1 = nullptr;  // the observer's view
+    PictureBox* Picture3 = nullptr;  // heliocentric view
+    QWidget* Picture2 = nullptr;     // the container of Picture4
+    PictureBox* Picture4 = nullptr;  // time graphs and plan report
+    QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* HScroll2 = nullptr;  // map scale
+    QLabel* Label4 = nullptr;        // "масштаб"
+
+    // The run state: settings, sums of the current epoch, histogram and report files.
+    ReductionRun run;
+
+    // The data source behind EvalTable and ReadObsRecord (none until a table or observatory is chosen).
+    void setSource(ReductionSource* source) { source_ = source; }
+
+    // Operations that other windows call.
+    void DmyToJD();
+    void JDToDmy();
+    void RestoreJD0();
+    bool ReadRunSettings();  // false (kodStop = 1) when a run may not start
+    void StatReport();
+    void writeText51(const QString& text);  // the trigger: writes the text, converts when it changed
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    // Handlers.
+    void Command1_Click();   // "Начать"
+    void Command4_Click();   // "Остановить"
+    void Command5_Click();   // "Продолжить"
+    void Command6_Click();   // "Сделать 1 шаг"
+    void Command8_Click();   // "Очистить рисунки"
+    void Command13_Click();  // "Выход"
+    void Command14_Click();  // "Закрыть форму"
+    void Text51_Change();
+    void TheoryOption_Click(int option);
+    void HScroll2_Change();
+    void VScroll1_Change();
+    void HScroll1_Change();
+    void CloseForm();
+    bool StartAllowed() const;
+    void RunLoop();
+
+    // Drawing.
+    void GeoPicInit();
+    void HelioPicInit();
+    bool PlanPicInit();
+    void InitMapPicture(PictureBox* p);
+    void DrawGeoDiscs(int body);
+    void DrawHelioDiscs(int body);
+    void DrawGeoRays(double lam, double bet, int body);
+    void DrawHelioRays(int body);
+
+    // ReductionHost
+    void ReadOptions(RunOptions& o) override;
+    bool ReadLoopSettings(RunSettings& s) override;
+    void EvalTable() override;
+    void ReadObsRecord() override;
+    void RewindObsFile() override;
+    void SetBox(int n, const std::string& text) override;
+    void Plot(double x, double y, int r, int g, int b, bool circle) override;
+    void HelioView(bool rays) override;
+    void GeoView(double lam, double bet, bool rays) override;
+    void HorizonView(bool bodyIsSun, bool rays) override;
+    void Message(const std::string& text, const std::string& title) override;
+    void Sleep(int ms) override;
+    bool PumpEvents() override;
+
+    ReductionSource* source_ = nullptr;
+    int16_t kodObsFile = 0;  // 9 while the observation file is open
+    int kW = 1;              // the last valid width factor of Picture4
+    bool runStarted_ = false;  // a valid start since the load: "Продолжить" and "Сделать 1 шаг" go on from it
+    // Last drawn positions of the pictures (metres) and ray ends (picture units).
+    std::array<double, 39> GeoLastX{}, GeoLastY{}, GeoLastZ{};
+    std::array<double, 3> GeoRayEnd{};
+    std::array<double, 39> RayEndX{}, RayEndY{}, RayEndZ{};
+};

@@ -1,0 +1,430 @@
+// The reduction window as a user opens it from the startup window: its defaults, the dates, the theory
+// options, the map scale and the sheet width, the refusals of a start, a table run over a stand-in source
+// driven by its buttons, the statistics report and the two closing buttons.
+
+#include "app/workbench.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "core/time_scales.h"
+#include "initial_data/Form1.h"
+#include "observations/Form10.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A table that gives the computed place of the body shifted by 2" in longitude.
+class StandInTable : public ReductionSource {
+public:
+    int evaluations = 0;
+    void EvalTable() override {
+        ++evaluations;
+        const int n = Main.Nvyb;
+        Main.LamB[n] = 100 + evaluations;
+        Main.BetB[n] = 0.5;
+    }
+    void ReadObsRecord() override { Main.ErrDate = 1; }
+    void RewindObsFile() override {}
+};
+
+}  // namespace
+
+class Form10Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form10* f_ = nullptr;
+
+    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
+    QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
+    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
+    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& m : messages_->messages) t << m.text;
+        return t;
+    }
+
+    // A table chosen as the choice of a table leaves it (the choices come with the data sources).
+    void chooseStandInTable(StandInTable& table)
+    {
+        f_->Option4[10]->setChecked(true);
+        Main.NameTab = "Wing";
+        f_->setSource(&table);
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        Main.gamma = 66.7259e-12;  // the gravitational constant of the startup window's default set
+        Form1& form1 = forms.get<Form1>();
+        QPushButton* open = findByName<QPushButton>(&form1, "Command20");
+        QVERIFY(open && open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(forms.isLoaded<Form10>());
+        f_ = &forms.get<Form10>();
+        QVERIFY(QTest::qWaitForWindowExposed(f_));
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void defaultsAndLoad();
+    void dates_data();
+    void dates();
+    void text51ConvertsOnlyOnAChange();
+    void theoryOptions();
+    void mapScaleAndSheetWidth();
+    void startRefusals_data();
+    void startRefusals();
+    void tableRunThroughTheButtons();
+    void statisticsReport();
+    void closeAndExit();
+    void closeFromInsideARun();
+    void visibilityAndHorizonView();
+};
+
+void Form10Test::defaultsAndLoad()
+{
+    QCOMPARE(f_->windowTitle(), QStringLiteral("Обработка первичных данных наблюдений    Orvane7m - форма 10"));
+    QVERIFY(f_->frameGeometry().width() <= 1366 && f_->frameGeometry().height() + 30 <= 768);
+    const std::pair<int, const char*> defaults[] = {
+        {1, "11"},  {18, "1,28"}, {17, "1000"}, {6, "1"},     {19, "90"},  {20, "100"}, {49, "50"},   {53, "0"},
+        {50, "200"}, {46, "1"},   {48, "-0,2"}, {24, "0"},    {25, "0"},   {4, "2000"}, {3, "1"},     {2, "1,5"},
+        {5, "2451545"}, {65, "2000"}, {47, "5030"}, {56, "100"}, {57, "41"}, {59, "BERL"}, {28, "1"}, {26, "1"},
+        {27, "43"}, {16, "1800"}, {14, "2000"}, {51, "Text51"}};
+    for (const auto& [n, value] : defaults) QCOMPARE(text(n)->text(), QString::fromUtf8(value));
+    for (int n : {15, 16, 17, 26, 11, 10, 5, 30}) QVERIFY2(check(n)->isChecked(), qPrintable(QString::number(n)));
+    for (int n : {24, 23, 29, 25, 7, 20, 22, 13, 21, 4, 2, 18}) QVERIFY(!check(n)->isChecked());
+    for (const char* name : {"Option1", "Option5", "Option15", "Option11", "Option13", "Option19", "Option8",
+                             "Option17", "Option4(0)", "Option9(0)"})
+        QVERIFY2(option(name)->isChecked(), name);
+    QVERIFY(!option("Option14")->isEnabled());
+    QVERIFY(!text(51)->isVisible() && !text(52)->isVisible());
+    QVERIFY(!option("Option4(0)")->isVisible() && !option("Option4(5)")->isVisible());
+    for (int i = 0; i <= 7; ++i) QVERIFY(!option(QStringLiteral("Option9(%1)").arg(i))->isEnabled());
+    // The plan side and the windows not built yet are idle.
+    for (int n : {7, 10, 12, 9, 11, 16, 17}) QVERIFY(!command(n)->isEnabled());
+    QCOMPARE(Main.TabObs, std::string("Tab"));
+    QVERIFY(Main.NameTab.empty());
+    QCOMPARE(Stat.Nf, int16_t(3));
+    // Picture4: 48 x 32 units of 24.91 pixels.
+    QCOMPARE(f_->Picture4->image().height(), 1196);
+    QCOMPARE(f_->Picture4->image().width(), 797);
+    QCOMPARE(findByName<QLabel>(f_, "Label4")->text(), QStringLiteral("Масштаб = 60 млн.км/см"));
+    QCOMPARE(Main.Masht, 3e10);
+}
+
+void Form10Test::dates_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("calendar");
+    QTest::addColumn<bool>("fromNoon");
+    QTest::addColumn<QString>("boxes");  // year/month/day after "DMY->JD"
+    QTest::addColumn<QString>("jd");
+    QTest::newRow("defaults") << "2000" << "1" << "1,5" << "Option5" << false << "2000/1/1,5" << "2451545";
+    QTest::newRow("day 32 rolls into February") << "2000" << "1" << "32" << "Option5" << false << "2000/2/1" << "2451575,5";
+    QTest::newRow("day below 1 stays") << "2000" << "1" << "0,5" << "Option5" << false << "2000/1/0,5" << "2451544";
+    QTest::newRow("from noon") << "2000" << "1" << "1" << "Option5" << true << "2000/1/1" << "2451545";
+    QTest::newRow("before the reform") << "1582" << "10" << "4,5" << "Option5" << false << "1582/10/4,5" << "2299160";
+    QTest::newRow("Julian") << "333" << "1" << "27,5" << "Option6" << false << "333/1/27,5" << "1842713";
+    QTest::newRow("Meeus 1957") << "1957" << "10" << "4,81" << "Option5" << false << "1957/10/4,81" << "2436116,31";
+    QTest::newRow("four decimals cut") << "2000" << "1" << "1,12345678" << "Option5" << false << "2000/1/1,12345678"
+                                       << "2451544,6234";
+}
+
+void Form10Test::dates()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    QFETCH(QString, calendar);
+    QFETCH(bool, fromNoon);
+    QFETCH(QString, boxes);
+    QFETCH(QString, jd);
+    text(4)->setText(year);
+    text(3)->setText(month);
+    text(2)->setText(day);
+    option(calendar)->setChecked(true);
+    option(fromNoon ? "Option16" : "Option15")->setChecked(true);
+    QTest::mouseClick(command(2), Qt::LeftButton);
+    QCOMPARE(text(4)->text() + "/" + text(3)->text() + "/" + text(2)->text(), boxes);
+    QCOMPARE(text(5)->text(), jd);
+    QVERIFY(messages_->messages.empty());
+    // "JD->DMY" gives the date back from the Julian date typed.
+    if (day.startsWith("0")) return;  // day 0,5 of January is 31,5 December of the year before
+    text(4)->clear();
+    QTest::mouseClick(command(3), Qt::LeftButton);
+    QCOMPARE(text(4)->text(), boxes.section('/', 0, 0));
+    QCOMPARE(text(3)->text(), boxes.section('/', 1, 1));
+    const double dayBack = text(2)->text().replace(',', '.').toDouble();
+    if (!jd.contains("6234")) QVERIFY(std::fabs(dayBack - boxes.section('/', 2, 2).replace(',', '.').toDouble()) < 1e-6);
+}
+
+void Form10Test::text51ConvertsOnlyOnAChange()
+{
+    text(4)->setText("2000");
+    text(3)->setText("1");
+    text(2)->setText("2,5");
+    f_->writeText51("10:00:00");
+    QCOMPARE(text(5)->text(), QStringLiteral("2451546"));
+    text(2)->setText("3,5");
+    f_->writeText51("10:00:00");  // the same text: no conversion
+    QCOMPARE(text(5)->text(), QStringLiteral("2451546"));
+    f_->writeText51("10:00:01");
+    QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
+    // A bad box: the message and nothing changes.
+    text(3)->setText("x");
+    QTest::mouseClick(command(2), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{"Введите правильно дату"});
+    QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
+    QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
+}
+
+void Form10Test::theoryOptions()
+{
+    QTest::mouseClick(option("Option10"), Qt::LeftButton);
+    QVERIFY(option("Option13")->isChecked());
+    QVERIFY(option("Option14")->isEnabled());
+    QTest::mouseClick(option("Option14"), Qt::LeftButton);
+    QVERIFY(option("Option14")->isChecked());
+    QTest::mouseClick(option("Option12"), Qt::LeftButton);
+    QVERIFY(option("Option13")->isChecked());
+    QVERIFY(!option("Option14")->isEnabled());
+}
+
+void Form10Test::mapScaleAndSheetWidth()
+{
+    f_->HScroll2->setValue(1);
+    QCOMPARE(findByName<QLabel>(f_, "Label4")->text(), QStringLiteral("Масштаб = 0,2 млн.км/см"));
+    QCOMPARE(Main.Masht, 1e8);
+    // kW: a whole number from 1 to what the sheet can hold, else the last valid one stays.
+    text(28)->setText("2");
+    QTest::mouseClick(command(8), Qt::LeftButton);
+    QCOMPARE(f_->Picture4->image().width(), 1594);
+    for (const char* bad : {"0", "-1", "1,5", "x", "100000"}) {
+        text(28)->setText(bad);
+        QTest::mouseClick(command(8), Qt::LeftButton);
+        QCOMPARE(f_->Picture4->image().width(), 1594);
+    }
+    QCOMPARE(Main.Ypic, Main.Hpic);
+    // The scroll bars place the sheet: at 100 its bottom 4 pixels above the container's bottom.
+    f_->VScroll1->setValue(0);
+    QCOMPARE(f_->Picture4->y(), 0);
+    f_->VScroll1->setValue(100);
+    QCOMPARE(f_->Picture4->y() + f_->Picture4->height(), f_->Picture2->height() - 4);
+}
+
+void Form10Test::startRefusals_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no table") << false << "11" << "1" << QStringList{"Выберете имитатор"};
+    QTest::newRow("the Earth") << true << "3" << "1" << QStringList{"Землю не наблюдали"};
+    QTest::newRow("body 10") << true << "10" << "1" << QStringList{"Введите правильно данные"};
+    QTest::newRow("no number") << true << "x" << "1" << QStringList{"Введите правильно данные"};
+    QTest::newRow("bad month") << true << "11" << "70000" << QStringList{"Введите правильно дату"};
+    // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.
+    QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"};
+}
+
+void Form10Test::startRefusals()
+{
+    QFETCH(bool, table);
+    QFETCH(QString, body);
+    QFETCH(QString, month);
+    QFETCH(QStringList, expected);
+    StandInTable source;
+    if (table) chooseStandInTable(source);
+    text(1)->setText(body);
+    text(3)->setText(month);
+    if (QByteArray(QTest::currentDataTag()) == "year beyond the conversion") text(4)->setText("40000");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), expected);
+    QCOMPARE(source.evaluations, 0);
+    QCOMPARE(Main.kodStop, int16_t(1));
+    // "Продолжить" and "Сделать 1 шаг" have no run to go on with.
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QTest::mouseClick(command(6), Qt::LeftButton);
+    QCOMPARE(source.evaluations, 0);
+}
+
+void Form10Test::tableRunThroughTheButtons()
+{
+    StandInTable source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(18)->setText("100");
+    check(22)->setChecked(true);
+    check(13)->setChecked(true);
+    check(21)->setChecked(true);
+    // A model run that is going on refuses the start.
+    Main.kodRunModel = 1;
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(source.evaluations, 0);
+    Main.kodRunModel = 0;
+
+    QTest::mouseClick(command(6), Qt::LeftButton);  // nothing started yet
+    QCOMPARE(source.evaluations, 0);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    // 1.5 January 2000 every 100 days to the first epoch of 2001 (4 February).
+    QCOMPARE(source.evaluations, 5);
+    QCOMPARE(text(23)->text(), QStringLiteral("5"));
+    QCOMPARE(text(63)->text(), QStringLiteral("105"));
+    QVERIFY(text(58)->text().endsWith(QStringLiteral("2001 года н.э.")));
+    QVERIFY(!text(21)->text().isEmpty() && !text(38)->text().isEmpty() && !text(37)->text().isEmpty());
+    const QString good = ProgramPath("Obs/Wing4_G_41LB.txt");
+    const QString bad = ProgramPath("Dat/Bad_dataWing4_100.txt");
+    const QString ras = ProgramPath("Dat/Ras_data_Wing4_100.txt");
+    for (const QString& p : {good, bad, ras}) QVERIFY2(QFile::exists(p), qPrintable(p));
+    QFile g(good);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    // The header of no observation file (one empty line) and the years: a table run writes no records.
+    QCOMPARE(g.readAll(), QByteArray("\r\n 2000          2000 \r\n"));
+
+    // "Сделать 1 шаг" and "Продолжить" go on with the same run.
+    QTest::mouseClick(command(6), Qt::LeftButton);
+    QCOMPARE(source.evaluations, 6);
+    QCOMPARE(Stat.Nobor, 6);
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QCOMPARE(source.evaluations, 7);
+    QCOMPARE(Stat.Nobor, 7);
+
+    // "JD = JD0" writes the start date back.
+    text(4)->setText("1999");
+    QTest::mouseClick(command(18), Qt::LeftButton);
+    QCOMPARE(text(4)->text() + "/" + text(3)->text() + "/" + text(2)->text(), QStringLiteral("2000/1/1,5"));
+    QCOMPARE(text(5)->text(), QStringLiteral("2451545"));
+    if (qEnvironmentVariableIsSet("ORVANE_SHOT")) f_->grab().save(qEnvironmentVariable("ORVANE_SHOT"));
+}
+
+void Form10Test::statisticsReport()
+{
+    QTest::mouseClick(command(15), Qt::LeftButton);  // no histogram built yet
+    QCOMPARE(texts(), QStringList{"Введите правильно масштаб"});
+    messages_->messages.clear();
+
+    StandInTable source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(18)->setText("100");
+    check(21)->setChecked(true);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY(messages_->messages.empty());
+    const QString path = ProgramPath("Dat/StatWing4_100.txt");
+    QTest::mouseClick(command(15), Qt::LeftButton);
+    QVERIFY(messages_->messages.empty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.count("\r\n"), 25);
+    QVERIFY(bytes.contains("\xee\xe1\xf9\xe5\xe5 \xea\xee\xeb\xe8\xf7\xe5\xf1\xf2\xe2\xee \xf2\xee\xf7\xe5\xea  5\r\n"));
+    file.close();
+
+    // A scale of 0 is refused, and a failing report leaves the file of the last one as it was.
+    text(49)->setText("0");
+    QTest::mouseClick(command(15), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{"Введите правильно масштаб"});
+    text(49)->setText("50");
+    Stat.Nobor = 0;
+    QTest::mouseClick(command(15), Qt::LeftButton);
+    QCOMPARE(texts().size(), 2);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
+void Form10Test::closeAndExit()
+{
+    QTest::mouseClick(command(14), Qt::LeftButton);
+    QVERIFY(!forms.isLoaded<Form10>());
+    QVERIFY(forms.isLoaded<Form1>());
+    Form1& form1 = forms.get<Form1>();
+    QTest::mouseClick(findByName<QPushButton>(&form1, "Command20"), Qt::LeftButton);
+    f_ = &forms.get<Form10>();
+    QCOMPARE(text(1)->text(), QStringLiteral("11"));
+    QTest::mouseClick(command(13), Qt::LeftButton);
+    QVERIFY(!forms.isLoaded<Form10>());
+    QVERIFY(!forms.get<Form1>().isVisible());
+}
+
+
+// "Закрыть форму" pressed while the loop runs (here from inside the table evaluation): the loop ends after its
+// epoch and the window goes.
+void Form10Test::closeFromInsideARun()
+{
+    struct ClosingTable : StandInTable {
+        QPushButton* close = nullptr;
+        void EvalTable() override
+        {
+            StandInTable::EvalTable();
+            if (evaluations == 2) QTest::mouseClick(close, Qt::LeftButton);
+        }
+    } source;
+    source.close = command(14);
+    chooseStandInTable(source);
+    text(18)->setText("10");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(source.evaluations, 2);
+    QVERIFY(!forms.isLoaded<Form10>());
+    QCoreApplication::processEvents();
+}
+
+// With "+Видимость" the epochs at which the body is below "когда Hpl>" are skipped; the test shows the
+// azimuth and altitude, and the view "ТОПО ГОР" draws the observer's sky.
+void Form10Test::visibilityAndHorizonView()
+{
+    StandInTable source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(18)->setText("0,25");  // four epochs a day for a year: Mars is up about half the time
+    text(25)->setText("50");
+    check(29)->setChecked(true);
+    option("Option3")->setChecked(true);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY(messages_->messages.empty());
+    const int compared = Stat.Nobor;
+    QVERIFY2(compared > source.evaluations / 4 && compared < source.evaluations * 3 / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(compared).arg(source.evaluations)));
+    double hgt = 0, azim = 0;
+    QVERIFY(ParseNumber(text(55)->text(), hgt) && ParseNumber(text(54)->text(), azim));
+    QVERIFY(hgt >= -90 && hgt <= 90 && azim >= -180 && azim <= 180);
+    bool blue = false;  // the observer's discs
+    const QImage& img = f_->Picture1->image();
+    for (int y = 0; y < img.height() && !blue; ++y)
+        for (int x = 0; x < img.width() && !blue; ++x) blue = img.pixelColor(x, y) == QColor(0, 0, 255);
+    QVERIFY(blue);
+}
+
+QTEST_MAIN(Form10Test)
+#include "form10_test.moc"
