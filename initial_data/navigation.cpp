@@ -3,6 +3,8 @@
 #include "initial_data/Form1.h"
 
 #include "platform/forms.h"
+#include "tools/Form11.h"
+#include "tools/Form20.h"
 
 // Shows window `number` modeless beside Form1 (which stays open); with `open` false it only answers
 // whether the program has that window.
@@ -11,6 +13,8 @@ bool Form1::OpenWindow(int number, bool open)
     (void)open;
     switch (number) {
     // case 2: if (open) forms.show<Form2>(); return true;
+    case 11: if (open) forms.show<Form11>(); return true;
+    case 20: if (open) forms.show<Form20>(); return true;
     default:
         return false;
     }
