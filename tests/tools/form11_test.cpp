@@ -244,6 +244,12 @@ void Form11Test::aYearOfSteps()
     std::size_t limit = 74;
     connect(box("Text23"), &QLineEdit::textChanged, f_, [&] {
         apr.push_back(f_->iteration().AprL * kArcsecPerDeg);
+        if (apr.size() == 2) {
+            // Presses that would start a second loop inside the running one are refused.
+            click("Command5");
+            click("Command7");
+            QCOMPARE(apr.size(), size_t(2));
+        }
         if (apr.size() >= limit)
             click("Command6");
     });

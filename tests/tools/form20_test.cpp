@@ -323,7 +323,20 @@ void Form20Test::checkKeepsTheModelsState()
 
     click("Command6");
     setText("Text44", "1");
+    // Presses that would start a second loop inside the running one are refused.
+    bool pressed = false;
+    auto inner = connect(box("Text25"), &QLineEdit::textChanged, f_, [this, &pressed] {
+        if (pressed)
+            return;
+        pressed = true;
+        const double t = f_->check().Tmod;
+        click("Command1");
+        click("Command3");
+        QCOMPARE(f_->check().Tmod, t);
+    });
     runCheck(1);
+    disconnect(inner);
+    QVERIFY(pressed);
     QVERIFY(messages_->messages.empty());
     const double t1 = f_->check().Tmod;
     QVERIFY(t1 > 0);
