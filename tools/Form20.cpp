@@ -320,7 +320,10 @@ void Form20::Command6_Click()
         if (!Command10_Click())
             return;  // the date was refused: nothing is computed for it
         Main.JDut = Main.JD;
+        // The ET-UT law leaves its time argument in Tmod, which a stopped model run continues from.
+        const double tmod = Main.Tmod;
         Main.Tcy = DeltaT1900();
+        Main.Tmod = tmod;
         Text35->setText(NumTextQ(CutDec(Main.Tcy, 6)));
         Main.JDet = Main.JDut + Main.Tcy / 86400;
         Main.Nobj = 11;

@@ -240,8 +240,10 @@ void Form20Test::theorySources()
     QFETCH(double, deltaT);
     QFETCH(double, km);
 
+    Main.Tmod = 77;  // a stopped model run's time
     c<QRadioButton>(source)->click();
     click("Command6");
+    QCOMPARE(Main.Tmod, 77.0);
     QVERIFY(messages_->messages.empty());
     QVERIFY(std::fabs(Num(box("Text35")) - deltaT) < 1e-5);
     QCOMPARE(Main.JD, 2451545.0);  // left in universal time
