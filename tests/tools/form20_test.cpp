@@ -400,6 +400,8 @@ void Form20Test::failures_data()
                                               << true;
     QTest::newRow("check: step divisor 0") << QStringList{"Text23=0"} << "Command1" << "Ошибка решения уравнений"
                                            << true;
+    QTest::newRow("check: the bodies at one point") << QStringList{"same-point"} << "Command1"
+                                                   << "Ошибка решения уравнений" << true;
     QTest::newRow("check: output interval out of range") << QStringList{"Text36=40000"} << "Command1"
                                                          << "Задайте правильно данные" << true;
 }
@@ -416,13 +418,17 @@ void Form20Test::failures()
     Main.X0[11] = 42;
     if (button == "Command1")
         Main.X0[11] = Main.X[11];
-    const double before = Main.X0[11];
     for (const QString& e : edits) {
-        if (e.startsWith("click:"))
+        if (e == "same-point") {
+            Main.X0[11] = Main.X0[0];
+            Main.Y0[11] = Main.Y0[0];
+            Main.Z0[11] = Main.Z0[0];
+        } else if (e.startsWith("click:"))
             c<QAbstractButton>(e.mid(6))->click();
         else
             box(e.section('=', 0, 0).toUtf8().constData())->setText(e.section('=', 1));
     }
+    const double before = Main.X0[11];
     c<QPushButton>(button)->click();
     QVERIFY(!messages_->messages.empty());
     QCOMPARE(messages_->messages.front().text, message);
