@@ -15,7 +15,6 @@ bool Form1::OpenWindow(int number, bool open)
 {
     switch (number) {
     case 2: if (open) forms.show<Form2>(); return true;
-    // case 2: if (open) forms.show<Form2>(); return true;
     case 10: if (open) forms.show<Form10>(); return true;
     case 11: if (open) forms.show<Form11>(); return true;
     case 20: if (open) forms.show<Form20>(); return true;
