@@ -252,7 +252,7 @@ void Form10Test::startRefusals_data()
     QTest::newRow("the Earth") << true << "3" << "1" << QStringList{"Землю не наблюдали"};
     QTest::newRow("body 10") << true << "10" << "1" << QStringList{"Введите правильно данные"};
     QTest::newRow("no number") << true << "x" << "1" << QStringList{"Введите правильно данные"};
-    QTest::newRow("bad month") << true << "11" << "70000" << QStringList{"Введите правильно дату"};
+    QTest::newRow("month not a number") << true << "11" << "май" << QStringList{"Введите правильно дату"};
     // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.
     QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"};
 }
