@@ -62,7 +62,7 @@ Form12::Form12()
 {
     setObjectName("Form12");
     setWindowTitle(QStringLiteral("Преобразователь координат -   Orvane7m       форма 12"));
-    setFixedSize(1300, 700);
+    setFixedSize(1300, 668);
 
     auto box = [](QWidget* parent, const QString& name, const QString& text, int x, int y, int w) {
         return placed(new QLineEdit(text, parent), name, x, y, w, 22);
@@ -88,7 +88,7 @@ Form12::Form12()
                             i == 11 ? 8 : x, i == 11 ? 8 + 6 * 22 + 22 : y, 104);
         objectGroup_->addButton(Option1[i], i);
     }
-    label(this, QStringLiteral("       ИЛИ             по теории         JPL0 для"), 8, 8 + 6 * 22, 300);
+    label(this, QStringLiteral("       ИЛИ             по теории         JPL0 для"), 8, 8 + 6 * 22, 228);
     Option1[10]->setChecked(true);
 
     // Source and converted coordinates.
@@ -175,7 +175,7 @@ Form12::Form12()
     label(this, QStringLiteral(" дней"), 348, 528, 60);
 
     // The angle converter.
-    Frame4 = group("Frame4", QStringLiteral("преобразование углов"), 770, 4, 520, 170);
+    Frame4 = group("Frame4", QStringLiteral("преобразование углов"), 770, 4, 520, 190);
     auto* formats = new QButtonGroup(this);
     auto* signs = new QButtonGroup(this);
     Option4 = option(Frame4, "Option4", QStringLiteral("часы-минуты-секунды"), 8, 22, 190);
@@ -198,23 +198,22 @@ Form12::Form12()
     signs->addButton(Option11);
     signs->addButton(Option21);
     Option11->setChecked(true);
-    Command4 = button(Frame4, "Command4", QStringLiteral("Считать угол "), 8, 132, 120);
-    Command5 = button(Frame4, "Command5", QStringLiteral("Преобразовать угол"), 132, 132, 140);
-    Command12 = button(Frame4, "Command12", QStringLiteral("Задать долготу в град."), 276, 132, 116);
-    Command13 = button(Frame4, "Command13", QStringLiteral("Задать широту в град."), 396, 132, 116);
-    Command12->setText(QStringLiteral("Задать долготу в град."));
+    Command4 = button(Frame4, "Command4", QStringLiteral("Считать угол "), 8, 128, 200);
+    Command5 = button(Frame4, "Command5", QStringLiteral("Преобразовать угол"), 212, 128, 200);
+    Command12 = button(Frame4, "Command12", QStringLiteral("Задать долготу в град."), 8, 156, 200);
+    Command13 = button(Frame4, "Command13", QStringLiteral("Задать широту в град."), 212, 156, 200);
 
-    // The picture: x -10..10, y 16..-10 at 20 pixels per unit.
-    Check3 = placed(new QCheckBox(QStringLiteral("с очисткой экрана"), this), "Check3", 770, 182, 200, 22);
-    Check3->setChecked(true);
-    Picture1 = new PictureBox(this, 400, 520);
+    // The picture: x -10..10, y 16..-10 at 16 pixels per unit.
+    Picture1 = new PictureBox(this, 320, 416);
     Picture1->setObjectName("Picture1");
-    Picture1->move(890, 176);
-    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 770, 640, 400, 17);
+    Picture1->move(770, 200);
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 770, 620, 320, 17);
     HScroll1->setRange(1, 10000);
     HScroll1->setSingleStep(100);
     HScroll1->setValue(300);
-    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", 770, 614, 112, 22);
+    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", 770, 640, 320, 22);
+    Check3 = placed(new QCheckBox(QStringLiteral("с очисткой экрана"), this), "Check3", 1100, 200, 190, 22);
+    Check3->setChecked(true);
     Command9 = button(this, "Command9", QStringLiteral("Закрыть форму"), 590, 526, 160);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -35,7 +35,7 @@ Form24::Form24()
 {
     setObjectName("Form24");
     setWindowTitle(QStringLiteral("Тест эфемерид JPL DE405      Orvane7m - форма 24"));
-    setFixedSize(640, 300);
+    setFixedSize(684, 300);
 
     auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
         return placed(new QLineEdit(text, this), name, x, y, w, 22);
@@ -49,10 +49,10 @@ Form24::Form24()
         return l;
     };
     auto option = [](QGroupBox* frame, const QString& name, const QString& caption, int y) {
-        return placed(new QRadioButton(caption, frame), name, 8, y, 150, 20);
+        return placed(new QRadioButton(caption, frame), name, 6, y, 156, 20);
     };
     auto frame = [this](const QString& name, const QString& caption, int x, int y) {
-        return placed(new QGroupBox(caption, this), name, x, y, 150, 70);
+        return placed(new QGroupBox(caption, this), name, x, y, 164, 70);
     };
 
     label(QStringLiteral("на"), 8, 8, 20);
@@ -70,13 +70,13 @@ Form24::Form24()
     Frame1 = frame("Frame1", QStringLiteral("координаты"), 8, 108);
     Option3 = option(Frame1, "Option3", QStringLiteral("барицентрические"), 20);
     Option4 = option(Frame1, "Option4", QStringLiteral("гелиоцентрические"), 42);
-    Frame2 = frame("Frame2", QStringLiteral("эпоха"), 164, 108);
+    Frame2 = frame("Frame2", QStringLiteral("эпоха"), 176, 108);
     Option5 = option(Frame2, "Option5", QStringLiteral("J2000"), 20);
     Option6 = option(Frame2, "Option6", QStringLiteral("JD"), 42);
-    Frame3 = frame("Frame3", QStringLiteral("плоскость"), 320, 108);
+    Frame3 = frame("Frame3", QStringLiteral("плоскость"), 344, 108);
     Option7 = option(Frame3, "Option7", QStringLiteral("экватор"), 20);
     Option8 = option(Frame3, "Option8", QStringLiteral("эклиптика"), 42);
-    Frame4 = frame("Frame4", QStringLiteral("размерность"), 476, 108);
+    Frame4 = frame("Frame4", QStringLiteral("размерность"), 512, 108);
     Option1 = option(Frame4, "Option1", QStringLiteral("м , м/с"), 20);
     Option2 = option(Frame4, "Option2", QStringLiteral("АЕ , АЕ/день"), 42);
     Option3->setChecked(true);
@@ -92,7 +92,7 @@ Form24::Form24()
         const QString name = QStringLiteral("Text") + QString::number(i + 1);
         *boxes[i] = box(name, name, x + 26, y, 176);
     }
-    Command4 = button("Command4", QStringLiteral("Закрыть"), 532, 262, 100);
+    Command4 = button("Command4", QStringLiteral("Закрыть"), 576, 262, 100);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
