@@ -27,8 +27,8 @@ bool RestoreJplReader(const JplReaderState& s)
     if (s.fileOpen) {
         Main.GodJPL = s.GodJPL;
         ok = JplOpenFile();
-        // Records are numbered from 1 in each file; read on to the one read last.
-        for (int n = 0; ok && n <= s.NrecFile + 1; ++n) {
+        // Records are numbered from 1 in each file (at most 230 of them); read on to the one read last.
+        for (int n = 0; ok && n < 240; ++n) {
             ok = JplReadRecord();
             if (ok && Main.NrecJPL == s.NrecJPL)
                 break;
