@@ -358,6 +358,7 @@ bool Form12::Command11_Click()
 void Form12::Command4_Click()
 {
     const int16_t s = Option21->isChecked() ? -1 : 1;
+    Main.kodWin = s;
     double a = 0, b = 0, c = 0, angle = 0;
     if (Option4->isChecked() || Option5->isChecked()) {
         const std::array<QLineEdit*, 3> hms{Text7, Text8, Text9}, dms{Text17, Text18, Text19};
@@ -379,7 +380,6 @@ void Form12::Command4_Click()
         }
         angle = a * Main.kUgol;
     }
-    Main.kodWin = s;
     Main.Eanom = angle;
 }
 

@@ -8,6 +8,7 @@
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
+#include "platform/picture_box.h"
 #include "tests/support/test_support.h"
 #include "tools/Form12.h"
 
@@ -162,6 +163,15 @@ void Form12Test::loadDefaults()
     f_->Command6->click();
     QCOMPARE(f_->Text23->text(), QString("2,110333"));
     QVERIFY(messages_->messages.empty());
+    // The Sun, filled yellow, in the top view (x, y) and in the side view (x, z + 13); the Earth's circle.
+    PictureBox* pic = findByName<PictureBox>(f_, "Picture1");
+    QCOMPARE(pic->Point(0.3, 0.3), QColor(255, 255, 0));
+    QCOMPARE(pic->Point(0.3, 13.3), QColor(255, 255, 0));
+    const double ex = Main.X0[3] / Main.Masht, ey = Main.Y0[3] / Main.Masht;
+    bool earth = false;  // the circle's line within a pixel of its lowest point
+    for (double d : {-0.0625, 0.0, 0.0625})
+        earth = earth || pic->Point(ex, ey - 1.2 + d) == QColor(0, 0, 255);
+    QVERIFY(earth);
 }
 
 void Form12Test::localTimes_data()

@@ -189,6 +189,8 @@ void Form14Test::defaultsGiveTheClosedForms()
         }
         QVERIFY(std::fabs(number(f_->Text13) - dAlfa * Main.kUgol) < 2e-6);
         QVERIFY(std::fabs(number(f_->Text16) - dR) < 2e-6);
+        // The angle difference plotted in red at (t / MT, degrees / MdAlfa).
+        QCOMPARE(f_->Picture3->Point(7.3 * pass / 36.525, dAlfa * Main.kUgol), QColor(255, 0, 0));
     }
 }
 
