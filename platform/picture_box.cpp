@@ -200,7 +200,7 @@ void PictureBox::Ellipse(double x, double y, double r, double aspect, const QCol
 {
     const double radius = std::fabs(r * image_.width() / width_);
     aspect = std::fabs(aspect);
-    const double rx = aspect < 1 ? radius : (aspect > 0 ? radius / aspect : radius);
+    const double rx = aspect < 1 ? radius : radius / aspect;
     const double ry = aspect < 1 ? radius * aspect : radius;
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth));
