@@ -10,7 +10,7 @@
 // runs x from -10 to 10 and y from 12 at the top down to -12 (y upwards). Every position below is in the
 // current scale; the scale is not part of the drawing (a new scale does not move what is drawn).
 //
-// Colours are QColor; RGB(r, g, b) builds one the way the original program writes colours.
+// Colours are QColor; RGB(r, g, b) builds one from its red, green and blue parts (0..255).
 //   PSet(x, y[, c])                  one pixel
 //   Line(x1, y1, x2, y2[, c])        a line; CurrentX/Y move to its end
 //   LineBox(x1, y1, x2, y2[, c][, fill])
