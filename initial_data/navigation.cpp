@@ -7,7 +7,10 @@
 #include "observations/Form10.h"
 #include "platform/forms.h"
 #include "tools/Form11.h"
+#include "tools/Form12.h"
+#include "tools/Form14.h"
 #include "tools/Form20.h"
+#include "tools/Form24.h"
 
 // Shows window `number` modeless beside Form1 (which stays open); with `open` false it only answers
 // whether the program has that window.
@@ -17,7 +20,10 @@ bool Form1::OpenWindow(int number, bool open)
     case 2: if (open) forms.show<Form2>(); return true;
     case 10: if (open) forms.show<Form10>(); return true;
     case 11: if (open) forms.show<Form11>(); return true;
+    case 12: if (open) forms.show<Form12>(); return true;
+    case 14: if (open) forms.show<Form14>(); return true;
     case 20: if (open) forms.show<Form20>(); return true;
+    case 24: if (open) forms.show<Form24>(); return true;
     case 25: if (open) forms.show<Form25>(); return true;
     default:
         return false;

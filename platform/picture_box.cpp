@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 PictureBox::PictureBox(QWidget* parent, int width, int height) : QWidget(parent)
 {
@@ -144,6 +145,67 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
     painter.setPen(QPen(c, DrawWidth));
     painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
     painter.drawEllipse(pixelCentre(toPixel(x, y)), radius, radius);
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+namespace {
+// Qt's angles (sixteenths of a degree, counter-clockwise) of an arc from `start` to `end` in radians.
+std::pair<int, int> arcAngles(double start, double end)
+{
+    constexpr double turn = 2 * 3.14159265358979323846;
+    double span = std::fmod(end - start, turn);
+    if (span <= 0)
+        span += turn;
+    const auto sixteenths = [](double rad) { return int(std::lround(rad * 180 / 3.14159265358979323846 * 16)); };
+    return {sixteenths(start), sixteenths(span)};
+}
+}  // namespace
+
+void PictureBox::Arc(double x, double y, double r, double start, double end)
+{
+    Arc(x, y, r, start, end, ForeColor);
+}
+
+void PictureBox::Arc(double x, double y, double r, double start, double end, const QColor& c)
+{
+    const double radius = std::fabs(r * image_.width() / width_);
+    const QPointF centre = pixelCentre(toPixel(x, y));
+    const auto [from, span] = arcAngles(start, end);
+    QPainter painter(&image_);
+    painter.setPen(QPen(c, DrawWidth));
+    painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void PictureBox::Sector(double x, double y, double r, double start, double end, const QColor& c,
+                        std::optional<QColor> fill)
+{
+    const double radius = std::fabs(r * image_.width() / width_);
+    const QPointF centre = pixelCentre(toPixel(x, y));
+    const auto [from, span] = arcAngles(start, end);
+    QPainter painter(&image_);
+    painter.setPen(QPen(c, DrawWidth));
+    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    painter.drawPie(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void PictureBox::Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill)
+{
+    const double radius = std::fabs(r * image_.width() / width_);
+    aspect = std::fabs(aspect);
+    const double rx = aspect < 1 ? radius : radius / aspect;
+    const double ry = aspect < 1 ? radius * aspect : radius;
+    QPainter painter(&image_);
+    painter.setPen(QPen(c, DrawWidth));
+    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(pixelCentre(toPixel(x, y)), rx, ry);
     CurrentX = x;
     CurrentY = y;
     update();

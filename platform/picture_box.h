@@ -18,6 +18,14 @@
 //                                    fill is true
 //   Circle(x, y, r[, c][, fill])     a circle of radius r in x units (round on the screen) outlined in c;
 //                                    with a fill colour its inside is filled with it
+//   Arc(x, y, r, start, end[, c])    the arc of that circle from the angle start counter-clockwise to end
+//                                    (radians, 0 to the right on the screen; an end below the start goes on
+//                                    through 0, so Arc(..., pi, 0.01) is the lower half)
+//   Sector(x, y, r, start, end[, c][, fill])
+//                                    the same arc closed by its two radii, filled when a fill colour is given
+//   Ellipse(x, y, r, aspect[, c][, fill])
+//                                    an ellipse whose vertical radius is `aspect` times its horizontal one;
+//                                    r is the longer radius (horizontal for aspect < 1), in x units
 //   Print(text)                      the text with its top left at (CurrentX, CurrentY); afterwards
 //                                    CurrentX is the left edge of the scale and CurrentY one text line lower
 //   PrintInline(text)                the same, but CurrentX moves past the text and CurrentY stays (a
@@ -61,6 +69,11 @@ public:
     void LineBox(double x1, double y1, double x2, double y2, const QColor& c, bool fill = false);
     void Circle(double x, double y, double r);
     void Circle(double x, double y, double r, const QColor& c, std::optional<QColor> fill = std::nullopt);
+    void Arc(double x, double y, double r, double start, double end);
+    void Arc(double x, double y, double r, double start, double end, const QColor& c);
+    void Sector(double x, double y, double r, double start, double end, const QColor& c,
+                std::optional<QColor> fill = std::nullopt);
+    void Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill = std::nullopt);
     void Print(const QString& text);
     void PrintInline(const QString& text);
     void Cls();

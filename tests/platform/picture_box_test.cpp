@@ -12,10 +12,53 @@ class PictureBoxTest : public QObject {
 private slots:
     void drawAndReadBack();
     void circleRadiusInXUnits();
+    void arcsSectorsAndEllipses();
     void printMovesDownALine();
     void savePictureAsBmp();
     void mouseDownInUserUnits();
 };
+
+// Arcs run counter-clockwise on the screen from the start to the end angle (through 0 when the end is
+// smaller), sectors close and fill them, ellipses take the aspect as vertical over horizontal radius.
+void PictureBoxTest::arcsSectorsAndEllipses()
+{
+    constexpr double pi = 3.14159265358979323846;
+    const QColor back(0, 0, 0), c(255, 255, 0), fill(0, 0, 255);
+    PictureBox pic(nullptr, 200, 200);
+    pic.BackColor = back;
+    pic.Cls();
+    pic.Scale(-10, 10, 10, -10);  // 10 pixels per unit, y upwards
+
+    pic.Arc(0, 0, 5, pi, 0.01, c);       // the lower half
+    QCOMPARE(pic.Point(0, -5), c);
+    QCOMPARE(pic.Point(0, 5), back);
+    QCOMPARE(pic.Point(-5, 0), c);
+    pic.Arc(0, 0, 8, pi / 3, 2 * pi / 3, c);  // a short arc at the top
+    QCOMPARE(pic.Point(0, 8), c);
+    QCOMPARE(pic.Point(0, -8), back);
+    QCOMPARE(pic.Point(8, 0), back);
+
+    pic.Cls();
+    pic.Sector(0, 0, 5, -pi / 2, pi / 2, c, fill);  // the right half, filled
+    QCOMPARE(pic.Point(2.5, 0.5), fill);
+    QCOMPARE(pic.Point(-2.5, 0.5), back);
+    pic.Sector(0, 0, 5, pi / 2, 3 * pi / 2, c);     // the left half, only outlined
+    QCOMPARE(pic.Point(-2.5, 0.5), back);
+    QCOMPARE(pic.Point(-5, 0.5), c);
+
+    pic.Cls();
+    pic.Ellipse(0, 0, 8, 0.5, c);  // 8 units wide each side, 4 high
+    QCOMPARE(pic.Point(8, 0), c);
+    QCOMPARE(pic.Point(-8, 0), c);
+    QCOMPARE(pic.Point(0, 4), c);
+    QCOMPARE(pic.Point(0, 8), back);
+    pic.Cls();
+    pic.Ellipse(0, 0, 8, 2, c, fill);  // taller than wide: 8 high, 4 wide
+    QCOMPARE(pic.Point(0, 7.9), c);
+    QCOMPARE(pic.Point(4, 0), c);
+    QCOMPARE(pic.Point(6, 0), back);
+    QCOMPARE(pic.Point(1, 1), fill);
+}
 
 void PictureBoxTest::drawAndReadBack()
 {

@@ -1,0 +1,410 @@
+// The DE405 test window as a user drives it: the published reference states in the default frame, the
+// Sun heliocentric, the ecliptic and the equator of the date against ERFA's IAU 1976 precession and
+// obliquity, the units, refused dates and bodies, the date converters in any calendar another window left,
+// and a reader that reads on elsewhere going on with its next record.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "tests/support/test_support.h"
+#include "tools/Form24.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextStream>
+#include <QtTest>
+
+#include <erfa.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+const char* const kFiles[] = {"header.405", "ascp1960.405", "ascp1980.405", "ascp2000.405", "ascp2020.405",
+                              "ascp2040.405"};
+
+// The shared reference data: ORVANE_SHARED_DIR of the environment, or the one the build names.
+QString sharedDir()
+{
+    return qEnvironmentVariable("ORVANE_SHARED_DIR", QStringLiteral(ORVANE_SHARED_DIR));
+}
+
+bool hasFiles(const QString& dir)
+{
+    for (const char* f : kFiles)
+        if (!QFile::exists(dir + u'/' + QString::fromLatin1(f)))
+            return false;
+    return true;
+}
+
+// The DE405 files of the shared reference data, or else those of the program's folder.
+QString jplFolder()
+{
+    const QString shared = sharedDir() + QStringLiteral("/data/de405");
+    if (hasFiles(shared))
+        return shared;
+    const QString program = QStringLiteral(ORVANE_PROGRAM_DIR "/JPL");
+    return hasFiles(program) ? program : QString();
+}
+
+double number(QLineEdit* box)
+{
+    double v = 0;
+    if (!ParseNumber(box->text(), v))
+        qWarning("not a number: %s", qPrintable(box->text()));
+    return v;
+}
+
+// Angle between two vectors, arcseconds.
+double angleArcsec(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    const double cx = a[1] * b[2] - a[2] * b[1], cy = a[2] * b[0] - a[0] * b[2], cz = a[0] * b[1] - a[1] * b[0];
+    const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * 206264.806;
+}
+
+std::array<double, 3> mul(double m[3][3], const std::array<double, 3>& v)
+{
+    std::array<double, 3> r{};
+    for (int i = 0; i < 3; ++i)
+        r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    return r;
+}
+
+}  // namespace
+
+class Form24Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form24* f_ = nullptr;
+    QString jpl_;
+
+    void setDate(const QString& day, const QString& month, const QString& year)
+    {
+        f_->Text7->setText(day);
+        f_->Text8->setText(month);
+        f_->Text9->setText(year);
+    }
+    std::array<double, 6> state()
+    {
+        return {number(f_->Text1), number(f_->Text2), number(f_->Text3),
+                number(f_->Text4), number(f_->Text5), number(f_->Text6)};
+    }
+    std::array<QString, 6> texts()
+    {
+        return {f_->Text1->text(), f_->Text2->text(), f_->Text3->text(),
+                f_->Text4->text(), f_->Text5->text(), f_->Text6->text()};
+    }
+    void compute(int body)
+    {
+        f_->Text11->setText(QString::number(body));
+        f_->Command1->click();
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        jpl_ = jplFolder();
+        if (!jpl_.isEmpty())
+            SetJplFolder(std::filesystem::path(QFile::encodeName(jpl_).toStdString()));
+        findByName<QPushButton>(&forms.get<Form1>(), "Command26")->click();
+        QVERIFY(forms.isLoaded<Form24>());
+        f_ = &forms.get<Form24>();
+        QVERIFY(f_->isVisible());
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void referenceStatesInTheDefaultFrame();
+    void precessionAndObliquityOfTheDate_data();
+    void precessionAndObliquityOfTheDate();
+    void refusedInput_data();
+    void refusedInput();
+    void readerReadingOnGoesOnWithItsNextRecord_data();
+    void readerReadingOnGoesOnWithItsNextRecord();
+    void dateConverters_data();
+    void dateConverters();
+};
+
+// Every body at the dates of the published values: barycentric, J2000 equator, AU and AU/day, to the
+// digits the boxes show; the Sun heliocentric is zero.
+void Form24Test::referenceStatesInTheDefaultFrame()
+{
+    QFile csv(sharedDir() + QStringLiteral("/data/de405/reference_values.csv"));
+    if (jpl_.isEmpty() || !csv.open(QIODevice::ReadOnly))
+        QSKIP("no DE405 reference data");
+    QTextStream in(&csv);
+    in.readLine();
+    int rows = 0;
+    while (!in.atEnd()) {
+        const QStringList c = in.readLine().split(u',');
+        if (c.size() < 8)
+            continue;
+        const double jd = c[0].toDouble();
+        const int item = c[1].toInt();
+        const int body = item == 11 ? 0 : item;
+        // The three dates, Gregorian from midnight.
+        if (jd == 2436912.5)
+            setDate("10", "12", "1959");
+        else if (jd == 2444240.5)
+            setDate("2", "1", "1980");
+        else
+            setDate("1,5", "1", "2000");
+        compute(body);
+        QCOMPARE(number(f_->Text10), jd);
+        const auto s = state();
+        for (int k = 0; k < 6; ++k) {
+            const double ref = c[2 + k].toDouble() * 1000 / Main.Lae;
+            // 15 significant digits shown; the reference holds to 1e-6 km.
+            const double tol = 6e-15 * std::fabs(ref) + 1e-6 * 1000 / Main.Lae;
+            if (std::fabs(s[k] - ref) > tol)
+                QFAIL(qPrintable(QStringLiteral("JD %1 item %2 component %3: %4 against %5")
+                                     .arg(jd, 0, 'f', 1).arg(item).arg(k).arg(s[k], 0, 'g', 17).arg(ref, 0, 'g', 17)));
+        }
+        ++rows;
+    }
+    QCOMPARE(rows, 33);
+    QVERIFY(messages_->messages.empty());
+
+    f_->Option4->setChecked(true);
+    compute(0);
+    for (const QString& t : texts())
+        QCOMPARE(t, QString("0"));
+}
+
+void Form24Test::precessionAndObliquityOfTheDate_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("body");
+    QTest::newRow("Mars 1965") << "17,25" << "3" << "1965" << 4;
+    QTest::newRow("Moon 1988") << "2" << "9" << "1988" << 10;
+    QTest::newRow("Jupiter 2059") << "30,5" << "11" << "2059" << 5;
+}
+
+// "JD" turns the J2000 state by the IAU 1976 precession; "эклиптика" by the obliquity of J2000, and with
+// "JD" by that of the date; "м , м/с" multiplies by the astronomical unit (and a day).
+void Form24Test::precessionAndObliquityOfTheDate()
+{
+    if (jpl_.isEmpty())
+        QSKIP("no DE405 files");
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(int, body);
+    setDate(day, month, year);
+    compute(body);
+    const auto s0 = state();
+    const double jd = number(f_->Text10);
+    const std::array<double, 3> r{s0[0], s0[1], s0[2]}, v{s0[3], s0[4], s0[5]};
+
+    double P[3][3];
+    eraPmat76(jd, 0, P);
+    double E0[3][3], EA[3][3], EP[3][3];
+    eraIr(E0);
+    eraRx(eraObl80(2451545.0, 0), E0);
+    eraIr(EA);
+    eraRx(eraObl80(jd, 0), EA);
+    eraRxr(EA, P, EP);
+
+    struct Case {
+        bool ofDate, ecliptic;
+        double (*m)[3];
+    };
+    const Case cases[] = {{true, false, P}, {false, true, E0}, {true, true, EP}};
+    for (const Case& c : cases) {
+        (c.ofDate ? f_->Option6 : f_->Option5)->setChecked(true);
+        (c.ecliptic ? f_->Option8 : f_->Option7)->setChecked(true);
+        compute(body);
+        const auto s = state();
+        const double dr = angleArcsec({s[0], s[1], s[2]}, mul(c.m, r));
+        const double dv = angleArcsec({s[3], s[4], s[5]}, mul(c.m, v));
+        QVERIFY2(dr < 0.001 && dv < 0.001, qPrintable(QStringLiteral("date %1 ecliptic %2: %3\" %4\"")
+                                                          .arg(c.ofDate).arg(c.ecliptic).arg(dr).arg(dv)));
+        // The length is kept.
+        QVERIFY(std::fabs(std::hypot(s[0], s[1], s[2]) / std::hypot(r[0], r[1], r[2]) - 1) < 1e-13);
+    }
+
+    f_->Option5->setChecked(true);
+    f_->Option7->setChecked(true);
+    f_->Option1->setChecked(true);
+    compute(body);
+    const auto m = state();
+    for (int k = 0; k < 6; ++k) {
+        const double expected = s0[k] * (k < 3 ? 149597870691.0 : 149597870691.0 / 86400);
+        QVERIFY(std::fabs(m[k] - expected) <= 1e-13 * std::fabs(expected));
+    }
+    QVERIFY(messages_->messages.empty());
+}
+
+void Form24Test::refusedInput_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("body 12") << "1" << "2000" << "12" << "Задайте правильно данные" << "Orvane7";
+    QTest::newRow("body -1") << "1" << "2000" << "-1" << "Задайте правильно данные" << "Orvane7";
+    QTest::newRow("body not a number") << "1" << "2000" << "x" << "Задайте правильно данные" << "Orvane7";
+    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "Задайте правильно данные" << "Orvane7";
+    QTest::newRow("before 1600") << "1" << "1500" << "1" << "В файлах DE405 нет такой даты" << "Orvane7m";
+    QTest::newRow("after 2200") << "1" << "2300" << "1" << "В файлах DE405 нет такой даты" << "Orvane7m";
+    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "В файлах DE405 нет такой даты" << "Orvane7m";
+}
+
+// One message, nothing evaluated: the result boxes keep what they showed.
+void Form24Test::refusedInput()
+{
+    if (jpl_.isEmpty())
+        QSKIP("no DE405 files");
+    QFETCH(QString, day);
+    QFETCH(QString, year);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    setDate("1", "1", "2000");
+    compute(3);
+    const auto before = texts();
+    QVERIFY(messages_->messages.empty());
+    setDate(day, "1", year);
+    f_->Text11->setText(body);
+    f_->Command1->click();
+    QCOMPARE(messages_->messages.size(), size_t(1));
+    QCOMPARE(messages_->messages[0].text, text);
+    QCOMPARE(messages_->messages[0].title, title);
+    QCOMPARE(texts(), before);
+}
+
+void Form24Test::readerReadingOnGoesOnWithItsNextRecord_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another file") << "2045" << false;
+    QTest::newRow("the same file") << "1983" << false;
+    QTest::newRow("a date without a file") << "1700" << true;
+    QTest::newRow("a date outside the ephemeris") << "2300" << true;
+}
+
+// A run has the file of 1981 open and reads on record by record; a computation in between (served or
+// refused) leaves the file, its place, the record in memory and the reader's variables as they were.
+void Form24Test::readerReadingOnGoesOnWithItsNextRecord()
+{
+    if (jpl_.isEmpty())
+        QSKIP("no DE405 files");
+    QFETCH(QString, year);
+    QFETCH(bool, refused);
+
+    Main.JD = 2444700.5;  // 1981
+    JplLoad();
+    QVERIFY(JplFileIsOpen());
+    QVERIFY(JplReadRecord());  // read on once, as a run does
+    const int16_t rec = Main.NrecJPL;
+    const int32_t god = Main.GodJPL;
+    const double beg = Stat.RecJPL[1], end = Stat.RecJPL[2], jdjpl = Main.JDjpl;
+    const std::vector<double> record = Stat.RecJPL;
+    Main.JDbeg = beg;
+    Main.JDend = end;
+
+    setDate("1", "1", year);
+    compute(5);
+    QCOMPARE(messages_->messages.size(), size_t(refused ? 1 : 0));
+    QVERIFY(JplFileIsOpen());
+    QCOMPARE(Main.kodFile, int16_t(10));
+    QCOMPARE(Main.GodJPL, god);
+    QCOMPARE(Main.NrecJPL, rec);
+    QCOMPARE(Main.JDjpl, jdjpl);
+    QCOMPARE(Main.JDbeg, beg);
+    QCOMPARE(Main.JDend, end);
+    QVERIFY(Stat.RecJPL == record);
+    // The record in memory still evaluates at the run's date.
+    Main.JDjpl = beg + 1;
+    JplEval(3, 0);
+    QCOMPARE(messages_->messages.size(), size_t(refused ? 1 : 0));
+
+    QVERIFY(JplReadRecord());
+    QCOMPARE(Main.NrecJPL, int16_t(rec + 1));
+    QCOMPARE(Stat.RecJPL[1], end);
+
+    // With no file open before, none is open after, and kodFile does not say 10.
+    JplClose();
+    compute(5);
+    QVERIFY(!JplFileIsOpen());
+    QVERIFY(Main.kodFile != 10);
+}
+
+void Form24Test::dateConverters_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("jd");
+    QTest::addColumn<QString>("dayShown");
+    QTest::addColumn<QString>("monthShown");
+    QTest::newRow("defaults") << "28,0" << "6" << "1969" << "2440400,5" << "28" << "6";
+    QTest::newRow("day beyond the month") << "32,5" << "1" << "2000" << "2451576" << "1,5" << "2";
+    QTest::newRow("J2000") << "1,5" << "1" << "2000" << "2451545" << "1,5" << "1";
+}
+
+// "G > J" and "J > G" are Gregorian with days from midnight even when another window left the Julian
+// calendar and noon; the computation too.
+void Form24Test::dateConverters()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, jd);
+    QFETCH(QString, dayShown);
+    QFETCH(QString, monthShown);
+    Main.kodKal = 1;
+    Main.Hday = 12;
+    setDate(day, month, year);
+    f_->Command2->click();
+    QCOMPARE(f_->Text10->text(), jd);
+    QCOMPARE(f_->Text7->text(), dayShown);
+    QCOMPARE(f_->Text8->text(), monthShown);
+    QCOMPARE(Main.God1, year.toInt());
+
+    setDate("0", "0", "0");
+    Main.kodKal = 1;
+    Main.Hday = 12;
+    f_->Command3->click();
+    QCOMPARE(f_->Text7->text(), dayShown);
+    QCOMPARE(f_->Text8->text(), monthShown);
+    QCOMPARE(f_->Text9->text(), year);
+
+    if (!jpl_.isEmpty()) {
+        Main.kodKal = 1;
+        Main.Hday = 12;
+        f_->Text10->setText("0");
+        compute(1);
+        QCOMPARE(f_->Text10->text(), jd);
+    }
+    QVERIFY(messages_->messages.empty());
+}
+
+QTEST_MAIN(Form24Test)
+#include "form24_test.moc"
