@@ -1,0 +1,316 @@
+#include "model/diffur.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/main_state.h"
+#include "core/number_text.h"
+#include "core/stat_state.h"
+#include "model/run_switches.h"
+
+namespace {
+
+constexpr int kB = 11;        // bodies 0..10 of the state vector
+constexpr int kVel = 3 * kB;  // index of the first velocity in Yint and of the first acceleration in Fint
+
+const char* const kPassLine = " число итераций DX=  2";
+
+// What the trace lookup needs of the stored history, taken once per call.
+struct History {
+    bool ok = false;     // the arrays are sized for bodies 0..10 and points 0..kmax
+    int kmax = 0;
+    double step = 0;     // spacing of the stored points, s
+    double s = 0;        // age of the newest stored point at this stage, s
+};
+
+History TakeHistory()
+{
+    History h;
+    if (Main.kodDX != 3) return h;
+    const int kmax = Stat.kmax;
+    h.kmax = kmax;
+    h.step = Main.dT0;
+    h.s = Main.Trk - Main.Tshift;
+    h.ok = kmax >= 1 && h.step > 0 && Main.XDX3.rows() >= static_cast<std::size_t>(kB) &&
+           Main.XDX3.cols() >= static_cast<std::size_t>(kmax + 1) && Main.YDX3.rows() == Main.XDX3.rows() &&
+           Main.YDX3.cols() == Main.XDX3.cols() && Main.ZDX3.rows() == Main.XDX3.rows() &&
+           Main.ZDX3.cols() == Main.XDX3.cols();
+    return h;
+}
+
+// Separation of receiver k from the trace of source i for the travel time T, by kodDX (1..3).
+inline void TraceSeparation(int i, int k, double T, const History& h, double& dx, double& dy, double& dz)
+{
+    const MainState& m = Main;
+    if (m.kodDX == 3 && h.ok) {
+        if (T <= h.s) {
+            if (h.s > 0) {  // between the newest stored point and the stage position
+                const double f = T / h.s;
+                dx = m.X[k] - (m.X[i] - (m.X[i] - m.XDX3(i, 0)) * f);
+                dy = m.Y[k] - (m.Y[i] - (m.Y[i] - m.YDX3(i, 0)) * f);
+                dz = m.Z[k] - (m.Z[i] - (m.Z[i] - m.ZDX3(i, 0)) * f);
+            }
+            return;
+        }
+        if (T <= h.kmax * h.step + h.s) {
+            const double u = (T - h.s) / h.step;
+            int n = static_cast<int>(u);
+            if (n > h.kmax - 1) n = h.kmax - 1;
+            const double f = u - n;
+            dx = m.X[k] - (m.XDX3(i, n) + (m.XDX3(i, n + 1) - m.XDX3(i, n)) * f);
+            dy = m.Y[k] - (m.YDX3(i, n) + (m.YDX3(i, n + 1) - m.YDX3(i, n)) * f);
+            dz = m.Z[k] - (m.ZDX3(i, n) + (m.ZDX3(i, n + 1) - m.ZDX3(i, n)) * f);
+            return;
+        }
+    }
+    dx = m.X[k] - m.X[i] + T * m.VX[i];
+    dy = m.Y[k] - m.Y[i] + T * m.VY[i];
+    dz = m.Z[k] - m.Z[i] + T * m.VZ[i];
+    if (m.kodDX != 1) {  // DX2, and DX3 beyond its history
+        const double t2 = T * T / 2;
+        dx -= t2 * m.AX[i];
+        dy -= t2 * m.AY[i];
+        dz -= t2 * m.AZ[i];
+    }
+}
+
+void Unpack()
+{
+    MainState& m = Main;
+    for (int b = 0; b < kB; ++b) {
+        m.X[b] = m.Yint[b];
+        m.Y[b] = m.Yint[kB + b];
+        m.Z[b] = m.Yint[2 * kB + b];
+        m.VX[b] = m.Yint[kVel + b];
+        m.VY[b] = m.Yint[kVel + kB + b];
+        m.VZ[b] = m.Yint[kVel + 2 * kB + b];
+    }
+    for (int j = 0; j < kVel; ++j) m.Fint[j] = m.Yint[kVel + j];
+}
+
+inline double TravelTime(double r)
+{
+    // With the finite speed off a zero gravity speed is allowed; no travel time is known then.
+    return Main.Vgr != 0 ? r / Main.Vgr : 0.0;
+}
+
+// Pull of the pair at distance r: PairOn * m_i * m_k * G / r^n.
+inline double Pull(int i, int k, double r)
+{
+    const double rn = Main.PowR == 2 ? r * r : std::pow(r, Main.PowR);
+    return Main.PairOn(i, k) * Main.mPl[i] * Main.mPl[k] * Main.gamma / rn;
+}
+
+// G m_i / r^(n+1) times the pair switch: the factor of the separation in the receiver's acceleration.
+inline double AccelFactor(int i, int k, double r2)
+{
+    const double f = Main.PairOn(i, k) * Main.gamma * Main.mPl[i];
+    if (Main.PowR == 2) return f / (r2 * std::sqrt(r2));
+    return f * std::pow(r2, -(Main.PowR + 1) / 2);
+}
+
+std::string Line3(const char* a, double x, const char* b, double y, const char* c, double z)
+{
+    return a + NumText(x) + b + NumText(y) + c + NumText(z);
+}
+
+bool TestPairValid()
+{
+    return Main.N1 >= 0 && Main.N1 < kB && Main.N2 >= 0 && Main.N2 < kB && Main.N1 != Main.N2;
+}
+
+// Plain Newtonian pull, each pair once for both bodies.
+void NewtonSymmetric()
+{
+    MainState& m = Main;
+    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
+    const double G = m.gamma;
+    const bool square = m.PowR == 2;
+    const double e = -(m.PowR + 1) / 2;
+    for (int i = 0; i < kB; ++i) {
+        const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
+        const double gi = G * m.mPl[i];
+        for (int k = i + 1; k < kB; ++k) {
+            const double dx = m.X[k] - xi, dy = m.Y[k] - yi, dz = m.Z[k] - zi;
+            const double r2 = dx * dx + dy * dy + dz * dz;
+            const double q = square ? 1 / (r2 * std::sqrt(r2)) : std::pow(r2, e);
+            const double onK = m.PairOn(i, k) * gi * q;           // k pulled toward i
+            const double onI = m.PairOn(k, i) * G * m.mPl[k] * q;  // i pulled toward k
+            ax[k] -= onK * dx;
+            ay[k] -= onK * dy;
+            az[k] -= onK * dz;
+            ax[i] += onI * dx;
+            ay[i] += onI * dy;
+            az[i] += onI * dz;
+        }
+    }
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[kVel + b] = ax[b];
+        m.Fint[kVel + kB + b] = ay[b];
+        m.Fint[kVel + 2 * kB + b] = az[b];
+    }
+}
+
+// Retarded pull over the ordered pairs, summed straight into the accelerations.
+void RetardedVector()
+{
+    MainState& m = Main;
+    const History h = TakeHistory();
+    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
+    for (int i = 0; i < kB; ++i) {
+        for (int k = 0; k < kB; ++k) {
+            if (k == i) continue;
+            double dx = m.X[k] - m.X[i], dy = m.Y[k] - m.Y[i], dz = m.Z[k] - m.Z[i];
+            double r2 = dx * dx + dy * dy + dz * dz;
+            for (int pass = 0; pass < 2; ++pass) {
+                TraceSeparation(i, k, TravelTime(std::sqrt(r2)), h, dx, dy, dz);
+                r2 = dx * dx + dy * dy + dz * dz;
+            }
+            const double q = AccelFactor(i, k, r2);
+            ax[k] -= q * dx;
+            ay[k] -= q * dy;
+            az[k] -= q * dz;
+        }
+    }
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[kVel + b] = ax[b];
+        m.Fint[kVel + kB + b] = ay[b];
+        m.Fint[kVel + 2 * kB + b] = az[b];
+    }
+    if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+}
+
+void SetGeometry(int i, int k, double dx, double dy, double dz)
+{
+    MainState& m = Main;
+    m.DXrel(i, k) = dx;
+    m.DYrel(i, k) = dy;
+    m.DZrel(i, k) = dz;
+    const double ro = std::sqrt(dy * dy + dx * dx);
+    m.RoRel(i, k) = ro;
+    const double r = std::sqrt(dz * dz + ro * ro);
+    m.Rik(i, k) = r;
+    m.Tik(i, k) = TravelTime(r);
+}
+
+}  // namespace
+
+void DiffurWithTables()
+{
+    MainState& m = Main;
+    const bool test = RunSw.testText;
+    const bool testPair = test && TestPairValid();
+    const int n1 = m.N1, n2 = m.N2;
+    Unpack();
+
+    // Instantaneous geometry and pull.
+    for (int i = 0; i < kB; ++i)
+        for (int k = 0; k < kB; ++k) {
+            if (k == i) continue;
+            SetGeometry(i, k, m.X[k] - m.X[i], m.Y[k] - m.Y[i], m.Z[k] - m.Z[i]);
+            m.Fik(i, k) = Pull(i, k, m.Rik(i, k));
+        }
+    if (testPair)
+        m.TxtArr[10] = Line3("F12=   ", m.Fik(n1, n2), "    R12=   ", m.Rik(n1, n2), "    T12=   ", m.Tik(n1, n2));
+
+    // Retarded positions of the sources: two passes, each pair from its own travel time.
+    if (m.kodVgr != 0 && m.kodDX != 0) {
+        const History h = TakeHistory();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < kB; ++i)
+                for (int k = 0; k < kB; ++k) {
+                    if (k == i) continue;
+                    double dx = m.DXrel(i, k), dy = m.DYrel(i, k), dz = m.DZrel(i, k);
+                    TraceSeparation(i, k, m.Tik(i, k), h, dx, dy, dz);
+                    SetGeometry(i, k, dx, dy, dz);
+                }
+        }
+        if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    }
+
+    // Pull and its components, pointing from the receiver toward the source's trace.
+    const double pi = m.Pi;
+    for (int i = 0; i < kB; ++i)
+        for (int k = 0; k < kB; ++k) {
+            if (k == i) continue;
+            const double dx = m.DXrel(i, k), dy = m.DYrel(i, k), dz = m.DZrel(i, k);
+            const double f = Pull(i, k, m.Rik(i, k));
+            m.Fik(i, k) = f;
+            const double beta = std::atan(dz / m.RoRel(i, k));
+            double alfa = dy < 0 ? 3 * pi / 2 : pi / 2;
+            if (dx != 0) alfa = std::atan(dy / dx);
+            m.Bettaik(i, k) = beta;
+            m.Alfaik(i, k) = alfa;
+            double fx = std::fabs(std::cos(beta) * std::cos(alfa)) * f;
+            double fy = std::fabs(std::cos(beta) * std::sin(alfa)) * f;
+            double fz = std::fabs(std::sin(beta)) * f;
+            if (dx > 0) fx = -fx;
+            if (dy > 0) fy = -fy;
+            if (dz > 0) fz = -fz;
+            m.FXik(i, k) = fx;
+            m.FYik(i, k) = fy;
+            m.FZik(i, k) = fz;
+        }
+
+    if (test) {
+        if (testPair) {
+            m.TxtArr[1] = Line3("X1=  ", m.X[n1], "       Y1=  ", m.Y[n1], "       Z1=  ", m.Z[n1]);
+            m.TxtArr[2] = Line3("X1zap=  ", m.X[n2] - m.DXrel(n1, n2), "     Y1zap=  ", m.Y[n2] - m.DYrel(n1, n2),
+                                "     Z1zap=  ", m.Z[n2] - m.DZrel(n1, n2));
+            m.TxtArr[3] = Line3("VX1=  ", m.VX[n1], "      VY1=  ", m.VY[n1], "      VZ1=  ", m.VZ[n1]);
+            m.TxtArr[5] = Line3("F12=   ", m.Fik(n1, n2), "    R12=   ", m.Rik(n1, n2), "    T12=   ", m.Tik(n1, n2));
+            m.TxtArr[11] = Line3("X2=  ", m.X[n2], "       Y2=  ", m.Y[n2], "       Z2=  ", m.Z[n2]);
+            m.TxtArr[12] = Line3("X2zap=  ", m.X[n1] - m.DXrel(n2, n1), "     Y2zap=  ", m.Y[n1] - m.DYrel(n2, n1),
+                                 "     Z2zap=  ", m.Z[n1] - m.DZrel(n2, n1));
+            m.TxtArr[13] = Line3("VX2=  ", m.VX[n2], "      VY2=  ", m.VY[n2], "      VZ2=  ", m.VZ[n2]);
+            m.TxtArr[15] = Line3("F21=   ", m.Fik(n2, n1), "    R21=   ", m.Rik(n2, n1), "    T21=   ", m.Tik(n2, n1));
+        }
+        // Snapshot for the pair test bench: the stage state and the accelerations kept at the last step.
+        for (int b = 0; b < kB; ++b) {
+            Stat.XJ[b] = m.X[b];
+            Stat.YJ[b] = m.Y[b];
+            Stat.ZJ[b] = m.Z[b];
+            Stat.VXJ[b] = m.VX[b];
+            Stat.VYJ[b] = m.VY[b];
+            Stat.VZJ[b] = m.VZ[b];
+            Stat.XJ[kB + b] = m.AX[b];
+            Stat.YJ[kB + b] = m.AY[b];
+            Stat.ZJ[kB + b] = m.AZ[b];
+        }
+    }
+
+    // Gravity-pressure factors (kodPgr != 0 with the finite speed on) act here on Fik and the
+    // components of every pair, before the summation; the run goes on with the Newtonian pull
+    // until they are built.
+
+    for (int b = 0; b < kB; ++b) {
+        double sx = 0, sy = 0, sz = 0;
+        for (int i = 0; i < kB; ++i) {
+            if (i == b) continue;
+            sx += m.FXik(i, b);
+            sy += m.FYik(i, b);
+            sz += m.FZik(i, b);
+        }
+        m.Fint[kVel + b] = sx / m.mPl[b];
+        m.Fint[kVel + kB + b] = sy / m.mPl[b];
+        m.Fint[kVel + 2 * kB + b] = sz / m.mPl[b];
+    }
+    m.Nobj = 33;
+}
+
+void Diffur()
+{
+    MainState& m = Main;
+    const bool retard = m.kodVgr != 0 && m.kodDX != 0;
+    const bool pressure = m.kodVgr != 0 && m.kodPgr != 0;
+    if (RunSw.testText || pressure) {
+        DiffurWithTables();
+        return;
+    }
+    Unpack();
+    if (retard)
+        RetardedVector();
+    else
+        NewtonSymmetric();
+    m.Nobj = 33;
+}
