@@ -119,31 +119,43 @@ bool TestPairValid()
     return Main.N1 >= 0 && Main.N1 < kB && Main.N2 >= 0 && Main.N2 < kB && Main.N1 != Main.N2;
 }
 
-// Plain Newtonian pull, each pair once for both bodies.
-void NewtonSymmetric()
+// The pairs of bodies 0..10: each unordered pair once (i < k), and each ordered pair with the
+// unordered pair it belongs to and the sign of its separation against that pair's.
+struct PairLists {
+    int si[55] = {}, sk[55] = {};
+    int oi[110] = {}, ok[110] = {}, os[110] = {};
+    double sign[110] = {};
+    constexpr PairLists()
+    {
+        int n = 0;
+        for (int i = 0; i < kB; ++i)
+            for (int k = i + 1; k < kB; ++k, ++n) {
+                si[n] = i;
+                sk[n] = k;
+            }
+        int o = 0;
+        for (int i = 0; i < kB; ++i)
+            for (int k = 0; k < kB; ++k) {
+                if (k == i) continue;
+                const int a = i < k ? i : k, b = i < k ? k : i;
+                int idx = 0;
+                for (int p = 0; p < 55; ++p)
+                    if (si[p] == a && sk[p] == b) idx = p;
+                oi[o] = i;
+                ok[o] = k;
+                os[o] = idx;
+                sign[o] = i < k ? 1.0 : -1.0;
+                ++o;
+            }
+    }
+};
+constexpr PairLists kPairs;
+constexpr int kSym = 55;
+constexpr int kOrd = 110;
+
+void StoreAccelerations(const double (&ax)[kB], const double (&ay)[kB], const double (&az)[kB])
 {
     MainState& m = Main;
-    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
-    const double G = m.gamma;
-    const bool square = m.PowR == 2;
-    const double e = -(m.PowR + 1) / 2;
-    for (int i = 0; i < kB; ++i) {
-        const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
-        const double gi = G * m.mPl[i];
-        for (int k = i + 1; k < kB; ++k) {
-            const double dx = m.X[k] - xi, dy = m.Y[k] - yi, dz = m.Z[k] - zi;
-            const double r2 = dx * dx + dy * dy + dz * dz;
-            const double q = square ? 1 / (r2 * std::sqrt(r2)) : std::pow(r2, e);
-            const double onK = m.PairOn(i, k) * gi * q;           // k pulled toward i
-            const double onI = m.PairOn(k, i) * G * m.mPl[k] * q;  // i pulled toward k
-            ax[k] -= onK * dx;
-            ay[k] -= onK * dy;
-            az[k] -= onK * dz;
-            ax[i] += onI * dx;
-            ay[i] += onI * dy;
-            az[i] += onI * dz;
-        }
-    }
     for (int b = 0; b < kB; ++b) {
         m.Fint[kVel + b] = ax[b];
         m.Fint[kVel + kB + b] = ay[b];
@@ -151,8 +163,109 @@ void NewtonSymmetric()
     }
 }
 
-// Retarded pull over the ordered pairs, summed straight into the accelerations.
-void RetardedVector()
+// Separations of the unordered pairs (k minus i, i < k) and their squared lengths.
+void SymmetricSeparations(double (&dx)[kSym], double (&dy)[kSym], double (&dz)[kSym], double (&r2)[kSym])
+{
+    const MainState& m = Main;
+    for (int p = 0; p < kSym; ++p) {
+        dx[p] = m.X[kPairs.sk[p]] - m.X[kPairs.si[p]];
+        dy[p] = m.Y[kPairs.sk[p]] - m.Y[kPairs.si[p]];
+        dz[p] = m.Z[kPairs.sk[p]] - m.Z[kPairs.si[p]];
+    }
+    for (int p = 0; p < kSym; ++p) r2[p] = dx[p] * dx[p] + dy[p] * dy[p] + dz[p] * dz[p];
+}
+
+// Plain Newtonian pull, each pair once for both bodies.
+__attribute__((target_clones("avx2", "default"))) void NewtonSymmetric()
+{
+    MainState& m = Main;
+    double dx[kSym], dy[kSym], dz[kSym], q[kSym];
+    SymmetricSeparations(dx, dy, dz, q);
+    if (m.PowR == 2) {
+        for (int p = 0; p < kSym; ++p) q[p] = 1 / (q[p] * std::sqrt(q[p]));
+    } else {
+        const double e = -(m.PowR + 1) / 2;
+        for (int p = 0; p < kSym; ++p) q[p] = std::pow(q[p], e);
+    }
+    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
+    const double G = m.gamma;
+    for (int p = 0; p < kSym; ++p) {
+        const int i = kPairs.si[p], k = kPairs.sk[p];
+        const double onK = m.PairOn(i, k) * G * m.mPl[i] * q[p];  // k pulled toward i
+        const double onI = m.PairOn(k, i) * G * m.mPl[k] * q[p];  // i pulled toward k
+        ax[k] -= onK * dx[p];
+        ay[k] -= onK * dy[p];
+        az[k] -= onK * dz[p];
+        ax[i] += onI * dx[p];
+        ay[i] += onI * dy[p];
+        az[i] += onI * dz[p];
+    }
+    StoreAccelerations(ax, ay, az);
+}
+
+// Retarded pull by the velocity (DX1) or by the velocity and the kept acceleration (DX2) over the
+// ordered pairs, in flat arrays; both passes of every pair start from the instantaneous separation.
+__attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
+{
+    MainState& m = Main;
+    const bool withAccel = m.kodDX == 2;
+    const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
+    double sx[kSym], sy[kSym], sz[kSym], t0[kSym];
+    SymmetricSeparations(sx, sy, sz, t0);
+    for (int p = 0; p < kSym; ++p) t0[p] = std::sqrt(t0[p]) * ic;
+
+    double dx[kOrd], dy[kOrd], dz[kOrd], vx[kOrd], vy[kOrd], vz[kOrd], hx[kOrd], hy[kOrd], hz[kOrd], t[kOrd];
+    for (int o = 0; o < kOrd; ++o) {
+        const int p = kPairs.os[o], i = kPairs.oi[o];
+        const double sg = kPairs.sign[o];
+        dx[o] = sg * sx[p];
+        dy[o] = sg * sy[p];
+        dz[o] = sg * sz[p];
+        t[o] = t0[p];
+        vx[o] = m.VX[i];
+        vy[o] = m.VY[i];
+        vz[o] = m.VZ[i];
+        hx[o] = withAccel ? m.AX[i] / 2 : 0.0;
+        hy[o] = withAccel ? m.AY[i] / 2 : 0.0;
+        hz[o] = withAccel ? m.AZ[i] / 2 : 0.0;
+    }
+    // Pass 1: the travel time of the separation from the trace at the instantaneous travel time.
+    for (int o = 0; o < kOrd; ++o) {
+        const double T = t[o], T2 = T * T;
+        const double ex = dx[o] + T * vx[o] - T2 * hx[o];
+        const double ey = dy[o] + T * vy[o] - T2 * hy[o];
+        const double ez = dz[o] + T * vz[o] - T2 * hz[o];
+        t[o] = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
+    }
+    // Pass 2: the separation used by the pull, and 1 / R^3.
+    double q[kOrd];
+    for (int o = 0; o < kOrd; ++o) {
+        const double T = t[o], T2 = T * T;
+        dx[o] += T * vx[o] - T2 * hx[o];
+        dy[o] += T * vy[o] - T2 * hy[o];
+        dz[o] += T * vz[o] - T2 * hz[o];
+        q[o] = dx[o] * dx[o] + dy[o] * dy[o] + dz[o] * dz[o];
+    }
+    if (m.PowR == 2) {
+        for (int o = 0; o < kOrd; ++o) q[o] = 1 / (q[o] * std::sqrt(q[o]));
+    } else {
+        const double e = -(m.PowR + 1) / 2;
+        for (int o = 0; o < kOrd; ++o) q[o] = std::pow(q[o], e);
+    }
+    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
+    for (int o = 0; o < kOrd; ++o) {
+        const int i = kPairs.oi[o], k = kPairs.ok[o];
+        const double f = m.PairOn(i, k) * m.gamma * m.mPl[i] * q[o];
+        ax[k] -= f * dx[o];
+        ay[k] -= f * dy[o];
+        az[k] -= f * dz[o];
+    }
+    StoreAccelerations(ax, ay, az);
+    if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+}
+
+// Retarded pull from the stored history (DX3), pair by pair.
+void RetardedFromHistory()
 {
     MainState& m = Main;
     const History h = TakeHistory();
@@ -172,11 +285,7 @@ void RetardedVector()
             az[k] -= q * dz;
         }
     }
-    for (int b = 0; b < kB; ++b) {
-        m.Fint[kVel + b] = ax[b];
-        m.Fint[kVel + kB + b] = ay[b];
-        m.Fint[kVel + 2 * kB + b] = az[b];
-    }
+    StoreAccelerations(ax, ay, az);
     if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
 }
 
@@ -308,9 +417,11 @@ void Diffur()
         return;
     }
     Unpack();
-    if (retard)
-        RetardedVector();
-    else
+    if (!retard)
         NewtonSymmetric();
+    else if (m.kodDX == 3)
+        RetardedFromHistory();
+    else
+        RetardedByMotion();
     m.Nobj = 33;
 }
