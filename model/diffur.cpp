@@ -101,14 +101,6 @@ inline double Pull(int i, int k, double r)
     return Main.PairOn(i, k) * Main.mPl[i] * Main.mPl[k] * Main.gamma / rn;
 }
 
-// G m_i / r^(n+1) times the pair switch: the factor of the separation in the receiver's acceleration.
-inline double AccelFactor(int i, int k, double r2)
-{
-    const double f = Main.PairOn(i, k) * Main.gamma * Main.mPl[i];
-    if (Main.PowR == 2) return f / (r2 * std::sqrt(r2));
-    return f * std::pow(r2, -(Main.PowR + 1) / 2);
-}
-
 std::string Line3(const char* a, double x, const char* b, double y, const char* c, double z)
 {
     return a + NumText(x) + b + NumText(y) + c + NumText(z);
@@ -264,26 +256,44 @@ __attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
     if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
 }
 
-// Retarded pull from the stored history (DX3), pair by pair.
-void RetardedFromHistory()
+// Retarded pull from the stored history (DX3): the traces pair by pair, the lengths in flat arrays.
+__attribute__((target_clones("avx2", "default"))) void RetardedFromHistory()
 {
     MainState& m = Main;
     const History h = TakeHistory();
+    const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
+    double sx[kSym], sy[kSym], sz[kSym], t0[kSym];
+    SymmetricSeparations(sx, sy, sz, t0);
+    for (int p = 0; p < kSym; ++p) t0[p] = std::sqrt(t0[p]) * ic;
+
+    double dx[kOrd], dy[kOrd], dz[kOrd], t[kOrd], q[kOrd];
+    for (int o = 0; o < kOrd; ++o) {
+        const int p = kPairs.os[o];
+        const double sg = kPairs.sign[o];
+        dx[o] = sg * sx[p];
+        dy[o] = sg * sy[p];
+        dz[o] = sg * sz[p];
+        t[o] = t0[p];
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int o = 0; o < kOrd; ++o) TraceSeparation(kPairs.oi[o], kPairs.ok[o], t[o], h, dx[o], dy[o], dz[o]);
+        for (int o = 0; o < kOrd; ++o) q[o] = dx[o] * dx[o] + dy[o] * dy[o] + dz[o] * dz[o];
+        if (pass == 0)
+            for (int o = 0; o < kOrd; ++o) t[o] = std::sqrt(q[o]) * ic;
+    }
+    if (m.PowR == 2) {
+        for (int o = 0; o < kOrd; ++o) q[o] = 1 / (q[o] * std::sqrt(q[o]));
+    } else {
+        const double e = -(m.PowR + 1) / 2;
+        for (int o = 0; o < kOrd; ++o) q[o] = std::pow(q[o], e);
+    }
     double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
-    for (int i = 0; i < kB; ++i) {
-        for (int k = 0; k < kB; ++k) {
-            if (k == i) continue;
-            double dx = m.X[k] - m.X[i], dy = m.Y[k] - m.Y[i], dz = m.Z[k] - m.Z[i];
-            double r2 = dx * dx + dy * dy + dz * dz;
-            for (int pass = 0; pass < 2; ++pass) {
-                TraceSeparation(i, k, TravelTime(std::sqrt(r2)), h, dx, dy, dz);
-                r2 = dx * dx + dy * dy + dz * dz;
-            }
-            const double q = AccelFactor(i, k, r2);
-            ax[k] -= q * dx;
-            ay[k] -= q * dy;
-            az[k] -= q * dz;
-        }
+    for (int o = 0; o < kOrd; ++o) {
+        const int i = kPairs.oi[o], k = kPairs.ok[o];
+        const double f = m.PairOn(i, k) * m.gamma * m.mPl[i] * q[o];
+        ax[k] -= f * dx[o];
+        ay[k] -= f * dy[o];
+        az[k] -= f * dz[o];
     }
     StoreAccelerations(ax, ay, az);
     if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
