@@ -40,10 +40,10 @@ void StateToBodies(const std::array<double, 70>& y)
     }
 }
 
-// With kodDX = 3: the history takes a point whenever the step just made (from Tmod, length h) has
-// passed the time Tshift + dT0 of the next one. The point is the state at exactly that time, by cubic
-// Hermite interpolation between the start of the step (Yint0) and its end (Yint), both still in the
-// frame of the start of the step, like the stored points; the centring that follows moves them all.
+// With kodDX = 3, after the centring: the history takes a point whenever the step just made (from Tmod,
+// length h) has passed the time Tshift + dT0 of the next one. The point is the state at exactly that
+// time, by cubic Hermite interpolation between the start of the step (Yint0, in the frame before the
+// centring) and its end (Yint plus the centre just subtracted), then moved into the current frame.
 void ShiftHistory(double h)
 {
     MainState& m = Main;
@@ -68,7 +68,8 @@ void ShiftHistory(double h)
             }
             auto at = [&](int comp) {
                 const int p = comp * kB + b, v = kVel + comp * kB + b;
-                return h00 * m.Yint0[p] + h10 * m.Yint0[v] + h01 * m.Yint[p] + h11 * m.Yint[v];
+                const double c = m.Yint[66 + comp];
+                return h00 * m.Yint0[p] + h10 * m.Yint0[v] + h01 * (m.Yint[p] + c) + h11 * m.Yint[v] - c;
             };
             m.XDX3(b, 0) = at(0);
             m.YDX3(b, 0) = at(1);
@@ -85,6 +86,21 @@ void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 }
 
 }  // namespace
+
+void RestoreStepStart()
+{
+    MainState& m = Main;
+    for (int i = 0; i < kN; ++i) m.Yint[i] = m.Yint0[i];
+    for (int i = 0; i < kVel; ++i) m.Fint[i] = m.Yint0[kVel + i];
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[kVel + b] = m.AX[b];
+        m.Fint[kVel + kB + b] = m.AY[b];
+        m.Fint[kVel + 2 * kB + b] = m.AZ[b];
+    }
+    StateToBodies(m.Yint);
+    m.Trk = m.Tmod;
+    m.dTstage = 0;
+}
 
 bool RungeKuttaStep()
 {
@@ -136,17 +152,7 @@ bool RungeKuttaStep()
     }
 
     if (!finite) {
-        // Back to the state before the step: positions, velocities and the kept accelerations.
-        for (int i = 0; i < kN; ++i) m.Yint[i] = m.Yint0[i];
-        for (int i = 0; i < kVel; ++i) m.Fint[i] = m.Yint0[kVel + i];
-        for (int b = 0; b < kB; ++b) {
-            m.Fint[kVel + b] = m.AX[b];
-            m.Fint[kVel + kB + b] = m.AY[b];
-            m.Fint[kVel + 2 * kB + b] = m.AZ[b];
-        }
-        StateToBodies(m.Yint);
-        m.Trk = m.Tmod;
-        m.dTstage = 0;
+        RestoreStepStart();
         return false;
     }
 
@@ -244,19 +250,20 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
                 EndRun(hooks, true);
                 return RunEnd::Fault;
             }
-            ShiftHistory(h);
         } else if (!hooks.simulatorStep || !hooks.simulatorStep()) {
             EndRun(hooks, true);
             return RunEnd::Stopped;
         }
 
         if (!CentreBodies(model)) {
+            if (model) RestoreStepStart();
             CoreMsg(kRunFaultText, kRunFaultTitle);
             EndRun(hooks, true);
             return RunEnd::Fault;
         }
 
         if (model) {
+            ShiftHistory(h);
             if (RunSw.testText && hooks.testDisplay) hooks.testDisplay();
             if (m.kodPgr != 0) {
                 if (hooks.pressureKinematics) hooks.pressureKinematics();

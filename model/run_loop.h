@@ -7,14 +7,15 @@
 // One pass of the loop is one step:
 //   1. a fourth-order Runge-Kutta step of Diffur or DiffurOTO (kodOTO) with the step dT, or, in the
 //      simulator mode (kodModel = 0), the simulator hook;
-//   2. with kodDX = 3 the stored position history takes a new point whenever the model time has passed
-//      the time of the next point (Tshift + dT0); the point is the state at exactly that time,
-//      interpolated within the step;
-//   3. centring: the chosen centre ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) is subtracted
+//   2. centring: the chosen centre ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) is subtracted
 //      from the positions of all bodies, in the state vector and in the stored history, and kept in
 //      Yint(66..68);
-//   4. model only: the test display while "текст теста" is ticked; with a gravity-pressure law
-//      (kodPgr != 0) the per-step kinematics, then dTprev := dT;
+//   3. model only: with kodDX = 3 the stored position history takes a new point whenever the model time
+//      has passed the time of the next point (Tshift + dT0); the point is the state at exactly that
+//      time, interpolated within the step, so column n is the position at Tshift - n * dT0;
+//   4. model only: the test display while "текст теста" is ticked (the newest stored point is then
+//      Trk - Tshift old); with a gravity-pressure law (kodPgr != 0) the per-step kinematics, then
+//      dTprev := dT;
 //   5. Ncentr and DZrel(Ncentr, Nvyb), then the orbit measurement while it is ticked (it chooses dT for
 //      the next step); a longitude LongRel(Nvyb) above 359 degrees gives the fine step dT0 / StepDiv;
 //   6. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made;
@@ -77,8 +78,12 @@ bool RunLoopActive();
 // Yint, X .. VZ and Fint put back as before the step, when the new state is not finite.
 bool RungeKuttaStep();
 
+// Puts Yint, X .. VZ and Fint back as they were at the start of the last Runge-Kutta step (from Yint0
+// and the kept accelerations AX, AY, AZ).
+void RestoreStepStart();
+
 // Centring after a step: subtracts the chosen centre from X, Y, Z of bodies 0..Nobj_max, from their
 // positions in Yint and, with kodDX = 3, from the stored history; writes Yint(66..68). `model` selects
 // the bodies of the centre of mass (0..10 in the model, 0..9 in a simulator). Returns false when the
-// centre is not a finite point (no included mass).
+// centre is not a finite point (no included mass); nothing is moved then.
 bool CentreBodies(bool model);

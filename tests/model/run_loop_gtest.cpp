@@ -300,6 +300,16 @@ TEST(RunLoop, FailedStepShowsTheMessageAndKeepsTheStateBeforeIt)
     EXPECT_EQ(Main.Tmod, 3600);
     for (int i = 0; i < 66; ++i) EXPECT_TRUE(std::isfinite(Main.Yint[i]));
     EXPECT_EQ(log.texts.size(), 2u);
+
+    // A centre of mass without any included mass: the step is taken back.
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.Xcm0 = true;
+    Main.mSum = 0;
+    const auto start = Main.Yint;
+    EXPECT_EQ(Steps(5), RunEnd::Fault);
+    EXPECT_EQ(Main.Tmod, 0);
+    for (int i = 0; i < 66; ++i) EXPECT_EQ(Main.Yint[i], start[i]) << i;
+    EXPECT_EQ(log.texts.size(), 3u);
 }
 
 // The history takes a point at every base step of model time, whatever the step; the point is the
