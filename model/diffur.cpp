@@ -155,16 +155,20 @@ void StoreAccelerations(const double (&ax)[kB], const double (&ay)[kB], const do
     }
 }
 
-// Separations of the unordered pairs (k minus i, i < k) and their squared lengths.
-void SymmetricSeparations(double (&dx)[kSym], double (&dy)[kSym], double (&dz)[kSym], double (&r2)[kSym])
+// Separations of the unordered pairs (k minus i, i < k, in the order of kPairs) and their squared lengths.
+inline void SymmetricSeparations(double (&dx)[kSym], double (&dy)[kSym], double (&dz)[kSym], double (&r2)[kSym])
 {
     const MainState& m = Main;
-    for (int p = 0; p < kSym; ++p) {
-        dx[p] = m.X[kPairs.sk[p]] - m.X[kPairs.si[p]];
-        dy[p] = m.Y[kPairs.sk[p]] - m.Y[kPairs.si[p]];
-        dz[p] = m.Z[kPairs.sk[p]] - m.Z[kPairs.si[p]];
+    int p = 0;
+    for (int i = 0; i < kB; ++i) {
+        const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
+        for (int k = i + 1; k < kB; ++k, ++p) {
+            dx[p] = m.X[k] - xi;
+            dy[p] = m.Y[k] - yi;
+            dz[p] = m.Z[k] - zi;
+        }
     }
-    for (int p = 0; p < kSym; ++p) r2[p] = dx[p] * dx[p] + dy[p] * dy[p] + dz[p] * dz[p];
+    for (int q = 0; q < kSym; ++q) r2[q] = dx[q] * dx[q] + dy[q] * dy[q] + dz[q] * dz[q];
 }
 
 // Plain Newtonian pull, each pair once for both bodies.
@@ -179,18 +183,25 @@ __attribute__((target_clones("avx2", "default"))) void NewtonSymmetric()
         const double e = -(m.PowR + 1) / 2;
         for (int p = 0; p < kSym; ++p) q[p] = std::pow(q[p], e);
     }
+    double gm[kB];
+    for (int b = 0; b < kB; ++b) gm[b] = m.gamma * m.mPl[b];
     double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
-    const double G = m.gamma;
-    for (int p = 0; p < kSym; ++p) {
-        const int i = kPairs.si[p], k = kPairs.sk[p];
-        const double onK = m.PairOn(i, k) * G * m.mPl[i] * q[p];  // k pulled toward i
-        const double onI = m.PairOn(k, i) * G * m.mPl[k] * q[p];  // i pulled toward k
-        ax[k] -= onK * dx[p];
-        ay[k] -= onK * dy[p];
-        az[k] -= onK * dz[p];
-        ax[i] += onI * dx[p];
-        ay[i] += onI * dy[p];
-        az[i] += onI * dz[p];
+    int p = 0;
+    for (int i = 0; i < kB; ++i) {
+        double sx = 0, sy = 0, sz = 0;
+        for (int k = i + 1; k < kB; ++k, ++p) {
+            const double onK = m.PairOn(i, k) * gm[i] * q[p];  // k pulled toward i
+            const double onI = m.PairOn(k, i) * gm[k] * q[p];  // i pulled toward k
+            ax[k] -= onK * dx[p];
+            ay[k] -= onK * dy[p];
+            az[k] -= onK * dz[p];
+            sx += onI * dx[p];
+            sy += onI * dy[p];
+            sz += onI * dz[p];
+        }
+        ax[i] += sx;
+        ay[i] += sy;
+        az[i] += sz;
     }
     StoreAccelerations(ax, ay, az);
 }

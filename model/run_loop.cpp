@@ -137,21 +137,21 @@ bool RungeKuttaStep()
     m.dTstage = h;
     m.Trk = m.Tmod + h;
     RightHandSide();
-    bool finite = true;
+    double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
     for (int i = 0; i < kN; ++i) {
         m.Kint4[i] = h * m.Fint[i];
         const double y = m.Yint0[i] + (m.Kint1[i] + 2 * m.Kint2[i] + 2 * m.Kint3[i] + m.Kint4[i]) / 6;
         m.Yint[i] = y;
-        finite = finite && std::isfinite(y);
+        bad += y - y;
     }
     for (int i = kVel; i < kN; ++i) {
         m.Fint4[i] = m.Fint[i];
         const double a = (m.Fint1[i] + 2 * m.Fint2[i] + 2 * m.Fint3[i] + m.Fint4[i]) / 6;
         m.Fint[i] = a;
-        finite = finite && std::isfinite(a);
+        bad += a - a;
     }
 
-    if (!finite) {
+    if (bad != 0 || std::isnan(bad)) {
         RestoreStepStart();
         return false;
     }
