@@ -113,6 +113,34 @@ TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
     EXPECT_DOUBLE_EQ(Main.Vpl, std::hypot(Main.VX[1], Main.VY[1], Main.VZ[1]));
 }
 
+// With the finite speed off, two days of motion seen from the Sun are the same whatever the system
+// velocity; with it on (DX1), the velocity shows.
+TEST(RunLoop, SystemVelocityActsOnlyThroughTheFiniteSpeed)
+{
+    for (int16_t vgr : {0, 1}) {
+        std::array<double, 3 * kB> rel[2];
+        for (int run = 0; run < 2; ++run) {
+            model_fixture::SolarSystem(model_fixture::Jd1801(),
+                                       run == 0 ? std::array<double, 3>{0, 0, 0} : std::array<double, 3>{150, -80, 40});
+            RunSw.measure = false;
+            Main.kodVgr = vgr;
+            Main.kodDX = 1;
+            ASSERT_EQ(Steps(48), RunEnd::Stopped);
+            for (int b = 0; b <= 9; ++b) {
+                rel[run][b] = Main.X[b] - Main.X[0];
+                rel[run][kB + b] = Main.Y[b] - Main.Y[0];
+                rel[run][2 * kB + b] = Main.Z[b] - Main.Z[0];
+            }
+        }
+        double worst = 0;
+        for (int i = 0; i < 3 * kB; ++i) worst = std::max(worst, std::fabs(rel[0][i] - rel[1][i]));
+        if (vgr == 0)
+            EXPECT_LT(worst, 0.01) << "metres";
+        else
+            EXPECT_GT(worst, 1e3) << "metres";
+    }
+}
+
 TEST(RunLoop, TimeAndDateForwardAndBackward)
 {
     for (int16_t napr : {1, -1}) {
