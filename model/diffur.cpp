@@ -145,7 +145,7 @@ constexpr PairLists kPairs;
 constexpr int kSym = 55;
 constexpr int kOrd = 110;
 
-void StoreAccelerations(const double (&ax)[kB], const double (&ay)[kB], const double (&az)[kB])
+__attribute__((always_inline)) inline void StoreAccelerations(const double (&ax)[kB], const double (&ay)[kB], const double (&az)[kB])
 {
     MainState& m = Main;
     for (int b = 0; b < kB; ++b) {
@@ -156,7 +156,7 @@ void StoreAccelerations(const double (&ax)[kB], const double (&ay)[kB], const do
 }
 
 // Separations of the unordered pairs (k minus i, i < k, in the order of kPairs) and their squared lengths.
-inline void SymmetricSeparations(double (&dx)[kSym], double (&dy)[kSym], double (&dz)[kSym], double (&r2)[kSym])
+__attribute__((always_inline)) inline void SymmetricSeparations(double (&dx)[kSym], double (&dy)[kSym], double (&dz)[kSym], double (&r2)[kSym])
 {
     const MainState& m = Main;
     int p = 0;
@@ -208,10 +208,10 @@ __attribute__((target_clones("avx2", "default"))) void NewtonSymmetric()
 
 // Retarded pull by the velocity (DX1) or by the velocity and the kept acceleration (DX2) over the
 // ordered pairs, in flat arrays; both passes of every pair start from the instantaneous separation.
-__attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
+template <bool kWithAccel>
+__attribute__((always_inline)) inline void RetardedByMotionT()
 {
     MainState& m = Main;
-    const bool withAccel = m.kodDX == 2;
     const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
     double sx[kSym], sy[kSym], sz[kSym], t0[kSym];
     SymmetricSeparations(sx, sy, sz, t0);
@@ -228,25 +228,37 @@ __attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
         vx[o] = m.VX[i];
         vy[o] = m.VY[i];
         vz[o] = m.VZ[i];
-        hx[o] = withAccel ? m.AX[i] / 2 : 0.0;
-        hy[o] = withAccel ? m.AY[i] / 2 : 0.0;
-        hz[o] = withAccel ? m.AZ[i] / 2 : 0.0;
+        if constexpr (kWithAccel) {
+            hx[o] = m.AX[i] / 2;
+            hy[o] = m.AY[i] / 2;
+            hz[o] = m.AZ[i] / 2;
+        }
     }
     // Pass 1: the travel time of the separation from the trace at the instantaneous travel time.
     for (int o = 0; o < kOrd; ++o) {
-        const double T = t[o], T2 = T * T;
-        const double ex = dx[o] + T * vx[o] - T2 * hx[o];
-        const double ey = dy[o] + T * vy[o] - T2 * hy[o];
-        const double ez = dz[o] + T * vz[o] - T2 * hz[o];
+        const double T = t[o];
+        double ex = dx[o] + T * vx[o], ey = dy[o] + T * vy[o], ez = dz[o] + T * vz[o];
+        if constexpr (kWithAccel) {
+            const double T2 = T * T;
+            ex -= T2 * hx[o];
+            ey -= T2 * hy[o];
+            ez -= T2 * hz[o];
+        }
         t[o] = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
     }
     // Pass 2: the separation used by the pull, and 1 / R^3.
     double q[kOrd];
     for (int o = 0; o < kOrd; ++o) {
-        const double T = t[o], T2 = T * T;
-        dx[o] += T * vx[o] - T2 * hx[o];
-        dy[o] += T * vy[o] - T2 * hy[o];
-        dz[o] += T * vz[o] - T2 * hz[o];
+        const double T = t[o];
+        dx[o] += T * vx[o];
+        dy[o] += T * vy[o];
+        dz[o] += T * vz[o];
+        if constexpr (kWithAccel) {
+            const double T2 = T * T;
+            dx[o] -= T2 * hx[o];
+            dy[o] -= T2 * hy[o];
+            dz[o] -= T2 * hz[o];
+        }
         q[o] = dx[o] * dx[o] + dy[o] * dy[o] + dz[o] * dz[o];
     }
     if (m.PowR == 2) {
@@ -255,16 +267,26 @@ __attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
         const double e = -(m.PowR + 1) / 2;
         for (int o = 0; o < kOrd; ++o) q[o] = std::pow(q[o], e);
     }
+    double gm[kB];
+    for (int b = 0; b < kB; ++b) gm[b] = m.gamma * m.mPl[b];
     double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
     for (int o = 0; o < kOrd; ++o) {
         const int i = kPairs.oi[o], k = kPairs.ok[o];
-        const double f = m.PairOn(i, k) * m.gamma * m.mPl[i] * q[o];
+        const double f = m.PairOn(i, k) * gm[i] * q[o];
         ax[k] -= f * dx[o];
         ay[k] -= f * dy[o];
         az[k] -= f * dz[o];
     }
     StoreAccelerations(ax, ay, az);
     if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+}
+
+__attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
+{
+    if (Main.kodDX == 2)
+        RetardedByMotionT<true>();
+    else
+        RetardedByMotionT<false>();
 }
 
 // Retarded pull from the stored history (DX3): the traces pair by pair, the lengths in flat arrays.
