@@ -233,6 +233,9 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
 {
     if (gActive) return RunEnd::Busy;
     gActive = true;
+    struct Release {
+        ~Release() { gActive = false; }
+    } release;  // also when a hook throws
     MainState& m = Main;
 
     if (m.flagTest == 1) {

@@ -262,6 +262,42 @@ TEST(Diffur, StoredHistoryTraceOnFineSteps)
     EXPECT_LT(worst, 2e5);  // metres; a history taken as one base step younger errs by ~1e8 m
 }
 
+// A travel time that falls exactly on a stored point takes that point (and beyond the history the
+// trace by the velocity and the acceleration): the source here stood 2e8 m off its present place two
+// base steps ago, and the receiver is exactly two base steps of light time away.
+TEST(Diffur, StoredHistoryTraceAtAStoredPointAndBeyond)
+{
+    for (bool tables : {false, true}) {
+        const double away = 299792500.0 * 7200;  // exact
+        TwoBodies({0, 0, 0}, {0, -30000, 0}, {away, 0, 0}, {0, 0, 0});
+        Main.Vgr = Main.Vsv;
+        Main.kodVgr = 1;
+        Main.kodDX = 3;
+        Main.dT0 = 3600;
+        Stat.kmax = 5;
+        for (DynMat<double>* a : {&Main.XDX3, &Main.YDX3, &Main.ZDX3}) a->redim(kB, 6);
+        for (int n = 0; n <= 5; ++n) Main.YDX3(0, n) = 1e8 * n;
+        Main.Tshift = Main.Trk = 0;
+        Main.dTstage = 0;
+        RunSw.testText = true;
+        DiffurWithTables();
+        const double traceY = -Main.DYrel(0, 1);
+        EXPECT_NEAR(traceY, 2e8, 10.0) << "tables=" << tables;
+        // The vector form reaches the same acceleration.
+        const V3 tabled = Accel(1);
+        Evaluate(tables);
+        for (int x = 0; x < 3; ++x) EXPECT_NEAR(Accel(1)[x], tabled[x], 1e-12 * Norm(tabled));
+
+        // Beyond the history (a slower gravity): the trace by the velocity and the kept acceleration.
+        Main.Vgr = Main.Vsv / 10;
+        Main.AY[0] = 1e-3;
+        Evaluate(true);
+        const double T = Main.Tik(0, 1);
+        ASSERT_GT(T, 5 * 3600.0);
+        EXPECT_NEAR(-Main.DYrel(0, 1), 30000 * T + T * T / 2 * 1e-3, 1e4);  // T of the last pass
+    }
+}
+
 // The post-Newtonian pair acceleration against the EIH formula of two point masses, whose
 // acceleration terms are evaluated with the Newtonian accelerations of the pair.
 TEST(DiffurOTO, MatchesEinsteinInfeldHoffmann)
