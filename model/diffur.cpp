@@ -172,7 +172,7 @@ __attribute__((always_inline)) inline void SymmetricSeparations(double (&dx)[kSy
 }
 
 // Plain Newtonian pull, each pair once for both bodies.
-__attribute__((target_clones("avx2", "default"))) void NewtonSymmetric()
+__attribute__((target_clones("avx512f", "avx2", "default"))) void NewtonSymmetric()
 {
     MainState& m = Main;
     double dx[kSym], dy[kSym], dz[kSym], q[kSym];
@@ -281,7 +281,7 @@ __attribute__((always_inline)) inline void RetardedByMotionT()
     if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
 }
 
-__attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
+__attribute__((target_clones("avx512f", "avx2", "default"))) void RetardedByMotion()
 {
     if (Main.kodDX == 2)
         RetardedByMotionT<true>();
@@ -290,7 +290,7 @@ __attribute__((target_clones("avx2", "default"))) void RetardedByMotion()
 }
 
 // Retarded pull from the stored history (DX3): the traces pair by pair, the lengths in flat arrays.
-__attribute__((target_clones("avx2", "default"))) void RetardedFromHistory()
+__attribute__((target_clones("avx512f", "avx2", "default"))) void RetardedFromHistory()
 {
     MainState& m = Main;
     const History h = TakeHistory();

@@ -11,7 +11,7 @@ constexpr int kVel = 3 * kB;
 constexpr int kSym = 55;
 
 // The geometry of each unordered pair (i < k) once, then the two accelerations of the pair.
-__attribute__((target_clones("avx2", "default"))) void PairAccelerations(double (&ax)[kB], double (&ay)[kB],
+__attribute__((target_clones("avx512f", "avx2", "default"))) void PairAccelerations(double (&ax)[kB], double (&ay)[kB],
                                                                            double (&az)[kB])
 {
     MainState& m = Main;
