@@ -234,5 +234,11 @@ int main()
     std::printf("default run: %.2f s on the core (%.2f s wall), %.1f model years per second, %.3f us per step "
                 "(target < 15 s)\n",
                 secs, wall, years / secs, secs / std::max(1L, windows.all) * 1e6);
+    std::printf("the same number of reference steps: %.2f s on this machine\n", windows.all * ref * 1e-6);
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double load = 0;
+        if (std::fscanf(f, "%lf", &load) == 1) std::printf("load average of the machine: %.1f\n", load);
+        std::fclose(f);
+    }
     return 0;
 }
