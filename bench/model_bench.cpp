@@ -150,6 +150,7 @@ double LoopMicros(const Law& law, int steps)
         RunLoopHooks hooks;
         hooks.outputInterval = [&] {
             if (++outputs * 1000 >= steps) Main.kodStop = 1;
+            return true;
         };
         const auto t0 = Clock::now();
         RunLoop(hooks);

@@ -301,7 +301,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         }
         if (m.Nstep < m.NC0) continue;
         m.Nstep = 0;
-        if (hooks.outputInterval) hooks.outputInterval();
+        if (hooks.outputInterval && !hooks.outputInterval()) {
+            EndRun(hooks, false);
+            return RunEnd::NoWindow;
+        }
         if (m.kodStop == 1) {
             EndRun(hooks, true);
             return RunEnd::Stopped;

@@ -33,8 +33,8 @@
 
 struct RunLoopHooks {
     // Once per output interval, after Nstep := 0: the window's output work (progress, settings read
-    // again into Main, records, drawing).
-    std::function<void()> outputInterval;
+    // again into Main, records, drawing). Returns false when no window is left (the run then ends so).
+    std::function<bool()> outputInterval;
     // The event pump, once per output interval unless kodStop = 1; returns false when no window is left.
     // The window refreshes RunSw from its boxes here. Without it the loop runs on as if a window were open.
     std::function<bool()> pumpEvents;

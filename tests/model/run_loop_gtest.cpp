@@ -217,7 +217,10 @@ TEST(RunLoop, EndsOnEndYearStopAndLackOfWindows)
     int outputs = 0, ends = 0, pumps = 0;
     bool windowLeft = true;
     RunLoopHooks hooks;
-    hooks.outputInterval = [&] { ++outputs; };
+    hooks.outputInterval = [&] {
+        ++outputs;
+        return true;
+    };
     hooks.pumpEvents = [&] { return ++pumps < 3; };
     hooks.endOfRun = [&](bool w) {
         ++ends;
@@ -257,12 +260,23 @@ TEST(RunLoop, EndsOnEndYearStopAndLackOfWindows)
     reset(model_fixture::Jd1801());
     hooks.outputInterval = [&] {
         if (++outputs == 2) Main.kodStop = 1;
+        return true;
     };
     EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
     EXPECT_EQ(Main.Tmod, 20 * 3600);
     EXPECT_EQ(pumps, 1);
     EXPECT_TRUE(windowLeft);
     EXPECT_EQ(Main.Nstep, 0);
+
+    // The output work itself finds no window (a stop pending as well): the run ends for lack of one.
+    reset(model_fixture::Jd1801());
+    hooks.outputInterval = [&] {
+        Main.kodStop = 1;
+        return false;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+    EXPECT_EQ(Main.Tmod, 10 * 3600);
+    EXPECT_FALSE(windowLeft);
 
     // Test mode: the response instead of any step.
     reset(model_fixture::Jd1801());
@@ -281,7 +295,10 @@ TEST(RunLoop, RefusesToRunInsideItselfButHandsOverAtItsEnd)
     RunEnd inner = RunEnd::EndYear, next = RunEnd::EndYear;
     bool handedOver = false;
     RunLoopHooks hooks;
-    hooks.outputInterval = [&] { inner = RunLoop({}); };
+    hooks.outputInterval = [&] {
+        inner = RunLoop({});
+        return true;
+    };
     hooks.endOfRun = [&](bool) {
         if (handedOver) return;
         handedOver = true;
