@@ -1,6 +1,7 @@
 #include "model/run_loop.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/calendar.h"
 #include "core/main_state.h"
@@ -247,8 +248,13 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
     for (;;) {
         const double h = m.dT;  // the step made in this pass
         const bool model = m.kodModel != 0;
+        if (!(h > 0) || !std::isfinite(h)) {
+            CoreMsg(kRunFaultText, kRunFaultTitle);
+            EndRun(hooks, true);
+            return RunEnd::Fault;
+        }
         if (model) {
-            if (!(h > 0) || !std::isfinite(h) || !RungeKuttaStep()) {
+            if (!RungeKuttaStep()) {
                 CoreMsg(kRunFaultText, kRunFaultTitle);
                 EndRun(hooks, true);
                 return RunEnd::Fault;
@@ -295,7 +301,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         m.JD = m.JDjpl;
         JDToDate(m.JD);
 
-        if (RunSw.endAtYear && m.God >= m.GodEnd + 1) {
+        if (RunSw.endAtYear && m.God >= static_cast<int64_t>(m.GodEnd) + 1) {
             EndRun(hooks, true);
             return RunEnd::EndYear;
         }

@@ -21,8 +21,9 @@
 //   6. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made;
 //      JDToDate(JD) gives God, Mes, Den;
 //   7. the end year ("закончить в" and God >= GodEnd + 1) ends the run;
-//   8. every NC0 steps: Nstep := 0, the output interval, then the run ends on kodStop = 1, else the
-//      event pump runs and the run ends when it reports that no window is left.
+//   8. every NC0 steps: Nstep := 0, the output interval (the run ends when it reports that no window is
+//      left), then the run ends on kodStop = 1, else the event pump runs and the run ends when it
+//      reports that no window is left.
 // A step that yields a number that is not finite (or a step length that is not a positive number)
 // ends the run with "Ошибка решения уравнений": the state is put back as it was before that step, so
 // that "Продолжить" does not go on from a broken state.
