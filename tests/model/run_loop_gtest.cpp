@@ -289,6 +289,40 @@ TEST(RunLoop, EndsOnEndYearStopAndLackOfWindows)
     EXPECT_EQ(ends, 1);
 }
 
+// A simulator puts the bodies in place of the step; its centre of mass leaves body 10 out, and a
+// simulator that asks to stop ends the run before the centring and the clock.
+TEST(RunLoop, SimulatorStepsInPlaceOfTheModel)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    Main.kodModel = 0;
+    Main.ObjOn[10] = 1;
+    Main.mPl[10] = Main.mPl[0];  // heavy enough to move the centre if it were counted
+    Main.mSum = 0;
+    for (int b = 0; b <= 9; ++b) Main.mSum += Main.ObjOn[b] * Main.mPl[b];
+    RunSw.Xsol0 = false;
+    RunSw.Xcm0 = true;
+    RunSw.measure = false;
+    int calls = 0;
+    RunLoopHooks hooks;
+    hooks.simulatorStep = [&] {
+        ++calls;
+        for (int b = 0; b < kB; ++b) {
+            Main.X[b] = 1e11 * b + 1e9 * calls;
+            Main.Y[b] = -5e10 * b;
+            Main.Z[b] = 0;
+        }
+        return calls < 3;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(Main.Tmod, 2 * 3600);  // the third pass ended before its clock
+    double cx = 0;
+    // After the second pass: the centre of bodies 0..9 is at the origin.
+    for (int b = 0; b <= 9; ++b) cx += Main.ObjOn[b] * Main.mPl[b] * (1e11 * b + 2e9 - Main.Yint[66]);
+    EXPECT_NEAR(cx / Main.mSum, 0.0, 1e-3);
+    EXPECT_EQ(Main.X[0], 3e9);  // the third placing stays uncentred
+}
+
 TEST(RunLoop, RefusesToRunInsideItselfButHandsOverAtItsEnd)
 {
     model_fixture::SolarSystem(model_fixture::Jd1801());
