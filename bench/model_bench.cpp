@@ -7,7 +7,7 @@
 // degree of longitude before each expected apsis and node of Mercury, as the measurement does while it
 // seeks them, and the loop adds its own fine step above 359 degrees.
 
-// The reference is compiled with the options of the model's own inner loop.
+// The reference is compiled with the options and the processor clones of the model's own inner loop.
 #pragma GCC optimize("O3", "no-math-errno")
 
 #include <algorithm>
@@ -44,7 +44,8 @@ struct Reference {
     double gm[kB];
     double x[3][kB], v[3][kB];
 
-    void Accel(const double (&p)[3][kB], double (&a)[3][kB]) const
+    __attribute__((target_clones("avx512f", "avx2", "default"))) void Accel(const double (&p)[3][kB],
+                                                                             double (&a)[3][kB]) const
     {
         for (int c = 0; c < 3; ++c)
             for (int b = 0; b < kB; ++b) a[c][b] = 0;
