@@ -19,11 +19,17 @@
 // straight into the accelerations in vector form, G m D / R^3, which differs from the tabled form only
 // in round-off (and the plain Newtonian case takes each pair once for both of its bodies).
 //
+// Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
+// instantaneous distance, finds the trace, and takes the travel time of that separation into the second
+// pass; the pull uses the separation of the second pass. With a gravity speed of 0 (allowed only while
+// the finite speed is off) the travel times are 0.
+//
 // The stored history of DX3: column n of XDX3..ZDX3 (body, n) is the position of the body at model
 // time Tshift - n * dT0, in the same frame as the current positions (the run loop keeps it so). The
 // trace of a source at travel time T, seen at stage time Trk = Tmod + dTstage, with s = Trk - Tshift:
 //   T <= s: on the straight line between the newest stored point and the stage position;
-//   s < T <= kmax * dT0 + s: interpolated linearly between the two stored points around Trk - T;
+//   s < T <= kmax * dT0 + s: interpolated linearly between the two stored points around Trk - T (a
+//     time on a stored point takes that point);
 //   beyond the history, or with no history prepared: the DX2 formula.
 
 // The right-hand side; takes the path with full pair tables by itself when a reader needs them.
