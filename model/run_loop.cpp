@@ -1,6 +1,323 @@
 #include "model/run_loop.h"
 
-void RunLoop(const RunLoopHooks& hooks)
+#include <cmath>
+#include <cstdint>
+
+#include "core/calendar.h"
+#include "core/main_state.h"
+#include "core/messages.h"
+#include "core/stat_state.h"
+#include "model/diffur.h"
+#include "model/diffur_oto.h"
+#include "model/run_switches.h"
+
+namespace {
+
+constexpr int kB = 11;        // bodies 0..10 of the state vector
+constexpr int kN = 6 * kB;    // state entries 0..65
+constexpr int kVel = 3 * kB;  // first velocity entry
+
+bool gActive = false;
+
+void RightHandSide()
 {
-    (void)hooks;
+    if (Main.kodOTO == 1)
+        DiffurOTO();
+    else
+        Diffur();
+}
+
+// Positions and velocities of bodies 0..10 from the state vector.
+void StateToBodies(const std::array<double, 70>& y)
+{
+    MainState& m = Main;
+    for (int b = 0; b < kB; ++b) {
+        m.X[b] = y[b];
+        m.Y[b] = y[kB + b];
+        m.Z[b] = y[2 * kB + b];
+        m.VX[b] = y[kVel + b];
+        m.VY[b] = y[kVel + kB + b];
+        m.VZ[b] = y[kVel + 2 * kB + b];
+    }
+}
+
+// With kodDX = 3, after the centring: the history takes a point whenever the step just made (from Tmod,
+// length h) has passed the time Tshift + dT0 of the next one. The point is the state at exactly that
+// time, by cubic Hermite interpolation between the start of the step (Yint0, in the frame before the
+// centring) and its end (Yint plus the centre just subtracted), then moved into the current frame.
+void ShiftHistory(double h)
+{
+    MainState& m = Main;
+    const int kmax = Stat.kmax;
+    const double step = m.dT0;
+    if (m.kodDX != 3 || kmax < 1 || !(step > 0) || !(h > 0)) return;
+    if (m.XDX3.rows() < static_cast<std::size_t>(kB) || m.XDX3.cols() < static_cast<std::size_t>(kmax + 1) ||
+        m.YDX3.cols() != m.XDX3.cols() || m.ZDX3.cols() != m.XDX3.cols() || m.YDX3.rows() != m.XDX3.rows() ||
+        m.ZDX3.rows() != m.XDX3.rows())
+        return;
+    const double tEnd = m.Tmod + h;
+    for (int guard = 0; guard <= kmax && m.Tshift + step <= tEnd; ++guard) {
+        const double th = (m.Tshift + step - m.Tmod) / h;  // 0 < th <= 1
+        const double t2 = th * th, t3 = t2 * th;
+        const double h00 = 2 * t3 - 3 * t2 + 1, h10 = (t3 - 2 * t2 + th) * h;
+        const double h01 = -2 * t3 + 3 * t2, h11 = (t3 - t2) * h;
+        for (int b = 0; b < kB; ++b) {
+            for (int k = kmax; k >= 1; --k) {
+                m.XDX3(b, k) = m.XDX3(b, k - 1);
+                m.YDX3(b, k) = m.YDX3(b, k - 1);
+                m.ZDX3(b, k) = m.ZDX3(b, k - 1);
+            }
+            auto at = [&](int comp) {
+                const int p = comp * kB + b, v = kVel + comp * kB + b;
+                const double c = m.Yint[66 + comp];
+                return h00 * m.Yint0[p] + h10 * m.Yint0[v] + h01 * (m.Yint[p] + c) + h11 * m.Yint[v] - c;
+            };
+            m.XDX3(b, 0) = at(0);
+            m.YDX3(b, 0) = at(1);
+            m.ZDX3(b, 0) = at(2);
+        }
+        m.Tshift += step;
+    }
+}
+
+void EndRun(const RunLoopHooks& hooks, bool windowLeft)
+{
+    gActive = false;
+    if (hooks.endOfRun) hooks.endOfRun(windowLeft);
+}
+
+}  // namespace
+
+void RestoreStepStart()
+{
+    MainState& m = Main;
+    for (int i = 0; i < kN; ++i) m.Yint[i] = m.Yint0[i];
+    for (int i = 0; i < kVel; ++i) m.Fint[i] = m.Yint0[kVel + i];
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[kVel + b] = m.AX[b];
+        m.Fint[kVel + kB + b] = m.AY[b];
+        m.Fint[kVel + 2 * kB + b] = m.AZ[b];
+    }
+    StateToBodies(m.Yint);
+    m.Trk = m.Tmod;
+    m.dTstage = 0;
+}
+
+bool RungeKuttaStep()
+{
+    MainState& m = Main;
+    const double h = m.dT;
+    m.Trk = m.Tmod;
+    m.NDiffur = 0;
+    m.dTstage = 0;
+    for (int i = 0; i < kN; ++i) m.Yint0[i] = m.Yint[i];
+
+    RightHandSide();
+    for (int i = 0; i < kN; ++i) {
+        m.Kint1[i] = h * m.Fint[i];
+        m.Yint[i] = m.Yint0[i] + m.Kint1[i] / 2;
+    }
+    for (int i = kVel; i < kN; ++i) m.Fint1[i] = m.Fint[i];
+
+    m.Trk = m.Tmod + h / 2;
+    m.dTstage = h / 2;
+    RightHandSide();
+    for (int i = 0; i < kN; ++i) {
+        m.Kint2[i] = h * m.Fint[i];
+        m.Yint[i] = m.Yint0[i] + m.Kint2[i] / 2;
+    }
+    for (int i = kVel; i < kN; ++i) m.Fint2[i] = m.Fint[i];
+
+    RightHandSide();
+    for (int i = 0; i < kN; ++i) {
+        m.Kint3[i] = h * m.Fint[i];
+        m.Yint[i] = m.Yint0[i] + m.Kint3[i];
+    }
+    for (int i = kVel; i < kN; ++i) m.Fint3[i] = m.Fint[i];
+
+    m.dTstage = h;
+    m.Trk = m.Tmod + h;
+    RightHandSide();
+    double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
+    for (int i = 0; i < kN; ++i) {
+        m.Kint4[i] = h * m.Fint[i];
+        const double y = m.Yint0[i] + (m.Kint1[i] + 2 * m.Kint2[i] + 2 * m.Kint3[i] + m.Kint4[i]) / 6;
+        m.Yint[i] = y;
+        bad += y - y;
+    }
+    for (int i = kVel; i < kN; ++i) {
+        m.Fint4[i] = m.Fint[i];
+        const double a = (m.Fint1[i] + 2 * m.Fint2[i] + 2 * m.Fint3[i] + m.Fint4[i]) / 6;
+        m.Fint[i] = a;
+        bad += a - a;
+    }
+
+    if (bad != 0 || std::isnan(bad)) {
+        RestoreStepStart();
+        return false;
+    }
+
+    StateToBodies(m.Yint);
+    for (int b = 0; b < kB; ++b) {
+        m.AX[b] = m.Fint[kVel + b];
+        m.AY[b] = m.Fint[kVel + kB + b];
+        m.AZ[b] = m.Fint[kVel + 2 * kB + b];
+    }
+    if (m.Nvyb >= 0 && m.Nvyb < kB) {
+        const auto n = static_cast<std::size_t>(m.Nvyb);
+        m.Vpl = std::sqrt(m.VX[n] * m.VX[n] + m.VY[n] * m.VY[n] + m.VZ[n] * m.VZ[n]);
+    }
+    return true;
+}
+
+bool CentreBodies(bool model)
+{
+    MainState& m = Main;
+    const RunSwitches& sw = RunSw;
+    double cx = 0, cy = 0, cz = 0;
+    if (sw.Xsol0) {
+        cx = m.X[0];
+        cy = m.Y[0];
+        cz = m.Z[0];
+    }
+    if (sw.Xzem0) {
+        cx = m.X[3];
+        cy = m.Y[3];
+        cz = m.Z[3];
+    }
+    if (sw.Xcm0) {
+        const int last = model ? 10 : 9;
+        m.X[16] = m.Y[16] = m.Z[16] = 0;
+        for (int b = 0; b <= last; ++b) {
+            const double w = m.ObjOn[b] * m.mPl[b];
+            m.X[16] += w * m.X[b];
+            m.Y[16] += w * m.Y[b];
+            m.Z[16] += w * m.Z[b];
+        }
+        m.X[14] = m.X[16] / m.mSum;
+        m.Y[14] = m.Y[16] / m.mSum;
+        m.Z[14] = m.Z[16] / m.mSum;
+        cx = m.X[14];
+        cy = m.Y[14];
+        cz = m.Z[14];
+    }
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(cz)) return false;
+    m.Yint[66] = cx;
+    m.Yint[67] = cy;
+    m.Yint[68] = cz;
+    if (cx == 0 && cy == 0 && cz == 0) return true;
+
+    const int last = m.Nobj_max < kB ? m.Nobj_max : kB - 1;
+    for (int b = 0; b <= last; ++b) {
+        m.X[b] -= cx;
+        m.Y[b] -= cy;
+        m.Z[b] -= cz;
+        m.Yint[b] = m.X[b];
+        m.Yint[kB + b] = m.Y[b];
+        m.Yint[2 * kB + b] = m.Z[b];
+    }
+    // The stored history stays in the frame of the current positions.
+    if (m.kodDX == 3) {
+        auto shift = [](DynMat<double>& a, double c) {
+            for (double& v : a.a) v -= c;
+        };
+        shift(m.XDX3, cx);
+        shift(m.YDX3, cy);
+        shift(m.ZDX3, cz);
+    }
+    return true;
+}
+
+bool RunLoopActive() { return gActive; }
+
+RunEnd RunLoop(const RunLoopHooks& hooks)
+{
+    if (gActive) return RunEnd::Busy;
+    gActive = true;
+    struct Release {
+        ~Release() { gActive = false; }
+    } release;  // also when a hook throws
+    MainState& m = Main;
+
+    if (m.flagTest == 1) {
+        if (hooks.testMode) hooks.testMode();
+        EndRun(hooks, true);
+        return RunEnd::TestMode;
+    }
+
+    for (;;) {
+        const double h = m.dT;  // the step made in this pass
+        const bool model = m.kodModel != 0;
+        if (!(h > 0) || !std::isfinite(h)) {
+            CoreMsg(kRunFaultText, kRunFaultTitle);
+            EndRun(hooks, true);
+            return RunEnd::Fault;
+        }
+        if (model) {
+            if (!RungeKuttaStep()) {
+                CoreMsg(kRunFaultText, kRunFaultTitle);
+                EndRun(hooks, true);
+                return RunEnd::Fault;
+            }
+        } else if (!hooks.simulatorStep || !hooks.simulatorStep()) {
+            EndRun(hooks, true);
+            return RunEnd::Stopped;
+        }
+
+        if (!CentreBodies(model)) {
+            if (model) RestoreStepStart();
+            CoreMsg(kRunFaultText, kRunFaultTitle);
+            EndRun(hooks, true);
+            return RunEnd::Fault;
+        }
+
+        if (model) {
+            ShiftHistory(h);
+            if (RunSw.testText && hooks.testDisplay) hooks.testDisplay();
+            if (m.kodPgr != 0) {
+                if (hooks.pressureKinematics) hooks.pressureKinematics();
+                m.dTprev = m.dT;
+            }
+        }
+
+        // Centre of the measurement; the measurement itself chooses the next step.
+        m.Ncentr = 15;
+        if (RunSw.Xsol0) m.Ncentr = 0;
+        if (RunSw.Xzem0) m.Ncentr = 3;
+        if (RunSw.Xcm0) m.Ncentr = 14;
+        const bool bodyOk = m.Nvyb >= 0 && m.Nvyb < kB;
+        if (bodyOk) {
+            const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);
+            m.DZrel(c, n) = m.Z[n] - m.Z[c];
+            if (RunSw.measure && hooks.measureStep) hooks.measureStep();
+            if (m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
+        }
+
+        // Time advances by the step just made.
+        ++m.Nstep;
+        m.Tmod += h;
+        m.TgZ += m.Napr * h;
+        m.JDjpl += m.Napr * h / m.sekD;
+        m.JD = m.JDjpl;
+        JDToDate(m.JD);
+
+        if (RunSw.endAtYear && m.God >= static_cast<int64_t>(m.GodEnd) + 1) {
+            EndRun(hooks, true);
+            return RunEnd::EndYear;
+        }
+        if (m.Nstep < m.NC0) continue;
+        m.Nstep = 0;
+        if (hooks.outputInterval && !hooks.outputInterval()) {
+            EndRun(hooks, false);
+            return RunEnd::NoWindow;
+        }
+        if (m.kodStop == 1) {
+            EndRun(hooks, true);
+            return RunEnd::Stopped;
+        }
+        if (hooks.pumpEvents && !hooks.pumpEvents()) {
+            EndRun(hooks, false);
+            return RunEnd::NoWindow;
+        }
+    }
 }

@@ -1,12 +1,90 @@
 #pragma once
 // The model's run loop: integrates the motion from the state that the run set-up left in Main until the
-// run ends or is stopped. It touches no window: what happens once per output interval is the caller's.
+// run ends or is stopped. It touches no window: what happens once per output interval, the orbit
+// measurement and the simulators are the caller's, handed in as hooks; the check boxes that the loop
+// reads at every step come from RunSw (model/run_switches.h).
+//
+// One pass of the loop is one step:
+//   1. a fourth-order Runge-Kutta step of Diffur or DiffurOTO (kodOTO) with the step dT, or, in the
+//      simulator mode (kodModel = 0), the simulator hook;
+//   2. centring: the chosen centre ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) is subtracted
+//      from the positions of all bodies, in the state vector and in the stored history, and kept in
+//      Yint(66..68);
+//   3. model only: with kodDX = 3 the stored position history takes a new point whenever the model time
+//      has passed the time of the next point (Tshift + dT0); the point is the state at exactly that
+//      time, interpolated within the step, so column n is the position at Tshift - n * dT0;
+//   4. model only: the test display while "текст теста" is ticked (the newest stored point is then
+//      Trk - Tshift old); with a gravity-pressure law (kodPgr != 0) the per-step kinematics, then
+//      dTprev := dT;
+//   5. Ncentr and DZrel(Ncentr, Nvyb), then the orbit measurement while it is ticked (it chooses dT for
+//      the next step); a longitude LongRel(Nvyb) above 359 degrees gives the fine step dT0 / StepDiv;
+//   6. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made;
+//      JDToDate(JD) gives God, Mes, Den;
+//   7. the end year ("закончить в" and God >= GodEnd + 1) ends the run;
+//   8. every NC0 steps: Nstep := 0, the output interval (the run ends when it reports that no window is
+//      left), then the run ends on kodStop = 1, else the event pump runs and the run ends when it
+//      reports that no window is left.
+// A step that yields a number that is not finite (or a step length that is not a positive number)
+// ends the run with "Ошибка решения уравнений": the state is put back as it was before that step, so
+// that "Продолжить" does not go on from a broken state.
+// With flagTest = 1 no step is made: the test-mode hook gives the synthetic response instead.
+// Every end of the run, whatever its cause, calls endOfRun (the series hand-off).
 
 #include <functional>
 
 struct RunLoopHooks {
-    // Called once per output interval; returns false when the run must stop (no window left, a stop).
+    // Once per output interval, after Nstep := 0: the window's output work (progress, settings read
+    // again into Main, records, drawing). Returns false when no window is left (the run then ends so).
     std::function<bool()> outputInterval;
+    // The event pump, once per output interval unless kodStop = 1; returns false when no window is left.
+    // The window refreshes RunSw from its boxes here. Without it the loop runs on as if a window were open.
+    std::function<bool()> pumpEvents;
+    // Orbit measurement of the chosen body after every step while RunSw.measure is set; it sets dT, the
+    // step of the next step.
+    std::function<void()> measureStep;
+    // Test display after every model step while RunSw.testText is set.
+    std::function<void()> testDisplay;
+    // Per-step kinematics of the gravity-pressure laws after every model step while kodPgr != 0.
+    std::function<void()> pressureKinematics;
+    // In the simulator mode (kodModel = 0), in place of the Runge-Kutta step: puts the bodies' positions
+    // and velocities at the model date into X .. VZ; returns false when the run must end at once.
+    std::function<bool()> simulatorStep;
+    // The synthetic response of a test-mode run (flagTest = 1), made in place of every step.
+    std::function<void()> testMode;
+    // End of the run, whatever its cause; windowLeft is false when the run ended for lack of a window.
+    std::function<void(bool windowLeft)> endOfRun;
 };
 
-void RunLoop(const RunLoopHooks& hooks);
+enum class RunEnd {
+    EndYear,        // the date reached the year after the end year
+    Stopped,        // kodStop at an output interval, or the simulator asked to stop
+    NoWindow,       // the event pump found no window open
+    Fault,          // a step failed; "Ошибка решения уравнений" was shown
+    TestMode,       // a test-mode run made its response
+    Busy,           // a run loop is already running; nothing was done
+};
+
+inline constexpr const char* kRunFaultText = "Ошибка решения уравнений";
+inline constexpr const char* kRunFaultTitle = "Orvane7m";
+
+RunEnd RunLoop(const RunLoopHooks& hooks);
+
+// True while RunLoop runs (the hand-off of a series at its end included no longer counts): a start,
+// "Продолжить" or "NC0 шагов" during a run is refused.
+bool RunLoopActive();
+
+// One classic fourth-order Runge-Kutta step of length Main.dT from Main.Yint: the four right-hand sides
+// (Diffur or DiffurOTO by kodOTO) with Trk, dTstage and NDiffur as the stages need them, the averaged
+// stage accelerations kept in Fint(33..65) and AX, AY, AZ, the new X .. VZ and Vpl. Returns false, with
+// Yint, X .. VZ and Fint put back as before the step, when the new state is not finite.
+bool RungeKuttaStep();
+
+// Puts Yint, X .. VZ and Fint back as they were at the start of the last Runge-Kutta step (from Yint0
+// and the kept accelerations AX, AY, AZ).
+void RestoreStepStart();
+
+// Centring after a step: subtracts the chosen centre from X, Y, Z of bodies 0..Nobj_max, from their
+// positions in Yint and, with kodDX = 3, from the stored history; writes Yint(66..68). `model` selects
+// the bodies of the centre of mass (0..10 in the model, 0..9 in a simulator). Returns false when the
+// centre is not a finite point (no included mass); nothing is moved then.
+bool CentreBodies(bool model);

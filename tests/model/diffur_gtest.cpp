@@ -1,0 +1,341 @@
+// The right-hand sides of the equations of motion against independent evaluations: Newton's law with
+// any exponent, the retarded pull of a uniformly moving source against the exact light-time solution,
+// the stored-history trace against the velocity-and-acceleration trace, and the post-Newtonian
+// acceleration against the Einstein-Infeld-Hoffmann formula.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/main_state.h"
+#include "core/number_text.h"
+#include "core/stat_state.h"
+#include "model/diffur.h"
+#include "model/diffur_oto.h"
+#include "model/run_loop.h"
+#include "model/run_switches.h"
+#include "tests/model/model_fixture.h"
+
+namespace {
+
+using model_fixture::kB;
+using V3 = std::array<double, 3>;
+
+V3 Accel(int b) { return {Main.Fint[33 + b], Main.Fint[44 + b], Main.Fint[55 + b]}; }
+V3 Sub(V3 a, V3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+V3 Add(V3 a, V3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 Mul(V3 a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+double Dot(V3 a, V3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(V3 a) { return std::sqrt(Dot(a, a)); }
+
+void SetState(int b, V3 p, V3 v)
+{
+    Main.Yint[b] = p[0];
+    Main.Yint[kB + b] = p[1];
+    Main.Yint[2 * kB + b] = p[2];
+    Main.Yint[33 + b] = v[0];
+    Main.Yint[44 + b] = v[1];
+    Main.Yint[55 + b] = v[2];
+}
+
+// Only bodies 0 and 1 interact; the others rest far apart, out of every pair.
+void TwoBodies(V3 p0, V3 v0, V3 p1, V3 v1)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    std::array<bool, 11> ticked{};
+    ticked[0] = ticked[1] = true;
+    SetBodySwitches(ticked);
+    for (int b = 2; b < kB; ++b) SetState(b, {1e13 * b, -2e13, 3e13 * b}, {0, 0, 0});
+    SetState(0, p0, v0);
+    SetState(1, p1, v1);
+    Main.AX.fill(0);
+    Main.AY.fill(0);
+    Main.AZ.fill(0);
+}
+
+std::array<double, 66> Evaluate(bool tables)
+{
+    RunSw.testText = tables;
+    if (tables)
+        DiffurWithTables();
+    else
+        Diffur();
+    std::array<double, 66> f{};
+    for (int i = 0; i < 66; ++i) f[i] = Main.Fint[i];
+    return f;
+}
+
+TEST(Diffur, NewtonsLawForAnyExponentOnBothPaths)
+{
+    // Mercury-like body on the x axis and a general direction; exponents 2, 3 and 1.5.
+    struct Case { V3 p1; double n; };
+    const Case cases[] = {{{5.8e10, 0, 0}, 2}, {{-3.1e10, 4.4e10, -7.0e9}, 2}, {{-3.1e10, 4.4e10, -7.0e9}, 3},
+                          {{2.0e10, -5.0e10, 1.0e10}, 1.5}};
+    for (const Case& c : cases)
+        for (bool tables : {false, true}) {
+            TwoBodies({0, 0, 0}, {0, 0, 0}, c.p1, {0, 47000, 0});
+            Main.PowR = c.n;
+            Evaluate(tables);
+            const double r = Norm(c.p1);
+            const V3 a1 = Mul(c.p1, -Main.gamma * Main.mPl[0] / std::pow(r, c.n + 1));
+            const V3 a0 = Mul(c.p1, Main.gamma * Main.mPl[1] / std::pow(r, c.n + 1));
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_NEAR(Accel(1)[x], a1[x], 1e-13 * Norm(a1)) << "n=" << c.n << " tables=" << tables;
+                EXPECT_NEAR(Accel(0)[x], a0[x], 1e-13 * Norm(a0)) << "n=" << c.n << " tables=" << tables;
+            }
+            for (int b = 2; b < kB; ++b) EXPECT_EQ(Norm(Accel(b)), 0.0) << "body out of every pair: " << b;
+            for (int j = 0; j < 33; ++j) EXPECT_EQ(Main.Fint[j], Main.Yint[33 + j]);
+            if (tables && c.p1[1] == 0) {  // separation along the x axis: the pull has no y or z part
+                EXPECT_EQ(Main.FYik(0, 1), 0.0);
+                EXPECT_EQ(Main.FZik(0, 1), 0.0);
+                EXPECT_EQ(Main.FXik(0, 1), -Main.Fik(0, 1));
+            }
+        }
+}
+
+// The summed vector form and the tabled form with angles give the same accelerations, for every
+// retardation method, on the whole Solar system moving at a system velocity.
+TEST(Diffur, VectorAndTabledFormsAgree)
+{
+    struct Case { const char* name; int16_t kodVgr, kodDX; };
+    const Case cases[] = {{"Newton", 0, 0}, {"speed off, DX1 chosen", 0, 1}, {"DX0", 1, 0},
+                          {"DX1", 1, 1}, {"DX2", 1, 2}, {"DX3", 1, 3}};
+    for (const Case& c : cases) {
+        model_fixture::SolarSystem(model_fixture::Jd1801(), {120, -250, 40});
+        for (int b = 0; b < kB; ++b) {
+            Main.AX[b] = 1e-3 * (b + 1);
+            Main.AY[b] = -2e-3 * b;
+            Main.AZ[b] = 5e-4;
+        }
+        Main.kodVgr = c.kodVgr;
+        Main.kodDX = c.kodDX;
+        model_fixture::StartHistory(5);
+        Main.Tmod = 0;
+        Main.Trk = 1800;
+        Main.dTstage = 1800;
+        const auto fast = Evaluate(false);
+        const auto full = Evaluate(true);
+        for (int b = 0; b <= 9; ++b) {
+            const double scale = std::hypot(full[33 + b], full[44 + b], full[55 + b]);
+            for (int x = 0; x < 3; ++x)
+                EXPECT_NEAR(fast[33 + 11 * x + b], full[33 + 11 * x + b], 1e-12 * scale) << c.name << " body " << b;
+        }
+    }
+}
+
+TEST(Diffur, SourceAtRestPullsAsNewtonWithDx1AndDx2)
+{
+    for (int16_t dx : {1, 2})
+        for (bool tables : {false, true}) {
+            TwoBodies({0, 0, 0}, {0, 0, 0}, {5.8e10, 1.0e10, 2.0e9}, {-8000, 45000, 3000});
+            Main.kodVgr = 1;
+            Main.kodDX = 0;
+            const auto newton = Evaluate(tables);
+            Main.kodDX = dx;
+            Evaluate(tables);
+            for (int x = 0; x < 3; ++x) {
+                // Body 1 feels the resting Sun where it is; the Sun feels moving body 1 at its trace.
+                EXPECT_DOUBLE_EQ(Accel(1)[x], newton[33 + 11 * x + 1]) << "DX" << dx;
+            }
+            EXPECT_GT(Norm(Sub(Accel(0), {newton[33], newton[44], newton[55]})), 1e-5 * Norm(Accel(0))) << "DX" << dx;
+        }
+}
+
+// A uniformly moving source: the trace by the velocity is where the source was when the pull left it,
+// T being the root of |D0 + T v| = c T, up to the error of two iterations.
+TEST(Diffur, Dx1TraceSolvesTheLightTimeEquation)
+{
+    const V3 v0 = {150000, -220000, 60000};  // m/s, |v|/c about 1e-3
+    const V3 p1 = {-4.0e10, 9.5e10, 1.0e10};
+    TwoBodies({0, 0, 0}, v0, p1, {-30000, -12000, 500});
+    Main.kodVgr = 1;
+    Main.kodDX = 1;
+    Evaluate(true);
+    const double c = Main.Vgr;
+    const V3 d0 = p1;  // receiver minus source now
+    // c^2 T^2 = |d0|^2 + 2 T d0.v + T^2 v^2
+    const double qa = c * c - Dot(v0, v0), qb = -2 * Dot(d0, v0), qc = -Dot(d0, d0);
+    const double T = (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
+    const V3 exactTrace = Sub({0, 0, 0}, Mul(v0, T));
+    const V3 trace = {p1[0] - Main.DXrel(0, 1), p1[1] - Main.DYrel(0, 1), p1[2] - Main.DZrel(0, 1)};
+    EXPECT_GT(Norm(exactTrace), 5e7);  // the retardation moves the source by tens of thousands of km
+    EXPECT_LT(Norm(Sub(trace, exactTrace)), 1e3);
+    EXPECT_NEAR(Main.Tik(0, 1), T, 1e-6 * T);
+    const double r = Norm(Sub(p1, exactTrace));
+    const V3 expected = Mul(Sub(p1, exactTrace), -Main.gamma * Main.mPl[0] / (r * r * r));
+    for (int x = 0; x < 3; ++x) EXPECT_NEAR(Accel(1)[x], expected[x], 1e-8 * Norm(expected));
+}
+
+// With the finite speed on, a system velocity changes the pull (so the test below it has teeth).
+TEST(Diffur, SystemVelocityActsOnlyThroughTheFiniteSpeed)
+{
+    for (int16_t vgr : {0, 1}) {
+        std::array<double, 66> f[2];
+        for (int run = 0; run < 2; ++run) {
+            model_fixture::SolarSystem(model_fixture::Jd1801(),
+                                       run == 0 ? std::array<double, 3>{0, 0, 0} : std::array<double, 3>{200, -100, 50});
+            Main.kodVgr = vgr;
+            Main.kodDX = 1;
+            f[run] = Evaluate(false);
+        }
+        double worst = 0;
+        for (int b = 0; b <= 9; ++b) {
+            const V3 a = {f[0][33 + b], f[0][44 + b], f[0][55 + b]}, c = {f[1][33 + b], f[1][44 + b], f[1][55 + b]};
+            worst = std::max(worst, Norm(Sub(a, c)) / Norm(a));
+        }
+        if (vgr == 0)
+            EXPECT_LT(worst, 1e-13);
+        else
+            EXPECT_GT(worst, 1e-5);
+    }
+}
+
+TEST(Diffur, TestTextLeavesLinesAndSnapshot)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    for (int b = 0; b < kB; ++b) Main.AX[b] = 0.01 * b;
+    Main.kodVgr = 1;
+    Main.kodDX = 1;
+    Main.TxtArr[9].clear();
+    Evaluate(false);
+    EXPECT_EQ(Main.TxtArr[9], " число итераций DX=  2");  // written whether or not the test text is on
+    EXPECT_EQ(Stat.XJ[1], 0.0);                           // no snapshot without the test text
+    Evaluate(true);
+    EXPECT_EQ(Main.TxtArr[1],
+              "X1=  " + NumText(Main.X[1]) + "       Y1=  " + NumText(Main.Y[1]) + "       Z1=  " + NumText(Main.Z[1]));
+    EXPECT_EQ(Main.TxtArr[2].rfind("X1zap=  " + NumText(Main.X[2] - Main.DXrel(1, 2)), 0), 0u);
+    EXPECT_EQ(Main.TxtArr[15].rfind("F21=   " + NumText(Main.Fik(2, 1)), 0), 0u);
+    for (int b = 0; b < kB; ++b) {
+        EXPECT_EQ(Stat.XJ[b], Main.X[b]);
+        EXPECT_EQ(Stat.VZJ[b], Main.VZ[b]);
+        EXPECT_EQ(Stat.XJ[11 + b], Main.AX[b]);
+    }
+    // Finite speed off: no retardation and no pass line.
+    Main.kodVgr = 0;
+    Main.TxtArr[9].clear();
+    Evaluate(true);
+    EXPECT_TRUE(Main.TxtArr[9].empty());
+    EXPECT_EQ(Main.Nobj, 33);
+}
+
+// On fine steps between two stored points the trace from the history lies where the trace by the
+// velocity and the acceleration puts it (within the error of a straight line over one base step),
+// because the history carries the times of its points and the stage's real age against them.
+TEST(Diffur, StoredHistoryTraceOnFineSteps)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    Main.kodVgr = 1;
+    Main.kodDX = 3;
+    model_fixture::StartHistory(5);
+    RunSw.measure = false;
+    Main.NC0 = 6;
+    Main.kodStop = 1;
+    ASSERT_EQ(RunLoop({}), RunEnd::Stopped);  // six base steps
+    Main.dT = 3.6;
+    Main.NC0 = 700;
+    ASSERT_EQ(RunLoop({}), RunEnd::Stopped);  // 2520 s of fine steps, no new point yet
+    ASSERT_DOUBLE_EQ(Main.Tshift, 21600);
+    ASSERT_NEAR(Main.Tmod, 24120, 1e-6);
+
+    Main.Trk = Main.Tmod;
+    Main.dTstage = 0;
+    Evaluate(true);
+    Mat<double, 14, 14> tx{}, ty{}, tz{};
+    for (int i = 0; i <= 9; ++i)
+        for (int k = 0; k <= 9; ++k)
+            if (i != k) {
+                tx(i, k) = Main.X[k] - Main.DXrel(i, k);
+                ty(i, k) = Main.Y[k] - Main.DYrel(i, k);
+                tz(i, k) = Main.Z[k] - Main.DZrel(i, k);
+            }
+    Main.kodDX = 2;
+    Evaluate(true);
+    double worst = 0;
+    for (int i = 0; i <= 9; ++i)
+        for (int k = 0; k <= 9; ++k)
+            if (i != k)
+                worst = std::max(worst, std::hypot(tx(i, k) - (Main.X[k] - Main.DXrel(i, k)),
+                                                   ty(i, k) - (Main.Y[k] - Main.DYrel(i, k)),
+                                                   tz(i, k) - (Main.Z[k] - Main.DZrel(i, k))));
+    EXPECT_LT(worst, 2e5);  // metres; a history taken as one base step younger errs by ~1e8 m
+}
+
+// A travel time that falls exactly on a stored point takes that point (and beyond the history the
+// trace by the velocity and the acceleration): the source here stood 2e8 m off its present place two
+// base steps ago, and the receiver is exactly two base steps of light time away.
+TEST(Diffur, StoredHistoryTraceAtAStoredPointAndBeyond)
+{
+    for (bool tables : {false, true}) {
+        const double away = 299792500.0 * 7200;  // exact
+        TwoBodies({0, 0, 0}, {0, -30000, 0}, {away, 0, 0}, {0, 0, 0});
+        Main.Vgr = Main.Vsv;
+        Main.kodVgr = 1;
+        Main.kodDX = 3;
+        Main.dT0 = 3600;
+        Stat.kmax = 5;
+        for (DynMat<double>* a : {&Main.XDX3, &Main.YDX3, &Main.ZDX3}) a->redim(kB, 6);
+        for (int n = 0; n <= 5; ++n) Main.YDX3(0, n) = 1e8 * n;
+        Main.Tshift = Main.Trk = 0;
+        Main.dTstage = 0;
+        RunSw.testText = true;
+        DiffurWithTables();
+        const double traceY = -Main.DYrel(0, 1);
+        EXPECT_NEAR(traceY, 2e8, 10.0) << "tables=" << tables;
+        // The vector form reaches the same acceleration.
+        const V3 tabled = Accel(1);
+        Evaluate(tables);
+        for (int x = 0; x < 3; ++x) EXPECT_NEAR(Accel(1)[x], tabled[x], 1e-12 * Norm(tabled));
+
+        // Beyond the history (a slower gravity): the trace by the velocity and the kept acceleration.
+        Main.Vgr = Main.Vsv / 10;
+        Main.AY[0] = 1e-3;
+        Evaluate(true);
+        const double T = Main.Tik(0, 1);
+        ASSERT_GT(T, 5 * 3600.0);
+        EXPECT_NEAR(-Main.DYrel(0, 1), 30000 * T + T * T / 2 * 1e-3, 1e4);  // T of the last pass
+    }
+}
+
+// The post-Newtonian pair acceleration against the EIH formula of two point masses, whose
+// acceleration terms are evaluated with the Newtonian accelerations of the pair.
+TEST(DiffurOTO, MatchesEinsteinInfeldHoffmann)
+{
+    const V3 p0 = {1.0e8, -2.0e8, 3.0e7}, v0 = {12000, 3000, -500};
+    const V3 p1 = {4.1e10, 3.3e10, -2.0e9}, v1 = {-25000, 41000, 3000};
+    TwoBodies(p0, v0, p1, v1);
+    Main.Vgr = Main.Vsv / 20;  // corrections of about 1e-5
+    Main.mPl[1] = 1e28;        // a heavy companion, so both mass terms count
+    DiffurOTO();
+    const double G = Main.gamma, c2 = Main.Vgr * Main.Vgr;
+
+    // Acceleration of body a in the field of body b.
+    auto eih = [&](V3 ra, V3 va, double ma, V3 rb, V3 vb, double mb) {
+        const V3 rab = Sub(ra, rb);
+        const double r = Norm(rab);
+        const V3 ab = Mul(rab, G * ma / (r * r * r));  // Newtonian acceleration of b toward a
+        const double bracket = 1 - 4 * G * mb / (c2 * r) - G * ma / (c2 * r) + Dot(va, va) / c2 +
+                               2 * Dot(vb, vb) / c2 - 4 * Dot(va, vb) / c2 -
+                               1.5 * std::pow(Dot(rab, vb) / r, 2) / c2 + 0.5 * Dot(Sub(rb, ra), ab) / c2;
+        V3 a = Mul(Sub(rb, ra), G * mb / (r * r * r) * bracket);
+        a = Add(a, Mul(Sub(va, vb), G * mb / (c2 * r * r * r) * Dot(rab, Sub(Mul(va, 4), Mul(vb, 3)))));
+        a = Add(a, Mul(ab, 3.5 * G * mb / (c2 * r)));
+        return a;
+    };
+    const V3 a1 = eih(p1, v1, Main.mPl[1], p0, v0, Main.mPl[0]);
+    const V3 a0 = eih(p0, v0, Main.mPl[0], p1, v1, Main.mPl[1]);
+    const double r = Norm(Sub(p1, p0));
+    const V3 n1 = Mul(Sub(p1, p0), -G * Main.mPl[0] / (r * r * r));
+    const V3 n0 = Mul(Sub(p0, p1), -G * Main.mPl[1] / (r * r * r));
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_NEAR(Accel(1)[x], a1[x], 1e-12 * Norm(n1));
+        EXPECT_NEAR(Accel(0)[x], a0[x], 1e-12 * Norm(n0));
+    }
+    EXPECT_GT(Norm(Sub(Accel(1), n1)), 1e-6 * Norm(n1));
+    EXPECT_GT(Norm(Sub(Accel(0), n0)), 1e-6 * Norm(n0));
+    EXPECT_EQ(Main.FXik(1, 0), Accel(0)[0]);  // the tables hold accelerations
+    for (int b = 2; b < kB; ++b) EXPECT_EQ(Norm(Accel(b)), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// The run loop: the Runge-Kutta step against the Kepler period, time and date, centring, the ends of a
+// run, a failed step, and the stored history of positions.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/main_state.h"
+#include "core/messages.h"
+#include "core/stat_state.h"
+#include "model/run_loop.h"
+#include "model/run_switches.h"
+#include "tests/model/model_fixture.h"
+
+namespace {
+
+using model_fixture::kB;
+
+struct MsgLog {
+    std::vector<std::string> texts, titles;
+    MsgLog()
+    {
+        CoreMsgHandler = [this](const std::string& t, const std::string& title) {
+            texts.push_back(t);
+            titles.push_back(title);
+        };
+    }
+    ~MsgLog() { CoreMsgHandler = nullptr; }
+};
+
+// Exactly n steps: the loop stops at its first output interval.
+RunEnd Steps(int n, const RunLoopHooks& hooks = {})
+{
+    Main.NC0 = static_cast<int16_t>(n);
+    Main.Nstep = 0;
+    Main.kodStop = 1;
+    return RunLoop(hooks);
+}
+
+// A Sun and one planet (mass ratio of Mercury) on an orbit of eccentricity e about their barycentre,
+// starting at perihelion; the other bodies rest far away, out of every pair. Returns the period.
+double KeplerPair(double e)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    std::array<bool, 11> ticked{};
+    ticked[0] = ticked[1] = true;
+    SetBodySwitches(ticked);
+    const double m0 = Main.mPl[0], m1 = Main.mPl[1], mu = Main.gamma * (m0 + m1);
+    const double a = 0.387 * 1.495978707e11;
+    const double rp = a * (1 - e), vp = std::sqrt(mu * (1 + e) / rp);
+    for (int b = 0; b < kB; ++b) {
+        Main.X[b] = 1e13 * b;
+        Main.Y[b] = -2e13;
+        Main.Z[b] = 3e13 * b;
+        Main.VX[b] = Main.VY[b] = Main.VZ[b] = 0;
+    }
+    const double f0 = m1 / (m0 + m1), f1 = m0 / (m0 + m1);
+    Main.X[0] = -f0 * rp;
+    Main.X[1] = f1 * rp;
+    Main.Y[0] = Main.Y[1] = Main.Z[0] = Main.Z[1] = 0;
+    Main.VY[0] = -f0 * vp;
+    Main.VY[1] = f1 * vp;
+    model_fixture::BodiesToState();
+    RunSw.Xsol0 = false;
+    RunSw.measure = false;
+    return 2 * 3.14159265358979323846 * std::sqrt(a * a * a / mu);
+}
+
+double RelativeDistanceFromStart(double rp)
+{
+    const double dx = Main.X[1] - Main.X[0] - rp, dy = Main.Y[1] - Main.Y[0], dz = Main.Z[1] - Main.Z[0];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+TEST(RungeKutta, KeplerPairReturnsAfterOnePeriodWithFourthOrderError)
+{
+    const double e = 0.2;
+    double err[2] = {};
+    const int steps[2] = {500, 1000};
+    for (int run = 0; run < 2; ++run) {
+        const double period = KeplerPair(e);
+        const double rp = Main.X[1] - Main.X[0];
+        Main.dT = period / steps[run];
+        ASSERT_EQ(Steps(steps[run]), RunEnd::Stopped);
+        EXPECT_NEAR(Main.Tmod, period, 1e-6 * period);
+        err[run] = RelativeDistanceFromStart(rp);
+        EXPECT_LT(err[run], 1e-6 * rp) << steps[run] << " steps";
+    }
+    const double ratio = err[0] / err[1];
+    EXPECT_GT(ratio, 12.0);  // h^4: halving the step divides the error by about 16
+    EXPECT_LT(ratio, 20.0);
+}
+
+TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.measure = false;
+    ASSERT_EQ(Steps(1), RunEnd::Stopped);
+    for (int b = 0; b < kB; ++b) {
+        for (int x = 0; x < 3; ++x) {
+            const int i = 33 + 11 * x + b;
+            EXPECT_DOUBLE_EQ(Main.Fint[i], (Main.Fint1[i] + 2 * Main.Fint2[i] + 2 * Main.Fint3[i] + Main.Fint4[i]) / 6);
+        }
+        EXPECT_EQ(Main.AX[b], Main.Fint[33 + b]);
+        EXPECT_EQ(Main.AZ[b], Main.Fint[55 + b]);
+        EXPECT_EQ(Main.X[b], Main.Yint[b]);
+    }
+    EXPECT_EQ(Main.dTstage, 3600);
+    EXPECT_EQ(Main.Trk, 3600);  // the last stage, taken from the start of the step
+    EXPECT_DOUBLE_EQ(Main.Vpl, std::hypot(Main.VX[1], Main.VY[1], Main.VZ[1]));
+}
+
+// With the finite speed off, two days of motion seen from the Sun are the same whatever the system
+// velocity; with it on (DX1), the velocity shows.
+TEST(RunLoop, SystemVelocityActsOnlyThroughTheFiniteSpeed)
+{
+    for (int16_t vgr : {0, 1}) {
+        std::array<double, 3 * kB> rel[2];
+        for (int run = 0; run < 2; ++run) {
+            model_fixture::SolarSystem(model_fixture::Jd1801(),
+                                       run == 0 ? std::array<double, 3>{0, 0, 0} : std::array<double, 3>{150, -80, 40});
+            RunSw.measure = false;
+            Main.kodVgr = vgr;
+            Main.kodDX = 1;
+            ASSERT_EQ(Steps(48), RunEnd::Stopped);
+            for (int b = 0; b <= 9; ++b) {
+                rel[run][b] = Main.X[b] - Main.X[0];
+                rel[run][kB + b] = Main.Y[b] - Main.Y[0];
+                rel[run][2 * kB + b] = Main.Z[b] - Main.Z[0];
+            }
+        }
+        double worst = 0;
+        for (int i = 0; i < 3 * kB; ++i) worst = std::max(worst, std::fabs(rel[0][i] - rel[1][i]));
+        if (vgr == 0)
+            EXPECT_LT(worst, 0.01) << "metres";
+        else
+            EXPECT_GT(worst, 1e3) << "metres";
+    }
+}
+
+TEST(RunLoop, TimeAndDateForwardAndBackward)
+{
+    for (int16_t napr : {1, -1}) {
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        Main.Napr = napr;
+        ASSERT_EQ(Steps(3), RunEnd::Stopped);
+        EXPECT_EQ(Main.Tmod, 10800);
+        EXPECT_EQ(Main.TgZ, napr * 10800.0);
+        EXPECT_NEAR(Main.JD, model_fixture::Jd1801() + napr * 3.0 / 24, 1e-9);
+        EXPECT_EQ(Main.JD, Main.JDjpl);
+        EXPECT_EQ(Main.God, napr == 1 ? 1801 : 1800);
+        EXPECT_EQ(Main.Mes, napr == 1 ? 1 : 12);
+        EXPECT_NEAR(Main.Den, napr == 1 ? 1.125 : 31.875, 1e-9);
+    }
+}
+
+// The clock moves by the step that was made, also when the measurement has just chosen another one.
+TEST(RunLoop, TimeAdvancesByTheStepMade)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    int calls = 0;
+    RunLoopHooks hooks;
+    hooks.measureStep = [&] { Main.dT = ++calls == 1 ? 3.6 : 3600; };
+    ASSERT_EQ(Steps(3, hooks), RunEnd::Stopped);
+    EXPECT_DOUBLE_EQ(Main.Tmod, 3600 + 3.6 + 3600);
+    EXPECT_EQ(calls, 3);
+
+    // Without the measurement the step stays, but for the longitude rule above 359 degrees.
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.measure = false;
+    Main.LongRel[1] = 359.5;
+    ASSERT_EQ(Steps(2, hooks), RunEnd::Stopped);
+    EXPECT_DOUBLE_EQ(Main.Tmod, 3603.6);
+    EXPECT_DOUBLE_EQ(Main.dT, 3.6);
+}
+
+TEST(RunLoop, CentresOnTheChosenBody)
+{
+    struct Case { bool sol, zem, cm; int32_t ncentr; };
+    const Case cases[] = {{true, false, false, 0}, {false, true, false, 3}, {true, false, true, 14},
+                          {false, false, false, 15}};
+    for (const Case& c : cases) {
+        model_fixture::SolarSystem(model_fixture::Jd1801(), {10, 20, -5});
+        RunSw.Xsol0 = c.sol;
+        RunSw.Xzem0 = c.zem;
+        RunSw.Xcm0 = c.cm;
+        ASSERT_EQ(Steps(2), RunEnd::Stopped);
+        EXPECT_EQ(Main.Ncentr, c.ncentr);
+        double cx = 0, cy = 0, cz = 0;
+        if (c.cm) {
+            for (int b = 0; b < kB; ++b) {
+                cx += Main.ObjOn[b] * Main.mPl[b] * Main.X[b] / Main.mSum;
+                cy += Main.ObjOn[b] * Main.mPl[b] * Main.Y[b] / Main.mSum;
+                cz += Main.ObjOn[b] * Main.mPl[b] * Main.Z[b] / Main.mSum;
+            }
+        } else if (c.ncentr != 15) {
+            cx = Main.X[c.ncentr];
+            cy = Main.Y[c.ncentr];
+            cz = Main.Z[c.ncentr];
+        }
+        EXPECT_NEAR(std::hypot(cx, cy, cz), 0.0, 1e-3) << c.ncentr;
+        if (c.ncentr == 15) {
+            EXPECT_EQ(Main.Yint[66], 0.0);
+            EXPECT_EQ(Main.Yint[68], 0.0);
+        } else {
+            EXPECT_GT(std::hypot(Main.Yint[66], Main.Yint[67], Main.Yint[68]), 1e6);  // the centre moved
+        }
+        for (int b = 0; b < kB; ++b) EXPECT_EQ(Main.Yint[11 + b], Main.Y[b]);
+    }
+}
+
+TEST(RunLoop, EndsOnEndYearStopAndLackOfWindows)
+{
+    int outputs = 0, ends = 0, pumps = 0;
+    bool windowLeft = true;
+    RunLoopHooks hooks;
+    hooks.outputInterval = [&] {
+        ++outputs;
+        return true;
+    };
+    hooks.pumpEvents = [&] { return ++pumps < 3; };
+    hooks.endOfRun = [&](bool w) {
+        ++ends;
+        windowLeft = w;
+    };
+    auto reset = [&](double jd) {
+        model_fixture::SolarSystem(jd);
+        RunSw.measure = false;
+        outputs = ends = pumps = 0;
+        windowLeft = true;
+        Main.NC0 = 10;
+    };
+
+    // End year 1999: the first step dated in 2000 ends the run (31 December 1999, 22.5 h, two steps).
+    reset(2451543.5 + 22.5 / 24);
+    Main.GodEnd = 1999;
+    EXPECT_EQ(RunLoop(hooks), RunEnd::EndYear);
+    EXPECT_EQ(Main.Tmod, 7200);
+    EXPECT_EQ(Main.God, 2000);
+    EXPECT_EQ(ends, 1);
+    // Unticked, the year passes.
+    reset(2451543.5 + 22.5 / 24);
+    Main.GodEnd = 1999;
+    RunSw.endAtYear = false;
+    EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+    EXPECT_FALSE(windowLeft);
+
+    // The pump finds no window at its third call: 30 steps, three outputs.
+    reset(model_fixture::Jd1801());
+    EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+    EXPECT_EQ(Main.Tmod, 30 * 3600);
+    EXPECT_EQ(outputs, 3);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(windowLeft);
+
+    // A stop at the second output: tested before the pump.
+    reset(model_fixture::Jd1801());
+    hooks.outputInterval = [&] {
+        if (++outputs == 2) Main.kodStop = 1;
+        return true;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+    EXPECT_EQ(Main.Tmod, 20 * 3600);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_TRUE(windowLeft);
+    EXPECT_EQ(Main.Nstep, 0);
+
+    // The output work itself finds no window (a stop pending as well): the run ends for lack of one.
+    reset(model_fixture::Jd1801());
+    hooks.outputInterval = [&] {
+        Main.kodStop = 1;
+        return false;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+    EXPECT_EQ(Main.Tmod, 10 * 3600);
+    EXPECT_FALSE(windowLeft);
+
+    // Test mode: the response instead of any step.
+    reset(model_fixture::Jd1801());
+    Main.flagTest = 1;
+    int responses = 0;
+    hooks.testMode = [&] { ++responses; };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::TestMode);
+    EXPECT_EQ(responses, 1);
+    EXPECT_EQ(Main.Tmod, 0);
+    EXPECT_EQ(ends, 1);
+}
+
+// A simulator puts the bodies in place of the step; its centre of mass leaves body 10 out, and a
+// simulator that asks to stop ends the run before the centring and the clock.
+TEST(RunLoop, SimulatorStepsInPlaceOfTheModel)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    Main.kodModel = 0;
+    Main.ObjOn[10] = 1;
+    Main.mPl[10] = Main.mPl[0];  // heavy enough to move the centre if it were counted
+    Main.mSum = 0;
+    for (int b = 0; b <= 9; ++b) Main.mSum += Main.ObjOn[b] * Main.mPl[b];
+    RunSw.Xsol0 = false;
+    RunSw.Xcm0 = true;
+    RunSw.measure = false;
+    int calls = 0;
+    RunLoopHooks hooks;
+    hooks.simulatorStep = [&] {
+        ++calls;
+        for (int b = 0; b < kB; ++b) {
+            Main.X[b] = 1e11 * b + 1e9 * calls;
+            Main.Y[b] = -5e10 * b;
+            Main.Z[b] = 0;
+        }
+        return calls < 3;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(Main.Tmod, 2 * 3600);  // the third pass ended before its clock
+    double cx = 0;
+    // After the second pass: the centre of bodies 0..9 is at the origin.
+    for (int b = 0; b <= 9; ++b) cx += Main.ObjOn[b] * Main.mPl[b] * (1e11 * b + 2e9 - Main.Yint[66]);
+    EXPECT_NEAR(cx / Main.mSum, 0.0, 1e-3);
+    EXPECT_EQ(Main.X[0], 3e9);  // the third placing stays uncentred
+}
+
+TEST(RunLoop, RefusesToRunInsideItselfButHandsOverAtItsEnd)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunEnd inner = RunEnd::EndYear, next = RunEnd::EndYear;
+    bool handedOver = false;
+    RunLoopHooks hooks;
+    hooks.outputInterval = [&] {
+        inner = RunLoop({});
+        return true;
+    };
+    hooks.endOfRun = [&](bool) {
+        if (handedOver) return;
+        handedOver = true;
+        Main.kodStop = 1;
+        next = RunLoop({});  // the next run of a series starts inside the end of the previous one
+    };
+    EXPECT_EQ(Steps(1, hooks), RunEnd::Stopped);
+    EXPECT_EQ(inner, RunEnd::Busy);
+    EXPECT_EQ(next, RunEnd::Stopped);
+    EXPECT_FALSE(RunLoopActive());
+}
+
+TEST(RunLoop, FailedStepShowsTheMessageAndKeepsTheStateBeforeIt)
+{
+    MsgLog log;
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    ASSERT_EQ(Steps(2), RunEnd::Stopped);
+    // Body 2 put onto body 1: the pull of the pair is not a number.
+    Main.Yint[2] = Main.Yint[1];
+    Main.Yint[13] = Main.Yint[12];
+    Main.Yint[24] = Main.Yint[23];
+    const auto before = Main.Yint;
+    const auto accel = Main.AX;
+    int ends = 0;
+    RunLoopHooks hooks;
+    hooks.endOfRun = [&](bool) { ++ends; };
+    EXPECT_EQ(Steps(5, hooks), RunEnd::Fault);
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0], "Ошибка решения уравнений");
+    EXPECT_EQ(log.titles[0], "Orvane7m");
+    EXPECT_EQ(ends, 1);
+    for (int i = 0; i < 66; ++i) EXPECT_EQ(Main.Yint[i], before[i]) << i;
+    EXPECT_EQ(Main.X[1], before[1]);
+    EXPECT_EQ(Main.AX, accel);
+    EXPECT_EQ(Main.Tmod, 7200);
+    EXPECT_NEAR(Main.JD, model_fixture::Jd1801() + 2.0 / 24, 1e-9);
+
+    // A zero step divisor met by the longitude rule fails before the next step is made.
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.measure = false;
+    Main.StepDiv = 0;
+    Main.LongRel[1] = 359.9;
+    EXPECT_EQ(Steps(5), RunEnd::Fault);
+    EXPECT_EQ(Main.Tmod, 3600);
+    for (int i = 0; i < 66; ++i) EXPECT_TRUE(std::isfinite(Main.Yint[i]));
+    EXPECT_EQ(log.texts.size(), 2u);
+
+    // A centre of mass without any included mass: the step is taken back.
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.Xcm0 = true;
+    Main.mSum = 0;
+    const auto start = Main.Yint;
+    EXPECT_EQ(Steps(5), RunEnd::Fault);
+    EXPECT_EQ(Main.Tmod, 0);
+    for (int i = 0; i < 66; ++i) EXPECT_EQ(Main.Yint[i], start[i]) << i;
+    EXPECT_EQ(log.texts.size(), 3u);
+}
+
+// The history takes a point at every base step of model time, whatever the step; the point is the
+// state at its own time.
+TEST(StoredHistory, TakesPointsOnModelTime)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.measure = false;
+    RunSw.Xsol0 = false;  // one frame, so the points can be compared with the states
+    Main.kodVgr = 1;
+    Main.kodDX = 3;
+    model_fixture::StartHistory(5);
+    ASSERT_EQ(Steps(2), RunEnd::Stopped);
+    EXPECT_EQ(Main.Tshift, 7200);
+    const double x1 = Main.X[1];  // Mercury at 7200 s
+    EXPECT_EQ(Main.XDX3(1, 0), x1);
+    Main.dT = 3.6;
+    ASSERT_EQ(Steps(999), RunEnd::Stopped);
+    EXPECT_EQ(Main.Tshift, 7200);  // 3596.4 s of fine steps: no point yet
+    EXPECT_EQ(Main.XDX3(1, 0), x1);
+    std::array<double, 11> before{};
+    for (int b = 0; b < kB; ++b) before[b] = Main.X[b];
+    ASSERT_EQ(Steps(2), RunEnd::Stopped);  // passes 10800 s within the first of these steps
+    EXPECT_EQ(Main.Tshift, 10800);
+    EXPECT_EQ(Main.XDX3(1, 1), x1);
+    // 10800 s lies 3.6 s or so after `before`: the new point is between that state and the next.
+    const double frac = (10800 - (Main.Tmod - 7.2)) / 3.6;
+    ASSERT_GT(frac, 0.0);
+    ASSERT_LE(frac, 1.0);
+    EXPECT_NEAR(Main.XDX3(1, 0), before[1] + frac * 3.6 * Main.VX[1], 1.0);
+}
+
+// The history is kept in the frame of the current positions, so the motion does not depend on the
+// centre chosen for the display.
+TEST(StoredHistory, ResultsDoNotDependOnTheCentring)
+{
+    std::array<double, 3 * kB> rel[2];
+    for (int run = 0; run < 2; ++run) {
+        model_fixture::SolarSystem(model_fixture::Jd1801(), {0, 30, 0});
+        RunSw.measure = false;
+        RunSw.Xsol0 = run == 0;
+        Main.kodVgr = 1;
+        Main.kodDX = 3;
+        model_fixture::StartHistory(5);
+        ASSERT_EQ(Steps(24), RunEnd::Stopped);
+        for (int b = 0; b < kB; ++b) {
+            rel[run][b] = Main.X[b] - Main.X[0];
+            rel[run][kB + b] = Main.Y[b] - Main.Y[0];
+            rel[run][2 * kB + b] = Main.Z[b] - Main.Z[0];
+        }
+    }
+    for (int i = 0; i < 3 * kB; ++i) EXPECT_NEAR(rel[0][i], rel[1][i], 1.0) << i;
+}
+
+}  // namespace
