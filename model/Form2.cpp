@@ -9,6 +9,7 @@
 #include "model/Form23.h"
 #include "model/run_files.h"
 #include "model/run_loop.h"
+#include "model/run_switches.h"
 #include "model/run_setup.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -651,22 +652,40 @@ void Form2::Command1_Click()
         return;
     Main.Timer0 = Timer();
     refusedTexts_.clear();
+    refreshRunSwitches();
     RunLoopHooks hooks;
     hooks.outputInterval = [this] { return outputInterval(); };
+    hooks.pumpEvents = [this] { return pumpEvents(); };
     RunLoop(hooks);
 }
 
-// Once per output interval: the settings read again, the stop flag, the other windows' events.
+// Once per output interval: the settings read again.
 bool Form2::outputInterval()
 {
     if (isUnloaded())
         return false;
     rereadIntervalSettings();
-    if (Main.kodStop == 1)
+    return true;
+}
+
+// The other windows' events; the boxes the loop reads at every step may have changed meanwhile.
+bool Form2::pumpEvents()
+{
+    if (!DoEvents() || isUnloaded())
         return false;
-    if (!DoEvents())
-        return false;
-    return !isUnloaded();
+    refreshRunSwitches();
+    return true;
+}
+
+// The check boxes that the run loop and the equations of motion read at every step.
+void Form2::refreshRunSwitches()
+{
+    RunSw.Xsol0 = Check17->isChecked();
+    RunSw.Xzem0 = Check19->isChecked();
+    RunSw.Xcm0 = Check18->isChecked();
+    RunSw.measure = Check4->isChecked();
+    RunSw.endAtYear = Check14->isChecked();
+    RunSw.testText = Check21->isChecked();
 }
 
 // The step, its divisor and the output interval as typed now; a value that the run cannot take is refused

@@ -167,6 +167,8 @@ private:
     void showFromStart();
     void printOnOrbitView(double x, double y, const QString& text);
     bool outputInterval();
+    bool pumpEvents();
+    void refreshRunSwitches();
     void rereadIntervalSettings();
     void stopRun();
     void setRunning(bool running);

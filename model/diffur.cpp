@@ -94,11 +94,14 @@ inline double TravelTime(double r)
     return Main.Vgr != 0 ? r / Main.Vgr : 0.0;
 }
 
-// Pull of the pair at distance r: PairOn * m_i * m_k * G / r^n.
+// Pull of the pair at distance r: m_i * m_k * G / r^n, 0 for a pair that does not interact (bodies left
+// out of the run may stand at one point).
 inline double Pull(int i, int k, double r)
 {
+    if (Main.PairOn(i, k) == 0)
+        return 0;
     const double rn = Main.PowR == 2 ? r * r : std::pow(r, Main.PowR);
-    return Main.PairOn(i, k) * Main.mPl[i] * Main.mPl[k] * Main.gamma / rn;
+    return Main.mPl[i] * Main.mPl[k] * Main.gamma / rn;
 }
 
 std::string Line3(const char* a, double x, const char* b, double y, const char* c, double z)
@@ -190,8 +193,9 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void NewtonSymmetri
     for (int i = 0; i < kB; ++i) {
         double sx = 0, sy = 0, sz = 0;
         for (int k = i + 1; k < kB; ++k, ++p) {
-            const double onK = m.PairOn(i, k) * gm[i] * q[p];  // k pulled toward i
-            const double onI = m.PairOn(k, i) * gm[k] * q[p];  // i pulled toward k
+            // A pair that does not interact adds nothing, even where its bodies stand at one point.
+            const double onK = m.PairOn(i, k) != 0 ? gm[i] * q[p] : 0.0;  // k pulled toward i
+            const double onI = m.PairOn(k, i) != 0 ? gm[k] * q[p] : 0.0;  // i pulled toward k
             ax[k] -= onK * dx[p];
             ay[k] -= onK * dy[p];
             az[k] -= onK * dz[p];
@@ -272,7 +276,7 @@ __attribute__((always_inline)) inline void RetardedByMotionT()
     double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
     for (int o = 0; o < kOrd; ++o) {
         const int i = kPairs.oi[o], k = kPairs.ok[o];
-        const double f = m.PairOn(i, k) * gm[i] * q[o];
+        const double f = m.PairOn(i, k) != 0 ? gm[i] * q[o] : 0.0;
         ax[k] -= f * dx[o];
         ay[k] -= f * dy[o];
         az[k] -= f * dz[o];
@@ -323,7 +327,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void RetardedFromHi
     double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
     for (int o = 0; o < kOrd; ++o) {
         const int i = kPairs.oi[o], k = kPairs.ok[o];
-        const double f = m.PairOn(i, k) * m.gamma * m.mPl[i] * q[o];
+        const double f = m.PairOn(i, k) != 0 ? m.gamma * m.mPl[i] * q[o] : 0.0;
         ax[k] -= f * dx[o];
         ay[k] -= f * dy[o];
         az[k] -= f * dz[o];
@@ -388,6 +392,10 @@ void DiffurWithTables()
             const double dx = m.DXrel(i, k), dy = m.DYrel(i, k), dz = m.DZrel(i, k);
             const double f = Pull(i, k, m.Rik(i, k));
             m.Fik(i, k) = f;
+            if (f == 0) {  // no pull: nothing to resolve into components
+                m.FXik(i, k) = m.FYik(i, k) = m.FZik(i, k) = 0;
+                continue;
+            }
             const double beta = std::atan(dz / m.RoRel(i, k));
             double alfa = dy < 0 ? 3 * pi / 2 : pi / 2;
             if (dx != 0) alfa = std::atan(dy / dx);
@@ -443,9 +451,10 @@ void DiffurWithTables()
             sy += m.FYik(i, b);
             sz += m.FZik(i, b);
         }
-        m.Fint[kVel + b] = sx / m.mPl[b];
-        m.Fint[kVel + kB + b] = sy / m.mPl[b];
-        m.Fint[kVel + 2 * kB + b] = sz / m.mPl[b];
+        const double inv = m.mPl[b] != 0 ? 1 / m.mPl[b] : 0.0;  // a body left out may have no mass
+        m.Fint[kVel + b] = sx * inv;
+        m.Fint[kVel + kB + b] = sy * inv;
+        m.Fint[kVel + 2 * kB + b] = sz * inv;
     }
     m.Nobj = 33;
 }

@@ -32,9 +32,13 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void PairAccelerati
     const double c2 = m.Vgr * m.Vgr;
     // Acceleration that source s gives receiver k, D being k minus s.
     auto pair = [&](int s, int k, double Dx, double Dy, double Dz, double R, double& fx, double& fy, double& fz) {
+        if (m.PairOn(s, k) == 0) {  // no pull, also between bodies left out at one point
+            fx = fy = fz = 0;
+            return;
+        }
         const double vix = m.VX[s], viy = m.VY[s], viz = m.VZ[s];
         const double vkx = m.VX[k], vky = m.VY[k], vkz = m.VZ[k];
-        const double A = m.PairOn(s, k) * G * m.mPl[s] / (R * R * R);
+        const double A = G * m.mPl[s] / (R * R * R);
         const double dv = Dx * vix + Dy * viy + Dz * viz;
         const double B = G * (4 * m.mPl[s] + 5 * m.mPl[k]) / R - (vkx * vkx + vky * vky + vkz * vkz) -
                          2 * (vix * vix + viy * viy + viz * viz) + 4 * (vkx * vix + vky * viy + vkz * viz) +

@@ -17,8 +17,6 @@ constexpr int kB = 11;        // bodies 0..10 of the state vector
 constexpr int kN = 6 * kB;    // state entries 0..65
 constexpr int kVel = 3 * kB;  // first velocity entry
 
-bool gActive = false;
-
 void RightHandSide()
 {
     if (Main.kodOTO == 1)
@@ -82,7 +80,7 @@ void ShiftHistory(double h)
 
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
-    gActive = false;
+    Main.kodRunModel = 0;
     if (hooks.endOfRun) hooks.endOfRun(windowLeft);
 }
 
@@ -228,14 +226,15 @@ bool CentreBodies(bool model)
     return true;
 }
 
-bool RunLoopActive() { return gActive; }
+// The flag is shared, so that other windows (the reduction) can refuse to start during a run.
+bool RunLoopActive() { return Main.kodRunModel != 0; }
 
 RunEnd RunLoop(const RunLoopHooks& hooks)
 {
-    if (gActive) return RunEnd::Busy;
-    gActive = true;
+    if (RunLoopActive()) return RunEnd::Busy;
+    Main.kodRunModel = 1;
     struct Release {
-        ~Release() { gActive = false; }
+        ~Release() { Main.kodRunModel = 0; }
     } release;  // also when a hook throws
     MainState& m = Main;
 

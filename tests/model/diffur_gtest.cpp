@@ -125,6 +125,45 @@ TEST(Diffur, VectorAndTabledFormsAgree)
     }
 }
 
+// A body left out of the run may stand where another stands and have no mass (as the run set-up leaves
+// an unticked body): it adds nothing on any path, and no number turns into NaN.
+TEST(Diffur, BodyLeftOutAtTheSunsPlaceChangesNothing)
+{
+    struct Case { const char* name; int16_t kodVgr, kodDX, kodOTO; bool tables; };
+    const Case cases[] = {{"Newton", 0, 0, 0, false}, {"Newton, tables", 0, 0, 0, true},
+                          {"DX1", 1, 1, 0, false},    {"DX2", 1, 2, 0, false},
+                          {"DX3", 1, 3, 0, false},    {"DX1, tables", 1, 1, 0, true},
+                          {"post-Newtonian", 0, 0, 1, false}};
+    for (const Case& c : cases) {
+        std::array<double, 66> expected{}, got{};
+        for (const bool atTheSun : {false, true}) {
+            model_fixture::SolarSystem(model_fixture::Jd1801());
+            Main.kodVgr = c.kodVgr;
+            Main.kodDX = c.kodDX;
+            Main.kodOTO = c.kodOTO;
+            model_fixture::StartHistory(5);
+            Main.Trk = 1800;
+            if (atTheSun) {
+                Main.mPl[10] = 0;
+                SetState(10, {0, 0, 0}, {0, 0, 0});
+                for (auto* h : {&Main.XDX3, &Main.YDX3, &Main.ZDX3})
+                    for (int u = 0; u <= 5; ++u) (*h)(10, u) = 0;
+            }
+            if (c.kodOTO == 1) {
+                RunSw.testText = false;
+                DiffurOTO();
+                for (int i = 0; i < 66; ++i) (atTheSun ? got : expected)[i] = Main.Fint[i];
+            } else {
+                (atTheSun ? got : expected) = Evaluate(c.tables);
+            }
+        }
+        for (int b = 0; b <= 9; ++b)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(got[33 + 11 * x + b], expected[33 + 11 * x + b]) << c.name << " body " << b;
+        for (int x = 0; x < 3; ++x) EXPECT_TRUE(std::isfinite(got[33 + 11 * x + 10])) << c.name;
+    }
+}
+
 TEST(Diffur, SourceAtRestPullsAsNewtonWithDx1AndDx2)
 {
     for (int16_t dx : {1, 2})
