@@ -139,6 +139,8 @@ public:
     void LoadSample();
     // The trend fit ("Аппроксимировать данные выборки").
     void FitSample();
+    // The text of the last listing ("как текст"), as printed on the picture.
+    const QString& listingText() const { return listing_; }
 
 protected:
     void Form_Load() override;
