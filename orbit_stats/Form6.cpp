@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kWidth = 1356;
-constexpr int kHeight = 716;
+constexpr int kHeight = 724;
 constexpr int kBox = 22;
 constexpr double kUnitPx = 24.9;  // pixels of one picture unit
 // The largest picture made: beyond this many pixels the drawing operation fails with its message.
@@ -132,9 +132,9 @@ Form6::Form6()
     label(QStringLiteral("план №"), rx, 110, 60);
     Text28 = box("Text28", QStringLiteral("1"), rx + 60, 110, 44);
     label(QStringLiteral("эксперимент №"), rx, 134, 100);
-    Text10 = box("Text10", QStringLiteral("1"), rx + 104, 134, 44);
+    Text10 = box("Text10", QStringLiteral("1"), rx + 104, 134, 40);
 
-    Frame9 = placed(new QGroupBox(QStringLiteral("для планеты"), this), "Frame9", rx + 230, 8, 118, 270);
+    Frame9 = placed(new QGroupBox(QStringLiteral("для планеты"), this), "Frame9", rx + 340, 8, 112, 270);
     static const char* const bodies[] = {"", "Меркурий", "Венера", "Земля", "Марс", "Юпитер", "Сатурн",
                                          "Уран", "Нептун", "Плутон", "Ксена", "Луна"};
     for (int b = 1; b <= 11; ++b)
@@ -147,12 +147,12 @@ Form6::Form6()
         Option4[std::size_t(k)] = option(Frame4, QStringLiteral("Option4(%1)").arg(k), QString::fromUtf8(params[k]),
                                          8, 18 + (k - 1) * 22, 96);
     Option4[1]->setChecked(true);
-    Check10 = check("Check10", QStringLiteral("*P"), rx + 114, 132, 50);
-    Check11 = check("Check11", QStringLiteral("*U"), rx + 166, 132, 50);
+    Check10 = check("Check10", QStringLiteral("*P"), rx + 152, 134, 50);
+    Check11 = check("Check11", QStringLiteral("*U"), rx + 204, 134, 50);
     Check1 = check("Check1", QStringLiteral("Fix(Alfa)"), rx + 114, 162, 110);
     Check2 = check("Check2", QStringLiteral("как текст"), rx + 114, 186, 110);
-    Check3 = check("Check3", QStringLiteral("с наложением цветом №"), rx + 114, 210, 110);
-    Text31 = box("Text31", QStringLiteral("11"), rx + 114, 234, 40);
+    Check3 = check("Check3", QStringLiteral("с наложением цветом №"), rx + 114, 210, 180);
+    Text31 = box("Text31", QStringLiteral("11"), rx + 296, 210, 36);
     label(QStringLiteral("MX1, лет/см"), rx + 114, 262, 80);
     Text1 = box("Text1", QStringLiteral("15"), rx + 196, 262, 40);
     label(QStringLiteral("MP, ед./см"), rx + 114, 288, 80);
@@ -196,7 +196,7 @@ Form6::Form6()
     Text22 = box("Text22", QStringLiteral("2500"), 720, y, 56);
 
     // Editing.
-    y += 32;
+    y += 30;
     Command1 = button("Command1", QStringLiteral("Удалить точку №"), 8, y, 150);
     Text5 = box("Text5", QStringLiteral("2"), 162, y + 3, 50);
     Command2 = button("Command2", QStringLiteral("Добавить в файл точку от"), 224, y, 190);
@@ -209,56 +209,56 @@ Form6::Form6()
     Text38 = box("Text38", QStringLiteral("1630"), 796, y + 3, 56);
 
     // Trend fit.
-    y += 36;
+    y += 32;
     Command9 = button("Command9", QStringLiteral("Аппроксимировать данные выборки"), 8, y, 250);
-    label(QStringLiteral("с разбивкой выборки на группы по"), 266, y + 3, 220);
-    Text4 = box("Text4", QStringLiteral("5"), 488, y + 3, 40);
-    label(QStringLiteral("точек"), 532, y + 3, 40);
-    Frame6 = placed(new QGroupBox(QStringLiteral("ур-е аппроксимации"), this), "Frame6", 580, y - 6, 200, 44);
+    label(QStringLiteral("с разбивкой выборки на группы по"), 266, y + 3, 236);
+    Text4 = box("Text4", QStringLiteral("5"), 504, y + 3, 40);
+    label(QStringLiteral("точек"), 548, y + 3, 40);
+    Frame6 = placed(new QGroupBox(QStringLiteral("ур-е аппроксимации"), this), "Frame6", rx, 474, 200, 44);
     Option9 = option(Frame6, "Option9", QStringLiteral("const"), 8, 18, 60);
     Option10 = option(Frame6, "Option10", QStringLiteral("лин"), 70, 18, 56);
     Option11 = option(Frame6, "Option11", QStringLiteral("квад"), 128, 18, 64);
     Option10->setChecked(true);
-    Frame7 = placed(new QGroupBox(QStringLiteral("критерий при переборе"), this), "Frame7", 786, y - 6, 200, 44);
+    Frame7 = placed(new QGroupBox(QStringLiteral("критерий при переборе"), this), "Frame7", rx + 210, 474, 200, 44);
     Option12 = option(Frame7, "Option12", QStringLiteral("min"), 8, 18, 56);
     Option15 = option(Frame7, "Option15", QStringLiteral("maxmin"), 64, 18, 72);
     Option16 = option(Frame7, "Option16", QStringLiteral("sr"), 140, 18, 50);
     Option15->setChecked(true);
-    y += 42;
-    Check6 = check("Check6", QStringLiteral("+ с перебором всех вариантов разбивки выборки на группы"), 8, y, 400);
-    Check4 = check("Check4", QStringLiteral("+Ves=1"), 412, y, 80);
-    Check7 = check("Check7", QStringLiteral("+текст Ves"), 494, y, 100);
-    Check9 = check("Check9", QStringLiteral("+текст k(i)"), 596, y, 100);
+    y += 32;
+    Check6 = check("Check6", QStringLiteral("+ с перебором всех вариантов разбивки выборки на группы"), 8, y, 420);
+    Check4 = check("Check4", QStringLiteral("+Ves=1"), 432, y, 80);
+    Check7 = check("Check7", QStringLiteral("+текст Ves"), 516, y, 100);
+    Check9 = check("Check9", QStringLiteral("+текст k(i)"), 620, y, 100);
     y += 26;
-    Check8 = check("Check8", QStringLiteral("Теста   Alfa = k0 + k1*dT + k2*dT^2 + k3*(Rnd (dT) - 0,5)"), 8, y, 400);
-    label(QStringLiteral(" k0="), 412, y, 30);
-    Text37 = box("Text37", QStringLiteral("0"), 442, y, 50);
-    label(QStringLiteral(" k1="), 496, y, 30);
-    Text36 = box("Text36", QStringLiteral("1"), 526, y, 50);
-    label(QStringLiteral(" k2="), 580, y, 30);
-    Text35 = box("Text35", QStringLiteral("0"), 610, y, 50);
-    label(QStringLiteral(" k3="), 664, y, 30);
-    Text14 = box("Text14", QStringLiteral("1"), 694, y, 50);
+    Check8 = check("Check8", QStringLiteral("Теста   Alfa = k0 + k1*dT + k2*dT^2 + k3*(Rnd (dT) - 0,5)"), 8, y, 420);
+    label(QStringLiteral(" k0="), 432, y, 30);
+    Text37 = box("Text37", QStringLiteral("0"), 462, y, 50);
+    label(QStringLiteral(" k1="), 516, y, 30);
+    Text36 = box("Text36", QStringLiteral("1"), 546, y, 50);
+    label(QStringLiteral(" k2="), 600, y, 30);
+    Text35 = box("Text35", QStringLiteral("0"), 630, y, 50);
+    label(QStringLiteral(" k3="), 684, y, 30);
+    Text14 = box("Text14", QStringLiteral("1"), 714, y, 50);
     y += 26;
     label(QStringLiteral("k0"), 8, y, 20);
-    Text11 = box("Text11", QString(), 28, y, 130);
-    label(QStringLiteral("k1"), 164, y, 20);
-    Text12 = box("Text12", QString(), 184, y, 130);
-    label(QStringLiteral("k2"), 320, y, 20);
-    Text13 = box("Text13", QString(), 340, y, 130);
-    label(QStringLiteral("k0 для 1,5 .1."), 480, y, 100);
-    Text23 = box("Text23", QStringLiteral("2000"), 580, y, 56);
+    Text11 = box("Text11", QString(), 28, y, 140);
+    label(QStringLiteral("k1"), 176, y, 20);
+    Text12 = box("Text12", QString(), 196, y, 140);
+    label(QStringLiteral("k2"), 344, y, 20);
+    Text13 = box("Text13", QString(), 364, y, 140);
+    label(QStringLiteral("k0 для 1,5 .1."), 520, y, 100);
+    Text23 = box("Text23", QStringLiteral("2000"), 622, y, 56);
     y += 26;
-    label(QStringLiteral("рассчитать смещение и параметр для года IG ="), 8, y, 300);
-    Text19 = box("Text19", QStringLiteral("2000"), 310, y, 56);
-    label(QStringLiteral("параметр в  IG "), 376, y, 100);
-    Text39 = box("Text39", QString(), 478, y, 150);
+    label(QStringLiteral("рассчитать смещение и параметр для года IG ="), 8, y, 310);
+    Text19 = box("Text19", QStringLiteral("2000"), 320, y, 56);
+    label(QStringLiteral("параметр в  IG "), 390, y, 100);
+    Text39 = box("Text39", QString(), 492, y, 160);
     y += 26;
     label(QStringLiteral("смещение за 100 лет"), 8, y, 140);
-    Text24 = box("Text24", QString(), 150, y, 150);
-    label(QStringLiteral("+/-"), 306, y, 24);
-    Text27 = box("Text27", QString(), 332, y, 150);
-    Label20 = placed(new QLabel(QStringLiteral("угл.сек."), this), "Label20", 488, y, 100, kBox);
+    Text24 = box("Text24", QString(), 150, y, 160);
+    label(QStringLiteral("+/-"), 316, y, 24);
+    Text27 = box("Text27", QString(), 342, y, 160);
+    Label20 = placed(new QLabel(QStringLiteral("угл.сек."), this), "Label20", 508, y, 100, kBox);
 
     // Navigation.
     const int by = kHeight - 36;
