@@ -777,7 +777,10 @@ void Form6::FitSample()
         return;
     }
     Ncol = int16_t(ncol);
+    Main.ErrDate = 0;
     double jdOrigin = DateToJD(1.5, 1, y0);
+    if (Main.ErrDate == 1)
+        return;  // the date routine has shown its message
 
     if (Check8->isChecked()) {
         double k[4];

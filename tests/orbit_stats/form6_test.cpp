@@ -227,6 +227,33 @@ void Form6Test::loadingLimitsAndDisplayChanges()
     click("Command6");
     QCOMPARE(Stat.ParVyb(1, 6), 0.0);
     QCOMPARE(Stat.ParVyb(1, 1), -10.5);
+    // Dated points of the Moon: "*P" shows dP11 as W*, both ticks show dU11.
+    writeFile("\\Dox\\Plan1\\Orvane11Nab.txt",
+              kHeader + zoned({1, 245154500}) + zoned({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000}));
+    choose("Option17");
+    tick("Check11", false);
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 1.0);
+    tick("Check11", true);
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 2.0);
+    // The tick taken off after the load lets a delete through: W0 goes back as read, not dU11 as shown.
+    const QByteArray moonRecord = zoned({1, 0, 3652500, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000});
+    writeFile("\\Dox\\Plan1\\Orvane11Nab.txt", kHeader + zoned({2, 245154500}) + moonRecord +
+                                                    zoned({2, 100, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    click("Command6");
+    tick("Check10", false);
+    tick("Check11", false);
+    setText("Text5", "2");
+    click("Command1");
+    QCOMPARE(readFile("\\Dox\\Plan1\\Orvane11Nab.txt"), kHeader + zoned({1, 245154500}) + moonRecord);
+    tick("Check10", true);
+    tick("Check11", true);
+
+    choose("Option14");
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 0.0);
+
     // A delete of this sample writes W0 as read, not the zeros shown.
     setText("Text5", "4");
     click("Command1");
@@ -328,9 +355,9 @@ void Form6Test::trendFitAgainstAnalyticTruth()
     setText("Text19", "2050");
     setText("Text28", "0");  // drifts only into the observed table
     const double ig = 0.5;   // centuries from the origin
-    for (int size : {1, 2, 5}) {
-        if (degree == "Option11" && size > 1)
-            break;  // group means of a parabola lie off it
+    // Every group size that leaves three groups; a parabola only with single points (group means lie off it).
+    const int sizes = degree == "Option11" ? 1 : 33;
+    for (int size = 1; size <= sizes; ++size) {
         setText("Text4", QString::number(size));
         click("Command9");
         QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
