@@ -81,7 +81,9 @@ void FillSampleArrays(const SampleFile& file, const SampleView& view);
 // Applies the rest of `view` (the Moon's column, the cleared intervals) to the shared sample.
 void ApplySampleView(const SampleView& view);
 
-// The file behind the sample in memory, as the last load or edit left it, and its path and view.
+// The file behind the sample in memory, as the last load or edit left it, and its path and view. Every
+// window that fills the sample from a file or rewrites it keeps that file here, so that the next edit
+// starts from the integers on disk.
 struct LoadedSampleFile {
     SampleFile file;
     std::string path;
