@@ -965,8 +965,16 @@ void Form6::FitSample()
         if (!search) {
             const std::size_t last = std::size_t(N);
             const QColor c = bodyColour(Ncol);
-            const double dEnd = Fix(Stat.dTvyb[last] + Stat.ddT[last]);
-            for (double d = Fix(Stat.dTvyb[1]); d <= dEnd; d += 20) {
+            // The 20-day steps of the curve from the first point to the end of the last interval, drawn
+            // where they fall on the picture (steps off it draw nothing, so they are not walked).
+            double dStart = Fix(Stat.dTvyb[1]);
+            double dEnd = Fix(Stat.dTvyb[last] + Stat.ddT[last]);
+            const double span1 = -365.25 * mt, span2 = (Main.PicWidth + 1) * 365.25 * mt;
+            const double dLeft = std::min(span1, span2), dRight = std::max(span1, span2);
+            if (dStart < dLeft)
+                dStart += 20 * std::ceil((dLeft - dStart) / 20);
+            dEnd = std::min(dEnd, dRight);
+            for (double d = dStart; d <= dEnd; d += 20) {
                 const double T = (d + Main.JD0 - jdOrigin) / 36525;
                 const double F = r.k0 + r.k1 * T + r.k2 * T * T;
                 const double x = d / 365.25 / mt + 1;
