@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -591,7 +592,15 @@ void Form6Test::allExperimentsOfAPlan()
     click("Command4");  // the plan's RasDriftFile is missing: a new one
     tick("Check12", true);
     messages_->messages.clear();
+    // "Закрыть форму" clicked while the pass lets events through is refused.
+    bool clicked = false;
+    QTimer::singleShot(0, f_, [&] {
+        click("Command3");
+        clicked = true;
+    });
     click("Command5");
+    QVERIFY(clicked);
+    QVERIFY(forms.isLoaded<Form6>());
     QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
     const QList<QByteArray> lines = readFile("Plan1/Orvane1Ras.dat").split('\n');
     QCOMPARE(lines.size(), 7);
