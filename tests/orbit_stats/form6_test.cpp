@@ -353,6 +353,8 @@ void Form6Test::trendFitAgainstAnalyticTruth()
     click("Command6");
     QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
     choose(degree);
+    tick("Check7", true);  // the weights and the formula printed on the plot
+    tick("Check9", true);
     setText("Text19", "2050");
     setText("Text28", "0");  // drifts only into the observed table
     const double ig = 0.5;   // centuries from the origin
@@ -424,6 +426,8 @@ void Form6Test::groupSizeSearchFillsTheDriftBoxes()
               }));
     click("Command6");
     tick("Check6", true);
+    tick("Check7", true);
+    tick("Check9", true);
     setText("Text4", "7");
     for (const char* criterion : {"Option12", "Option15", "Option16"}) {
         choose(criterion);
