@@ -11,6 +11,7 @@
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "model/run_setup.h"
+#include "orbit_stats/Form6.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -257,9 +258,9 @@ Form2::Form2()
     Command8 = button("Command8", QStringLiteral("Закрыть форму"), 1080, by, 130);
     Command6 = button("Command6", QStringLiteral("Выход"), 1214, by, 122);
 
-    // Stopping, continuing and single output intervals, and the windows of the gravity test, the
-    // statistics and the plans, come with their own handlers; until then these buttons do nothing.
-    for (QPushButton* idle : {Command4, Command5, Command2, Command7, Command3, Command10})
+    // Stopping, continuing and single output intervals, and the windows of the gravity test and the
+    // plans, come with their own handlers; until then these buttons do nothing.
+    for (QPushButton* idle : {Command4, Command5, Command2, Command7, Command10})
         idle->setEnabled(false);
     Command1->setEnabled(!runActive());
 
@@ -267,6 +268,7 @@ Form2::Form2()
     Text53->setVisible(false);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [] { forms.show<Form6>(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });

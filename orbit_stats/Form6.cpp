@@ -1,0 +1,1204 @@
+#include "orbit_stats/Form6.h"
+
+#include "core/basic_math.h"
+#include "core/calendar.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "orbit_stats/drift_files.h"
+#include "orbit_stats/sample_file.h"
+#include "orbit_stats/trend_fit.h"
+#include "platform/msgbox.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 1356;
+constexpr int kHeight = 724;
+constexpr int kBox = 22;
+constexpr double kUnitPx = 24.9;  // pixels of one picture unit
+// The largest picture made: beyond this many pixels the drawing operation fails with its message.
+constexpr double kMaxPicturePixels = 268435456.0;  // 2^28 pixels, 1 GiB of image
+constexpr double kMaxPictureSide = 16777215.0;
+
+const QString kTitle = QStringLiteral("Orvane7");
+const QString kFitTitle = QStringLiteral("Orvane7mm");
+
+template <typename W>
+W* placed(W* w, const QString& name, int x, int y, int width, int height)
+{
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+void msg(const QString& text, const QString& title = kTitle)
+{
+    MsgBox(text, title);
+}
+
+bool parseInt(const QLineEdit* box, int32_t& v)
+{
+    return ParseInt32(box->text(), v);
+}
+
+bool parseNum(const QLineEdit* box, double& v)
+{
+    return ParseNumber(box->text(), v);
+}
+
+QColor bodyColour(int n)
+{
+    return RGB(Main.ColR[std::size_t(n)], Main.ColG[std::size_t(n)], Main.ColB[std::size_t(n)]);
+}
+
+QString cut6(double v)
+{
+    return CutTextQ(v, 6);
+}
+
+}  // namespace
+
+Form6::Form6()
+{
+    setObjectName("Form6");
+    setWindowTitle(QStringLiteral("Статистическая обработка параметров орбит             Orvane7m  - форма 6"));
+    setFixedSize(kWidth, kHeight);
+
+    auto label = [this](const QString& text, int x, int y, int w, QWidget* parent = nullptr) {
+        return placed(new QLabel(text, parent ? parent : this), QString(), x, y, w, kBox);
+    };
+    auto box = [this](const char* name, const QString& text, int x, int y, int w, QWidget* parent = nullptr) {
+        return placed(new QLineEdit(text, parent ? parent : this), QString::fromUtf8(name), x, y, w, kBox);
+    };
+    auto check = [this](const char* name, const QString& text, int x, int y, int w) {
+        return placed(new QCheckBox(text, this), QString::fromUtf8(name), x, y, w, kBox);
+    };
+    auto button = [this](const char* name, const QString& text, int x, int y, int w) {
+        return placed(new QPushButton(text, this), QString::fromUtf8(name), x, y, w, 28);
+    };
+    auto option = [](QGroupBox* frame, const QString& name, const QString& text, int x, int y, int w) {
+        return placed(new QRadioButton(text, frame), name, x, y, w, 20);
+    };
+
+    // The picture in its container, with the scroll bars.
+    Picture3 = placed(new QWidget(this), "Picture3", 8, 8, 860, 440);
+    Picture3->setAutoFillBackground(true);
+    Picture1 = placed(new PictureBox(Picture3, 860, 440), "Picture1", 0, 0, 860, 440);
+    Picture1->BackColor = palette().color(QPalette::HighlightedText);
+    QFont small = Picture1->font();
+    small.setPixelSize(11);
+    Picture1->setFont(small);
+    Picture1->Cls();
+    VScroll1 = placed(new QScrollBar(Qt::Vertical, this), "VScroll1", 870, 8, 16, 440);
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 8, 450, 860, 16);
+    for (QScrollBar* s : {HScroll1, VScroll1}) {
+        s->setRange(0, 100);
+        s->setPageStep(10);
+    }
+    HScroll1->setValue(0);
+    VScroll1->setValue(100);
+
+    // Loading, right column.
+    const int rx = 896;
+    Command6 = button("Command6", QStringLiteral("Загрузить данные полученные"), rx, 8, 220);
+    Frame5 = placed(new QGroupBox(QStringLiteral("на"), this), "Frame5", rx, 40, 110, 66);
+    Option8 = option(Frame5, "Option8", QStringLiteral("модели"), 8, 18, 96);
+    Option7 = option(Frame5, "Option7", QStringLiteral("имитаторе"), 8, 40, 96);
+    Option8->setChecked(true);
+    Frame8 = placed(new QGroupBox(QStringLiteral("имитаторы"), this), "Frame8", rx + 114, 40, 106, 88);
+    Option13 = option(Frame8, "Option13", QStringLiteral("New"), 8, 18, 90);
+    Option14 = option(Frame8, "Option14", QStringLiteral("JPL"), 8, 40, 90);
+    Option17 = option(Frame8, "Option17", QStringLiteral("Dox"), 8, 62, 90);
+    Option14->setChecked(true);
+    label(QStringLiteral("план №"), rx, 110, 60);
+    Text28 = box("Text28", QStringLiteral("1"), rx + 60, 110, 44);
+    label(QStringLiteral("эксперимент №"), rx, 134, 100);
+    Text10 = box("Text10", QStringLiteral("1"), rx + 104, 134, 40);
+
+    Frame9 = placed(new QGroupBox(QStringLiteral("для планеты"), this), "Frame9", rx + 340, 8, 112, 270);
+    static const char* const bodies[] = {"", "Меркурий", "Венера", "Земля", "Марс", "Юпитер", "Сатурн",
+                                         "Уран", "Нептун", "Плутон", "Ксена", "Луна"};
+    for (int b = 1; b <= 11; ++b)
+        Option3[std::size_t(b)] = option(Frame9, QStringLiteral("Option3(%1)").arg(b), QString::fromUtf8(bodies[b]),
+                                         8, 18 + (b - 1) * 22, 104);
+    Option3[1]->setChecked(true);
+    Frame4 = placed(new QGroupBox(QStringLiteral("по параметру"), this), "Frame4", rx, 162, 110, 200);
+    static const char* const params[] = {"", "AlfaP", "AlfaU", "Betta", "Eks", "Rsr", "W*", "AlfaL0", "Ves"};
+    for (int k = 1; k <= 8; ++k)
+        Option4[std::size_t(k)] = option(Frame4, QStringLiteral("Option4(%1)").arg(k), QString::fromUtf8(params[k]),
+                                         8, 18 + (k - 1) * 22, 96);
+    Option4[1]->setChecked(true);
+    Check10 = check("Check10", QStringLiteral("*P"), rx + 152, 134, 50);
+    Check11 = check("Check11", QStringLiteral("*U"), rx + 204, 134, 50);
+    Check1 = check("Check1", QStringLiteral("Fix(Alfa)"), rx + 114, 162, 110);
+    Check2 = check("Check2", QStringLiteral("как текст"), rx + 114, 186, 110);
+    Check3 = check("Check3", QStringLiteral("с наложением цветом №"), rx + 114, 210, 180);
+    Text31 = box("Text31", QStringLiteral("11"), rx + 296, 210, 36);
+    label(QStringLiteral("MX1, лет/см"), rx + 114, 262, 80);
+    Text1 = box("Text1", QStringLiteral("15"), rx + 196, 262, 40);
+    label(QStringLiteral("MP, ед./см"), rx + 114, 288, 80);
+    Text2 = box("Text2", QStringLiteral("0,1"), rx + 196, 288, 40);
+    label(QStringLiteral("MX2, точек/см"), rx + 240, 288, 92);
+    Text29 = box("Text29", QStringLiteral("25"), rx + 334, 288, 40);
+    label(QStringLiteral("MdP, ед./см"), rx + 240, 314, 92);
+    Text7 = box("Text7", QStringLiteral("10"), rx + 334, 314, 40);
+
+    // Picture name.
+    Command7 = button("Command7", QStringLiteral("Сохранить график как"), rx, 372, 170);
+    Text26 = box("Text26", QStringLiteral("grafik"), rx + 174, 375, 120);
+    label(QStringLiteral(".bmp"), rx + 298, 375, 40);
+
+    // Drift files.
+    Command4 = button("Command4", QStringLiteral("Смещение в файле ="), rx, 406, 170);
+    Text25 = box("Text25", QString(), rx + 174, 409, 120);
+    Command5 = button("Command5", QStringLiteral("Изменить смещение в файле"), rx, 440, 220);
+    Check12 = check("Check12", QStringLiteral("все из плана"), rx + 226, 443, 120);
+
+    // The sample's range, below the picture.
+    int y = 474;
+    label(QStringLiteral("точек в выборке"), 8, y, 110);
+    Text3 = box("Text3", QStringLiteral("25"), 120, y, 60);
+    label(QStringLiteral("начальная точка №"), 190, y, 130);
+    Text15 = box("Text15", QStringLiteral("1"), 322, y, 60);
+    label(QStringLiteral("с параметром"), 388, y, 90);
+    Text17 = box("Text17", QStringLiteral("1"), 480, y, 110);
+    label(QStringLiteral(" от"), 594, y, 24);
+    Text6 = box("Text6", QStringLiteral("1,5"), 620, y, 56);
+    Text8 = box("Text8", QStringLiteral("1"), 680, y, 36);
+    Text9 = box("Text9", QStringLiteral("0"), 720, y, 56);
+    y += 26;
+    label(QStringLiteral("конечная точка №"), 190, y, 130);
+    Text16 = box("Text16", QStringLiteral("25"), 322, y, 60);
+    label(QStringLiteral("с параметром"), 388, y, 90);
+    Text18 = box("Text18", QStringLiteral("25"), 480, y, 110);
+    label(QStringLiteral(" от"), 594, y, 24);
+    Text20 = box("Text20", QStringLiteral("1,5"), 620, y, 56);
+    Text21 = box("Text21", QStringLiteral("1"), 680, y, 36);
+    Text22 = box("Text22", QStringLiteral("2500"), 720, y, 56);
+
+    // Editing.
+    y += 30;
+    Command1 = button("Command1", QStringLiteral("Удалить точку №"), 8, y, 150);
+    Text5 = box("Text5", QStringLiteral("2"), 162, y + 3, 50);
+    Command2 = button("Command2", QStringLiteral("Добавить в файл точку от"), 224, y, 190);
+    Text32 = box("Text32", QStringLiteral("1,5"), 418, y + 3, 50);
+    Text33 = box("Text33", QStringLiteral("1"), 472, y + 3, 36);
+    Text34 = box("Text34", QStringLiteral("1600"), 512, y + 3, 56);
+    label(QStringLiteral("с параметром"), 574, y + 3, 90);
+    Text30 = box("Text30", QStringLiteral("0"), 664, y + 3, 100);
+    label(QStringLiteral("до"), 770, y + 3, 24);
+    Text38 = box("Text38", QStringLiteral("1630"), 796, y + 3, 56);
+
+    // Trend fit.
+    y += 32;
+    Command9 = button("Command9", QStringLiteral("Аппроксимировать данные выборки"), 8, y, 250);
+    label(QStringLiteral("с разбивкой выборки на группы по"), 266, y + 3, 236);
+    Text4 = box("Text4", QStringLiteral("5"), 504, y + 3, 40);
+    label(QStringLiteral("точек"), 548, y + 3, 40);
+    Frame6 = placed(new QGroupBox(QStringLiteral("ур-е аппроксимации"), this), "Frame6", rx, 474, 200, 44);
+    Option9 = option(Frame6, "Option9", QStringLiteral("const"), 8, 18, 60);
+    Option10 = option(Frame6, "Option10", QStringLiteral("лин"), 70, 18, 56);
+    Option11 = option(Frame6, "Option11", QStringLiteral("квад"), 128, 18, 64);
+    Option10->setChecked(true);
+    Frame7 = placed(new QGroupBox(QStringLiteral("критерий при переборе"), this), "Frame7", rx + 210, 474, 200, 44);
+    Option12 = option(Frame7, "Option12", QStringLiteral("min"), 8, 18, 56);
+    Option15 = option(Frame7, "Option15", QStringLiteral("maxmin"), 64, 18, 72);
+    Option16 = option(Frame7, "Option16", QStringLiteral("sr"), 140, 18, 50);
+    Option15->setChecked(true);
+    y += 32;
+    Check6 = check("Check6", QStringLiteral("+ с перебором всех вариантов разбивки выборки на группы"), 8, y, 420);
+    Check4 = check("Check4", QStringLiteral("+Ves=1"), 432, y, 80);
+    Check7 = check("Check7", QStringLiteral("+текст Ves"), 516, y, 100);
+    Check9 = check("Check9", QStringLiteral("+текст k(i)"), 620, y, 100);
+    y += 26;
+    Check8 = check("Check8", QStringLiteral("Теста   Alfa = k0 + k1*dT + k2*dT^2 + k3*(Rnd (dT) - 0,5)"), 8, y, 420);
+    label(QStringLiteral(" k0="), 432, y, 30);
+    Text37 = box("Text37", QStringLiteral("0"), 462, y, 50);
+    label(QStringLiteral(" k1="), 516, y, 30);
+    Text36 = box("Text36", QStringLiteral("1"), 546, y, 50);
+    label(QStringLiteral(" k2="), 600, y, 30);
+    Text35 = box("Text35", QStringLiteral("0"), 630, y, 50);
+    label(QStringLiteral(" k3="), 684, y, 30);
+    Text14 = box("Text14", QStringLiteral("1"), 714, y, 50);
+    y += 26;
+    label(QStringLiteral("k0"), 8, y, 20);
+    Text11 = box("Text11", QString(), 28, y, 140);
+    label(QStringLiteral("k1"), 176, y, 20);
+    Text12 = box("Text12", QString(), 196, y, 140);
+    label(QStringLiteral("k2"), 344, y, 20);
+    Text13 = box("Text13", QString(), 364, y, 140);
+    label(QStringLiteral("k0 для 1,5 .1."), 520, y, 100);
+    Text23 = box("Text23", QStringLiteral("2000"), 622, y, 56);
+    y += 26;
+    label(QStringLiteral("рассчитать смещение и параметр для года IG ="), 8, y, 310);
+    Text19 = box("Text19", QStringLiteral("2000"), 320, y, 56);
+    label(QStringLiteral("параметр в  IG "), 390, y, 100);
+    Text39 = box("Text39", QString(), 492, y, 160);
+    y += 26;
+    label(QStringLiteral("смещение за 100 лет"), 8, y, 140);
+    Text24 = box("Text24", QString(), 150, y, 160);
+    label(QStringLiteral("+/-"), 316, y, 24);
+    Text27 = box("Text27", QString(), 342, y, 160);
+    Label20 = placed(new QLabel(QStringLiteral("угл.сек."), this), "Label20", 508, y, 100, kBox);
+
+    // Navigation.
+    const int by = kHeight - 36;
+    Command15 = button("Command15", QStringLiteral("Файлы*"), rx, by, 100);
+    Command16 = button("Command16", QStringLiteral("К плану"), rx + 106, by, 100);
+    Command3 = button("Command3", QStringLiteral("Закрыть форму"), rx + 212, by, 130);
+    // The help window and the optimisation window come with their own windows; until then these buttons
+    // do nothing.
+    Command15->setEnabled(false);
+    Command16->setEnabled(false);
+
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        if (!refusedWhileBusy())
+            LoadSample();
+    });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        if (!refusedWhileBusy())
+            FitSample();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    Picture1->onMouseDown = [this](int b, double x, double yy) { Picture1_MouseDown(b, x, yy); };
+}
+
+void Form6::Form_Load()
+{
+    kodSample = 0;
+    Main.Nscr = 0;
+    flagDrift = 0;
+}
+
+void Form6::Form_Activate()
+{
+    Main.kodKal = 0;
+    Main.Hday = 0;
+}
+
+bool Form6::refusedWhileBusy() const
+{
+    return busy_;
+}
+
+int Form6::checkedBody() const
+{
+    for (int b = 1; b <= 11; ++b)
+        if (Option3[std::size_t(b)]->isChecked())
+            return b;
+    return 1;
+}
+
+int Form6::checkedParameter() const
+{
+    for (int k = 1; k <= 8; ++k)
+        if (Option4[std::size_t(k)]->isChecked())
+            return k == 8 ? 10 : k;
+    return 1;
+}
+
+std::string Form6::imitatorFolder() const
+{
+    if (Option13->isChecked())
+        return "\\NEW";
+    if (Option14->isChecked())
+        return "\\JPL";
+    return "\\Dox";
+}
+
+int Form6::fitDegree() const
+{
+    return Option9->isChecked() ? 0 : Option11->isChecked() ? 2 : 1;
+}
+
+// ------------------------------------------------------------------------------------------------------
+// Picture
+// ------------------------------------------------------------------------------------------------------
+
+bool Form6::sizePicture()
+{
+    const double w = Main.PicWidth * kUnitPx, h = Main.Hpic * kUnitPx;
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide ||
+        std::round(w) * std::round(h) > kMaxPicturePixels)
+        return false;
+    Picture1->setPictureSize(int(std::lround(w)), int(std::lround(h)));
+    return !Picture1->image().isNull();
+}
+
+bool Form6::SampleFrame()
+{
+    Picture1->Cls();
+    if (!sizePicture())
+        return false;
+    Picture1->Cls();
+    const double H = Main.Hpic, W = Main.PicWidth;
+    Picture1->Scale(0, H, W, 0);
+    VScroll1->setValue(0);
+    if (!Check2->isChecked()) {
+        const QColor grid = RGB(200, 200, 200);
+        const int gMax = int(CInt(H)), eMax = int(CInt(W));
+        for (int g = 0; g <= gMax; ++g)
+            Picture1->Line(1, g, W - 1, g, grid);
+        for (int e = 0; e <= eMax; ++e)
+            Picture1->Line(e + 1, 1, e + 1, H, grid);
+        for (int e = 0; e <= eMax; ++e) {
+            Picture1->CurrentX = e - 0.25;
+            Picture1->CurrentY = 1;
+            Picture1->Print(QString::number(e - 1));
+        }
+        for (int g = 0; g <= gMax; ++g) {
+            Picture1->CurrentX = 0.5;
+            Picture1->CurrentY = g + 0.5;
+            Picture1->Print(QString::number(g - 1));
+            Picture1->CurrentX = W - 1;
+            Picture1->CurrentY = g + 0.5;
+            Picture1->Print(QString::number(g - 5));
+        }
+        Picture1->Line(0, 5, W, 5, RGB(150, 150, 150));
+        VScroll1->setValue(100);
+        Picture1->CurrentX = 0.1;
+        Picture1->CurrentY = H;
+        Picture1->Print(QStringLiteral("Alfa"));
+        Picture1->CurrentX = W - 2;
+        Picture1->CurrentY = H;
+        Picture1->Print(QStringLiteral("dAlfa"));
+    }
+    HScroll1_Change();
+    VScroll1_Change();
+    return true;
+}
+
+void Form6::HScroll1_Change()
+{
+    const int w1 = Picture1->width(), w3 = Picture3->width();
+    Picture1->move(int((w1 - w3) * (-HScroll1->value()) / 100.0), Picture1->y());
+    Picture1->update();
+}
+
+void Form6::VScroll1_Change()
+{
+    const int h1 = Picture1->height(), h3 = Picture3->height();
+    Picture1->move(Picture1->x(), int((h3 - h1 - 4) * VScroll1->value() / 100.0));
+    Picture1->update();
+}
+
+void Form6::Picture1_MouseDown(int button, double x, double)
+{
+    const int n = Stat.NP1max;
+    if (n < 1 || Stat.dTvyb.size() <= std::size_t(n) || Stat.ddT.size() <= std::size_t(n) ||
+        Stat.ParVyb.rows() <= std::size_t(n) || Npar < 0 || Npar > 10 || Main.MT == 0) {
+        msg(QStringLiteral("Не могу найти эту точку"));
+        return;
+    }
+    const double t = (x - 1) * Main.MT * 365.25;
+    int k = 1;
+    for (int j = 1; j < n; ++j)
+        if (t >= (Stat.dTvyb[std::size_t(j)] + Stat.dTvyb[std::size_t(j + 1)]) / 2)
+            k = j + 1;
+    const std::size_t kk = std::size_t(k);
+    const double xk = (Stat.dTvyb[kk] + Stat.ddT[kk] / 2) / 365.25 / Main.MT + 1;
+    Picture1->Line(xk, Main.Hpic, xk, 0, RGB(255, 0, 0));
+    const double value = Stat.ParVyb(kk, std::size_t(Npar));
+    if (button == 1) {
+        Text15->setText(QString::number(k));
+        Text17->setText(NumTextQ(value));
+        JDToDate(Main.JD0 + Stat.dTvyb[kk]);
+        Text9->setText(NumTextQ(Main.God));
+        Text8->setText(NumTextQ(Main.Mes));
+        Text6->setText(NumTextQ(Main.Den));
+        Text34->setText(NumTextQ(Main.God));
+        Text33->setText(NumTextQ(Main.Mes));
+        Text32->setText(NumTextQ(Main.Den));
+        JDToDate(Main.JD0 + Stat.dTvyb[kk] + Stat.ddT[kk]);
+        Text38->setText(NumTextQ(Main.God));
+    } else if (button == 2) {
+        Text16->setText(QString::number(k));
+        Text18->setText(NumTextQ(value));
+        JDToDate(Main.JD0 + Stat.dTvyb[kk]);
+        Text22->setText(NumTextQ(Main.God));
+        Text21->setText(NumTextQ(Main.Mes));
+        Text20->setText(NumTextQ(Main.Den));
+    }
+}
+
+void Form6::Command7_Click()
+{
+    if (refusedWhileBusy())
+        return;
+    const QString name = Text26->text();
+    const bool plain = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+                       !name.contains(QStringLiteral(".."));
+    if (!plain || !Picture1->SavePicture(ProgramPath(QStringLiteral("Risunki/") + name + QStringLiteral(".bmp"))))
+        msg(QStringLiteral("Ошибка записи файла"));
+}
+
+// ------------------------------------------------------------------------------------------------------
+// Loading
+// ------------------------------------------------------------------------------------------------------
+
+void Form6::LoadSample()
+{
+    int32_t p = 0, e = 0, ncol = 0;
+    double mt = 0, mp = 0;
+    if (!parseInt(Text28, p) || !parseInt(Text10, e) || !parseNum(Text1, mt) || !parseNum(Text2, mp) ||
+        !parseInt(Text31, ncol) || !FitsInt16(ncol)) {
+        msg(QStringLiteral("Задайте правильно данные"));
+        return;
+    }
+    Main.MT = mt;
+    Main.MP = mp;
+    Ncol = int16_t(ncol);
+    kodSample = 0;
+
+    Main.DirImit = "\\Dox\\Plan" + std::to_string(p);
+    if (Option14->isChecked())
+        Main.DirImit = "\\JPL";
+    if (Option13->isChecked())
+        Main.DirImit = "\\NEW";
+    const int b = checkedBody();
+    NplVyb = b;
+    Npar = int16_t(checkedParameter());
+
+    std::string path;
+    int16_t kind = 0;
+    if (Option8->isChecked()) {
+        path = "\\Plan" + std::to_string(p) + "\\Txt" + std::to_string(b) + "\\Orvane" + std::to_string(b) + "Ras" +
+               std::to_string(e) + ".txt";
+        kind = 4;
+    } else if (Option17->isChecked()) {
+        path = "\\Dox\\Plan" + std::to_string(p) + "\\Orvane" + std::to_string(b) + "Nab.txt";
+        kind = 5;
+    } else {
+        path = Main.DirImit + "\\Orvane" + std::to_string(b) + "Nab.txt";
+        kind = 3;
+    }
+
+    SampleView view;
+    if (Check1->isChecked() && (Npar == 1 || Npar == 2 || Npar == 7))
+        view.fixAlfaColumn = Npar;
+    if (Npar == 6 && b == 11)
+        view.moonW0From = Check11->isChecked() ? 9 : Check10->isChecked() ? 8 : 0;
+    view.clearIntervals = (b == 11 && (Npar == 1 || Npar == 2)) || Npar == 7;
+
+    SampleFile file;
+    const SampleRead read = ReadSampleFile(path, kind == 5, file);
+    if (read == SampleRead::CannotOpen) {
+        msg(QStringLiteral("Не могу найти файл\n") + qs(path));
+        return;
+    }
+    Main.PathNab = path;
+    FillSampleArrays(file, view);
+    if (read == SampleRead::ReadError) {
+        msg(QStringLiteral("Ошибка чтения данных из файла\n") + qs(path));
+        return;
+    }
+    const int n = Stat.NP1max;
+    const bool asText = Check2->isChecked();
+    QString listing;
+    if (asText) {
+        listing = qs(Main.TxtArr[3]) + "\n" + NumTextQ(file.planned) + "         " + NumTextQ(Main.JD0) + "\n";
+        const QString dashes = QStringLiteral("---------------------");
+        for (int i = 1; i <= n; ++i) {
+            const std::size_t k = std::size_t(i);
+            if (i == Main.Nscr)
+                listing += dashes + "\n";
+            JDToDate(Main.JD0 + Stat.dTvyb[k]);
+            QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
+            line += "   IG= " + Format(Main.God, u"0000");
+            line += "    dT= " + Format(Stat.dTvyb[k], u"0000000.00");
+            line += "    ddT= " + Format(Stat.ddT[k], u"000000.00");
+            line += "    Ves= " + Format(Stat.ParVyb(k, 10), u"0.0000");
+            line += "    AlfaP  = " + Format(Stat.ParVyb(k, 1), u"000000.00");
+            line += "    AlfaU  = " + Format(Stat.ParVyb(k, 2), u"000000.00");
+            line += "    Betta  = " + Format(Stat.ParVyb(k, 3), u"00.00000");
+            line += "    Eks  = " + Format(Stat.ParVyb(k, 4), u"0.000000000");
+            line += "    Rsr  = " + Format(Stat.ParVyb(k, 5), u"0000.0000000");
+            line += "    W0  = " + Format(Stat.ParVyb(k, 6), u"0000.00000");
+            line += "    AlfaL0  = " + Format(Stat.ParVyb(k, 7), u"0000000.000");
+            line += "    dP11  = " + Format(Stat.ParVyb(k, 8), u"00.000000");
+            line += "    dU11  = " + Format(Stat.ParVyb(k, 9), u"00.000000");
+            listing += line + "\n";
+            if (i == Main.Nscr)
+                listing += dashes + "\n";
+        }
+    }
+    listing_ = listing;
+    kodSample = kind;
+    LoadedSample() = {file, path, view};
+
+    if (n > 32000) {
+        msg(QStringLiteral("У Вас в файле ") + QString::number(n) + QStringLiteral(" записей. Это больше допустимых\n") +
+            QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
+            QStringLiteral("т.е. количество шагов для вывода данных в файл"));
+        return;
+    }
+    ApplySampleView(view);
+    Ymax = -1000000;
+    Ymin = 1e12;
+    for (int i = 1; i <= n; ++i) {
+        const double v = Stat.ParVyb(std::size_t(i), std::size_t(Npar));
+        Ymax = std::max(Ymax, v);
+        Ymin = std::min(Ymin, v);
+    }
+
+    const QString readError = QStringLiteral("Ошибка чтения данных из файла\n") + qs(path);
+    if (!Check3->isChecked()) {
+        if (!asText) {
+            if (Main.MP == 0 || Main.MT == 0 || n < 1) {
+                msg(readError);
+                return;
+            }
+            Main.Hpic = Fix(Ymax / Main.MP - Ymin / Main.MP) + 3;
+            Main.PicWidth = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25 / Main.MT + 2;
+        } else {
+            Main.Hpic = n / 2.0 + 20;
+            Main.PicWidth = 52;
+        }
+        if (Main.PicWidth * Main.Hpic >= 3000 &&
+            MsgBox(QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, то придется подождать"),
+                   kTitle, MsgButtons::YesNo) == MsgAnswer::No)
+            return;
+        if (!SampleFrame()) {
+            msg(readError);
+            return;
+        }
+    }
+
+    if (n >= 1) {
+        const std::size_t N = std::size_t(n);
+        Text15->setText(QStringLiteral("1"));
+        Text17->setText(NumTextQ(Stat.ParVyb(1, std::size_t(Npar))));
+        Text3->setText(QString::number(n));
+        Text16->setText(QString::number(n));
+        Text18->setText(NumTextQ(Stat.ParVyb(N, std::size_t(Npar))));
+        JDToDate(Main.JD0);
+        const int y0 = Main.God;
+        JDToDate(Main.JD0 + Stat.dTvyb[1]);
+        Text9->setText(NumTextQ(Main.God));
+        Text8->setText(NumTextQ(Main.Mes));
+        Text6->setText(NumTextQ(Main.Den));
+        JDToDate(Main.JD0 + Stat.dTvyb[N]);
+        const int y1 = Main.God;
+        Text22->setText(NumTextQ(Main.God));
+        Text21->setText(NumTextQ(Main.Mes));
+        Text20->setText(NumTextQ(Main.Den));
+        if (!asText) {
+            if (Ncol < 0 || Ncol > 13 || Main.MT == 0 || Main.MP == 0) {
+                msg(readError);
+                return;
+            }
+            drawSample(p, y0, y1);
+        }
+    } else {
+        Text3->setText(QStringLiteral("0"));
+        Text16->setText(QStringLiteral("0"));
+    }
+    if (asText) {
+        Picture1->CurrentX = 0.1;
+        Picture1->CurrentY = Main.Hpic - 1;
+        Picture1->Print(listing_);
+    }
+    if (Option17->isChecked())
+        Text4->setText(QStringLiteral("1"));
+}
+
+void Form6::drawSample(int plan, int y0, int y1)
+{
+    const int n = Stat.NP1max;
+    const std::size_t N = std::size_t(n);
+    const double W = Main.PicWidth, H = Main.Hpic;
+    auto printAt = [this](double x, double y, const QString& text) {
+        Picture1->CurrentX = x;
+        Picture1->CurrentY = y;
+        Picture1->Print(text);
+    };
+    printAt(W / 2, H, QStringLiteral("Plan") + QString::number(plan));
+    printAt(2, 0.5, QString::number(y0));
+    printAt((Stat.ddT[N] + Stat.dTvyb[N]) / 365.25 / Main.MT - 2, 0.5,
+            NumTextQ(y1 + Fix(Stat.ddT[N] / 365.25)));
+    printAt(1.1, 8, QStringLiteral("Ymax=  ") + NumTextQ(Ymax));
+    printAt(1.1, 7.5, QStringLiteral("Ymin=  ") + NumTextQ(Ymin));
+    auto xOf = [](std::size_t i) { return (Stat.dTvyb[i] + Stat.ddT[i] / 2) / 365.25 / Main.MT + 1; };
+    Picture1->Line(xOf(1), H, xOf(1), 0, RGB(255, 0, 0));
+    Picture1->Line(xOf(N), H, xOf(N), 0, RGB(255, 0, 0));
+    const QColor c = bodyColour(Ncol);
+    for (std::size_t i = 1; i <= N; ++i)
+        Picture1->Circle(xOf(i), (Stat.ParVyb(i, std::size_t(Npar)) - Ymin) / Main.MP + 1, 0.06, c);
+}
+
+// ------------------------------------------------------------------------------------------------------
+// Editing
+// ------------------------------------------------------------------------------------------------------
+
+bool Form6::editAllowed(bool add)
+{
+    if (kodSample != 3 && kodSample != 4 && kodSample != 5) {
+        msg(QStringLiteral("У Вас не загружены первичные данные"));
+        return false;
+    }
+    if (kodSample == 5 && (Npar == 7 || (NplVyb == 11 && (Npar == 1 || Npar == 2)) ||
+                           (Npar == 6 && (Check10->isChecked() || Check11->isChecked())))) {
+        msg((add ? QStringLiteral("ДОБАВИТЬ ТОЧКУ можно только если при загрузке")
+                 : QStringLiteral("УДАЛИТЬ ТОЧКУ можно только если при загрузке")) +
+            QStringLiteral("\n          не был отмечен параметр AlfaL0\n") +
+            QStringLiteral("         а для Луны еще и AlfaP или AlfaU\n") +
+            QStringLiteral("     или W* и один из чекбоксов dP11 или dU11"));
+        return false;
+    }
+    return true;
+}
+
+// Writes the edited file kept in LoadedSample(): false (with the message) when it cannot be written.
+bool Form6::rewriteSample()
+{
+    if (!WriteSampleFile(Main.PathNab, LoadedSample().file)) {
+        msg(QStringLiteral("Ошибка записи данных в файл\n") + qs(Main.PathNab));
+        return false;
+    }
+    return true;
+}
+
+void Form6::Command1_Click()
+{
+    if (refusedWhileBusy() || !editAllowed(false))
+        return;
+    int32_t n = 0;
+    SampleFile edited = LoadedSample().file;
+    if (!parseInt(Text5, n) || !DeleteSamplePoint(edited, n)) {
+        msg(QStringLiteral("Ошибка вычислений"));
+        return;
+    }
+    const SampleFile before = LoadedSample().file;
+    LoadedSample().file = edited;
+    if (!rewriteSample()) {
+        LoadedSample().file = before;
+        return;
+    }
+    Main.Nscr = int16_t(n);
+    FillSampleArrays(edited, LoadedSample().view);
+    ApplySampleView(LoadedSample().view);
+}
+
+void Form6::Command2_Click()
+{
+    if (refusedWhileBusy() || !editAllowed(true))
+        return;
+    double v = 0, day = 0, endYear = 0;
+    int32_t month = 0, year = 0;
+    if (!parseNum(Text30, v) || !parseNum(Text32, day) || !parseInt(Text33, month) || !parseInt(Text34, year) ||
+        !parseNum(Text38, endYear)) {
+        msg(QStringLiteral("Ошибка вычислений"));
+        return;
+    }
+    Main.ErrDate = 0;
+    const double jd = DateToJD(day, month, year);
+    if (Main.ErrDate == 1)
+        return;
+    const double interval = (endYear - year) * 365.25;
+    if (!std::isfinite(jd) || !std::isfinite(interval) || !std::isfinite(v)) {
+        msg(QStringLiteral("Ошибка вычислений"));
+        return;
+    }
+    Npar = int16_t(checkedParameter());
+    SampleFile edited = LoadedSample().file;
+    const std::vector<int> same = SamePointsAt(edited, jd);
+    int point = 0;
+    if (!same.empty()) {
+        bool replaced = false;
+        for (int i : same)
+            if (MsgBox(QStringLiteral("Точка № ") + QString::number(i) + QStringLiteral(" с такой датой уже есть\n") +
+                           QStringLiteral("Заменить отмеченный параметр в этой точке?\n"),
+                       kTitle, MsgButtons::YesNo) == MsgAnswer::Yes) {
+                ReplaceInSamplePoint(edited, i, Npar, v, interval);
+                replaced = true;
+            }
+        if (!replaced)
+            return;
+    } else {
+        point = InsertSamplePoint(edited, jd, Npar, v, interval);
+    }
+    const SampleFile before = LoadedSample().file;
+    LoadedSample().file = edited;
+    if (!rewriteSample()) {
+        LoadedSample().file = before;
+        return;
+    }
+    if (point != 0)
+        Main.Nscr = int16_t(point);
+    FillSampleArrays(edited, LoadedSample().view);
+    ApplySampleView(LoadedSample().view);
+}
+
+void Form6::Command3_Click()
+{
+    if (refusedWhileBusy())
+        return;
+    forms.unload<Form6>();
+}
+
+// ------------------------------------------------------------------------------------------------------
+// Trend fit and group-size search
+// ------------------------------------------------------------------------------------------------------
+
+void Form6::FitSample()
+{
+    const QString fail = QStringLiteral("Ошибка при обработке данных или маленькие масштабы");
+    int32_t nBox = 0, i1 = 0, i2 = 0, ncol = 0, y0 = 0;
+    double mx2 = 0, ig = 0;
+    if (!parseInt(Text3, nBox) || !parseInt(Text15, i1) || !parseInt(Text16, i2) || !parseInt(Text31, ncol) ||
+        !parseNum(Text29, mx2) || !parseNum(Text19, ig) || !parseInt(Text23, y0) || ncol < 0 || ncol > 13) {
+        msg(fail, kFitTitle);
+        return;
+    }
+    Ncol = int16_t(ncol);
+    Main.ErrDate = 0;
+    double jdOrigin = DateToJD(1.5, 1, y0);
+    if (Main.ErrDate == 1)
+        return;  // the date routine has shown its message
+
+    if (Check8->isChecked()) {
+        double k[4];
+        if (nBox < 1 || nBox > 32000 || !parseNum(Text37, k[0]) || !parseNum(Text36, k[1]) ||
+            !parseNum(Text35, k[2]) || !parseNum(Text14, k[3])) {
+            msg(fail, kFitTitle);
+            return;
+        }
+        kodSample = 6;
+        Npar = 7;
+        Main.JD0 = 1721058.0;
+        jdOrigin = 1721058.0;
+        y0 = 0;
+        Text23->setText(QStringLiteral("0"));
+        const std::size_t n = std::size_t(nBox);
+        Stat.NP1max = nBox;
+        Stat.dTvyb.assign(n + 1, 0.0);
+        Stat.ddT.assign(n + 1, 0.0);
+        Stat.ParVyb.redim(n + 1, 11);
+        Ymax = 0;
+        Ymin = 1e6;
+        for (std::size_t i = 1; i <= n; ++i) {
+            const double dT = (double(i) * 36525) / double(n) * 25;
+            const double T = dT / 36525;
+            const double v = k[0] + k[1] * T + k[2] * T * T + k[3] * (TestRnd() - 0.5);
+            Stat.dTvyb[i] = dT;
+            Stat.ParVyb(i, 7) = v;
+            Ymax = std::max(Ymax, v);
+            Ymin = std::min(Ymin, v);
+        }
+        Main.Hpic = 13;
+        Main.PicWidth = 29.5;
+        if (!SampleFrame()) {
+            msg(fail, kFitTitle);
+            return;
+        }
+        Picture1->CurrentX = 1.1;
+        Picture1->CurrentY = 8;
+        Picture1->Print(QStringLiteral("Ymax=  ") + NumTextQ(Ymax));
+        Picture1->CurrentX = 1.1;
+        Picture1->CurrentY = 7.5;
+        Picture1->Print(QStringLiteral("Ymin=  ") + NumTextQ(Ymin));
+        Main.MT = 100;
+        Text1->setText(QStringLiteral("100"));
+        Main.MP = (Ymax - Ymin) / 10;
+        Text2->setText(NumTextQ(Main.MP));
+        Text17->setText(NumTextQ(Stat.ParVyb(1, 7)));
+        Text18->setText(NumTextQ(Stat.ParVyb(n, 7)));
+        if (Main.MP != 0)
+            for (std::size_t i = 1; i <= n; ++i)
+                Picture1->Circle(Stat.dTvyb[i] / 365.25 / Main.MT + 1, (Stat.ParVyb(i, 7) - Ymin) / Main.MP + 1, 0.08,
+                                 RGB(255, 0, 0));
+    }
+
+    double factor = 1;
+    bool hasUnit = true;
+    switch (Npar) {
+    case 1:
+    case 2:
+    case 3:
+        factor = 3600;
+        Label20->setText(QStringLiteral("угл.сек."));
+        break;
+    case 4:
+        factor = 1e6;
+        Label20->setText(QStringLiteral("* 10^6"));
+        break;
+    case 5:
+        factor = 1e6;
+        Label20->setText(QStringLiteral("км"));
+        break;
+    case 6:
+        Label20->setText(QStringLiteral("рад/век"));
+        break;
+    case 7:
+        Label20->setText(QStringLiteral("град"));
+        break;
+    default:
+        hasUnit = false;
+        break;
+    }
+    Text11->setText(QStringLiteral("0"));
+    Text12->setText(QStringLiteral("0"));
+    Text13->setText(QStringLiteral("0"));
+    double mt = 0, mp = 0, mdp = 0;
+    if (!parseNum(Text1, mt) || !parseNum(Text2, mp) || !parseNum(Text7, mdp)) {
+        msg(fail, kFitTitle);
+        return;
+    }
+    Main.MT = mt;
+    Main.MP = mp;
+
+    const TrendDegree degree = TrendDegree(fitDegree());
+    const int gmin = MinGroups(degree);
+    const int n = i2 - i1 + 1;
+    int smax = int(Fix(double(n) / gmin));
+    const bool search = Check6->isChecked();
+    if (search)
+        Text4->setText(QStringLiteral("1"));
+    int32_t s1 = 0;
+    if (!parseInt(Text4, s1) || s1 == 0) {
+        msg(fail, kFitTitle);
+        return;
+    }
+    if (!search)
+        smax = s1;
+    if (Fix(double(n) / s1) < gmin) {
+        msg(QStringLiteral("Первичные данные должны быть\nразбиты минимум на ") + QString::number(gmin) +
+                QStringLiteral(" группы"),
+            kTitle);
+        return;
+    }
+    const int N = nBox;
+    if (i1 < 1 || i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
+        Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || mt == 0 || mp == 0) {
+        msg(fail, kFitTitle);
+        return;
+    }
+
+    const std::size_t rows = Stat.ParVyb.rows();
+    std::vector<double> value(rows), weight(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        value[i] = Stat.ParVyb(i, std::size_t(Npar));
+        weight[i] = Stat.ParVyb(i, 10);
+    }
+    TrendInput in;
+    in.value = &value;
+    in.dT = &Stat.dTvyb;
+    in.ddT = &Stat.ddT;
+    in.weight = &weight;
+    in.jd0 = Main.JD0;
+    in.jdOrigin = jdOrigin;
+    in.first = i1;
+    in.last = i2;
+    in.degree = degree;
+    in.doxRules = kodSample == 5;
+    in.noHalfInterval = Npar == 7 || (NplVyb == 11 && (Npar == 1 || Npar == 2));
+    in.unitWeights = Check4->isChecked();
+    in.hasUnit = hasUnit;
+    in.factor = factor;
+    in.yearOrigin = y0;
+    in.yearIG = ig;
+
+    dAlfaP100Mn_.assign(std::size_t(std::max(smax, 0)) + 2, 0.0);
+    dAlfaP100Sn_.assign(std::size_t(std::max(smax, 0)) + 2, 0.0);
+    auto printAt = [this](double x, double y, const QString& text) {
+        Picture1->CurrentX = x;
+        Picture1->CurrentY = y;
+        Picture1->Print(text);
+    };
+    for (int s = s1; s <= smax; ++s) {
+        in.groupSize = s;
+        const TrendResult r = FitTrend(in);
+        if (!r.ok) {
+            msg(fail, kFitTitle);
+            return;
+        }
+        Stat.VesMax = r.vesMax;
+        Stat.VesSum = r.vesSum;
+        Stat.Sigma = r.sigma;
+        if (!search) {
+            int g = 0;
+            for (const TrendGroup& grp : r.groups) {
+                ++g;
+                Picture1->Circle(((jdOrigin - Main.JD0) / 365.25 + 100 * grp.t) / mt + 1, (grp.y - Ymin) / mp + 1,
+                                 0.5 * grp.w, RGB(1, 0, 0));
+                if (Check7->isChecked())
+                    printAt(22, Main.Hpic - g / 2.0,
+                            QStringLiteral("i=  ") + QString::number(g) + QStringLiteral("   Ves=  ") + cut6(grp.w));
+            }
+        }
+        if (Check7->isChecked()) {
+            printAt(1.9, 6.5, QStringLiteral("VesMax=  ") + cut6(r.vesMax));
+            printAt(1.9, 6, QStringLiteral("VesSum=  ") + cut6(r.vesSum));
+        }
+        if (hasUnit && !search) {
+            Text24->setText(NumTextQ(r.drift));
+            Text27->setText(NumTextQ(r.driftErr));
+        }
+        if (r.hasValueAtIG)
+            Text39->setText(NumTextQ(r.valueAtIG));
+        if (!search) {
+            const std::size_t last = std::size_t(N);
+            const QColor c = bodyColour(Ncol);
+            // The 20-day steps of the curve from the first point to the end of the last interval, drawn
+            // where they fall on the picture (steps off it draw nothing, so they are not walked).
+            double dStart = Fix(Stat.dTvyb[1]);
+            double dEnd = Fix(Stat.dTvyb[last] + Stat.ddT[last]);
+            const double span1 = -365.25 * mt, span2 = (Main.PicWidth + 1) * 365.25 * mt;
+            const double dLeft = std::min(span1, span2), dRight = std::max(span1, span2);
+            if (dStart < dLeft)
+                dStart += 20 * std::ceil((dLeft - dStart) / 20);
+            dEnd = std::min(dEnd, dRight);
+            for (double d = dStart; d <= dEnd; d += 20) {
+                const double T = (d + Main.JD0 - jdOrigin) / 36525;
+                const double F = r.k0 + r.k1 * T + r.k2 * T * T;
+                const double x = d / 365.25 / mt + 1;
+                Picture1->PSet(x, (F + 2 * r.sigma - Ymin) / mp + 1, c);
+                Picture1->PSet(x, (F - Ymin) / mp + 1, c);
+                Picture1->PSet(x, (F - 2 * r.sigma - Ymin) / mp + 1, c);
+            }
+            Text11->setText(NumTextQ(r.k0));
+            Text12->setText(NumTextQ(r.k1));
+            Text13->setText(NumTextQ(r.k2));
+            if (Check9->isChecked()) {
+                const double ty = degree == TrendDegree::Quadratic ? 2.3 : Main.Hpic - 0.5;
+                printAt(8, ty, QStringLiteral("dY=  ") + cut6(r.drift) + QStringLiteral("    2*Sigma=  ") +
+                                   cut6(r.driftErr));
+                printAt(8, ty - 0.7, QStringLiteral("Y=  ") + cut6(r.k0) + QStringLiteral("  +  ") + cut6(r.k1) +
+                                         QStringLiteral(" *  X  +  ") + cut6(r.k2) + QStringLiteral(" *  X^2"));
+            }
+        }
+        Text4->setText(QString::number(s));
+        dAlfaP100Mn_[std::size_t(s)] = r.drift;
+        dAlfaP100Sn_[std::size_t(s)] = r.driftErr;
+    }
+
+    if (search) {
+        const SearchResult sr = GroupSizeSearch(dAlfaP100Mn_, dAlfaP100Sn_, smax);
+        Stat.NCP0 = int16_t(sr.ncp0);
+        const QString minLine = QStringLiteral("минимальное при NCP0 = ") + QString::number(sr.ncp0) +
+                                QStringLiteral("   dAlfaP100M = ") + NumTextQ(sr.minDrift) +
+                                QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.minErr);
+        if (!Check3->isChecked())
+            dParRef = sr.minDrift;
+        if (mdp == 0 || mx2 == 0) {
+            msg(fail, kFitTitle);
+            return;
+        }
+        auto yOf = [&](double v) { return (v - dParRef) / mdp + 5; };
+        auto xOf = [&](double s) { return s / mx2 + 1; };
+        for (int s = 2; s <= smax; ++s) {
+            const double d0 = dAlfaP100Mn_[std::size_t(s - 1)], e0 = dAlfaP100Sn_[std::size_t(s - 1)];
+            const double d1 = dAlfaP100Mn_[std::size_t(s)], e1 = dAlfaP100Sn_[std::size_t(s)];
+            Picture1->Line(xOf(s - 1), yOf(d0 - e0), xOf(s), yOf(d1 - e1), RGB(0, 255, 0));
+            Picture1->Line(xOf(s - 1), yOf(d0), xOf(s), yOf(d1), RGB(0, 0, 255));
+            Picture1->Line(xOf(s - 1), yOf(d0 + e0), xOf(s), yOf(d1 + e1), RGB(255, 0, 0));
+        }
+        for (const BandStep& st : sr.steps) {
+            Picture1->Line(st.from / mx2 + 1, yOf(st.hi), (st.s - 1) / mx2 + 1, yOf(st.hi), RGB(1, 0, 0));
+            Picture1->Line(st.from / mx2 + 1, yOf(st.lo), (st.s - 1) / mx2 + 1, yOf(st.lo), RGB(1, 0, 0));
+            printAt(st.s / mx2 + 0.5, st.raisedHi ? 12 : 11, QString::number(st.s));
+        }
+        Picture1->Line(1, yOf(sr.hi), xOf(smax), yOf(sr.hi), RGB(0, 0, 0));
+        Picture1->Line(1, yOf(sr.lo), xOf(smax), yOf(sr.lo), RGB(0, 0, 0));
+        const QString maxMinLine = QStringLiteral("максимин    dAlfaP100M = ") + NumTextQ(sr.maxMinDrift) +
+                                   QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.maxMinErr);
+        const QString meanLine = QStringLiteral("средние       dAlfaP100M = ") + NumTextQ(sr.meanDrift) +
+                                 QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.meanErr);
+        if (Check9->isChecked()) {
+            printAt(3, 2, minLine);
+            printAt(6.9, 2.5, maxMinLine);
+            printAt(6.9, 3, meanLine);
+        }
+        double d = sr.maxMinDrift, e = sr.maxMinErr;
+        if (Option12->isChecked()) {
+            d = sr.minDrift;
+            e = sr.minErr;
+        } else if (Option16->isChecked()) {
+            d = sr.meanDrift;
+            e = sr.meanErr;
+        }
+        Text24->setText(NumTextQ(CutDec(d, 6)));
+        Text27->setText(NumTextQ(CutDec(e, 6)));
+    }
+
+    if (Npar >= 1 && Npar <= 6) {
+        double drift = 0;
+        int32_t p = 0, e = 0;
+        if (!parseNum(Text24, drift) || !parseInt(Text28, p) || !parseInt(Text10, e) || NplVyb < 1 || NplVyb > 11) {
+            msg(fail, kFitTitle);
+            return;
+        }
+        Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
+        if (p > 0) {
+            if (e < 0 || e > 91) {
+                msg(fail, kFitTitle);
+                return;
+            }
+            Stat.dRas100(std::size_t(NplVyb), std::size_t(Npar), std::size_t(e)) = drift;
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------
+// Drift files
+// ------------------------------------------------------------------------------------------------------
+
+void Form6::Command4_Click()
+{
+    if (refusedWhileBusy())
+        return;
+    int32_t p = 0;
+    if (!parseInt(Text28, p)) {
+        msg(QStringLiteral("Задайте правильно данные"));
+        return;
+    }
+    const int b = checkedBody();
+    NplVyb = b;
+    Npar = int16_t(checkedParameter() == 10 ? 0 : checkedParameter());
+    auto printAt = [this](double x, double y, const QString& text) {
+        Picture1->CurrentX = x;
+        Picture1->CurrentY = y;
+        Picture1->Print(text);
+    };
+    const QString readErrorText = QStringLiteral("Ошибка чтения данных из файла\n");
+    if (Option7->isChecked()) {
+        const std::string folder = imitatorFolder();
+        const std::string path = NabDriftPath(folder);
+        Main.Hpic = 20;
+        Main.PicWidth = 42;
+        SampleFrame();
+        kodSample = 1;
+        flagDrift = 1;
+        driftPathRead_ = path;
+        NabDriftContent c;
+        const DriftRead r = ReadNabDriftFile(folder, c);
+        if (r == DriftRead::CannotOpen) {
+            msg(QStringLiteral("Не могу найти файл\n") + qs(path));
+            return;
+        }
+        const double H = Main.Hpic;
+        printAt(1.6, H - 0.5, qs(c.title));
+        printAt(1.6, H - 1, qs(c.columns));
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            printAt(1, H - 1 - double(i + 1) / 2, qs(DriftRowText(c.rows[i], false)));
+        if (r == DriftRead::ReadError) {
+            msg(readErrorText + qs(path));
+            return;
+        }
+        if (Npar != 7)
+            Text25->setText(NumTextQ(Stat.dNab100(std::size_t(b), std::size_t(Npar))));
+        return;
+    }
+    const std::string path = RasDriftPath(p, b);
+    kodSample = 2;
+    flagDrift = 1;
+    driftPathRead_ = path;
+    RasDriftContent c;
+    const DriftRead r = ReadRasDriftFile(p, b, c);
+    if (r == DriftRead::CannotOpen) {
+        msg(QStringLiteral("Не могу найти файл\n") + qs(path));
+        return;
+    }
+    if (!c.title.empty() || r == DriftRead::Ok) {
+        Main.Hpic = c.count / 2.0 + 10;
+        Main.PicWidth = 42;
+        SampleFrame();
+        const double H = Main.Hpic;
+        printAt(1.6, H - 0.5, qs(c.title));
+        printAt(1.6, H - 1, qs(c.columns));
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            DriftRow row = c.rows[i];
+            row.number = double(i + 1);
+            printAt(1.5, H - 1 - double(i + 1) / 2, qs(DriftRowText(row, true)));
+        }
+    }
+    int32_t e1 = 0;
+    if (r == DriftRead::ReadError || !parseInt(Text10, e1) || e1 < 0 || e1 > 91) {
+        msg(readErrorText + qs(path));
+        return;
+    }
+    if (Npar != 7)
+        Text25->setText(NumTextQ(Stat.dRas100(std::size_t(b), std::size_t(Npar), std::size_t(e1))));
+}
+
+void Form6::Command5_Click()
+{
+    if (refusedWhileBusy())
+        return;
+    const QString badData = QStringLiteral("Задайте правильно данные");
+    int32_t p = 0;
+    if (!parseInt(Text28, p)) {
+        msg(badData);
+        return;
+    }
+    const int b = checkedBody();
+    const int npar = checkedParameter() == 10 ? 0 : checkedParameter();
+    NplVyb = b;
+    Npar = int16_t(npar);
+    const bool model = Option8->isChecked();
+    const std::string folder = imitatorFolder();
+    const std::string path = model ? RasDriftPath(p, b) : NabDriftPath(folder);
+    if (flagDrift != 1 || path != driftPathRead_) {
+        msg(QStringLiteral("У Вас не были загружены данные из файла"));
+        return;
+    }
+    if (Check12->isChecked() && model) {
+        busy_ = true;
+        const int nplan = Stat.Nplan;
+        for (int e = 1; e <= nplan; ++e) {
+            Text10->setText(QString::number(e));
+            LoadSample();
+            if (kodSample != 0)
+                FitSample();
+            DoEvents();
+        }
+        busy_ = false;
+        NplVyb = b;
+        Npar = int16_t(npar);
+    }
+    double x = 0;
+    if (npar == 7 || !parseNum(Text24, x)) {
+        msg(badData);
+        return;
+    }
+    if (model) {
+        int32_t e1 = 0;
+        if (!parseInt(Text10, e1) || e1 < 0 || e1 > 91) {
+            msg(badData);
+            return;
+        }
+        Stat.dRas100(std::size_t(b), std::size_t(npar), std::size_t(e1)) = x;
+        if (!WriteRasDriftFile(p, b))
+            msg(QStringLiteral("Ошибка записи данных в файл\n") + qs(path));
+        return;
+    }
+    Stat.dNab100(std::size_t(b), std::size_t(npar)) = x;
+    if (!WriteNabDriftFile(folder))
+        msg(QStringLiteral("Ошибка записи данных в файл\n") + qs(path));
+}

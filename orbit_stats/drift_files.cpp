@@ -1,0 +1,149 @@
+#include "orbit_stats/drift_files.h"
+
+#include "core/basic_math.h"
+#include "core/stat_state.h"
+#include "orbit_stats/sample_file.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+#include <QString>
+
+namespace {
+
+const char* const kNabColumns =
+    "№ планеты      перигелий    восхождение    наклон     эксцентриситет   полуось       угл. скорость";
+const char* const kRasColumns =
+    "№ эксперимента  перигелий   восхождение     наклон    эксцентриситет    полуось        угл. скорость";
+
+bool readRow(TextFileReader& r, DriftRow& row)
+{
+    if (!r.readNumber(row.number))
+        return false;
+    for (int k = 1; k <= 6; ++k) {
+        double v = 0;
+        if (!r.readNumber(v))
+            return false;
+        row.drift[std::size_t(k)] = v / 1e6;
+    }
+    return true;
+}
+
+std::vector<PrintItem> rowItems(int number, const std::array<double, 7>& d)
+{
+    std::vector<PrintItem> items{int16_t(number)};
+    for (int k = 1; k <= 6; ++k)
+        items.emplace_back(ScaledInt(d[std::size_t(k)], 1e6));
+    return items;
+}
+
+std::string fmt(double v, const char16_t* pattern)
+{
+    return Format(v, QStringView(pattern)).toStdString();
+}
+
+}  // namespace
+
+std::string NabDriftPath(const std::string& folder)
+{
+    return folder + "\\OrvaneNab.dat";
+}
+
+std::string RasDriftPath(int plan, int body)
+{
+    return "\\Plan" + std::to_string(plan) + "\\Orvane" + std::to_string(body) + "Ras.dat";
+}
+
+DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out)
+{
+    out = {};
+    TextFileReader r;
+    if (!r.open(ProgramPath(QString::fromStdString(NabDriftPath(folder)))))
+        return DriftRead::CannotOpen;
+    if (!r.readText(out.title) || !r.readText(out.columns))
+        return DriftRead::ReadError;
+    for (int b = 1; b <= 11; ++b) {
+        DriftRow row;
+        if (!readRow(r, row))
+            return DriftRead::ReadError;
+        for (int k = 1; k <= 6; ++k)
+            Stat.dNab100(std::size_t(b), std::size_t(k)) = row.drift[std::size_t(k)];
+        out.rows.push_back(row);
+    }
+    return DriftRead::Ok;
+}
+
+bool WriteNabDriftFile(const std::string& folder)
+{
+    TextFileWriter w;
+    if (!w.open(ProgramPath(QString::fromStdString(NabDriftPath(folder)))))
+        return false;
+    w.print({"Обработанные данные  " + folder + "  по всем планетам"});
+    w.print({kNabColumns});
+    for (int b = 1; b <= 11; ++b) {
+        std::array<double, 7> d{};
+        for (int k = 1; k <= 6; ++k)
+            d[std::size_t(k)] = Stat.dNab100(std::size_t(b), std::size_t(k));
+        w.print(rowItems(b, d));
+    }
+    return w.close();
+}
+
+DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out)
+{
+    out = {};
+    TextFileReader r;
+    if (!r.open(ProgramPath(QString::fromStdString(RasDriftPath(plan, body)))))
+        return DriftRead::CannotOpen;
+    int16_t n = 0;
+    if (!r.readText(out.title) || !r.readNumber(n) || n < 0 || n > 91)
+        return DriftRead::ReadError;
+    out.count = n;
+    Stat.Nplan = n;
+    if (!r.readText(out.columns))
+        return DriftRead::ReadError;
+    for (int e = 1; e <= n; ++e) {
+        DriftRow row;
+        if (!readRow(r, row))
+            return DriftRead::ReadError;
+        for (int k = 1; k <= 6; ++k)
+            Stat.dRas100(std::size_t(body), std::size_t(k), std::size_t(e)) = row.drift[std::size_t(k)];
+        out.rows.push_back(row);
+    }
+    return DriftRead::Ok;
+}
+
+bool WriteRasDriftFile(int plan, int body)
+{
+    const int n = Stat.Nplan;
+    if (n < 0 || n > 91 || body < 1 || body > 11)
+        return false;
+    TextFileWriter w;
+    if (!w.open(ProgramPath(QString::fromStdString(RasDriftPath(plan, body)))))
+        return false;
+    w.print({"Обработанные данные расчета для плана № " + std::to_string(plan) + "  по планете № " +
+             std::to_string(body)});
+    w.print({int16_t(n)});
+    w.print({kRasColumns});
+    for (int e = 1; e <= n; ++e) {
+        std::array<double, 7> d{};
+        for (int k = 1; k <= 6; ++k)
+            d[std::size_t(k)] = Stat.dRas100(std::size_t(body), std::size_t(k), std::size_t(e));
+        w.print(rowItems(e, d));
+    }
+    return w.close();
+}
+
+std::string DriftRowText(const DriftRow& row, bool ras)
+{
+    const auto& d = row.drift;
+    std::string s = row.number <= 9 ? "   " : " ";
+    s += NumText(row.number);
+    s += "    dAlfaP  = " + fmt(d[1], u"00000.0000");
+    s += "     dAlfaU  = " + fmt(d[2], u"00000.0000");
+    s += "     dBetta  = " + fmt(d[3], ras ? u"0000.0000" : u"0000.00000");
+    s += "     dEks  = " + fmt(d[4], u"000.0000");
+    s += "     dRsr  = " + fmt(d[5], u"0000.0000");
+    s += "     dW  = " + fmt(d[6], ras ? u"0000.0000" : u"000.0000");
+    return s;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The drift files: secular drifts per century in display units, stored as Fix(10^6 * drift).
+//   NabDriftFile  <F>\OrvaneNab.dat (F = \NEW, \JPL, \Dox): a title, the column titles, then one row of
+//                 seven items per body 1..11 (the row number, the drifts of AlfaP, AlfaU, Betta, Eks,
+//                 Rsr, W) from Stat.dNab100
+//   RasDriftFile  \Plan<p>\Orvane<b>Ras.dat: a title, the number N of experiments, the column titles,
+//                 then one row per experiment 1..N from Stat.dRas100(b, ., e)
+// Writers replace the file through a temporary file (a failure leaves the old one whole).
+
+#include <array>
+#include <string>
+#include <vector>
+
+std::string NabDriftPath(const std::string& folder);  // folder "\NEW", "\JPL" or "\Dox"
+std::string RasDriftPath(int plan, int body);
+
+struct DriftRow {
+    double number = 0;              // the row number as read
+    std::array<double, 7> drift{};  // 1..6, display units
+};
+
+enum class DriftRead { Ok, CannotOpen, ReadError };
+
+struct NabDriftContent {
+    std::string title, columns;
+    std::vector<DriftRow> rows;  // the rows read (11 when complete)
+};
+// Reads the file and stores each row read into dNab100 by its position 1..11.
+DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out);
+bool WriteNabDriftFile(const std::string& folder);
+
+struct RasDriftContent {
+    std::string title, columns;
+    int count = 0;               // N of line 2
+    std::vector<DriftRow> rows;
+};
+// Reads the file; stores N into Stat.Nplan and each row read into dRas100(body, ., e).
+DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out);
+bool WriteRasDriftFile(int plan, int body);
+
+// The listing line of a row: "   1    dAlfaP  = 00004,5000     dAlfaU  = ...". `ras` selects the
+// patterns of RasDriftFile for Betta and W.
+std::string DriftRowText(const DriftRow& row, bool ras);

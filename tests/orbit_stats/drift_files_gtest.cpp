@@ -1,0 +1,80 @@
+// Drift files: rows go to the body of their position whatever number they carry, a short file keeps the
+// rows read before the failure, and the listed rows use the patterns of their file.
+
+#include "core/stat_state.h"
+#include "orbit_stats/drift_files.h"
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DriftFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("orvane_drift_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "NEW");
+        fs::create_directories(dir_ / "Plan2");
+        setProgramFolder(QString::fromStdString(dir_.string()));
+        Stat = {};
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        fs::remove_all(dir_);
+    }
+    void put(const std::string& rel, const std::string& bytes) { std::ofstream(dir_ / rel, std::ios::binary) << bytes; }
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(DriftFilesTest, RowsGoByPositionAndAShortFileKeepsWhatWasRead)
+{
+    std::string text = "title\r\ncolumns\r\n";
+    for (int r = 1; r <= 11; ++r)
+        text += " " + std::to_string(12 - r) + " " + std::to_string(r * 1000000) + " 0 0 0 0 -2500000\r\n";
+    put("NEW/OrvaneNab.dat", text);
+    NabDriftContent c;
+    ASSERT_EQ(ReadNabDriftFile("\\NEW", c), DriftRead::Ok);
+    EXPECT_EQ(c.title, "title");
+    ASSERT_EQ(c.rows.size(), 11u);
+    EXPECT_EQ(c.rows[0].number, 11);
+    EXPECT_EQ(Stat.dNab100(1, 1), 1.0);  // the first row is body 1 although it says 11
+    EXPECT_EQ(Stat.dNab100(11, 1), 11.0);
+    EXPECT_EQ(Stat.dNab100(3, 6), -2.5);
+
+    Stat = {};
+    put("NEW/OrvaneNab.dat", "title\r\ncolumns\r\n 1 4500000 0 0 0 0 0\r\n 2 7 0\r\n");
+    EXPECT_EQ(ReadNabDriftFile("\\NEW", c), DriftRead::ReadError);
+    EXPECT_EQ(c.rows.size(), 1u);
+    EXPECT_EQ(Stat.dNab100(1, 1), 4.5);
+
+    // More than 91 experiments is a read error before any row.
+    put("Plan2/Orvane3Ras.dat", "title\r\n 92 \r\ncolumns\r\n");
+    RasDriftContent r;
+    EXPECT_EQ(ReadRasDriftFile(2, 3, r), DriftRead::ReadError);
+    EXPECT_EQ(ReadRasDriftFile(2, 4, r), DriftRead::CannotOpen);
+}
+
+TEST(DriftRows, ListedWithThePatternsOfTheirFile)
+{
+    DriftRow row;
+    row.number = 2;
+    row.drift = {0, 4.5, -0.25, 1.234567, 12.5, -100, 0.5};
+    EXPECT_EQ(DriftRowText(row, false), "   2    dAlfaP  = 00004,5000     dAlfaU  = -00000,2500     dBetta  = "
+                                        "0001,23457     dEks  = 012,5000     dRsr  = -0100,0000     dW  = 000,5000");
+    row.number = 10;
+    EXPECT_EQ(DriftRowText(row, true), " 10    dAlfaP  = 00004,5000     dAlfaU  = -00000,2500     dBetta  = "
+                                       "0001,2346     dEks  = 012,5000     dRsr  = -0100,0000     dW  = 0000,5000");
+}

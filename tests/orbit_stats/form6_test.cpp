@@ -1,0 +1,688 @@
+// The statistics window as a user reaches it (startup window, model window, "К статистике"): loading from
+// the three sources, the listing, the trend fit of synthetic files with exact trends, the edits of the
+// file with their guards, the drift files, the pass over all experiments of a plan, picking a point and
+// saving the picture.
+
+#include "app/workbench.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "orbit_stats/Form6.h"
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+#include "platform/text_file.h"
+#include "tests/model/initial_state.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One line of items in 14-column print zones.
+QByteArray zoned(const std::vector<long long>& items)
+{
+    QByteArray line;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        line += (items[i] < 0 ? "" : " ") + QByteArray::number(items[i]) + " ";
+        if (i + 1 < items.size())
+            line += QByteArray(14 - line.size() % 14, ' ');
+    }
+    return line + "\r\n";
+}
+
+const QByteArray kHeader = "h1\r\nh2\r\nh3\r\nh4\r\n";
+
+void writeFile(const QString& rel, const QByteArray& bytes)
+{
+    QFile f(ProgramPath(rel));
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(rel));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& rel)
+{
+    QFile f(ProgramPath(rel));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// A model or simulator file whose records follow value(column, days after JD0) exactly, to 1e-8.
+QByteArray trendFile(double jd0, int n, double step, const std::function<double(int, double)>& value,
+                     long long planned = 32000)
+{
+    QByteArray bytes = kHeader + zoned({planned, std::llround(jd0 * 100)});
+    for (int i = 1; i <= n; ++i) {
+        const double t = step * (i - 1);
+        std::vector<long long> rec{i, std::llround(t * 100)};
+        for (int c = 1; c <= 6; ++c)
+            rec.push_back(std::llround(value(c, t) * 1e8));
+        bytes += zoned(rec);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+class Form6Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form6* f_ = nullptr;
+
+    template <typename T>
+    T* control(const QString& name)
+    {
+        return findByName<T>(f_, name);
+    }
+    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
+    QString text(const QString& name) { return control<QLineEdit>(name)->text(); }
+    void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
+    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
+    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    QString lastMessage() const { return messages_->messages.empty() ? QString() : messages_->messages.back().text; }
+    double number(const QString& name)
+    {
+        QString t = text(name);
+        t.replace(u',', u'.');
+        return t.toDouble();
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        LoadInitialState();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        QVERIFY(forms.isLoaded<Form2>());
+        QTest::mouseClick(findByName<QPushButton>(&forms.get<Form2>(), "Command3"), Qt::LeftButton);  // "К статистике"
+        QVERIFY(forms.isLoaded<Form6>());
+        f_ = &forms.get<Form6>();
+        QVERIFY(f_->isVisible());
+        QVERIFY(f_->width() <= 1366 && f_->height() <= 768 - 30);
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void loadingFromTheThreeSources();
+    void loadingLimitsAndDisplayChanges();
+    void listingOfThreePoints();
+    void trendFitAgainstAnalyticTruth_data();
+    void trendFitAgainstAnalyticTruth();
+    void trendFitRefusals();
+    void groupSizeSearchFillsTheDriftBoxes();
+    void editsWithTheirGuards();
+    void driftFiles();
+    void allExperimentsOfAPlan();
+    void pickAndSave();
+    void shortModelRunAsAUserWould();
+};
+
+void Form6Test::loadingFromTheThreeSources()
+{
+    QCOMPARE(f_->kodSample, int16_t(0));
+    const QByteArray model = trendFile(2451545.0, 3, 100, [](int c, double) { return double(c); });
+    const QByteArray dox = kHeader + zoned({1, 245154500}) + zoned({1, 0, 3652500, 50000000, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    struct Case {
+        const char* source;
+        const char* imitator;
+        QString path;
+        QByteArray bytes;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {"Option8", "Option14", "\\Plan1\\Txt1\\Orvane1Ras1.txt", model, 4},
+        {"Option7", "Option14", "\\JPL\\Orvane1Nab.txt", model, 3},
+        {"Option7", "Option13", "\\NEW\\Orvane1Nab.txt", model, 3},
+        {"Option7", "Option17", "\\Dox\\Plan1\\Orvane1Nab.txt", dox, 5},
+    };
+    for (const Case& c : cases) {
+        choose(c.source);
+        choose(c.imitator);
+        messages_->messages.clear();
+        click("Command6");
+        QCOMPARE(lastMessage(), QStringLiteral("Не могу найти файл\n") + c.path);
+        QCOMPARE(f_->kodSample, int16_t(0));
+        writeFile(c.path, c.bytes);
+        messages_->messages.clear();
+        click("Command6");
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        QCOMPARE(f_->kodSample, int16_t(c.kind));
+        QCOMPARE(QString::fromStdString(Main.PathNab), c.path);
+    }
+    // "Dox" ticked sets one point per group, whatever the source; the window's load leaves kodFile alone.
+    QCOMPARE(text("Text4"), QStringLiteral("1"));
+    QCOMPARE(Stat.NP1max, 1);
+    QCOMPARE(Stat.ParVyb(1, 10), 0.5);
+    QCOMPARE(Stat.ddT[1], 36525.0);
+}
+
+void Form6Test::loadingLimitsAndDisplayChanges()
+{
+    const QString rel = "\\Plan1\\Txt11\\Orvane11Ras1.txt";
+    choose("Option3(11)");
+    // 32000 records load; 32001 are refused and stay in memory with their kind.
+    for (int n : {32000, 32001}) {
+        writeFile(rel, trendFile(2451545.0, n, 1, [](int c, double) { return double(c); }, 40000));
+        messages_->messages.clear();
+        tick("Check2", false);
+        click("Command6");
+        QCOMPARE(Stat.NP1max, n);
+        QCOMPARE(f_->kodSample, int16_t(4));
+        if (n == 32001)
+            QVERIFY(lastMessage().startsWith(QStringLiteral("У Вас в файле 32001 записей. Это больше допустимых")));
+    }
+
+    // Fewer records planned than held: the read error; the count of records read is not a box's number.
+    writeFile(rel, trendFile(2451545.0, 3, 1, [](int c, double) { return double(c); }, 2));
+    click("Command6");
+    QCOMPARE(lastMessage(), QStringLiteral("Ошибка чтения данных из файла\n") + rel);
+    QCOMPARE(f_->kodSample, int16_t(0));
+
+    // "Fix(Alfa)" on AlfaP: -10.5 -> 349.5, 725 -> 5, 360 -> 0, -360 -> 360; the file keeps its values.
+    const std::vector<double> angles{-10.5, 725, 360, -360};
+    const QString jplRel = "\\JPL\\Orvane11Nab.txt";
+    const QByteArray jpl = trendFile(2451545.0, 4, 1000, [&](int c, double t) {
+        return c == 1 ? angles[std::size_t(std::lround(t / 1000))] : c == 6 ? 1000.0 : double(c);
+    });
+    writeFile(jplRel, jpl);
+    choose("Option7");
+    choose("Option14");
+    tick("Check1", true);
+    click("Command6");
+    QCOMPARE(f_->kodSample, int16_t(3));
+    const std::vector<double> reduced{349.5, 5, 0, 360};
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(Stat.ParVyb(std::size_t(i), 1), reduced[std::size_t(i - 1)]);
+    QCOMPARE(Stat.ParVyb(2, 10), 0.01);
+    // "Eks" with "Fix(Alfa)" changes nothing; the Moon's W* with both "*P" and "*U" shows dU11 (0 here).
+    choose("Option4(6)");
+    tick("Check10", true);
+    tick("Check11", true);
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 0.0);
+    QCOMPARE(Stat.ParVyb(1, 1), -10.5);
+    // Dated points of the Moon: "*P" shows dP11 as W*, both ticks show dU11.
+    writeFile("\\Dox\\Plan1\\Orvane11Nab.txt",
+              kHeader + zoned({1, 245154500}) + zoned({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000}));
+    choose("Option17");
+    tick("Check11", false);
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 1.0);
+    tick("Check11", true);
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 2.0);
+    // The tick taken off after the load lets a delete through: W0 goes back as read, not dU11 as shown.
+    const QByteArray moonRecord = zoned({1, 0, 3652500, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000});
+    writeFile("\\Dox\\Plan1\\Orvane11Nab.txt", kHeader + zoned({2, 245154500}) + moonRecord +
+                                                    zoned({2, 100, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    click("Command6");
+    tick("Check10", false);
+    tick("Check11", false);
+    setText("Text5", "2");
+    click("Command1");
+    QCOMPARE(readFile("\\Dox\\Plan1\\Orvane11Nab.txt"), kHeader + zoned({1, 245154500}) + moonRecord);
+    tick("Check10", true);
+    tick("Check11", true);
+
+    choose("Option14");
+    click("Command6");
+    QCOMPARE(Stat.ParVyb(1, 6), 0.0);
+
+    // A delete of this sample writes W0 as read, not the zeros shown.
+    setText("Text5", "4");
+    click("Command1");
+    QCOMPARE(readFile(jplRel), trendFile(2451545.0, 3, 1000, [&](int c, double t) {
+                 return c == 1 ? angles[std::size_t(std::lround(t / 1000))] : c == 6 ? 1000.0 : double(c);
+             }, 3));
+
+    // A picture too large to make: the question, then the load's own failure message, no crash.
+    choose("Option4(1)");
+    tick("Check1", false);
+    setText("Text2", "0,000000001");
+    messages_->messages.clear();
+    click("Command6");
+    QCOMPARE(messages_->messages.size(), std::size_t(2));
+    QVERIFY(messages_->messages[0].text.startsWith(QStringLiteral("Вы действительно хотите")));
+    QCOMPARE(lastMessage(), QStringLiteral("Ошибка чтения данных из файла\n") + jplRel);
+    QCOMPARE(f_->kodSample, int16_t(3));
+}
+
+void Form6Test::listingOfThreePoints()
+{
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt",
+              kHeader + zoned({32000, 245154500}) +
+                  zoned({3, 0, 7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}) +
+                  zoned({3, 1000, 7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}) +
+                  zoned({4, 40000, -7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}));
+    tick("Check2", true);
+    click("Command6");
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    const QString tail = "    Ves= 0,0100    AlfaP  = %1    AlfaU  = 000048,50    Betta  = 07,25000    Eks  = "
+                         "0,205600000    Rsr  = 0057,9000000    W0  = 2608,50000    AlfaL0  = 0000000,000    dP11  = "
+                         "00,000000    dU11  = 00,000000\n";
+    const QString expected = "h1\nh2\nh3\nh4\n32000         2451545\n"
+                             "  1   IG= 2000    dT= 0000000,00    ddT= 000000,00" + tail.arg("000077,45") +
+                             "  2   IG= 2000    dT= 0000010,00    ddT= 000000,00" + tail.arg("000077,45") +
+                             "  3   IG= 2001    dT= 0000400,00    ddT= 000000,00" + tail.arg("-000077,45");
+    QCOMPARE(f_->listingText(), expected);
+    // A listing scrolls to its top.
+    QCOMPARE(control<QScrollBar>("VScroll1")->value(), 0);
+}
+
+void Form6Test::trendFitAgainstAnalyticTruth_data()
+{
+    QTest::addColumn<int>("param");      // option 1..7
+    QTest::addColumn<QString>("degree");  // Option9/10/11
+    QTest::addColumn<double>("k1");       // per century, sample units
+    QTest::addColumn<double>("k2");
+    QTest::addColumn<double>("expected");  // display units
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("dox");
+    QTest::newRow("AlfaP linear") << 1 << "Option10" << 0.5 << 0.0 << 1800.0 << "угл.сек." << false;
+    QTest::newRow("Betta linear") << 3 << "Option10" << -0.002 << 0.0 << -7.2 << "угл.сек." << false;
+    QTest::newRow("Eks linear") << 4 << "Option10" << 4e-5 << 0.0 << 40.0 << "* 10^6" << false;
+    QTest::newRow("Rsr linear") << 5 << "Option10" << 1e-4 << 0.0 << 100.0 << "км" << false;
+    QTest::newRow("W quadratic") << 6 << "Option11" << 0.25 << 0.125 << 0.375 << "рад/век" << false;
+    QTest::newRow("AlfaU const") << 2 << "Option9" << 0.0 << 0.0 << 0.0 << "угл.сек." << false;
+    QTest::newRow("Dox AlfaP linear") << 1 << "Option10" << 0.5 << 0.0 << 1800.0 << "угл.сек." << true;
+}
+
+void Form6Test::trendFitAgainstAnalyticTruth()
+{
+    QFETCH(int, param);
+    QFETCH(QString, degree);
+    QFETCH(double, k1);
+    QFETCH(double, k2);
+    QFETCH(double, expected);
+    QFETCH(QString, unit);
+    QFETCH(bool, dox);
+    // 100 points a year apart from 1.5 January 1950 (JD 2433283.0); origin 2000, IG 2050.
+    const double jd0 = 2433283.0, origin = 2451545.0;
+    const double base[7] = {0, 77.45, 48.33, 7.0, 0.2056, 57.909, 2608.55};
+    auto value = [&](int c, double days) {
+        const double T = (jd0 + days - origin) / 36525;
+        return c == param ? base[c] + k1 * T + k2 * T * T : base[c];
+    };
+    if (!dox) {
+        writeFile("\\Plan1\\Txt2\\Orvane2Ras1.txt", trendFile(jd0, 100, 365.25, value));
+    } else {
+        // Dated points: each valid at its date plus half its interval (200 days), weights alternating.
+        QByteArray bytes = kHeader + zoned({100, std::llround(jd0 * 100)});
+        for (int i = 1; i <= 100; ++i) {
+            const double t = 365.25 * (i - 1);
+            std::vector<long long> rec{i, std::llround(t * 100), 20000, i % 2 ? 100000000 : 50000000};
+            for (int c = 1; c <= 6; ++c)
+                rec.push_back(std::llround(value(c, t + 100) * 1e8));
+            for (long long z : {0LL, 0LL, 0LL})
+                rec.push_back(z);
+            bytes += zoned(rec);
+        }
+        writeFile("\\Dox\\Plan1\\Orvane2Nab.txt", bytes);
+        choose("Option7");
+        choose("Option17");
+    }
+    choose("Option3(2)");
+    choose(QStringLiteral("Option4(%1)").arg(param));
+    click("Command6");
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    choose(degree);
+    tick("Check7", true);  // the weights and the formula printed on the plot
+    tick("Check9", true);
+    setText("Text19", "2050");
+    setText("Text28", "0");  // drifts only into the observed table
+    const double ig = 0.5;   // centuries from the origin
+    // Every group size that leaves three groups; a parabola only with single points (group means lie off it).
+    const int sizes = degree == "Option11" ? 1 : 33;
+    for (int size = 1; size <= sizes; ++size) {
+        setText("Text4", QString::number(size));
+        click("Command9");
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        // The file holds 1e-8 of a unit: the drift is known to that resolution over 99 years.
+        const double factor = expected == 0 ? 1 : expected / (k1 + 2 * k2 * ig);
+        QVERIFY2(std::fabs(number("Text24") - expected) <= 1e-7 * std::fabs(factor) + 1e-12,
+                 qPrintable(text("Text24")));
+        QCOMPARE(control<QLabel>("Label20")->text(), unit);
+        // Dated points: a group sits at its last point (plus half its interval), not at its middle, so the
+        // line through the group means is the trend moved by half the group's span.
+        const double shift = dox ? (size - 1) / 2.0 * 365.25 / 36525 : 0.0;
+        if (degree != "Option9")
+            QVERIFY2(std::fabs(number("Text39") - (base[param] + k1 * (ig - shift) + k2 * ig * ig)) < 1e-7,
+                     qPrintable(text("Text39")));
+        QVERIFY(std::fabs(Stat.dNab100(2, std::size_t(param)) - number("Text24")) < 1e-12);
+    }
+    if (degree == "Option9")
+        QCOMPARE(text("Text39"), QString());  // a constant leaves the value at IG alone
+}
+
+void Form6Test::trendFitRefusals()
+{
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt", trendFile(2451545.0, 7, 100, [](int c, double) { return double(c); }));
+    click("Command6");
+    setText("Text4", "3");
+    click("Command9");  // seven points in groups of 3 make 2 groups, a line needs 3
+    QCOMPARE(lastMessage(), QStringLiteral("Первичные данные должны быть\nразбиты минимум на 3 группы"));
+    setText("Text4", "0");
+    click("Command9");
+    QCOMPARE(lastMessage(), QStringLiteral("Ошибка при обработке данных или маленькие масштабы"));
+    QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7mm"));
+
+    // Test data k0 = 0, k1 = 1, k2 = k3 = 0 and a line: drift 1 "град" per century, nothing stored.
+    setText("Text3", "50");
+    setText("Text15", "1");
+    setText("Text16", "50");
+    setText("Text4", "5");
+    setText("Text14", "0");
+    tick("Check8", true);
+    messages_->messages.clear();
+    Stat.dNab100 = {};
+    click("Command9");
+    // Its values are all on one line: the scale MP of the plot follows them.
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    QCOMPARE(f_->kodSample, int16_t(6));
+    QVERIFY(std::fabs(number("Text24") - 1) < 1e-9);
+    QVERIFY(std::fabs(number("Text27")) < 1e-9);
+    QCOMPARE(control<QLabel>("Label20")->text(), QStringLiteral("град"));
+    QCOMPARE(text("Text23"), QStringLiteral("0"));
+    for (int b = 0; b < 12; ++b)
+        for (int k = 0; k < 7; ++k)
+            QCOMPARE(Stat.dNab100(std::size_t(b), std::size_t(k)), 0.0);
+    // Edits of test data are refused.
+    click("Command1");
+    QCOMPARE(lastMessage(), QStringLiteral("У Вас не загружены первичные данные"));
+}
+
+void Form6Test::groupSizeSearchFillsTheDriftBoxes()
+{
+    const double jd0 = 2433283.0;
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt", trendFile(jd0, 30, 365.25, [&](int c, double days) {
+                  return c == 1 ? 10 + 0.5 * (jd0 + days - 2451545.0) / 36525 : double(c);
+              }));
+    click("Command6");
+    tick("Check6", true);
+    tick("Check7", true);
+    tick("Check9", true);
+    setText("Text4", "7");
+    for (const char* criterion : {"Option12", "Option15", "Option16"}) {
+        choose(criterion);
+        click("Command9");
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        QCOMPARE(text("Text4"), QStringLiteral("10"));  // sizes 1 .. 30 / 3
+        QVERIFY2(std::fabs(number("Text24") - 1800) <= 1e-5, qPrintable(text("Text24")));
+        // Cut to six decimals.
+        QVERIFY(text("Text24").section(u',', 1).size() <= 6);
+        QCOMPARE(Stat.dRas100(1, 1, 1), number("Text24"));
+    }
+}
+
+void Form6Test::editsWithTheirGuards()
+{
+    const QString rel = "\\Plan1\\Txt1\\Orvane1Ras1.txt";
+    click("Command1");
+    QCOMPARE(lastMessage(), QStringLiteral("У Вас не загружены первичные данные"));
+    const QByteArray r1 = zoned({7, 0, 123456789, 1, 2, 3, 4, 5});
+    const QByteArray r2 = zoned({7, 1000, 123456790, 1, 2, 3, 4, 5});
+    const QByteArray r3 = zoned({8, 2000, 123456791, 1, 2, 3, 4, 5});
+    writeFile(rel, kHeader + zoned({32000, 245154500}) + r1 + r2 + r3);
+    click("Command6");
+    const QByteArray renumbered2 = zoned({2, 1000, 123456790, 1, 2, 3, 4, 5});
+
+    // Points 0 and N + 1 change nothing.
+    for (const char* bad : {"0", "4", "x"}) {
+        setText("Text5", bad);
+        click("Command1");
+        QCOMPARE(lastMessage(), QStringLiteral("Ошибка вычислений"));
+    }
+    QCOMPARE(Stat.NP1max, 3);
+
+    // Point 1: re-based on J + 10 days in whole hundredths; the other numbers as read.
+    setText("Text5", "1");
+    click("Command1");
+    QCOMPARE(readFile(rel), kHeader + zoned({2, 245155500}) + zoned({1, 0, 123456790, 1, 2, 3, 4, 5}) +
+                                zoned({2, 1000, 123456791, 1, 2, 3, 4, 5}));
+    QCOMPARE(Main.JD0, 2451555.0);
+    QCOMPARE(Stat.NP1max, 2);
+
+    // Same date as point 1 (J + 10 = 11 January 2000, 12:00): "No" adds nothing, "Yes" replaces.
+    setText("Text32", "11,5");
+    setText("Text33", "1");
+    setText("Text34", "2000");
+    setText("Text38", "2000");
+    setText("Text30", "0,29");
+    const QByteArray before = readFile(rel);
+    messages_->answers = {MsgAnswer::No};
+    click("Command2");
+    QCOMPARE(lastMessage(), QStringLiteral("Точка № 1 с такой датой уже есть\nЗаменить отмеченный параметр в этой точке?\n"));
+    QCOMPARE(readFile(rel), before);
+    messages_->answers = {MsgAnswer::Yes};
+    click("Command2");
+    QCOMPARE(readFile(rel), kHeader + zoned({2, 245155500}) + zoned({1, 0, 29000000, 1, 2, 3, 4, 5}) +
+                                zoned({2, 1000, 123456791, 1, 2, 3, 4, 5}));
+    // A point after the others becomes the last one; JD0 stays on the earliest date.
+    setText("Text32", "1,5");
+    setText("Text33", "2");
+    click("Command2");
+    QCOMPARE(readFile(rel), kHeader + zoned({3, 245155500}) + zoned({1, 0, 29000000, 1, 2, 3, 4, 5}) +
+                                zoned({2, 1000, 123456791, 1, 2, 3, 4, 5}) + zoned({3, 2100, 29000000, 0, 0, 0, 0, 0}));
+    QCOMPARE(Main.Nscr, int16_t(3));
+    // The next listing marks the point added.
+    tick("Check2", true);
+    click("Command6");
+    QVERIFY(f_->listingText().contains(QStringLiteral("---------------------\n  3   IG= 2000")));
+    Q_UNUSED(renumbered2);
+
+    // Dated points loaded with AlfaL0 refuse both edits.
+    writeFile("\\Dox\\Plan1\\Orvane1Nab.txt",
+              kHeader + zoned({1, 245154500}) + zoned({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    choose("Option7");
+    choose("Option17");
+    choose("Option4(7)");
+    click("Command6");
+    QCOMPARE(f_->kodSample, int16_t(5));
+    click("Command1");
+    QVERIFY(lastMessage().startsWith(QStringLiteral("УДАЛИТЬ ТОЧКУ можно только если при загрузке\n")));
+    click("Command2");
+    QVERIFY(lastMessage().startsWith(QStringLiteral("ДОБАВИТЬ ТОЧКУ можно только если при загрузке\n")));
+}
+
+void Form6Test::driftFiles()
+{
+    // A missing NabDriftFile is reported; the write then starts it from the tables.
+    choose("Option7");
+    choose("Option14");
+    choose("Option3(2)");
+    click("Command5");
+    QCOMPARE(lastMessage(), QStringLiteral("У Вас не были загружены данные из файла"));
+    click("Command4");
+    QCOMPARE(lastMessage(), QStringLiteral("Не могу найти файл\n\\JPL\\OrvaneNab.dat"));
+    setText("Text24", "4,5");
+    messages_->messages.clear();
+    click("Command5");
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    QList<QByteArray> lines = readFile("JPL/OrvaneNab.dat").split('\n');
+    QCOMPARE(lines.size(), 14);
+    QCOMPARE(lines[0], ToCp1251(QStringLiteral("Обработанные данные  \\JPL  по всем планетам\r")));
+    QCOMPARE(lines[3], zoned({2, 4500000, 0, 0, 0, 0, 0}).chopped(1));
+
+    // Another file named by the options: refused, nothing written.
+    choose("Option13");
+    click("Command5");
+    QCOMPARE(lastMessage(), QStringLiteral("У Вас не были загружены данные из файла"));
+    QVERIFY(!QFile::exists(ProgramPath("NEW/OrvaneNab.dat")));
+
+    // Read back, change another drift, rewrite; AlfaL0 is refused with the file left as it was.
+    choose("Option14");
+    Stat.dNab100 = {};
+    click("Command4");
+    QCOMPARE(Stat.dNab100(2, 1), 4.5);
+    QCOMPARE(text("Text25"), QStringLiteral("4,5"));
+    choose("Option4(4)");
+    setText("Text24", "-0,0000005");  // cut toward zero
+    click("Command5");
+    lines = readFile("JPL/OrvaneNab.dat").split('\n');
+    QCOMPARE(lines[3], zoned({2, 4500000, 0, 0, 0, 0, 0}).chopped(1));
+    const QByteArray kept = readFile("JPL/OrvaneNab.dat");
+    choose("Option4(7)");
+    click("Command5");
+    QCOMPARE(lastMessage(), QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(readFile("JPL/OrvaneNab.dat"), kept);
+
+    // RasDriftFile of plan 1, body 2: written, read back.
+    choose("Option8");
+    choose("Option4(1)");
+    Stat.Nplan = 3;
+    click("Command4");  // missing: starts it
+    setText("Text10", "2");
+    setText("Text24", "-12,25");
+    click("Command5");
+    const QByteArray ras = readFile("Plan1/Orvane2Ras.dat");
+    const QByteArray expected = ToCp1251(QStringLiteral("Обработанные данные расчета для плана № 1  по планете № 2\r\n")) +
+                                zoned({3}) +
+                                ToCp1251(QStringLiteral("№ эксперимента  перигелий   восхождение     наклон    "
+                                                        "эксцентриситет    полуось        угл. скорость\r\n")) +
+                                zoned({1, 0, 0, 0, 0, 0, 0}) + zoned({2, -12250000, 0, 0, 0, 0, 0}) +
+                                zoned({3, 0, 0, 0, 0, 0, 0});
+    QCOMPARE(ras, expected);
+    Stat.dRas100 = {};
+    Stat.Nplan = 0;
+    click("Command4");
+    QCOMPARE(Stat.Nplan, int16_t(3));
+    QCOMPARE(Stat.dRas100(2, 1, 2), -12.25);
+    QCOMPARE(text("Text25"), QStringLiteral("-12,25"));
+
+    // A folder that is missing: the write reports it.
+    setText("Text28", "77");
+    click("Command4");
+    click("Command5");
+    QCOMPARE(lastMessage(), QStringLiteral("Ошибка записи данных в файл\n\\Plan77\\Orvane2Ras.dat"));
+}
+
+void Form6Test::allExperimentsOfAPlan()
+{
+    // Three experiments whose perihelion drifts are 100, 200 and 300 arc seconds per century.
+    const double jd0 = 2433283.0;
+    for (int e = 1; e <= 3; ++e)
+        writeFile(QStringLiteral("\\Plan1\\Txt1\\Orvane1Ras%1.txt").arg(e),
+                  trendFile(jd0, 30, 365.25, [&](int c, double days) {
+                      return c == 1 ? 10 + e / 36.0 * (jd0 + days - 2451545.0) / 36525 : double(c);
+                  }));
+    Stat.Nplan = 3;
+    click("Command4");  // the plan's RasDriftFile is missing: a new one
+    tick("Check12", true);
+    messages_->messages.clear();
+    // "Закрыть форму" clicked while the pass lets events through is refused.
+    bool clicked = false;
+    QTimer::singleShot(0, f_, [&] {
+        click("Command3");
+        clicked = true;
+    });
+    click("Command5");
+    QVERIFY(clicked);
+    QVERIFY(forms.isLoaded<Form6>());
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    const QList<QByteArray> lines = readFile("Plan1/Orvane1Ras.dat").split('\n');
+    QCOMPARE(lines.size(), 7);
+    // Each row: its experiment, its drift to the file's resolution (1e-8° over 29 years), the rest 0.
+    for (int e = 1; e <= 3; ++e) {
+        const QList<QByteArray> items = lines[2 + e].simplified().split(' ');
+        QCOMPARE(items.size(), 7);
+        QCOMPARE(items[0].toInt(), e);
+        QVERIFY2(std::llabs(items[1].toLongLong() - 100000000LL * e) < 1000, items[1].constData());
+        for (int k = 2; k < 7; ++k)
+            QCOMPARE(items[k].toInt(), 0);
+    }
+}
+
+void Form6Test::pickAndSave()
+{
+    auto* pic = control<PictureBox>("Picture1");
+    pic->onMouseDown(1, 5, 1);
+    QCOMPARE(lastMessage(), QStringLiteral("Не могу найти эту точку"));
+
+    // Points every 100 days from JD0 = 2451545.0; MT = 1 year per unit.
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt",
+              trendFile(2451545.0, 8, 100, [](int c, double t) { return c == 1 ? 1 + t / 1000 : double(c); }));
+    setText("Text1", "1");
+    click("Command6");
+    const double mid45 = 350.0 / 365.25 + 1;  // midpoint of points 4 and 5 in picture units
+    pic->onMouseDown(1, mid45 + 1e-6, 1);
+    QCOMPARE(text("Text15"), QStringLiteral("5"));
+    QCOMPARE(text("Text17"), QStringLiteral("1,4"));
+    QCOMPARE(text("Text9"), QStringLiteral("2001"));
+    QCOMPARE(text("Text8"), QStringLiteral("2"));
+    QCOMPARE(text("Text34"), QStringLiteral("2001"));
+    pic->onMouseDown(2, mid45 + 1e-6, 1);
+    QCOMPARE(text("Text16"), QStringLiteral("5"));
+    QCOMPARE(text("Text22"), QStringLiteral("2001"));
+    pic->onMouseDown(2, mid45 - 1e-3, 1);
+    QCOMPARE(text("Text16"), QStringLiteral("4"));
+    const QString before = text("Text15");
+    pic->onMouseDown(4, 100, 1);  // other buttons draw only
+    QCOMPARE(text("Text15"), before);
+    QCOMPARE(control<QScrollBar>("VScroll1")->value(), 100);
+
+    // The saved bitmap has the picture's size; a name with a separator is refused.
+    setText("Text26", "plot1");
+    messages_->messages.clear();
+    click("Command7");
+    QVERIFY(messages_->messages.empty());
+    const QImage saved(ProgramPath("Risunki/plot1.bmp"));
+    QCOMPARE(saved.size(), pic->image().size());
+    QCOMPARE(pic->image().width(), int(std::lround(Main.PicWidth * 24.9)));
+    for (const char* bad : {"../plot", "a/b", "a\\b", ""}) {
+        setText("Text26", bad);
+        click("Command7");
+        QCOMPARE(lastMessage(), QStringLiteral("Ошибка записи файла"));
+    }
+}
+
+void Form6Test::shortModelRunAsAUserWould()
+{
+    // A short run of the model with the orbit-measurement file ticked, loaded here, fitted, and its drift
+    // written. Needs the model's run loop to write orbit records.
+    Form2& f2 = forms.get<Form2>();
+    findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
+    findByName<QLineEdit>(&f2, "Text40")->setText("1803");
+    QTest::mouseClick(findByName<QPushButton>(&f2, "Command1"), Qt::LeftButton);
+    const QByteArray bytes = readFile("Plan0/Txt1/Orvane1Ras1.txt");
+    if (bytes.count('\n') <= 5)
+        QSKIP("the model's run loop writes no orbit records in this build");
+    setText("Text28", "0");
+    setText("Text4", "1");
+    click("Command6");
+    QCOMPARE(f_->kodSample, int16_t(4));
+    click("Command9");
+    choose("Option7");
+    click("Command4");
+    click("Command5");
+    QVERIFY(QFile::exists(ProgramPath("JPL/OrvaneNab.dat")));
+}
+
+QTEST_MAIN(Form6Test)
+#include "form6_test.moc"
