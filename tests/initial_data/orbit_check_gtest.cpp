@@ -119,6 +119,15 @@ TEST(OrbitCheckMercury, SettlesOnTheTwoBodyOrbit)
     EXPECT_NEAR(c.AlfaP, c.AlfaPref, 30.0 / 3600);
     // The next perihelion window lies +-dAlfa about the passage.
     EXPECT_NEAR(std::fmod(c.AlfaPmax - c.AlfaPmin + 360, 360), 2, 1e-9);
+
+    // "сделать NC0 шагов": the counter starts again and exactly that many steps follow (here all of them
+    // an hour long, between the windows).
+    c.Nstep = 500;
+    c.SetInterval(7);
+    const double t0 = c.Tmod;
+    ASSERT_TRUE(c.Run());
+    EXPECT_EQ(c.Nstep, 0);
+    EXPECT_EQ(c.Tmod - t0, 7 * 3600.0);
 }
 
 // A body exactly above its central body is pulled straight down; coinciding bodies, a step divisor of 0
