@@ -56,6 +56,13 @@ W* placed(W* w, const char* name, int x, int y, int width, int height)
     return w;
 }
 
+// A box shows the start of its number, where the leading digits are.
+void Show(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 void WrongInput() { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7")); }
 
 // A motion of speed v towards the longitude alfa and latitude betta (degrees), with its sign.
@@ -213,17 +220,17 @@ void Form4::Command2_Click()
         double vx = 0, vy = 0, vz = 0;
         Decompose(v, alfa, betta, sign, vx, vy, vz);
         sx += vx, sy += vy, sz += vz;
-        (this->*row.vx)->setText(NumTextQ(vx));
-        (this->*row.vy)->setText(NumTextQ(vy));
-        (this->*row.vz)->setText(NumTextQ(vz));
+        Show((this->*row.vx), NumTextQ(vx));
+        Show((this->*row.vy), NumTextQ(vy));
+        Show((this->*row.vz), NumTextQ(vz));
         DrawVector(vx, vy, vz, mv, row.r, row.g, row.b);
     }
     Main.VXsum = sx;
     Main.VYsum = sy;
     Main.VZsum = sz;
-    Text34->setText(NumTextQ(sx));
-    Text35->setText(NumTextQ(sy));
-    Text36->setText(NumTextQ(sz));
+    Show(Text34, NumTextQ(sx));
+    Show(Text35, NumTextQ(sy));
+    Show(Text36, NumTextQ(sz));
     DrawVector(sx, sy, sz, mv, 0, 0, 0);
 
     double rx = 0, ry = 0, rz = 0;

@@ -61,7 +61,7 @@ QImage CoordinatePicture()
     // The ecliptic plane.
     const QPointF ecl[4] = {{95, 190}, {340, 190}, {395, 110}, {150, 110}};
     p.drawPolygon(ecl, 4);
-    p.drawText(QPointF(100, 210), QStringLiteral("плоскость эклиптики"));
+    p.drawText(QPointF(262, 205), QStringLiteral("плоскость эклиптики"));
 
     // The orbit: an ellipse about a centre near the Sun, tilted on the screen.
     const QPointF centre(250, 122);
@@ -100,18 +100,18 @@ QImage CoordinatePicture()
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.drawPolygon(pl, 4);
     p.setPen(solid);
-    p.drawText(pl[3] + QPointF(8, -4), QStringLiteral("плоскость планеты"));
+    p.drawText(QPointF(282, 30), QStringLiteral("плоскость планеты"));
 
     // The Sun and the axes of the ecliptic: X towards the vernal equinox.
     p.setBrush(Qt::black);
     p.drawEllipse(sun, 3.5, 3.5);
     p.setBrush(Qt::NoBrush);
-    const QPointF xEnd(130, 205);
-    Arrow(p, sun, xEnd, QStringLiteral("X ♈"), {-34, 2});
+    const QPointF xEnd(140, 200);
+    Arrow(p, sun, xEnd, QStringLiteral("X ♈"), {-36, 4});
     Arrow(p, sun, QPointF(395, 150), QStringLiteral("Y"));
     Arrow(p, sun, QPointF(sun.x(), 20), QStringLiteral("Z"), {5, 8});
     // The axes of the orbit plane.
-    Arrow(p, sun, QPointF(sun.x() + 40, 28), QStringLiteral("Z'"), {5, 8});
+    Arrow(p, sun, QPointF(sun.x() + 30, 24), QStringLiteral("Z'"), {5, 8});
     Arrow(p, sun, desc + (desc - sun) * 0.25, QStringLiteral("X'"));
 
     // Perihelion and the planet.
@@ -133,9 +133,9 @@ QImage CoordinatePicture()
     p.drawText(planet + QPointF(6, -4), QStringLiteral("планета"));
 
     // The angles.
-    AngleArc(p, sun, xEnd, asc, 22, QStringLiteral("Ω"));
-    AngleArc(p, sun, asc, perihelion, 32, QStringLiteral("ω"));
-    AngleArc(p, sun, perihelion, planet, 42, QStringLiteral("ν"));
+    AngleArc(p, sun, xEnd, asc, 30, QStringLiteral("Ω"));
+    AngleArc(p, sun, asc, perihelion, 44, QStringLiteral("ω"));
+    AngleArc(p, sun, perihelion, planet, 58, QStringLiteral("ν"));
     AngleArc(p, asc, asc + QPointF(60, 0), asc + (pl[3] - pl[0]), 16, QStringLiteral("i"));
 
     // The legend.

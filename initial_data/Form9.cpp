@@ -43,14 +43,14 @@ Form9::Form9()
 {
     setObjectName("Form9");
     setWindowTitle(QStringLiteral("Файловая система программы      Orvane7m   -  форма 9"));
-    setFixedSize(1340, 700);
+    setFixedSize(1340, 600);
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
 
     Frame1 = new QGroupBox(QStringLiteral("Orvane7m"), this);
     Frame1->setObjectName("Frame1");
-    Frame1->setGeometry(4, 2, 1332, 694);
+    Frame1->setGeometry(4, 2, 1332, 594);
     auto* grid = new QGridLayout(Frame1);
     grid->setContentsMargins(6, 4, 6, 6);
     grid->setSpacing(6);
@@ -136,6 +136,7 @@ Form9::Form9()
                     "коэффициенты смещений параметров орбит");
         Note(plan1, "Orvane1Ras.dat ... Orvane11Ras.dat - расчетные данные по смещениям всех параметров орбит одной "
                     "планеты по всем экспементам плана");
+        plan1->addStretch();
         auto* more = new QVBoxLayout;
         Folder(more, "Plan2", nullptr);
         Folder(more, "Plan3", nullptr);
