@@ -130,14 +130,19 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
     return true;
 }
 
+// b seen from the origin of the measurement: the central body, or the pair's centre of mass at this very
+// step (a centre kept from an earlier step would lag behind a moving pair and feign a growing distance).
 void OrbitCheck::Relative(double& dx, double& dy, double& dz) const
 {
-    const double ox = Norig == 14 ? centre[0] : Yint[1];
-    const double oy = Norig == 14 ? centre[1] : Yint[2];
-    const double oz = Norig == 14 ? centre[2] : Yint[3];
-    dx = Yint[4] - ox;
-    dy = Yint[5] - oy;
-    dz = Yint[6] - oz;
+    dx = Yint[4] - Yint[1];
+    dy = Yint[5] - Yint[2];
+    dz = Yint[6] - Yint[3];
+    if (Norig == 14) {
+        const double f = mc / (mb + mc);
+        dx *= f;
+        dy *= f;
+        dz *= f;
+    }
 }
 
 // The derivative of the state: the Newtonian pull of the pair along the line joining them, in vector

@@ -130,6 +130,68 @@ TEST(OrbitCheckMercury, SettlesOnTheTwoBodyOrbit)
     EXPECT_EQ(c.Tmod - t0, 7 * 3600.0);
 }
 
+// The pair and the origin of the measurement: the Moon about the Earth alone in the Earth–Moon mode, and
+// Jupiter measured from the pair's centre of mass, which moves (the Sun starts at rest), so its orbit about
+// that centre is the relative one scaled by mSun / (mSun + mJupiter). Each settles on the period and
+// eccentricity of its two-body orbit.
+TEST(OrbitCheckPairs, ChosenPairAndOrigin)
+{
+    struct Case {
+        const char* name;
+        bool earthMoon;
+        int Nvyb;
+        bool fromCentre;
+        int16_t NC0;
+        int NobjJ, Ncentr;
+        double periodTolerance;
+    };
+    const Case cases[] = {{"Moon about the Earth", true, 10, false, 1000, 11, 13, 0.002},
+                          {"Jupiter from the centre of mass", false, 5, true, 1000, 5, 0, 0.002},
+                          {"Venus from the Sun", false, 2, false, 1000, 2, 0, 0.001}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Main = {};
+        Stat = {};
+        InitConstants();
+        Main.JD = Main.JD0 = Main.JDsr = 2378862.0;
+        Main.JDet = Main.JD;
+        Main.kodMoon = k.earthMoon ? 1 : 0;
+        std::string message;
+        ASSERT_TRUE(LoadElementSet(ElementSet::Dox0, message));
+        for (int i = 1; i <= Main.Nobj_max; ++i)
+            Main.V0sr[i] = Main.W0sr[i] * Main.R0sr[i];
+        ASSERT_TRUE(InitialDataFromElements(false, k.earthMoon, false));
+
+        OrbitCheckSettings s;
+        s.Nvyb = k.Nvyb;
+        s.fromCentreOfMass = k.fromCentre;
+        s.NC0 = k.NC0;
+        OrbitCheck c;
+        ASSERT_TRUE(c.Start(s));
+        EXPECT_EQ(c.NobjJ, k.NobjJ);
+        EXPECT_EQ(c.Ncentr, k.Ncentr);
+        EXPECT_EQ(c.Norig, k.fromCentre ? 14 : 0);
+        EXPECT_EQ(c.mb, Main.mPl[k.NobjJ]);
+        EXPECT_EQ(c.mc, Main.mPl[k.Ncentr]);
+        const Kepler ref = KeplerOf(k.NobjJ, k.Ncentr);
+        int perihelia = 0;
+        double period = 0;
+        for (long out = 0; out < 2000000 && perihelia < 2; ++out) {
+            ASSERT_TRUE(c.Run());
+            if (c.perihelionMeasured) {
+                ++perihelia;
+                period = c.Period;
+                c.perihelionMeasured = false;
+            }
+        }
+        ASSERT_EQ(perihelia, 2);
+        EXPECT_NEAR(period, ref.periodDays, k.periodTolerance);
+        EXPECT_NEAR(c.Eks, ref.e, 2e-6);
+        const double scale = k.fromCentre ? c.mc / (c.mb + c.mc) : 1.0;
+        EXPECT_NEAR(c.Rv, ref.a * scale, 2e-6 * ref.a);
+    }
+}
+
 // A body exactly above its central body is pulled straight down; coinciding bodies, a step divisor of 0
 // on entering a window and a start with no mass fail, and a failed step leaves the last whole one.
 TEST(OrbitCheckMercury, ForceDirectionsAndFailures)
