@@ -246,6 +246,16 @@ void Form1ToolsTest::systemVelocityWindow()
         QCOMPARE(number(control(indexed("Text4", 0))), 10000.0);
     }
     QCOMPARE(Main.VXsys, 10.0);
+
+    // Closed and opened again: the defaults, with the system velocity in force.
+    control("Text4", w)->setText("1");
+    click("Command3", w);
+    QVERIFY(!forms.isLoaded<Form4>());
+    click("Command10");
+    w = &forms.get<Form4>();
+    QCOMPARE(control("Text4", w)->text(), QString("19,4"));
+    QCOMPARE(control("Text34", w)->text(), QString("0"));
+    QCOMPARE(control("Text1", w)->text(), QString("10"));
     QVERIFY(messages_->messages.empty());
 }
 
