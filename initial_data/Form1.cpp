@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
+#include "initial_data/centre_of_mass.h"
 #include "initial_data/initial_state.h"
 #include "initial_data/object_data_file.h"
 #include "platform/msgbox.h"
@@ -274,9 +275,13 @@ Form1::Form1()
         {Command25, 20}, {Command26, 24}, {Command27, 25}};
     for (const auto& [button, number] : navigation)
         button->setEnabled(OpenWindow(number, false));
-    // The orbit check and the centre-of-mass tools are not built yet.
-    for (QPushButton* b : {Command13, Command5, Command6, Command7, Command15, Command2, Command16})
-        b->setEnabled(false);
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
 }
 
 void Form1::Form_Load()
@@ -761,3 +766,223 @@ void Form1::Command24_Click() { OpenWindow(11); }
 void Form1::Command25_Click() { OpenWindow(20); }
 void Form1::Command26_Click() { OpenWindow(24); }
 void Form1::Command27_Click() { OpenWindow(25); }
+
+// "Проверить параметры орбиты и ошибку их определения": the check of the chosen body's orbit from the
+// initial data plus the system velocity. Every box is read and checked before the check starts, so a
+// refused start leaves a stopped check as it was.
+void Form1::Command13_Click()
+{
+    if (checkRunning_)
+        return;  // a check is running: it is not started a second time inside itself
+    const MainState& M = Main;
+    OrbitCheckSettings s;
+    s.Nvyb = 0;
+    for (int i = 1; i <= 10; ++i)
+        if (Option1[i]->isChecked())
+            s.Nvyb = i;
+    s.fromCentreOfMass = Check5->isChecked();
+    bool ok = s.Nvyb > 0 && ParseInt16(Text29->text(), s.NC0) && ParseInt16(Text31->text(), s.StepDiv) &&
+              ParseNumber(Text30->text(), s.dT0) && ParseNumber(Text10->text(), s.dAlfa);
+    const double circle =
+        ok ? Fix(M.MK * 2 * M.Pi * M.R0sr[s.Nvyb] / M.V0sr[s.Nvyb] / M.sekD) / M.MK : 0.0;
+    ok = ok && std::isfinite(circle) && check_.Start(s);
+    if (!ok) {
+        WrongData();
+        return;
+    }
+    const OrbitCheck& c = check_;
+    Label13->setText(QStringLiteral("(справочно T= ") + NumTextQ(M.Period0[c.NobjJ]) + QStringLiteral(" дней)"));
+    Show(Text8, QStringLiteral("0"));
+    Show(Text12, QStringLiteral("0"));
+    Show(Text14, NumTextQ(M.Eks0[c.NobjJ]));
+    Show(Text21, NumTextQ(c.AlfaPref));
+    Show(Text35, NumTextQ(c.AlfaUref));
+    Show(Text22, NumTextQ(circle));
+    Main.kodStop = 0;
+    OrbitCheckLoop();
+}
+
+// "Остановить": every stepping loop ends at its next output.
+void Form1::Command5_Click() { Main.kodStop = 1; }
+
+// "Продолжить ": the check goes on from where it stopped.
+void Form1::Command6_Click()
+{
+    if (checkRunning_)
+        return;
+    Main.kodStop = 0;
+    OrbitCheckLoop();
+}
+
+// "сделать NC0 шагов": exactly NC0 steps of the check, one output, and it stops.
+void Form1::Command7_Click()
+{
+    if (checkRunning_)
+        return;
+    int16_t nc0 = 0;
+    if (!ParseInt16(Text29->text(), nc0)) {
+        WrongData();
+        return;
+    }
+    Main.kodStop = 1;
+    check_.SetInterval(nc0);
+    OrbitCheckLoop();
+}
+
+void Form1::SetCheckButtons(bool idle)
+{
+    for (QPushButton* b : {Command13, Command6, Command7})
+        b->setEnabled(idle);
+}
+
+// The check's loop: an output every NC0 steps, then the stop flag and the other windows' events.
+void Form1::OrbitCheckLoop()
+{
+    checkRunning_ = true;
+    SetCheckButtons(false);
+    for (;;) {
+        const bool ok = check_.Run();
+        ShowCheckMeasurements();
+        if (!ok) {
+            MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitle7m);
+            break;
+        }
+        ShowCheckOutput();
+        if (Main.kodStop == 1)
+            break;
+        if (!DoEvents())
+            break;
+    }
+    checkRunning_ = false;
+    SetCheckButtons(true);
+}
+
+// The node and perihelion measured since the last output.
+void Form1::ShowCheckMeasurements()
+{
+    const MainState& M = Main;
+    OrbitCheck& c = check_;
+    if (c.nodeMeasured) {
+        Show(Text35, NumTextQ(Fix(c.AlfaU * 10000) / 10000));
+        Show(Text12, NumTextQ(Fix((c.AlfaU - c.AlfaUref) * 36000000) / 10000));
+        c.nodeMeasured = false;
+    }
+    if (c.perihelionMeasured) {
+        Show(Text13, NumTextQ(Fix(M.MK * c.Period) / M.MK));
+        Show(Text14, NumTextQ(Fix(M.MK * c.Eks) / M.MK));
+        Show(Text15, NumTextQ(Fix(c.VsumP * 100 / 2) / 100));
+        Show(Text16, NumTextQ(Fix(c.Rv * 100 / M.MK) / 100));
+        Show(Text21, NumTextQ(Fix(M.MK * c.AlfaP) / M.MK));
+        Show(Text27, NumTextQ(Fix(c.VsumP * M.sekG * M.MK / 2 / c.Rv) / M.MK));
+        Show(Text8, NumTextQ(Fix((c.AlfaP - c.AlfaPref) * 36000000) / 10000));
+        c.perihelionMeasured = false;
+    }
+}
+
+// The output of the check: the two bodies (and the centre of mass) drawn at their new places, the grid
+// columns of the pair, the extremes, the inclination, the time and the error of the energy.
+void Form1::ShowCheckOutput()
+{
+    const MainState& M = Main;
+    OrbitCheck& c = check_;
+    const double s = M.Masht;
+    const double rc = (c.Ncentr == 13 ? M.Diam[3] / 2 : M.Rsol) / s;  // the Earth in the Earth–Moon check
+    const double rb = 0.06;
+    const QColor black = RGB(0, 0, 0);
+    if (!Check1->isChecked()) {
+        Picture1->Circle(c.drawnC[0] / s, c.drawnC[1] / s, rc, black, black);
+        Picture1->Circle(c.drawnC[0] / s, c.drawnC[2] / s + 11, rc, black, black);
+        Picture1->Circle(c.drawnB[0] / s, c.drawnB[1] / s, rb, black, black);
+        Picture1->Circle(c.drawnB[0] / s, c.drawnB[2] / s + 11, rb, black, black);
+    }
+    if (Check7->isChecked())
+        DrawCentreCross(c.drawnCentre[0] / s, c.drawnCentre[1] / s, black);
+    for (int k = 0; k < 3; ++k) {
+        c.drawnC[k] = c.Yint[1 + k];
+        c.drawnB[k] = c.Yint[4 + k];
+        c.drawnCentre[k] = c.centre[k];
+    }
+    auto colour = [&M](int body, double z) {
+        const double bright = z < 0 ? 0.5 : 1.0;
+        return RGB(int(CInt(M.ColR[body] * bright)), int(CInt(M.ColG[body] * bright)), int(CInt(M.ColB[body] * bright)));
+    };
+    const QColor cc = colour(0, c.Yint[3]);
+    Picture1->Circle(c.Yint[1] / s, c.Yint[2] / s, rc, cc, cc);
+    Picture1->Circle(c.Yint[1] / s, c.Yint[3] / s + 11, rc, cc, cc);
+    const QColor cb = colour(c.Nvyb, c.Yint[6]);
+    Picture1->Circle(c.Yint[4] / s, c.Yint[5] / s, rb, cb, cb);
+    Picture1->Circle(c.Yint[4] / s, c.Yint[6] / s + 11, rb, cb, cb);
+    if (Check7->isChecked())
+        DrawCentreCross(c.centre[0] / s, c.centre[1] / s, RGB(0, 0, 250));
+
+    if (Option3->isChecked()) {
+        const std::pair<int, int> columns[2] = {{0, 1}, {c.Nvyb, 4}};
+        std::array<QLineEdit*, 11>* rows[6] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6};
+        for (const auto& [column, first] : columns)
+            for (int k = 0; k < 3; ++k) {
+                Show((*rows[k])[column], NumTextQ(Fix(M.MK * c.Yint[first + k]) / M.MK / M.MK));
+                Show((*rows[3 + k])[column], NumTextQ(Fix(M.MK * c.Yint[first + 6 + k]) / M.MK));
+            }
+    }
+    Show(Text9, NumTextQ(Fix(M.MK * M.MK * 10000 * (c.Esys - c.E0sys) / c.E0sys) / M.MK / M.MK / 100));
+    Show(Text17, NumTextQ(Fix(c.Lmax * 100 / M.MK) / 100));
+    Show(Text18, NumTextQ(Fix(c.Lmin * 100 / M.MK) / 100));
+    Show(Text19, NumTextQ(Fix(c.Vmax * 100) / 100));
+    Show(Text20, NumTextQ(Fix(c.Vmin * 100) / 100));
+    Show(Text36, NumTextQ(Fix(M.MK * c.Betta * M.kUgol) / M.MK));
+    Show(Text37, NumTextQ(c.L));
+    Show(Text40, NumTextQ(Fix(c.Trk * 100 / M.sekG) / 100));
+}
+
+// A cross of two picture units at (x, y) in picture units.
+void Form1::DrawCentreCross(double x, double y, const QColor& colour)
+{
+    Picture1->Line(x, y + 1, x, y - 1, colour);
+    Picture1->Line(x + 1, y, x - 1, y, colour);
+}
+
+namespace {
+void CentreError() { MsgBox(QStringLiteral("Ошибка"), kTitle7m); }
+}  // namespace
+
+// "Найти координаты ЦМ системы": the centre of mass of the included bodies, in thousand km.
+void Form1::Command15_Click()
+{
+    const MainState& M = Main;
+    if (!FindCentreOfMass()) {
+        CentreError();
+        return;
+    }
+    if (Check7->isChecked())
+        DrawCentreCross(M.X[14] / M.Masht, M.Y[14] / M.Masht, RGB(0, 0, 250));
+    Text17->setText(NumTextQ(Fix(M.X[14]) / M.MK));
+    Text18->setText(NumTextQ(Fix(M.Y[14]) / M.MK));
+    Text19->setText(NumTextQ(Fix(M.Z[14]) / M.MK));
+}
+
+// "ЦМ системы в начало координат": every body's initial position moved so that the centre of mass of the
+// included bodies lies at the origin.
+void Form1::Command2_Click()
+{
+    if (!CentreOfMassToOrigin()) {
+        CentreError();
+        return;
+    }
+    Option3->setChecked(true);
+    Option3_Click();
+    if (Check7->isChecked())
+        DrawCentreCross(0, 0, RGB(0, 0, 250));
+    for (QLineEdit* b : {Text17, Text18, Text19})
+        b->setText(QStringLiteral("0"));
+}
+
+// "Найти по Vpl скорость Солнца Vsol": the Sun's velocity that leaves the included bodies no momentum.
+void Form1::Command16_Click()
+{
+    if (!SunVelocityFromPlanets()) {
+        CentreError();
+        return;
+    }
+    Option3->setChecked(true);
+    Option3_Click();
+}

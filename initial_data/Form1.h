@@ -3,6 +3,7 @@
 // It is loaded once when the program starts and stays loaded until the program ends ("Выход" and its
 // title bar only hide it).
 
+#include "initial_data/orbit_check.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <array>
 
 class PictureBox;
+class QColor;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -156,6 +158,25 @@ private:
     void ShowGridAndPicture();
     // The coordinate grid and the bodies on the picture as it stands.
     void DrawPicture();
+
+    // The orbit check: its set-up, stop, continue and single interval, and its loop with the drawing.
+    void Command13_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void OrbitCheckLoop();
+    void ShowCheckMeasurements();
+    void ShowCheckOutput();
+    // The buttons that would enter the check's loop again, enabled only while it is not running.
+    void SetCheckButtons(bool idle);
+    OrbitCheck check_;
+    bool checkRunning_ = false;
+
+    // Centre of mass and the Sun's velocity.
+    void Command15_Click();
+    void Command2_Click();
+    void Command16_Click();
+    void DrawCentreCross(double x, double y, const QColor& colour);
 
     void Command8_Click();
     void Command10_Click();

@@ -1,8 +1,10 @@
 // The windows that Form1 opens, by number (FormN). A window joins this table when it is built; until
 // then its button in Form1 is disabled, so a user can tell that it does nothing yet.
 #include "initial_data/Form1.h"
-
 #include "gravity_benches/Form25.h"
+#include "initial_data/Form3.h"
+#include "initial_data/Form4.h"
+#include "initial_data/Form5.h"
 #include "model/Form2.h"
 #include "observations/Form10.h"
 #include "platform/forms.h"
@@ -12,12 +14,16 @@
 #include "tools/Form20.h"
 #include "tools/Form24.h"
 
+
 // Shows window `number` modeless beside Form1 (which stays open); with `open` false it only answers
 // whether the program has that window.
 bool Form1::OpenWindow(int number, bool open)
 {
     switch (number) {
     case 2: if (open) forms.show<Form2>(); return true;
+    case 3: if (open) forms.show<Form3>(); return true;
+    case 4: if (open) forms.show<Form4>(); return true;
+    case 5: if (open) forms.show<Form5>(); return true;
     case 10: if (open) forms.show<Form10>(); return true;
     case 11: if (open) forms.show<Form11>(); return true;
     case 12: if (open) forms.show<Form12>(); return true;
@@ -25,6 +31,7 @@ bool Form1::OpenWindow(int number, bool open)
     case 20: if (open) forms.show<Form20>(); return true;
     case 24: if (open) forms.show<Form24>(); return true;
     case 25: if (open) forms.show<Form25>(); return true;
+    // case 2: if (open) forms.show<Form2>(); return true;
     default:
         return false;
     }

@@ -1,0 +1,90 @@
+#pragma once
+// The orbit check: one body and its central body integrated as a two-body problem (classical fourth-order
+// Runge–Kutta, the step divided inside the perihelion and ascending-node windows), with the measurement of
+// the period, the semi-major axis, the eccentricity, the longitudes of perihelion and node, and the energy.
+//
+// The check keeps its whole run state (state vector, clock, steps, counters, measurements, the chosen
+// body and its centre) in its own members; it reads the initial data, masses and elements from Main at
+// its start and writes nothing into Main. A stopped check goes on from its own state; the model's state is
+// never touched by it.
+//
+// Units: metres, m/s, seconds and kilograms; longitudes and latitudes in degrees unless named otherwise.
+
+#include <array>
+#include <cstdint>
+
+struct OrbitCheckSettings {
+    int Nvyb = 1;              // the chosen body 1..10
+    bool fromCentreOfMass = false;  // measure from the pair's centre of mass instead of the central body
+    double dT0 = 3600;         // base step, s
+    int16_t StepDiv = 100;     // divisor of the step inside the windows
+    int16_t NC0 = 1000;        // steps between outputs
+    double dAlfa = 1;          // half-width of the node window and of the later perihelion windows, degrees
+};
+
+// Window test: lo <= L <= hi when hi > lo, else (a window across 0) L <= hi or L >= lo.
+bool InLongitudeWindow(double L, double lo, double hi);
+// The longitude of a passage between two successive longitudes, in [0, 360).
+double MeanLongitude(double previous, double L);
+
+class OrbitCheck {
+public:
+    // The check's start from the initial data in Main (X0..VZ0, mPl, VXsys.., the elements of the body,
+    // kodMoon). False when the two masses add up to 0 or a start value is not a finite number; the check
+    // then keeps its previous state.
+    bool Start(const OrbitCheckSettings& s);
+
+    // Steps until an output is due (the step counter reaching NC0), then computes the output values.
+    // False when a step fails (the bodies at one point, a step divisor of 0 on entering a window, a value
+    // that is no finite number); the state is then that of the last whole step.
+    bool Run();
+
+    // "сделать NC0 шагов": the counter starts again and the next Run makes exactly nc0 steps.
+    void SetInterval(int16_t nc0)
+    {
+        NC0 = nc0;
+        Nstep = 0;
+    }
+
+    // The pair and its slots.
+    int Nvyb = 0;    // slot of the body under check
+    int NobjJ = 0;   // slot of its initial data and mass (11 for the Moon in the Earth–Moon mode)
+    int Ncentr = 0;  // slot of the central body's initial data and mass (13 the Earth alone)
+    int Norig = 0;   // origin of the measurement: 0 the central body, 14 the centre of mass
+    double mb = 0, mc = 0, gamma = 0;
+
+    // Integration state, 1-based as written: 1..3 position of c, 4..6 of b, 7..9 velocity of c, 10..12 of b.
+    std::array<double, 13> Yint{};
+    double dT0 = 0, dT = 0;
+    int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
+    double Tmod = 0, Trk = 0, Tperih = 0;
+
+    // Centre of mass of the pair at the start or at the last output (drawn there), and the points last drawn.
+    std::array<double, 3> centre{};
+    std::array<double, 3> drawnC{}, drawnB{}, drawnCentre{};
+
+    // Measurement state.
+    double L = 0;         // current ecliptic longitude of b seen from the origin
+    double AlfaPred = 0;  // the longitude one step earlier
+    double BetRel = 0;    // |latitude| of b, radians
+    double Rrel = 0, RrelPrev = 0, DZpred = 0, Rdist = 0;
+    double Lmin = 0, Lmax = 0, Vpl = 0, Vcen = 0, Vmin = 0, Vmax = 0;
+    double Betta = 0;     // largest latitude since the last perihelion, radians
+    double AlfaPref = 0, AlfaUref = 0, AlfaP = 0, AlfaU = 0;
+    double AlfaPmin = 0, AlfaPmax = 0, AlfaUmin = 0, AlfaUmax = 0, dAlfa = 0;
+    int kodWin = 0;
+    double Period = 0, Rv = 0, Eks = 0;
+    double VsumP = 0;     // Vmax + Vmin of the revolution that ended at the last perihelion
+    double E0sys = 0, Esys = 0;
+
+    // Set when a perihelion or an ascending node was measured; the window clears them once shown.
+    bool perihelionMeasured = false;
+    bool nodeMeasured = false;
+
+private:
+    bool Diffur(const std::array<double, 13>& y, std::array<double, 13>& f) const;
+    bool Step();
+    void Relative(double& dx, double& dy, double& dz) const;
+    bool MeasurePerihelion();
+    bool Output();
+};
