@@ -1,6 +1,7 @@
 // The windows that Form1 opens, by number (FormN). A window joins this table when it is built; until
 // then its button in Form1 is disabled, so a user can tell that it does nothing yet.
 #include "initial_data/Form1.h"
+
 #include "gravity_benches/Form25.h"
 #include "initial_data/Form3.h"
 #include "initial_data/Form4.h"
@@ -13,7 +14,6 @@
 #include "tools/Form14.h"
 #include "tools/Form20.h"
 #include "tools/Form24.h"
-
 
 // Shows window `number` modeless beside Form1 (which stays open); with `open` false it only answers
 // whether the program has that window.
@@ -31,7 +31,6 @@ bool Form1::OpenWindow(int number, bool open)
     case 20: if (open) forms.show<Form20>(); return true;
     case 24: if (open) forms.show<Form24>(); return true;
     case 25: if (open) forms.show<Form25>(); return true;
-    // case 2: if (open) forms.show<Form2>(); return true;
     default:
         return false;
     }
