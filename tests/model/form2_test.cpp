@@ -77,7 +77,13 @@ class Form2Test : public QObject {
     void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
     void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
     void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
-    void start() { QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton); }
+    // "Начать"; a run that starts is stopped at its first chance (as "Остановить" would), so that each
+    // start here makes a short run.
+    void start()
+    {
+        QTimer::singleShot(0, qApp, [] { Main.kodStop = 1; });
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    }
 
 private slots:
     void init()
