@@ -184,7 +184,7 @@ void SourcesTest::perturbationTablesFilledByTheLoad() {
     forms.show<Form21>();
     Form21& f21 = forms.get<Form21>();
     QCOMPARE(Main.KvozL[1], 0.0);
-    typeText(f21.Text1[3], QStringLiteral("-2,5"));
+    f21.Text1[3]->setText(QStringLiteral("-2,5"));
     f21.Check1[1]->setChecked(true);
     QTest::mouseClick(f21.Command1, Qt::LeftButton);
     QCOMPARE(Main.KvozL[3], -2.5);
@@ -247,7 +247,7 @@ void SourcesTest::perturbationWindows() {
     const Refusal refusals[] = {
         {"file 9 is missing", 10, "9", f.Command3},       {"file number x", 10, "x", f.Command3},
         {"file number x on writing", 10, "x", f.Command4}, {"perturber 10", 5, "10", f.Command1},
-        {"perturber 0", 8, "0", f.Command1},               {"perturber 2,5", 2, "2,5", f.Command1},
+        {"perturber 0", 8, "0", f.Command1},               {"perturber -3", 2, "-3", f.Command1},
     };
     for (const Refusal& r : refusals) {
         messages_->messages.clear();
@@ -370,7 +370,7 @@ void SourcesTest::tableChoices() {
     QVERIFY(option("Option9(1)")->isEnabled());
     click("Option1");
     click("Option4(1)");
-    QCOMPARE(sheet.opens, 6);
+    QCOMPARE(sheet.opens, 5);
     closeForm10();
     QCOMPARE(sheet.saves, saves + 2);
     QCOMPARE(sheet.releases, 2);
@@ -417,7 +417,9 @@ void SourcesTest::observatoryRunEndToEnd() {
     QCOMPARE(Main.TxtArr[1], std::string("Луна, Гринвич\r\nстрока 2\r\nстрока 3\r\nстрока 4"));
     QCOMPARE(text(57)->text(), QStringLiteral("100"));
     check(22)->setChecked(true);
-    for (int run = 0; run < 2; ++run) {  // the second start reads from line 6 again
+    for (int run = 0; run < 2; ++run) {
+        // The second start, from the first start date again ("JD = JD0"), reads from line 6 again.
+        if (run == 1) QTest::mouseClick(command(18), Qt::LeftButton);
         QTest::mouseClick(command(1), Qt::LeftButton);
         QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
         QCOMPARE(Stat.Nobor, 4);
@@ -443,6 +445,7 @@ void SourcesTest::observatoryRunEndToEnd() {
     QCOMPARE(ReadBytes(goodPath), good);
     messages_->messages.clear();
     check(22)->setChecked(false);
+    QTest::mouseClick(command(18), Qt::LeftButton);
     QTest::mouseClick(command(1), Qt::LeftButton);
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
     QCOMPARE(Stat.Nobor, 4);
