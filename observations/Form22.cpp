@@ -43,10 +43,10 @@ Form22::Form22() {
         const int y = 4 + (t - 1) * 80;
         label(QStringLiteral("значения коэффициентов (возмущений) для ") + QString::fromUtf8(kTargets[t - 1]) +
                   QStringLiteral(" от планет 21 ="),
-              8, y, 420);
-        Text[kPertBox[t - 1][0]] = box(QStringLiteral("Text%1").arg(kPertBox[t - 1][0]), 430, y, 30);
-        label(QStringLiteral("и 22="), 466, y, 40);
-        Text[kPertBox[t - 1][1]] = box(QStringLiteral("Text%1").arg(kPertBox[t - 1][1]), 506, y, 30);
+              8, y, 470);
+        Text[kPertBox[t - 1][0]] = box(QStringLiteral("Text%1").arg(kPertBox[t - 1][0]), 480, y, 30);
+        label(QStringLiteral("и 22="), 516, y, 40);
+        Text[kPertBox[t - 1][1]] = box(QStringLiteral("Text%1").arg(kPertBox[t - 1][1]), 556, y, 30);
         for (int row = 0; row < 2; ++row)
             for (int j = 1; j <= 8; ++j) {
                 const int n = 10 * t + j + 40 * row;
