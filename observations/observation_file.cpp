@@ -61,7 +61,6 @@ bool ObservationFile::Open(const std::string& path, std::string& header, int32_t
         if (i < 4) header += "\r\n";
     }
     int32_t a = 0, b = 0;
-    QString rest;
     if (!r.readNumber(a) || !r.readNumber(b)) {
         Close();
         return false;
