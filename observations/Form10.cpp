@@ -1,4 +1,6 @@
 #include "observations/Form10.h"
+#include "observations/Form21.h"
+#include "observations/Form22.h"
 
 #include "core/basic_math.h"
 #include "core/calendar.h"
@@ -314,13 +316,14 @@ Form10::Form10() {
     HScroll1->setPageStep(10);
     HScroll1->setValue(0);
 
-    // Idle until they exist: the plan side, the choice of a data source and the windows opened from here.
-    for (int n : {7, 10, 12, 9, 11, 16, 17}) Command[n]->setEnabled(false);
+    // Idle until they exist: the plan side, the plan window and the statistics window.
+    for (int n : {7, 10, 12, 9, 11}) Command[n]->setEnabled(false);
     Check[8]->setEnabled(false);
     Text[26]->setEnabled(false);
     Text[27]->setEnabled(false);
-    Option[2]->setEnabled(false);
-    for (QRadioButton* o : Option4) o->setEnabled(false);
+
+    tables_.message = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
+    tables_.uniformPrecession = [this] { return Check[19]->isChecked(); };
 
     // Handlers.
     connect(Command[1], &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -334,6 +337,16 @@ Form10::Form10() {
     connect(Command[14], &QPushButton::clicked, this, [this] { Command14_Click(); });
     connect(Command[15], &QPushButton::clicked, this, [this] { StatReport(); });
     connect(Command[18], &QPushButton::clicked, this, [this] { RestoreJD0(); });
+    connect(Command[16], &QPushButton::clicked, this, [] { forms.show<Form21>(); });
+    connect(Command[17], &QPushButton::clicked, this, [] { forms.show<Form22>(); });
+    // The data source runs its choice when the selection changes; a table or observatory also when it is
+    // chosen again.
+    connect(Option[1], &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
+    connect(Option[2], &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
+    for (int i = 0; i <= 10; ++i)
+        connect(Option4[i], &QRadioButton::clicked, this, [this, i] { Option4_Click(i); });
+    for (int i = 0; i <= 7; ++i)
+        connect(Option9[i], &QRadioButton::clicked, this, [this, i] { Option9_Click(i); });
     connect(Text[51], &QLineEdit::textChanged, this, [this] { Text51_Change(); });
     for (int n : {10, 11, 12})
         connect(Option[n], &QRadioButton::clicked, this, [this, n] { TheoryOption_Click(n); });
@@ -353,17 +366,25 @@ void Form10::Form_Load() {
     HScroll2_Change();
     Stat.Nf = 3;
     PlanPicInit();
-    // The plan window opens beside this one, and the perturbation windows are shown and unloaded so that
-    // their loads fill KvozL, KvozPl, Npert1 and Npert2: this joins here when those windows are built.
+    // The plan window opens beside this one once it exists. The perturbation windows are shown and unloaded
+    // so that their loads fill KvozL, KvozPl, Npert1 and Npert2 (a window the user has open only closes and
+    // keeps the user's values in the tables).
+    forms.show<Form21>();
+    forms.show<Form22>();
+    forms.unload<Form21>();
+    forms.unload<Form22>();
 }
 
 void Form10::Form_Activate() { Main.Masht = HScroll2->value() * 1e8; }
 
 void Form10::CloseForm() {
     if (run.running()) Main.kodStop = 1;  // the loop ends after its epoch: its window is gone
-    if (kodObsFile == 9) kodObsFile = 0;
-    // The open table workbook and the plan and perturbation windows close here once they exist.
+    if (kodObsFile == 9) CloseObsFile();
+    if (!Main.NameTab.empty() && Main.TabObs == "Tab") tables_.CloseTable();
+    // The plan window closes here once it exists.
     forms.unload<Form10>();
+    forms.unload<Form21>();
+    forms.unload<Form22>();
 }
 
 void Form10::Command14_Click() { CloseForm(); }
@@ -474,6 +495,12 @@ bool Form10::ReadRunSettings() {
         MsgBox(QStringLiteral("Введите правильно данные"), t7);
         return false;
     }
+    // A table run needs the body's cells in the chosen table: without them the observed place would be the
+    // computed place of the epoch before.
+    if (Option[1]->isChecked() && !TableHasBody(Main.NameTab, body)) {
+        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+        return false;
+    }
     Main.kodStop = 0;
     auto bad = [&] {
         MsgBox(QStringLiteral("Введите правильно данные"), t7);
@@ -547,6 +574,11 @@ void Form10::Command1_Click() {
         if (!ParseInt32(Text[57]->text(), kGood) || !ParseInt32(Text[56]->text(), kReport)) return fail();
         const std::string good = "Obs/" + Main.NameTab + body + "_G_" + std::to_string(kGood) +
                                  (Option[17]->isChecked() ? "LB" : "L") + ".txt";
+        // The accepted records never go into the file being read.
+        if (!Option[1]->isChecked() && ProgramPath(S(good)) == pathObs_) {
+            MsgBox(QStringLiteral("Введите правильно данные"), t7);
+            return;
+        }
         if (!run.files.CreateGood(ProgramPath(S(good)).toStdString(), Main.TxtArr[1], Main.God0, Main.GodEnd))
             return fail();
         const std::string bad = "Dat/Bad_data" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
@@ -646,16 +678,199 @@ bool Form10::ReadLoopSettings(RunSettings& s) {
 
 void Form10::EvalTable() {
     if (source_) source_->EvalTable();
-    else Main.kodStop = 1;
+    else tables_.EvalTable();
 }
 
 void Form10::ReadObsRecord() {
-    if (source_) source_->ReadObsRecord();
-    else Main.ErrDate = 1;
+    if (source_) {
+        source_->ReadObsRecord();
+        return;
+    }
+    const ObservationFile::Result r =
+        kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
+                        : ObservationFile::Result::Failed;
+    if (r == ObservationFile::Result::End) {
+        Main.ErrDate = 1;
+    } else if (r == ObservationFile::Result::Failed) {
+        Main.kodStop = 1;
+        CloseObsFile();
+        MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_, QStringLiteral("Orvane7"));
+    }
 }
 
 void Form10::RewindObsFile() {
-    if (source_) source_->RewindObsFile();
+    if (source_) {
+        source_->RewindObsFile();
+        return;
+    }
+    kodObsFile = obsFile_.Rewind() ? 9 : 0;
+}
+
+void Form10::CloseObsFile() {
+    obsFile_.Close();
+    kodObsFile = 0;
+}
+
+// ---- data sources ---------------------------------------------------------------------------------------
+
+void Form10::Option1_Click() {
+    for (QRadioButton* o : Option4) o->setEnabled(true);
+    for (QRadioButton* o : Option9) o->setEnabled(false);
+    if (kodObsFile == 9) CloseObsFile();
+    Main.TabObs = "Tab";
+    Main.NameTab.clear();
+    Main.Ntab = 0;
+    Check[1]->setText(QStringLiteral("Ras(ЭКЛ)"));
+    Check[9]->setText(QStringLiteral("Nab(ЭКЛ)"));
+    if (!Option9[0]->isChecked()) {
+        Option9[0]->setChecked(true);
+        Option9_Click(0);
+    }
+    Check[26]->setEnabled(false);
+}
+
+void Form10::Option2_Click() {
+    for (QRadioButton* o : Option9) o->setEnabled(true);
+    for (QRadioButton* o : Option4) o->setEnabled(false);
+    if (Main.TabObs == "Tab" && !Main.NameTab.empty()) tables_.CloseTable();
+    Main.TabObs = "Obs";
+    Main.NameTab.clear();
+    Main.Ntab = 0;
+    Check[1]->setText(QStringLiteral("Ras(ЭКВ)"));
+    Check[9]->setText(QStringLiteral("Nab(ЭКВ)"));
+    if (!Option4[0]->isChecked()) {
+        Option4[0]->setChecked(true);
+        Option4_Click(0);
+    }
+    Check[26]->setEnabled(true);
+}
+
+void Form10::Option4_Click(int i) {
+    auto notFound = [] {
+        MsgBox(QStringLiteral("Не найдена таблица\n") + ProgramPath(S("Tab/" + Main.NameTab + ".xls")),
+               QStringLiteral("Orvane6"));
+    };
+    int32_t body = 0;
+    if (!ParseInt32(Text[1]->text(), body)) return notFound();
+    Main.Nvyb = body;
+    Main.Ntab = static_cast<int16_t>(i);
+    const std::string name = TableOptionName(i);
+    ChoiceClass cls = ClassifyChoice(i, name, Main.NameTab);
+    if ((i == 5 || i == 6) && cls == ChoiceClass::Again) cls = ChoiceClass::Other;
+
+    Option[16]->setChecked(true);
+    Option[6]->setChecked(true);
+    Text[2]->setText(QStringLiteral("1"));
+    Text[3]->setText(QStringLiteral("1"));
+    Check[15]->setChecked(true);
+    Check[16]->setChecked(true);
+    Check[17]->setChecked(false);
+    Main.NameTab = name;
+    if (const TableRow* row = TableDefaults(i)) {
+        Nsheet = row->sheets;
+        Text[4]->setText(QString::number(row->year));
+        Text[24]->setText(NumTextQ(row->lon));
+        Text[25]->setText(NumTextQ(row->lat));
+        if (row->calendar == 2) {
+            Option[7]->setChecked(true);
+            Text[2]->setText(QString::number(row->day));
+            Text[3]->setText(QString::number(row->month));
+        }
+        if (!row->hours12) Option[15]->setChecked(true);
+    }
+    int32_t god0 = 0;
+    if (!ParseInt32(Text[4]->text(), god0)) return notFound();
+    Main.God0 = god0;
+    Text[16]->setText(QString::number(god0));
+    Text[14]->setText(QString::number(int64_t{god0} + 30));
+
+    if (cls == ChoiceClass::Again) return;
+    tables_.CloseBook();
+    if (cls == ChoiceClass::None) return;
+    try {
+        tables_.engine().Open(ProgramPath(S("Tab/" + Main.NameTab + ".xls")).toStdString(), Nsheet);
+    } catch (const std::exception&) {
+        return notFound();
+    }
+    DmyToJD();
+    Main.JDepoh = Main.JD;
+    Main.JDut = Main.JD;
+    tables_.EvalTable();
+    Main.PrecTab = Main.Pprec;
+    if (Main.NameTab == "AlKhwarizmi" && Check[19]->isChecked()) Main.PrecTab -= Main.Prec100 * 15 / 100 / 3600;
+    Main.kodStop = 0;
+    Main.ErrDate = 0;
+}
+
+namespace {
+struct Observatory {
+    const char* code;
+    double lon, lat;
+};
+const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477},      {"PARI", 2.337, 48.836},
+                                       {"USNO", -77.066, 38.921}, {"NIKO", 31.975, 46.972}, {"CAPE", 18.477, -33.934},
+                                       {"SUMM", 0, 0},       {"", 1.111, 1.111}};
+}  // namespace
+
+void Form10::Option9_Click(int i) {
+    const QString t7 = QStringLiteral("Orvane7");
+    auto refuse = [&] { MsgBox(QStringLiteral("Введите правильно данные"), t7); };
+    int32_t body = 0;
+    if (!ParseInt32(Text[1]->text(), body)) return refuse();
+    // The file number and the other observatory's code become part of a file name: a whole number, and
+    // letters and digits only.
+    int32_t k = 0;
+    const QString code = i == 7 ? Text[59]->text() : QString::fromLatin1(kObservatories[i].code);
+    if (i >= 1) {
+        static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+        if (!whole.match(Text[56]->text()).hasMatch() || !ParseInt32(Text[56]->text(), k)) return refuse();
+        bool plain = !code.isEmpty();
+        for (QChar c : code) plain = plain && c.isLetterOrNumber();
+        if (!plain) return refuse();
+    }
+    Main.Nvyb = body;
+    Main.Ntab = static_cast<int16_t>(i);
+    const ChoiceClass cls = ClassifyChoice(i, code.toStdString(), Main.NameTab);
+
+    Option[15]->setChecked(true);
+    Option[5]->setChecked(true);
+    Text[2]->setText(NumTextQ(1.5));
+    Text[3]->setText(QStringLiteral("1"));
+    Check[15]->setChecked(true);
+    Check[16]->setChecked(true);
+    Check[17]->setChecked(true);
+    Main.NameTab = code.toStdString();
+    if (i >= 1) {
+        Text[24]->setText(NumTextQ(kObservatories[i].lon));
+        Text[25]->setText(NumTextQ(kObservatories[i].lat));
+        const QString tail = Check[3]->isChecked() ? (Option[17]->isChecked() ? QStringLiteral("LB") : QStringLiteral("L"))
+                                                   : QString();
+        pathObs_ = ProgramPath(QStringLiteral("Obs/") + code + QString::number(body) + QStringLiteral("_G_") +
+                               QString::number(k) + tail + QStringLiteral(".txt"));
+    }
+    Text[57]->setText(Text[56]->text());
+    if (cls == ChoiceClass::Again) return;
+    if (kodObsFile == 9) CloseObsFile();
+    if (cls == ChoiceClass::None) return;
+
+    Main.TxtArr[1].clear();
+    std::string header;
+    int32_t first = 0, last = 0;
+    if (!obsFile_.Open(pathObs_.toStdString(), header, first, last)) {
+        kodObsFile = 0;
+        MsgBox(QStringLiteral("Не найден файл\n") + pathObs_, t7);
+        return;
+    }
+    kodObsFile = 9;
+    Main.TxtArr[1] = header;
+    Main.God0 = first;
+    Main.GodEnd = last;
+    Text[4]->setText(QString::number(first));
+    Text[16]->setText(QString::number(first));
+    Text[14]->setText(QString::number(last));
+    DmyToJD();
+    Main.kodStop = 0;
+    Main.ErrDate = 0;
 }
 
 void Form10::SetBox(int n, const std::string& text) {

@@ -11,7 +11,10 @@
 // The epoch loop lives in observations/reduction_run.*, the chain of the apparent place in
 // observations/apparent_place.*; this class is their host (options, boxes, drawing, source).
 
+#include "observations/observation_file.h"
 #include "observations/reduction_run.h"
+#include "observations/spreadsheet_engine.h"
+#include "observations/table_source.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -63,6 +66,11 @@ public:
 
     // The data source behind EvalTable and ReadObsRecord (none until a table or observatory is chosen).
     void setSource(ReductionSource* source) { source_ = source; }
+    // The spreadsheet behind the historical tables (the office unless a test puts a stand-in there).
+    void setTableEngine(TableEngine* engine) { tables_.setEngine(engine ? *engine : office_); }
+    // The observation file: 9 while it is open, and its full path.
+    int16_t ObsFileState() const { return kodObsFile; }
+    const QString& PathObs() const { return pathObs_; }
 
     // Operations that other windows call.
     void DmyToJD();
@@ -86,6 +94,11 @@ private:
     void Command13_Click();  // "Выход"
     void Command14_Click();  // "Закрыть форму"
     void Text51_Change();
+    void Option1_Click();            // "Tab"
+    void Option2_Click();            // "Obs"
+    void Option4_Click(int i);       // a table (0 none)
+    void Option9_Click(int i);       // an observatory (0 none)
+    void CloseObsFile();
     void TheoryOption_Click(int option);
     void HScroll2_Change();
     void VScroll1_Change();
@@ -121,6 +134,11 @@ private:
 
     ReductionSource* source_ = nullptr;
     int16_t kodObsFile = 0;  // 9 while the observation file is open
+    QString pathObs_;        // the chosen observation file (PathObs)
+    ObservationFile obsFile_;
+    SpreadsheetEngine office_;
+    TableSource tables_{office_};
+    int Nsheet = 0;          // worksheets bound by the chosen table
     int kW = 1;              // the last valid width factor of Picture4
     bool runStarted_ = false;  // a valid start since the load: "Продолжить" and "Сделать 1 шаг" go on from it
     // Last drawn positions of the pictures (metres) and ray ends (picture units).

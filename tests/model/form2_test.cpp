@@ -45,7 +45,8 @@ QStringList runFiles()
         QDirIterator it(ProgramPath(dir), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            if (!f.endsWith(QStringLiteral(".keep")))
+            // Files shipped in the program's folder are no run files.
+            if (!QFile::exists(QStringLiteral(ORVANE_SOURCE_DATA_DIR "/") + QDir(ProgramFolder()).relativeFilePath(f)))
                 files << f;
         }
     }

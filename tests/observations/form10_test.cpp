@@ -129,7 +129,7 @@ void Form10Test::defaultsAndLoad()
     QVERIFY(!option("Option4(0)")->isVisible() && !option("Option4(5)")->isVisible());
     for (int i = 0; i <= 7; ++i) QVERIFY(!option(QStringLiteral("Option9(%1)").arg(i))->isEnabled());
     // The plan side and the windows not built yet are idle.
-    for (int n : {7, 10, 12, 9, 11, 16, 17}) QVERIFY(!command(n)->isEnabled());
+    for (int n : {7, 10, 12, 9, 11}) QVERIFY(!command(n)->isEnabled());
     QCOMPARE(Main.TabObs, std::string("Tab"));
     QVERIFY(Main.NameTab.empty());
     QCOMPARE(Stat.Nf, int16_t(3));

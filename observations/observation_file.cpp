@@ -1,0 +1,148 @@
+#include "observations/observation_file.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "platform/text_file.h"
+
+struct ObservationFile::Impl {
+    TextFileReader reader;
+};
+
+namespace {
+
+// Columns from..to (counted from 1) of a line; shorter when the line ends before.
+QString Columns(const QString& line, int from, int to) { return line.mid(from - 1, to - from + 1); }
+
+// A numeric field as typed text converts: blanks around it allowed, a blank or other text fails.
+std::optional<double> Field(const QString& line, int from, int to) {
+    const QString t = Columns(line, from, to).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);  // C locale: the point
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int32_t> WholeField(const QString& line, int from, int to) {
+    const auto v = Field(line, from, to);
+    if (!v || std::fabs(*v) > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(std::nearbyint(*v));
+}
+
+bool Mark(const QString& line, int column) { return Columns(line, column, column) == QStringLiteral("-"); }
+
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+ObservationFile::ObservationFile() : d_(std::make_unique<Impl>()) {}
+ObservationFile::~ObservationFile() = default;
+
+bool ObservationFile::IsOpen() const { return d_->reader.isOpen(); }
+
+void ObservationFile::Close() { d_->reader.close(); }
+
+bool ObservationFile::Open(const std::string& path, std::string& header, int32_t& firstYear, int32_t& lastYear) {
+    path_ = path;
+    TextFileReader& r = d_->reader;
+    header.clear();
+    if (!r.open(QString::fromStdString(path))) return false;
+    for (int i = 1; i <= 4; ++i) {
+        QString line;
+        if (r.atEnd() || !r.readLine(line)) {
+            Close();
+            return false;
+        }
+        header += line.toStdString();
+        if (i < 4) header += "\r\n";
+    }
+    int32_t a = 0, b = 0;
+    if (!r.readNumber(a) || !r.readNumber(b)) {
+        Close();
+        return false;
+    }
+    firstYear = a;
+    lastYear = b;
+    return true;
+}
+
+bool ObservationFile::Rewind() {
+    TextFileReader& r = d_->reader;
+    r.close();
+    if (!r.open(QString::fromStdString(path_))) return false;
+    for (int i = 1; i <= 5; ++i) {
+        QString line;
+        if (r.atEnd() || !r.readLine(line)) {
+            Close();
+            return false;
+        }
+    }
+    return true;
+}
+
+ObservationFile::Result ObservationFile::ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL) {
+    TextFileReader& r = d_->reader;
+    auto& XJ = Stat.XJ;
+    for (;;) {
+        if (!r.isOpen()) return Result::Failed;
+        if (r.atEnd()) return Result::End;
+        QString line;
+        if (!r.readLine(line)) return Result::Failed;
+        Main.TxtBuf = line.toStdString();
+        Main.TxtObs = Main.TxtBuf;
+        const auto year = WholeField(line, 11, 14);
+        if (!year) return Result::Failed;
+        Main.GodD = *year;
+        if (Main.GodD < god0) continue;
+        const auto day = WholeField(line, 16, 17);
+        if (!day) return Result::Failed;
+        Main.Nday = *day;
+        const QString mon = Columns(line, 19, 21);
+        for (int m = 0; m < 12; ++m)
+            if (mon == QLatin1String(kMonths[m])) Main.MesD = m + 1;
+        auto h = Field(line, 24, 25);
+        if (!h) return Result::Failed;
+        XJ[1] = *h;
+        if (Mark(line, 23)) continue;
+        const auto mi = Field(line, 27, 28), s = Field(line, 30, 31), fr = Field(line, 33, 36);
+        if (!mi || !s || !fr) return Result::Failed;
+        XJ[2] = *mi;
+        XJ[3] = *s;
+        XJ[4] = *fr;
+        Main.Hour = XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 10000;
+        Main.DenD = Main.Nday + Main.Hour / 24;
+        if (Main.GodD > godEnd) return Result::End;
+        const auto ra = Field(line, 44, 45);
+        if (!ra) return Result::Failed;
+        XJ[1] = *ra;
+        if (!(XJ[1] <= 23) || Mark(line, 43)) continue;
+        const auto ram = Field(line, 47, 48), ras = Field(line, 50, 51), raf = Field(line, 53, 57);
+        if (!ram || !ras || !raf) return Result::Failed;
+        XJ[2] = *ram;
+        XJ[3] = *ras;
+        XJ[4] = *raf;
+        if (body < 0 || body >= static_cast<int32_t>(Main.LamB.size())) return Result::Failed;
+        Main.LamB[body] = (XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 100000) * 360 / 24;
+        const auto dd = Field(line, 70, 71), dm = Field(line, 73, 74), ds = Field(line, 76, 77),
+                   df = Field(line, 79, 82);
+        if (!dd || !dm || !ds || !df) return Result::Failed;
+        XJ[1] = *dd;
+        XJ[2] = *dm;
+        XJ[3] = *ds;
+        XJ[4] = *df;
+        double dec = XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 10000;
+        if (Mark(line, 69)) dec = -dec;
+        Main.BetB[body] = dec;
+        const double lam = Main.LamB[body], bet = Main.BetB[body];
+        if (criterionDL) {
+            if (lam == 0) continue;
+        } else if (lam == 0 || bet == 0 || bet == 90) {
+            continue;
+        }
+        return Result::Accepted;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// An observatory's observation file (Obs/<code><body>_G_<k>.txt, or a run's accepted records
+// ..._G_<k>LB.txt / ..._G_<k>L.txt): four header lines, a line with the first and the last year of the data,
+// then one observation per line in fixed columns (date and time, right ascension, declination).
+// Windows-1251 with CR LF. The file stays open between reads; ReadObsRecord returns the next accepted record.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ObservationFile {
+public:
+    ObservationFile();
+    ~ObservationFile();
+
+    // Opens the file and reads its header: the four lines joined by CR LF into `header`, the years of line 5.
+    // False (and closed) when the file is missing or its five header lines cannot be read.
+    bool Open(const std::string& path, std::string& header, int32_t& firstYear, int32_t& lastYear);
+    // Opens the same file again and reads past its five header lines; false (and closed) on failure.
+    bool Rewind();
+    void Close();
+    bool IsOpen() const;
+    const std::string& path() const { return path_; }
+
+    enum class Result { Accepted, End, Failed };
+    // Reads up to the next accepted record of the year window god0..godEnd for body `body` (0..38) under the
+    // criterion "Abs(dL)" (criterionDL) or "dR". Accepted: GodD, MesD, Nday, Hour, DenD, LamB(body) (right
+    // ascension, degrees), BetB(body) (declination, degrees), TxtObs and TxtBuf (the record's text) and XJ(1..4)
+    // are set. End: the end of the file, or a record after the last year. Failed: a field that is not a
+    // number, a body outside 0..38 or a line that cannot be read (the file stays open: the caller closes it).
+    Result ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    std::string path_;
+};

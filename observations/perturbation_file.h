@@ -1,0 +1,21 @@
+#pragma once
+// The planets' perturbation file Dat/dL<N>.dat: four blocks (Mercury, Venus, the Earth, Mars), each a name
+// line and two lines of eight coefficients (first and second perturbing planet, terms 1 to 8). A number is
+// the coefficient in degrees times 1000000 cut toward zero, written in 14-column print zones; a name line is
+// read whole and its text ignored. Windows-1251, CR LF. The perturbing planets' numbers are not stored.
+
+#include <array>
+#include <string>
+
+// Coefficients in degrees: c[row][t - 1][j - 1], row 0 the first perturber, row 1 the second, target t = 1..4,
+// term j = 1..8.
+using PertCoefs = std::array<std::array<std::array<double, 8>, 4>, 2>;
+
+// The file name of number n, "dL<n>.dat".
+std::string PertFileName(int n);
+// Writes the file through a temporary file renamed over the old one; false when it cannot be written (a
+// missing folder, a coefficient that is not a finite number of whole millionths in range): the old file stays.
+bool WritePertFile(const std::string& path, const PertCoefs& c);
+// Reads the file; on any failure (missing, too short, an item that is not a number) returns false and leaves
+// `c` as it was.
+bool ReadPertFile(const std::string& path, PertCoefs& c);

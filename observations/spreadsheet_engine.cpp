@@ -1,0 +1,80 @@
+#include "observations/spreadsheet_engine.h"
+
+SpreadsheetEngine::~SpreadsheetEngine() { Release(); }
+
+void SpreadsheetEngine::Open(const std::string& path, int sheets) {
+    try {
+        if (!app_) app_.emplace();
+        app_->setVisible(true);
+        book_ = app_->open(QString::fromStdString(path));
+        if (sheets < 0 || sheets >= static_cast<int>(sheets_.size())) throw TableEngineError("sheet count");
+        nsheet_ = 0;
+        for (int k = 1; k <= sheets; ++k) {
+            sheets_[k] = book_.worksheet(k);
+            nsheet_ = k;
+        }
+    } catch (const SpreadsheetError& e) {
+        throw TableEngineError(e.what());
+    }
+}
+
+bool SpreadsheetEngine::IsOpen() const { return book_.isOpen(); }
+
+const Worksheet& SpreadsheetEngine::Sheet(int sheet) const {
+    if (sheet < 1 || sheet > nsheet_) throw TableEngineError("worksheet not bound");
+    return sheets_[sheet];
+}
+
+void SpreadsheetEngine::SetValue(int sheet, const char* a1, int32_t value) {
+    try {
+        Sheet(sheet).setValue(QString::fromLatin1(a1), value);
+    } catch (const SpreadsheetError& e) {
+        throw TableEngineError(e.what());
+    }
+}
+
+void SpreadsheetEngine::SetValue(int sheet, const char* a1, double value) {
+    try {
+        Sheet(sheet).setValue(QString::fromLatin1(a1), value);
+    } catch (const SpreadsheetError& e) {
+        throw TableEngineError(e.what());
+    }
+}
+
+TableCell SpreadsheetEngine::Value(int sheet, const char* a1) {
+    try {
+        const CellValue v = Sheet(sheet).value(QString::fromLatin1(a1));
+        TableCell c;
+        c.number = v.number;
+        c.text = v.text.toStdString();
+        switch (v.kind) {
+        case CellValue::Kind::Empty: c.kind = TableCell::Kind::Empty; break;
+        case CellValue::Kind::Number: c.kind = TableCell::Kind::Number; break;
+        case CellValue::Kind::Text: c.kind = TableCell::Kind::Text; break;
+        case CellValue::Kind::Error: c.kind = TableCell::Kind::Error; break;
+        }
+        return c;
+    } catch (const SpreadsheetError& e) {
+        throw TableEngineError(e.what());
+    }
+}
+
+void SpreadsheetEngine::SaveAndClose() {
+    nsheet_ = 0;
+    sheets_ = {};
+    try {
+        book_.saveAndClose();
+    } catch (const SpreadsheetError& e) {
+        throw TableEngineError(e.what());
+    }
+}
+
+void SpreadsheetEngine::Release() noexcept {
+    nsheet_ = 0;
+    sheets_ = {};
+    book_.release();
+    if (app_) {
+        app_->release();
+        app_.reset();
+    }
+}

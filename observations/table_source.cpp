@@ -1,0 +1,214 @@
+#include "observations/table_source.h"
+
+#include <cstring>
+
+#include "core/main_state.h"
+
+namespace {
+
+const TableRow kRows[11] = {
+    {nullptr, 0, 0, 0, 0, 0, false, 0, 0},
+    {"AlBattani", 9, 900, 37, 36, 1, true, 1, 1},
+    {"AlfonsoTab", 7, 1200, -4, 39.9, 1, true, 1, 1},
+    {"AlKhwarizmi", 9, 800, 44, 33, 1, true, 1, 1},
+    {"Almagest", 8, 607, 39, 30.97, 2, true, 23, 3},
+    {nullptr, 0, 0, 0, 0, 0, false, 0, 0},
+    {nullptr, 0, 0, 0, 0, 0, false, 0, 0},
+    {"RudolphineTables", 11, 1600, 12.5, 55.9, 1, true, 1, 1},
+    {"Streete", 10, 1620, 0, 51.5, 1, true, 1, 1},
+    {"Tycho", 1, 1580, 12.5, 55.9, 1, false, 1, 1},
+    {"Wing", 10, 1640, 0, 51.5, 1, true, 1, 1},
+};
+
+struct Cell {
+    int sheet;
+    const char* a1;  // nullptr: no cell
+};
+
+enum class Lat {
+    Cell,       // the latitude cell in degrees
+    Zero,       // the table gives no latitude
+    Minutes,    // the cell holds arc minutes
+    MinutesS,   // arc minutes, negated when sheet 6 "AE30" holds "S"
+};
+
+struct BodyCells {
+    int body;
+    Cell lon, lat;
+    Lat kind;
+};
+
+enum class Prec { Zero, Cell, Almagest };
+
+struct TableMap {
+    const char* name;
+    const char *year, *month, *day, *hours;  // sheet 1
+    Prec prec;
+    Cell precCell;
+    BodyCells bodies[5];  // body -1: no cells
+};
+
+constexpr Cell kNone{0, nullptr};
+
+const TableMap kMaps[8] = {
+    {"AlBattani", "D9", "C9", "B9", "F9", Prec::Zero, kNone,
+     {{0, {1, "C14"}, kNone, Lat::Zero},
+      {1, {1, "C20"}, {1, "F20"}, Lat::Cell},
+      {2, {1, "C19"}, {1, "F19"}, Lat::Cell},
+      {4, {1, "C18"}, {1, "F18"}, Lat::Cell},
+      {11, {1, "C15"}, {1, "F15"}, Lat::Cell}}},
+    {"AlfonsoTab", "D13", "C13", "B13", "F13", Prec::Cell, {1, "D39"},
+     {{0, {1, "D46"}, kNone, Lat::Zero},
+      {1, {1, "D145"}, kNone, Lat::Zero},
+      {2, {1, "D128"}, kNone, Lat::Zero},
+      {4, {1, "D112"}, kNone, Lat::Zero},
+      {11, {1, "D55"}, {1, "D60"}, Lat::Cell}}},
+    {"AlKhwarizmi", "D9", "C9", "B9", "F9", Prec::Cell, {1, "C22"},
+     {{0, {1, "C14"}, kNone, Lat::Zero},
+      {1, {1, "C20"}, {1, "F20"}, Lat::Cell},
+      {2, {1, "C19"}, {1, "F19"}, Lat::Cell},
+      {4, {1, "C18"}, {1, "F18"}, Lat::Cell},
+      {11, {1, "C15"}, {1, "F15"}, Lat::Cell}}},
+    {"Almagest", "B6", "C6", "D6", "E6", Prec::Almagest, kNone,
+     {{0, {2, "N20"}, kNone, Lat::Zero},
+      {1, {8, "AD61"}, {8, "AD36"}, Lat::Minutes},
+      {2, {7, "AD61"}, {7, "AD36"}, Lat::Minutes},
+      {4, {6, "AD57"}, {6, "AF30"}, Lat::MinutesS},
+      {11, {3, "X36"}, {3, "X43"}, Lat::Cell}}},
+    {"RudolphineTables", "C10", "D10", "E10", "F10", Prec::Cell, {3, "F27"},
+     {{0, {1, "C13"}, kNone, Lat::Zero},
+      {1, {1, "C19"}, {1, "G19"}, Lat::Cell},
+      {2, {1, "C18"}, {1, "G18"}, Lat::Cell},
+      {4, {1, "C17"}, {1, "G17"}, Lat::Cell},
+      {11, {1, "C23"}, {1, "G23"}, Lat::Cell}}},
+    {"Streete", "C14", "D14", "E14", "F14", Prec::Cell, {1, "G20"},
+     {{0, {1, "D25"}, kNone, Lat::Zero},
+      {1, {9, "S35"}, {9, "S41"}, Lat::Cell},
+      {2, {8, "S35"}, {8, "S41"}, Lat::Cell},
+      {4, {7, "S35"}, {7, "S41"}, Lat::Cell},
+      {11, {1, "G50"}, {1, "G46"}, Lat::Cell}}},
+    {"Tycho", "E11", "D11", "C11", "G11", Prec::Zero, kNone,
+     {{0, {1, "G20"}, kNone, Lat::Zero},
+      {11, {1, "G29"}, {1, "G52"}, Lat::Cell},
+      {-1, kNone, kNone, Lat::Zero},
+      {-1, kNone, kNone, Lat::Zero},
+      {-1, kNone, kNone, Lat::Zero}}},
+    {"Wing", "C14", "D14", "E14", "F14", Prec::Zero, kNone,
+     {{0, {3, "P19"}, kNone, Lat::Zero},
+      {1, {8, "V51"}, {8, "V52"}, Lat::Cell},
+      {2, {7, "V48"}, {7, "V49"}, Lat::Cell},
+      {4, {6, "V48"}, {6, "V49"}, Lat::Cell},
+      {11, {1, "G47"}, {1, "G43"}, Lat::Cell}}},
+};
+
+const TableMap* MapOf(const std::string& name) {
+    for (const TableMap& m : kMaps)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+const BodyCells* CellsOf(const TableMap& m, int32_t body) {
+    for (const BodyCells& b : m.bodies)
+        if (b.body >= 0 && b.body == body) return &b;
+    return nullptr;
+}
+
+// A cell as a number: an empty cell is 0; text or an error value fails.
+double Number(TableEngine& e, const Cell& c) {
+    const TableCell v = e.Value(c.sheet, c.a1);
+    switch (v.kind) {
+    case TableCell::Kind::Empty: return 0;
+    case TableCell::Kind::Number: return v.number;
+    default: throw TableEngineError(std::string("no number in ") + c.a1);
+    }
+}
+
+}  // namespace
+
+const TableRow* TableDefaults(int i) {
+    if (i < 1 || i > 10 || kRows[i].name == nullptr) return nullptr;
+    return &kRows[i];
+}
+
+std::string TableOptionName(int i) {
+    if (i == 5) return "HandyTables";
+    if (i == 6) return "PrutenticTables";
+    const TableRow* r = TableDefaults(i);
+    return r ? r->name : "";
+}
+
+ChoiceClass ClassifyChoice(int i, const std::string& code, const std::string& held) {
+    if (i == 0) return held.empty() ? ChoiceClass::Again : ChoiceClass::None;
+    if (held.empty()) return ChoiceClass::First;
+    return held == code ? ChoiceClass::Again : ChoiceClass::Other;
+}
+
+bool TableHasBody(const std::string& name, int32_t body) {
+    const TableMap* m = MapOf(name);
+    return m && CellsOf(*m, body);
+}
+
+bool TableSource::EvalTable() {
+    const TableMap* m = MapOf(Main.NameTab);
+    const int32_t n = Main.Nvyb;
+    const bool slot = n > 0 && n < static_cast<int32_t>(Main.LamB.size());
+    try {
+        if (m) {
+            ++evaluations;
+            TableEngine& e = *engine_;
+            e.SetValue(1, m->year, Main.GodD);
+            e.SetValue(1, m->month, Main.MesD);
+            e.SetValue(1, m->day, Main.Nday);
+            e.SetValue(1, m->hours, Main.Hour);
+            switch (m->prec) {
+            case Prec::Zero: Main.Pprec = 0; break;
+            case Prec::Cell: Main.Pprec = Number(e, m->precCell); break;
+            case Prec::Almagest: Main.Pprec = 3.9 + (Main.JDut - Main.JDepoh) / 36525; break;
+            }
+            if (const BodyCells* b = CellsOf(*m, n)) {
+                Main.LamB[n] = Number(e, b->lon);
+                switch (b->kind) {
+                case Lat::Cell: Main.BetB[n] = Number(e, b->lat); break;
+                case Lat::Zero: Main.BetB[n] = 0; break;
+                case Lat::Minutes: Main.BetB[n] = Number(e, b->lat) / 60; break;
+                case Lat::MinutesS: {
+                    Main.BetB[n] = Number(e, b->lat) / 60;
+                    const TableCell s = e.Value(6, "AE30");
+                    if (s.kind == TableCell::Kind::Error) throw TableEngineError("error value in AE30");
+                    if (s.kind == TableCell::Kind::Text && s.text == "S") Main.BetB[n] = -Main.BetB[n];
+                    break;
+                }
+                }
+            }
+            if (std::strcmp(m->name, "AlKhwarizmi") == 0) {
+                Main.LamB[0] += Main.Pprec;
+                if (slot) Main.LamB[n] += Main.Pprec;
+            }
+        }
+    } catch (const std::exception&) {
+        if (message) message("Ошибка вычислений в таблицах" + Main.NameTab, "Orvane7.0");
+        Main.kodStop = 1;
+        return false;
+    }
+    if (uniformPrecession && uniformPrecession()) {
+        Main.dPrec = (Main.JDut - Main.JDepoh) * 5025 / 36525 / 3600;
+        Main.LamB[0] = Main.LamB[0] - Main.Pprec + Main.PrecTab + Main.dPrec;
+        if (slot) Main.LamB[n] = Main.LamB[n] - Main.Pprec + Main.PrecTab + Main.dPrec;
+    }
+    return true;
+}
+
+bool TableSource::CloseBook() {
+    if (!engine_->IsOpen()) return true;
+    try {
+        engine_->SaveAndClose();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void TableSource::CloseTable() {
+    CloseBook();
+    engine_->Release();
+}

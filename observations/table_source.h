@@ -1,0 +1,89 @@
+#pragma once
+// The historical tables as a data source of the reduction: the table list with its defaults, the classes
+// of a choice, the evaluation of a table for one epoch (EvalTable) over the cell map of each workbook, and
+// the closing of the workbook (CloseTable). The workbooks are reached through TableEngine, the operations of
+// a spreadsheet (observations/spreadsheet_engine.* puts the office behind it; tests put a stand-in there).
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+// A failed operation of the spreadsheet.
+class TableEngineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TableCell {
+    enum class Kind { Empty, Number, Text, Error };
+    Kind kind = Kind::Empty;
+    double number = 0;
+    std::string text;  // UTF-8
+};
+
+// The operations a table needs of the spreadsheet; each either succeeds or throws TableEngineError.
+class TableEngine {
+public:
+    virtual ~TableEngine() = default;
+    // Creates the application object when there is none (and makes it visible), opens the workbook at this
+    // full path and binds its worksheets 1..sheets (failing when the workbook has fewer).
+    virtual void Open(const std::string& path, int sheets) = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void SetValue(int sheet, const char* a1, int32_t value) = 0;
+    virtual void SetValue(int sheet, const char* a1, double value) = 0;
+    virtual TableCell Value(int sheet, const char* a1) = 0;
+    // Saves the workbook in its own file and closes it; it is closed even when this throws.
+    virtual void SaveAndClose() = 0;
+    // Releases the workbook (unsaved, if still open), its worksheets and the application object. Never throws.
+    virtual void Release() noexcept = 0;
+};
+
+// One row of the table list (Option4(i)); `name` empty for the rows without defaults.
+struct TableRow {
+    const char* name;
+    int sheets;
+    int year;
+    double lon, lat;
+    int calendar;  // 1 Julian, 2 Egyptian
+    bool hours12;  // hours from 12 (else from 0)
+    int day, month;
+};
+// The row of option i (1..10); nullptr for 0, 5, 6 and anything else.
+const TableRow* TableDefaults(int i);
+// The name that option i gives: the row's, "HandyTables" (5), "PrutenticTables" (6), "" (0).
+std::string TableOptionName(int i);
+
+enum class ChoiceClass { Again, None, First, Other };
+// The class of choosing option i (0 none) while `held` names the table (or observatory) chosen before.
+ChoiceClass ClassifyChoice(int i, const std::string& code, const std::string& held);
+
+// Whether the table of that name has cells for body n (its longitude is read).
+bool TableHasBody(const std::string& name, int32_t body);
+
+class TableSource {
+public:
+    explicit TableSource(TableEngine& engine) : engine_(&engine) {}
+    void setEngine(TableEngine& engine) { engine_ = &engine; }
+    TableEngine& engine() { return *engine_; }
+
+    // Shown for a failure: text and title.
+    std::function<void(const std::string&, const std::string&)> message;
+    // "+/-прецесс Tab*", read at every evaluation.
+    std::function<bool()> uniformPrecession;
+
+    // The table of NameTab for the epoch in GodD, MesD, Nday, Hour, JDut (with JDepoh, PrecTab, Nvyb): writes
+    // LamB, BetB (Nvyb; the Sun's too as the map says), Pprec and dPrec. A failure shows "Ошибка вычислений в
+    // таблицах<name>" and sets kodStop = 1; the values already stored stay.
+    bool EvalTable();
+    // Saves and closes the open workbook, keeping the application object; false when saving failed (the
+    // workbook is closed all the same).
+    bool CloseBook();
+    // Saves and closes the workbook when one is open and releases every object: always returns unbound.
+    void CloseTable();
+
+    int evaluations = 0;  // EvalTable calls that reached a table's cells
+
+private:
+    TableEngine* engine_;
+};

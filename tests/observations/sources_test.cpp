@@ -1,0 +1,507 @@
+// The reduction window's data sources as a user drives them: the perturbation tables filled by the window's
+// load, the two perturbation windows and their file; the historical tables over a stand-in spreadsheet
+// (defaults, the classes of a choice, saving and closing, refusals and a failing cell); and an observatory
+// run end to end on a file built from the program's own apparent places of the Moon.
+
+#include "app/workbench.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "observations/Form10.h"
+#include "observations/Form21.h"
+#include "observations/Form22.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A spreadsheet that holds every cell at 10 unless set, and counts what it is asked.
+class StandInSheet : public TableEngine {
+public:
+    std::map<std::pair<int, std::string>, TableCell> cells;
+    bool open = false;
+    int opens = 0, saves = 0, releases = 0, writes = 0, reads = 0;
+    std::string path;
+    int sheets = 0;
+    void Open(const std::string& p, int n) override {
+        ++opens;
+        path = p;
+        sheets = n;
+        open = true;
+    }
+    bool IsOpen() const override { return open; }
+    void SetValue(int, const char*, int32_t) override { ++writes; }
+    void SetValue(int, const char*, double) override { ++writes; }
+    TableCell Value(int sheet, const char* a1) override {
+        ++reads;
+        const auto it = cells.find({sheet, a1});
+        return it != cells.end() ? it->second : TableCell{TableCell::Kind::Number, 10, ""};
+    }
+    void SaveAndClose() override {
+        ++saves;
+        open = false;
+    }
+    void Release() noexcept override {
+        ++releases;
+        open = false;
+    }
+};
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// An observation record: date and time (UT), right ascension and declination in degrees, in the columns
+// of the observation files, to the files' resolution (rounded).
+QByteArray Record(int year, int day, const char* mon, double hours, double ra, double dec, char timeMark = ' ',
+                  char raMark = ' ') {
+    std::string s(82, ' ');
+    auto put = [&s](int col, int width, long long v) {
+        std::string t = std::to_string(v);
+        t = std::string(width - std::min<int>(width, t.size()), '0') + t;
+        s.replace(col - 1, width, t);
+    };
+    s.replace(0, 4, "MOON");
+    put(11, 4, year);
+    put(16, 2, day);
+    s.replace(18, 3, mon);
+    s[22] = timeMark;
+    const long long t = std::llround(hours * 3600 * 10000);
+    put(24, 2, t / 36000000);
+    put(27, 2, t / 600000 % 60);
+    put(30, 2, t / 10000 % 60);
+    put(33, 4, t % 10000);
+    s[42] = raMark;
+    const long long r = std::llround(ra / 15 * 3600 * 100000);
+    put(44, 2, r / 360000000);
+    put(47, 2, r / 6000000 % 60);
+    put(50, 2, r / 100000 % 60);
+    put(53, 5, r % 100000);
+    s[68] = dec < 0 ? '-' : '+';
+    const long long d = std::llround(std::fabs(dec) * 3600 * 10000);
+    put(70, 2, d / 36000000);
+    put(73, 2, d / 600000 % 60);
+    put(76, 2, d / 10000 % 60);
+    put(79, 4, d % 10000);
+    return QByteArray::fromStdString(s);
+}
+
+}  // namespace
+
+class SourcesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form10* f_ = nullptr;
+
+    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
+    QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
+    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
+    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& m : messages_->messages) t << m.text + QStringLiteral(" | ") + m.title;
+        return t;
+    }
+    void openForm10() {
+        Form1& form1 = forms.get<Form1>();
+        QTest::mouseClick(findByName<QPushButton>(&form1, "Command20"), Qt::LeftButton);
+        QVERIFY(forms.isLoaded<Form10>());
+        f_ = &forms.get<Form10>();
+    }
+    void closeForm10() {
+        QTest::mouseClick(command(14), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!forms.isLoaded<Form10>());
+    }
+    void click(const QString& name) { QTest::mouseClick(option(name), Qt::LeftButton, {}, QPoint(6, 9)); }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        Main.gamma = 66.7259e-12;
+        openForm10();
+    }
+    void cleanup() {
+        forms.resetForTests();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void perturbationTablesFilledByTheLoad();
+    void perturbationWindows();
+    void tableChoices();
+    void observatoryRunEndToEnd();
+    void observatoryRefusals();
+};
+
+void SourcesTest::perturbationTablesFilledByTheLoad() {
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCoreApplication::processEvents();
+    QVERIFY(!forms.isLoaded<Form21>() && !forms.isLoaded<Form22>());
+    const std::map<int, double> ticked = {{3, -1.2739}, {4, 0.6583}, {5, -0.1856}, {7, -0.0347}, {8, 0.0588},
+                                          {9, 0.0571},  {10, 0.0533}, {13, 0.1732}, {14, 0.0554}, {15, 0.0462},
+                                          {16, 0.0326}, {25, -0.0458}, {26, 0.0411}, {27, -0.0306}, {28, -0.0153}};
+    for (int k = 0; k < 30; ++k) {
+        const auto it = ticked.find(k);
+        QCOMPARE(Main.KvozL[k], it == ticked.end() ? 0.0 : it->second);
+    }
+    const int32_t p1[5] = {0, 2, 3, 2, 3}, p2[5] = {0, 5, 5, 5, 5};
+    for (int t = 1; t <= 4; ++t) {
+        QCOMPARE(Main.Npert1[t], p1[t]);
+        QCOMPARE(Main.Npert2[t], p2[t]);
+    }
+
+    // An open Form21 with the user's values keeps them across a new load of the reduction window.
+    closeForm10();
+    Main.KvozL[1] = 77;  // a load of Form21 sets every term anew
+    forms.show<Form21>();
+    Form21& f21 = forms.get<Form21>();
+    QCOMPARE(Main.KvozL[1], 0.0);
+    f21.Text1[3]->setText(QStringLiteral("-2,5"));
+    f21.Check1[1]->setChecked(true);
+    QTest::mouseClick(f21.Command1, Qt::LeftButton);
+    QCOMPARE(Main.KvozL[3], -2.5);
+    QCOMPARE(Main.KvozL[1], 6.2889);
+    openForm10();
+    QCoreApplication::processEvents();
+    QVERIFY(!forms.isLoaded<Form21>());
+    QCOMPARE(Main.KvozL[3], -2.5);
+    QCOMPARE(Main.KvozL[1], 6.2889);
+
+    // Without Dat/dL1.dat: one message, and the planets' coefficients are 0.
+    closeForm10();
+    QVERIFY(QFile::remove(ProgramPath(QStringLiteral("Dat/dL1.dat"))));
+    Main.KvozPl(1, 11) = 5;
+    Main.KvozPl(2, 48) = 5;
+    messages_->messages.clear();
+    openForm10();
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7")});
+    QCOMPARE(Main.KvozPl(1, 11), 0.0);
+    QCOMPARE(Main.KvozPl(2, 48), 0.0);
+    QCOMPARE(Main.KvozL[3], -1.2739);  // Form21 was not open: its defaults again
+}
+
+void SourcesTest::perturbationWindows() {
+    QTest::mouseClick(command(17), Qt::LeftButton);
+    QVERIFY(forms.isLoaded<Form22>());
+    Form22& f = forms.get<Form22>();
+    QVERIFY(f.frameGeometry().width() <= 1366 && f.frameGeometry().height() + 30 <= 768);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Возмущения планет dL  Orvane7m - форма 22"));
+    f.Text1[11]->setText(QStringLiteral("0,0123456789"));
+    f.Text1[52]->setText(QStringLiteral("-0,5"));
+    f.Text1[48]->setText(QStringLiteral("-0,0000019"));
+    f.Text[10]->setText(QStringLiteral("2"));
+    QTest::mouseClick(f.Command4, Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Main.KvozPl(1, 11), 0.0123456789);  // the table keeps the typed values
+    QCOMPARE(Main.KvozPl(2, 12), -0.5);
+    const QByteArray written = ReadBytes(ProgramPath(QStringLiteral("Dat/dL2.dat")));
+    QVERIFY(written.contains(" 12345 "));
+    QVERIFY(written.contains("-500000 "));
+    QVERIFY(written.contains("-1 \r\n"));
+    f.Text[10]->setText(QStringLiteral("1"));
+    QTest::mouseClick(f.Command3, Qt::LeftButton);  // the shipped zeros
+    QCOMPARE(f.Text1[11]->text(), QStringLiteral("0"));
+    f.Text[10]->setText(QStringLiteral("2"));
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.Text1[11]->text(), QStringLiteral("0,012345"));
+    QCOMPARE(f.Text1[52]->text(), QStringLiteral("-0,5"));
+    QCOMPARE(f.Text1[48]->text(), QStringLiteral("-1E-06"));
+    QCOMPARE(Main.KvozPl(1, 11), 0.012345);
+
+    // Failures: a file that is not there or no number keeps the table; a perturber outside the planets is
+    // refused and the perturbers stay; a box that is no number stops the setting at that box.
+    struct Refusal {
+        const char* what;
+        int box;  // Text<box> of the window gets `value`
+        const char* value;
+        QPushButton* button;
+    };
+    const Refusal refusals[] = {
+        {"file 9 is missing", 10, "9", f.Command3},       {"file number x", 10, "x", f.Command3},
+        {"file number x on writing", 10, "x", f.Command4}, {"perturber 10", 5, "10", f.Command1},
+        {"perturber 0", 8, "0", f.Command1},               {"perturber -3", 2, "-3", f.Command1},
+    };
+    for (const Refusal& r : refusals) {
+        messages_->messages.clear();
+        const QString before = f.Text[r.box]->text();
+        f.Text[r.box]->setText(QString::fromUtf8(r.value));
+        QTest::mouseClick(r.button, Qt::LeftButton);
+        QVERIFY2(texts() == QStringList{QStringLiteral("Введите правильно данные | Orvane7")}, r.what);
+        QVERIFY2(Main.KvozPl(1, 11) == 0.012345, r.what);
+        QVERIFY2(Main.Npert2[1] == 5 && Main.Npert1[4] == 3 && Main.Npert1[2] == 3, r.what);
+        f.Text[r.box]->setText(before);
+    }
+    QVERIFY(!QFile::exists(ProgramPath(QStringLiteral("Dat/dLx.dat"))));
+    f.Text[7]->setText(QStringLiteral("9"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(Main.Npert2[3], 9);
+    messages_->messages.clear();
+    f.Text1[12]->setText(QStringLiteral("abc"));
+    f.Text1[13]->setText(QStringLiteral("0,25"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(texts().size(), 1);
+    QCOMPARE(Main.KvozPl(1, 12), 0.0);
+    QCOMPARE(Main.KvozPl(1, 13), 0.0);  // after the failing box: kept
+
+    // The Moon's window: a ticked box that is no number stops at that term.
+    QTest::mouseClick(command(16), Qt::LeftButton);
+    Form21& m = forms.get<Form21>();
+    QCOMPARE(m.windowTitle(), QStringLiteral("Возмущения  Луны dLdB   Orvane7m - форма 21"));
+    QVERIFY(m.frameGeometry().width() <= 1366 && m.frameGeometry().height() + 30 <= 768);
+    m.Check1[3]->setChecked(false);
+    m.Text1[5]->setText(QStringLiteral("-"));
+    m.Text1[7]->setText(QStringLiteral("1"));
+    messages_->messages.clear();
+    QTest::mouseClick(m.Command1, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7")});
+    QCOMPARE(Main.KvozL[3], 0.0);      // unticked: 0, the box still shows it
+    QCOMPARE(m.Text1[3]->text(), QStringLiteral("-1,2739"));
+    QCOMPARE(Main.KvozL[4], 0.6583);
+    QCOMPARE(Main.KvozL[5], 0.0);      // the failing term
+    QCOMPARE(Main.KvozL[7], -0.0347);  // after it: kept
+    QTest::mouseClick(m.Command2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!forms.isLoaded<Form21>());
+    QCOMPARE(Main.KvozL[4], 0.6583);
+
+    // "Закрыть форму" of the reduction window closes both.
+    QTest::mouseClick(command(16), Qt::LeftButton);
+    closeForm10();
+    QVERIFY(!forms.isLoaded<Form21>() && !forms.isLoaded<Form22>());
+}
+
+void SourcesTest::tableChoices() {
+    StandInSheet sheet;
+    f_->setTableEngine(&sheet);
+    click("Option4(10)");  // Wing
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(sheet.opens, 1);
+    QCOMPARE(QString::fromStdString(sheet.path), ProgramPath(QStringLiteral("Tab/Wing.xls")));
+    QCOMPARE(sheet.sheets, 10);
+    QCOMPARE(text(4)->text(), QStringLiteral("1640"));
+    QCOMPARE(text(25)->text(), QStringLiteral("51,5"));
+    QCOMPARE(text(16)->text(), QStringLiteral("1640"));
+    QCOMPARE(text(14)->text(), QStringLiteral("1670"));
+    QVERIFY(option("Option6")->isChecked() && option("Option16")->isChecked());
+    QVERIFY(!check(17)->isChecked());
+    QCOMPARE(sheet.writes, 4);  // evaluated once at its epoch
+    QCOMPARE(Main.JDepoh, Main.JD);
+
+    // The same table again: its defaults, no evaluation.
+    text(4)->setText("1700");
+    click("Option4(10)");
+    QCOMPARE(text(4)->text(), QStringLiteral("1640"));
+    QCOMPARE(sheet.writes, 4);
+    QCOMPARE(sheet.opens, 1);
+
+    // Another table: the first workbook is saved and closed before the second opens.
+    click("Option4(4)");
+    QCOMPARE(sheet.saves, 1);
+    QCOMPARE(sheet.opens, 2);
+    QCOMPARE(sheet.sheets, 8);
+    QVERIFY(option("Option7")->isChecked());
+    QCOMPARE(text(2)->text(), QStringLiteral("23"));
+    QCOMPARE(text(3)->text(), QStringLiteral("3"));
+
+    // A body the table has no cells for is refused; Tycho gives only the Sun and the Moon.
+    text(1)->setText("5");
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7.0")});
+    click("Option4(9)");
+    QVERIFY(option("Option15")->isChecked());
+    text(1)->setText("4");
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7.0")});
+
+    // A run that meets an error cell stops after that epoch with the message.
+    click("Option4(8)");  // Streete
+    text(1)->setText("11");
+    text(18)->setText("30");
+    text(65)->setText("1625");
+    const int before = sheet.writes;
+    sheet.cells[{1, "G50"}] = {TableCell::Kind::Error, 0, "#DIV/0!"};
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицахStreete | Orvane7.0")});
+    QCOMPARE(sheet.writes, before + 4);
+    QCOMPARE(Main.kodStop, int16_t(1));
+    sheet.cells.clear();
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QVERIFY(Stat.Nobor > 50);
+
+    // "Obs" saves and closes; a table chosen again and "Закрыть форму" too.
+    const int saves = sheet.saves;
+    click("Option2");
+    QCOMPARE(sheet.saves, saves + 1);
+    QCOMPARE(sheet.releases, 1);
+    QVERIFY(option("Option4(0)")->isChecked() && !option("Option4(1)")->isEnabled());
+    QVERIFY(option("Option9(1)")->isEnabled());
+    click("Option1");
+    click("Option4(1)");
+    QCOMPARE(sheet.opens, 5);
+    closeForm10();
+    QCOMPARE(sheet.saves, saves + 2);
+    QCOMPARE(sheet.releases, 2);
+}
+
+void SourcesTest::observatoryRunEndToEnd() {
+    // The Moon's apparent places at chosen epochs, taken from runs over one-record files.
+    struct Epoch {
+        int day;
+        const char* mon;
+        double hours;
+        double ra = 0, dec = 0;
+    };
+    Epoch epochs[] = {{5, "Jan", 3.25}, {17, "Mar", 20.5}, {2, "Jun", 0.125}, {28, "Oct", 11.75}};
+    const QString path = ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt"));
+    const QByteArray header = ToCp1251(QStringLiteral("Луна, Гринвич\r\nстрока 2\r\nстрока 3\r\nстрока 4\r\n2000 2000\r\n"));
+    click("Option2");
+    for (Epoch& e : epochs) {
+        QVERIFY(WriteBytes(path, header + Record(2000, e.day, e.mon, e.hours, 150, 10) + "\r\n"));
+        click("Option1");
+        click("Option2");
+        click("Option9(1)");
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        QCOMPARE(Stat.Nobor, 1);
+        e.ra = f_->run.LamRas;
+        e.dec = f_->run.BetRas;
+    }
+
+    // The file: the four epochs with skipped records among them, and a record after the year window.
+    QByteArray records;
+    records += Record(1999, 30, "Dec", 1, 10, 10) + "\r\n";                 // before the window
+    records += Record(2000, epochs[0].day, epochs[0].mon, epochs[0].hours, epochs[0].ra, epochs[0].dec) + "\r\n";
+    records += Record(2000, 6, "Jan", 5, 10, 10, '-') + "\r\n";              // no time
+    records += Record(2000, epochs[1].day, epochs[1].mon, epochs[1].hours, epochs[1].ra, epochs[1].dec) + "\r\n";
+    records += Record(2000, 20, "Mar", 5, 10, 10, ' ', '-') + "\r\n";        // no right ascension
+    records += Record(2000, epochs[2].day, epochs[2].mon, epochs[2].hours, epochs[2].ra, epochs[2].dec) + "\r\n";
+    records += Record(2000, epochs[3].day, epochs[3].mon, epochs[3].hours, epochs[3].ra, epochs[3].dec) + "\r\n";
+    records += Record(2001, 1, "Jan", 5, 10, 10) + "\r\n";                  // after the window: the end
+    QVERIFY(WriteBytes(path, header + records));
+    click("Option1");
+    click("Option2");
+    click("Option9(1)");
+    QCOMPARE(Main.TxtArr[1], std::string("Луна, Гринвич\r\nстрока 2\r\nстрока 3\r\nстрока 4"));
+    QCOMPARE(text(57)->text(), QStringLiteral("100"));
+    check(22)->setChecked(true);
+    for (int run = 0; run < 2; ++run) {
+        // The second start, from the first start date again ("JD = JD0"), reads from line 6 again.
+        if (run == 1) QTest::mouseClick(command(18), Qt::LeftButton);
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        QCOMPARE(Stat.Nobor, 4);
+        QVERIFY2(std::fabs(Stat.EdLabs / 4) * 3600 < 0.0002, qPrintable(QString::number(Stat.EdLabs / 4 * 3600)));
+        QVERIFY2(std::fabs(Stat.EdBabs / 4) * 3600 < 0.0001, qPrintable(QString::number(Stat.EdBabs / 4 * 3600)));
+        QVERIFY2(Stat.EY / 4 < 0.001, qPrintable(QString::number(Stat.EY / 4)));
+        QCOMPARE(f_->ObsFileState(), int16_t(9));
+    }
+    const QString goodPath = ProgramPath(QStringLiteral("Obs/GREN11_G_100LB.txt"));
+    const QByteArray good = ReadBytes(goodPath);
+    QVERIFY(good.startsWith(header.left(header.indexOf("2000 2000"))));
+    QCOMPARE(good.count("MOON"), 4);
+
+    // The accepted records read back as a source; a start that would write them over the file being read
+    // is refused and leaves it whole.
+    check(3)->setChecked(true);
+    click("Option1");
+    click("Option2");
+    click("Option9(1)");
+    QCOMPARE(f_->PathObs(), goodPath);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7.0")});
+    QCOMPARE(ReadBytes(goodPath), good);
+    messages_->messages.clear();
+    check(22)->setChecked(false);
+    QTest::mouseClick(command(18), Qt::LeftButton);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Stat.Nobor, 4);
+    QVERIFY(std::fabs(Stat.EdLabs / 4) * 3600 < 0.0002);
+
+    // A record that cannot be read stops the run, closes the file and names it.
+    QVERIFY(WriteBytes(path, header + records.left(records.indexOf("\r\n") + 2) + "MOON      2000 xx Jan\r\n"));
+    check(3)->setChecked(false);
+    click("Option1");
+    click("Option2");
+    click("Option9(1)");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + path + QStringLiteral(" | Orvane7")});
+    QCOMPARE(f_->ObsFileState(), int16_t(0));
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Надо открыть файл снова | Orvane7m")});
+}
+
+void SourcesTest::observatoryRefusals() {
+    click("Option2");
+    struct Case {
+        const char* what;
+        int box;
+        const char* value;
+        const char* option;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a missing file", 56, "100", "Option9(2)", "Не найден файл\n"},
+        {"a file number with a point", 56, "1.5", "Option9(2)", "Введите правильно данные"},
+        {"a path in the file number", 56, "../1", "Option9(2)", "Введите правильно данные"},
+        {"a path in the other code", 59, "../Dat/x", "Option9(7)", "Введите правильно данные"},
+        {"a body that is no number", 1, "x", "Option9(3)", "Введите правильно данные"},
+    };
+    for (const Case& c : cases) {
+        messages_->messages.clear();
+        const QString before = text(c.box)->text();
+        text(c.box)->setText(QString::fromUtf8(c.value));
+        click(QString::fromUtf8(c.option));
+        QVERIFY2(messages_->messages.size() == 1 &&
+                     messages_->messages[0].text.startsWith(QString::fromUtf8(c.message)) &&
+                     messages_->messages[0].title == QStringLiteral("Orvane7"),
+                 c.what);
+        QVERIFY2(f_->ObsFileState() == 0, c.what);
+        text(c.box)->setText(before);
+    }
+    // A file shorter than its header is closed after its message.
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt")), "a\r\nb\r\nc\r\n"));
+    messages_->messages.clear();
+    click("Option9(3)");
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не найден файл\n") + ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt")) +
+                                  QStringLiteral(" | Orvane7")});
+    QCOMPARE(f_->ObsFileState(), int16_t(0));
+    QCOMPARE(text(24)->text(), QStringLiteral("-77,066"));
+}
+
+QTEST_MAIN(SourcesTest)
+#include "sources_test.moc"
