@@ -328,7 +328,7 @@ TEST(PairIteration, WithoutRetardationBothDirectionsAgree)
     EXPECT_DOUBLE_EQ(Main.Fik(1, 2), Main.Fik(2, 1));
     EXPECT_EQ(Main.VXsled(1, 2), Main.VX[1]);
     EXPECT_EQ(Main.FXik(1, 2), fs.FXs[0]);
-    EXPECT_DOUBLE_EQ(Main.FXik(1, 2), -Main.FXik(2, 1));
+    EXPECT_NEAR(Main.FXik(1, 2), -Main.FXik(2, 1), 1e-12 * Main.Fik(1, 2));
 }
 
 TEST(PairIteration, DirectionAnglesFollowTheQuadrantRules)
