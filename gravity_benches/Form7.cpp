@@ -51,6 +51,15 @@ double SignOf0(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 QString Thousands(double metres) { return NumTextQ(Fix(metres) / Main.MK); }
 
+// Long numbers are shown from their first digit once a handler has filled the boxes.
+struct ShowFromStart {
+    QWidget* form;
+    ~ShowFromStart()
+    {
+        for (QLineEdit* box : form->findChildren<QLineEdit*>()) box->setCursorPosition(0);
+    }
+};
+
 }  // namespace
 
 Form7::Form7()
@@ -117,7 +126,7 @@ Form7::Form7()
     y += 26;
     Text23 = labelled(QStringLiteral("MF, 10^12 Н/см"), "Text23", x0, y, 110, 70, QStringLiteral("1000"));
     Text46 = labelled(QStringLiteral("MV, (км/с)/см"), "Text46", x0 + 190, y, 100, 60, QStringLiteral("10"));
-    Frame1 = placed(new QGroupBox(QStringLiteral("рисовать"), this), "Frame1", x0 + 370, y - 14, 150, 42);
+    Frame1 = placed(new QGroupBox(QStringLiteral("рисовать"), this), "Frame1", x0 + 370, y - 4, 150, 42);
     Option1 = placed(new QRadioButton(QStringLiteral("XY"), Frame1), "Option1", 8, 18, 60, 20);
     Option2 = placed(new QRadioButton(QStringLiteral("XZ"), Frame1), "Option2", 76, 18, 60, 20);
     Option1->setChecked(true);
@@ -155,7 +164,7 @@ Form7::Form7()
     Option3 = placed(new QRadioButton(QStringLiteral("F12"), Frame2), "Option3", 8, 18, 60, 20);
     Option4 = placed(new QRadioButton(QStringLiteral("F21"), Frame2), "Option4", 80, 18, 60, 20);
     Option3->setChecked(true);
-    Text10 = labelled(QStringLiteral("сделано итераций"), "Text10", x1 + 176, y + 16, 110, 60);
+    Text10 = labelled(QStringLiteral("сделано итераций"), "Text10", x1 + 176, y + 16, 120, 56);
 
     y = sy + 6 * 24 + 6;
     Command3 = button("Command3", QStringLiteral("Сделать 1 итерацию с заданными условиями движения"), x0, y, 720);
@@ -163,15 +172,15 @@ Form7::Form7()
     // Traces and their velocities.
     y += 36;
     const int ty = y;
-    label(QStringLiteral("след 1: X, Y, Z"), x0, y, 100);
-    Text24 = box("Text24", QString(), x0 + 104, y, 84);
-    Text25 = box("Text25", QString(), x0 + 190, y, 84);
-    Text26 = box("Text26", QString(), x0 + 276, y, 84);
+    label(QStringLiteral("след 1"), x0, y, 46);
+    Text24 = box("Text24", QString(), x0 + 50, y, 102);
+    Text25 = box("Text25", QString(), x0 + 154, y, 102);
+    Text26 = box("Text26", QString(), x0 + 258, y, 102);
     y += 24;
-    label(QStringLiteral("след 2: X, Y, Z"), x0, y, 100);
-    Text27 = box("Text27", QString(), x0 + 104, y, 84);
-    Text28 = box("Text28", QString(), x0 + 190, y, 84);
-    Text29 = box("Text29", QString(), x0 + 276, y, 84);
+    label(QStringLiteral("след 2"), x0, y, 46);
+    Text27 = box("Text27", QString(), x0 + 50, y, 102);
+    Text28 = box("Text28", QString(), x0 + 154, y, 102);
+    Text29 = box("Text29", QString(), x0 + 258, y, 102);
     y = ty;
     const Row velocities[] = {{"VXsled12", &Text47, "Text47", "VXsled21", &Text48, "Text48"},
                               {"VYsled12", &Text49, "Text49", "VYsled21", &Text50, "Text50"},
@@ -298,6 +307,7 @@ bool Form7::circle(double x, double y, double r, const QColor& c)
 // "Задать положение 2-х планет".
 void Form7::Command1_Click()
 {
+    const ShowFromStart shown{this};
     MainState& m = Main;
     std::array<bool, 10> ticked{};
     for (std::size_t b = 0; b < 10; ++b) ticked[b] = Check1[b]->isChecked();
@@ -420,6 +430,7 @@ void Form7::printSled(bool first, const SledPrint& p)
 // "Сделать 1 итерацию с заданными условиями движения".
 void Form7::Command3_Click()
 {
+    const ShowFromStart shown{this};
     MainState& m = Main;
     if (!PairValid() || !PairCount()) return fail();
     Text10->setText(NumTextQ(m.NDiffur));
