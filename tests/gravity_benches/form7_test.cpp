@@ -138,6 +138,7 @@ private slots:
     void notExactlyTwoBodies_data();
     void notExactlyTwoBodies();
     void iterationReport();
+    void xzView();
     void failures_data();
     void failures();
     void setUpFromTheModelsLastState();
@@ -273,6 +274,19 @@ void Form7Test::iterationReport()
     iterate();
     QVERIFY(f_->Text41->text() != f_->Text42->text());
     QCOMPARE(Number(f_->Text60), Number(f_->Text38) - Number(f_->Text34));
+}
+
+void Form7Test::xzView()
+{
+    open();
+    f_->Option2->setChecked(true);
+    setUp();
+    iterate();
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+    // The traces are drawn at (X, Z) in their bodies' colours.
+    for (int b : {1, 2})
+        QVERIFY(HasColourNear(f_->Picture1, Main.Xsled[std::size_t(b)] / Main.Masht,
+                              Main.Zsled[std::size_t(b)] / Main.Masht + 0.15, BodyColour(b)));
 }
 
 void Form7Test::failures_data()
