@@ -5,12 +5,14 @@
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "gravity_benches/Form7.h"
 #include "initial_data/Form1.h"
 #include "model/Form23.h"
 #include "model/run_files.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "model/run_setup.h"
+#include "model/test_display.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -258,9 +260,9 @@ Form2::Form2()
     Command8 = button("Command8", QStringLiteral("Закрыть форму"), 1080, by, 130);
     Command6 = button("Command6", QStringLiteral("Выход"), 1214, by, 122);
 
-    // Stopping, continuing and single output intervals, and the windows of the gravity test and the
-    // plans, come with their own handlers; until then these buttons do nothing.
-    for (QPushButton* idle : {Command4, Command5, Command2, Command7, Command10})
+    // Stopping, continuing and single output intervals, and the window of the plans, come with their own
+    // handlers; until then these buttons do nothing.
+    for (QPushButton* idle : {Command4, Command5, Command2, Command10})
         idle->setEnabled(false);
     Command1->setEnabled(!runActive());
 
@@ -270,6 +272,7 @@ Form2::Form2()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [] { forms.show<Form6>(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
@@ -395,6 +398,14 @@ void Form2::Picture2_MouseDown(int button, double x, double y)
 void Form2::Command9_Click()
 {
     forms.show<Form23>();
+}
+
+// "Тест гравитации*": the DE405 file is closed first, unless a run of the "JPL2" simulator is reading it.
+void Form2::Command7_Click()
+{
+    if (!(runActive() && Main.kodModel == 0 && Main.kodJPL2 == 1))
+        JplClose();
+    forms.show<Form7>();
 }
 
 // "Закрыть форму": the run stops, the DE405 file is closed, the window unloaded.
@@ -658,6 +669,7 @@ void Form2::Command1_Click()
     RunLoopHooks hooks;
     hooks.outputInterval = [this] { return outputInterval(); };
     hooks.pumpEvents = [this] { return pumpEvents(); };
+    hooks.testDisplay = [] { CopyHistoryForTest(); };
     RunLoop(hooks);
 }
 

@@ -155,6 +155,7 @@ private:
 
     void Command1_Click();
     void Command6_Click();
+    void Command7_Click();
     void Command8_Click();
     void Command9_Click();
     void HScroll1_Change();

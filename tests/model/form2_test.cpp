@@ -160,9 +160,9 @@ void Form2Test::defaultsAndLoad()
     QCOMPARE(control<QLabel>("Label1")->text(), QString("Масштаб орбит = 300 млн. км/см"));
 
     // Buttons: the run and the window's own ones work; those of later windows and run control are idle.
-    for (const char* on : {"Command1", "Command8", "Command6", "Command9", "Command3"})
+    for (const char* on : {"Command1", "Command8", "Command6", "Command9", "Command3", "Command7"})
         QVERIFY(control<QPushButton>(on)->isEnabled());
-    for (const char* off : {"Command4", "Command5", "Command2", "Command7", "Command10"})
+    for (const char* off : {"Command4", "Command5", "Command2", "Command10"})
         QVERIFY(!control<QPushButton>(off)->isEnabled());
 
     // The load: the initial data as the current positions, the start date, the model's defaults.

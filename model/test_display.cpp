@@ -1,0 +1,19 @@
+#include "model/test_display.h"
+
+#include "core/main_state.h"
+
+void CopyHistoryForTest()
+{
+    MainState& m = Main;
+    if (m.kodDX != 3 || m.XDX3.empty() || m.YDX3.empty() || m.ZDX3.empty()) return;
+    const DynMat<double>* from[3] = {&m.XDX3, &m.YDX3, &m.ZDX3};
+    DynMat<double>* to[3] = {&m.Xk, &m.Yk, &m.Zk};
+    for (int c = 0; c < 3; ++c) {
+        DynMat<double>& copy = *to[c];
+        if (copy.rows() != from[c]->rows() || copy.cols() != from[c]->cols())
+            copy.redim(from[c]->rows(), from[c]->cols());
+        const double centre = m.Yint[std::size_t(66 + c)];
+        for (std::size_t j = 0; j < copy.a.size(); ++j) copy.a[j] = from[c]->a[j] + centre;
+    }
+    m.Tr = m.Trk - m.Tshift;
+}
