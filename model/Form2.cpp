@@ -9,8 +9,10 @@
 #include "model/Form23.h"
 #include "model/run_files.h"
 #include "model/run_loop.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_switches.h"
 #include "model/run_setup.h"
+#include "model/simulators.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -656,6 +658,8 @@ void Form2::Command1_Click()
     RunLoopHooks hooks;
     hooks.outputInterval = [this] { return outputInterval(); };
     hooks.pumpEvents = [this] { return pumpEvents(); };
+    hooks.pressureKinematics = PressureKinematics;
+    hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
     RunLoop(hooks);
 }
 
