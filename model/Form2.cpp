@@ -8,10 +8,12 @@
 #include "gravity_benches/Form7.h"
 #include "initial_data/Form1.h"
 #include "model/Form23.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_files.h"
 #include "model/run_loop.h"
-#include "model/run_switches.h"
 #include "model/run_setup.h"
+#include "model/run_switches.h"
+#include "model/simulators.h"
 #include "model/test_display.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
@@ -670,6 +672,8 @@ void Form2::Command1_Click()
     hooks.outputInterval = [this] { return outputInterval(); };
     hooks.pumpEvents = [this] { return pumpEvents(); };
     hooks.testDisplay = [] { CopyHistoryForTest(); };
+    hooks.pressureKinematics = PressureKinematics;
+    hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
     RunLoop(hooks);
 }
 

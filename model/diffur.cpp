@@ -6,6 +6,7 @@
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "model/pressure.h"
 #include "model/run_switches.h"
 
 namespace {
@@ -440,8 +441,8 @@ void DiffurWithTables()
     }
 
     // Gravity-pressure factors (kodPgr != 0 with the finite speed on) act here on Fik and the
-    // components of every pair, before the summation; the run goes on with the Newtonian pull
-    // until they are built.
+    // components of every pair, before the summation.
+    if (m.kodPgr != 0 && m.kodVgr != 0) GravityPressure();
 
     for (int b = 0; b < kB; ++b) {
         double sx = 0, sy = 0, sz = 0;

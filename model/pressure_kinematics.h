@@ -1,0 +1,26 @@
+#pragma once
+// Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
+// the centring) while kodPgr != 0, handed to it as its pressureKinematics hook.
+//
+// From the state after the step (X .. VZ and the kept accelerations AX, AY, AZ), for every pair (i the
+// source, k the receiver):
+//   geometry: D = position(k) - position(i), and with the finite speed and a retardation on (kodVgr = 1,
+//     kodDX > 0) two passes D = position(k) - position(i) + T V(i) [- T^2/2 A(i) for kodDX 2 and 3],
+//     each with the travel time T = Rik / Vgr of the pass before (the stored history is not used here);
+//     DXrel .. Tik, Bettaik and Alfaik (brought into (0, 2pi]) and the angle differences are written;
+//   the trace velocity VXsled .. = V(i) [- T A(i) with the retardation on] and the line-of-sight speeds
+//     dVi (trace) and dVk (receiver) as in model/pressure.h;
+//   rates: only when dT = dTprev (a step of the same length as the one before) dViDt = (dVi - dViPred)/dT,
+//     d2ViDt = (dViDt - dViDtPred)/dT, likewise for k; then this step's values become the previous ones
+//     (dViPred, dVkPred, dViDtPred, dVkDtPred); with flagDRdt = 0 dVi, dVk are predicted for the middle
+//     of the next step (+ dT dViDtPred / 2) and dViDt, dVkDt for its end (+ dT d2ViDt); with flagDRdt = 1
+//     dViDt, dVkDt for its middle (+ dT d2ViDt / 2); dRdt = dVk - dVi, d2Rdt2 = dVkDt - dViDt;
+//   Liénard–Wiechert (kodPgr = 5) only: per source l, dAXdt = (AX - AXpred)/dT (when dT = dTprev),
+//     AXpred = AX; per receiver m the trace acceleration AXsled = AXsled0 = AX(l) - Tik dAXdt(l); with
+//     flagDRdt = 0 the trace velocity VXzap = VXsled + dT AX(l)/2, AXsled + dT dAXdt(l)/2 and Vzap for
+//     the middle of the next step; dAXi .. dAi along the line.
+// At the end dTprev := dT. A pair that does not interact (PairOn = 0) is passed over.
+//
+// A gravity speed of 0 (possible only with the finite speed off) gives travel times of 0.
+
+void PressureKinematics();

@@ -1,0 +1,111 @@
+#include "model/simulators.h"
+
+#include "core/de405.h"
+#include "core/elements.h"
+#include "core/kepler.h"
+#include "core/main_state.h"
+#include "core/messages.h"
+#include "core/stat_state.h"
+#include "model/run_loop.h"
+
+namespace {
+
+constexpr int kB = 11;  // bodies 0..10
+
+// The DE405 files with 230 records; the others hold 229.
+int16_t RecordsOfFile(int32_t year)
+{
+    switch (year) {
+        case 1680: case 1760: case 1820: case 1900: case 1980: case 2040: case 2120: case 2180:
+            return 230;
+        default:
+            return 229;
+    }
+}
+
+// New0 or JPL0: the Sun at rest at the origin, the planets heliocentric from their elements at JD.
+bool ElementStep(bool new0)
+{
+    MainState& m = Main;
+    m.X[0] = m.Y[0] = m.Z[0] = 0;
+    m.VX[0] = m.VY[0] = m.VZ[0] = 0;
+    // The theories are heliocentric: the velocities take the Sun as the central mass also in the
+    // Earth-Moon mode, where the velocity routine would otherwise take the Earth's.
+    const int16_t moon = m.kodMoon;
+    m.kodMoon = 0;
+    bool ok = true;
+    for (int b = 1; b <= 9 && ok; ++b) {
+        m.Nobj = static_cast<int16_t>(b);
+        if (new0)
+            ElemNew0();
+        else
+            ElemJPL0();
+        ok = ElemToPos() && ElemToVel();
+    }
+    m.kodMoon = moon;
+    if (!ok) CoreMsg(kRunFaultText, kRunFaultTitle);
+    return ok;
+}
+
+// The next record of the DE405 files, switching to the file of the next twenty years after the last
+// record of a file and passing over a record that repeats the one in memory. False when the files end
+// or cannot be read (the reader has shown its message and set kodStop).
+bool NextRecord()
+{
+    MainState& m = Main;
+    const double before = m.JDbeg;
+    for (;;) {
+        if (m.NrecJPL >= m.NrecFile) {
+            m.GodJPL += 20;
+            m.NrecFile = RecordsOfFile(m.GodJPL);
+            if (!JplOpenFile()) return false;
+        }
+        if (!JplReadRecord()) return false;
+        if (Stat.RecJPL[1] != before) break;
+    }
+    m.JDbeg = Stat.RecJPL[1];
+    m.JDend = Stat.RecJPL[2];
+    return true;
+}
+
+// JPL2: the record that holds JDjpl, then the bodies of the run from it.
+bool EphemerisStep(bool energy)
+{
+    MainState& m = Main;
+    // Forward only: a date before the record in memory is left to the evaluation, which refuses it.
+    while (m.JDjpl >= m.JDend)
+        if (!NextRecord()) return false;
+
+    for (int b = 0; b < kB; ++b) m.X[b] = m.Y[b] = m.Z[b] = 0;
+    // A stop asked for before the step still lets the bodies be evaluated once; a failed evaluation ends
+    // the evaluations of the step, so that its message is shown once.
+    const int16_t stopBefore = m.kodStop;
+    m.kodStop = 0;
+    auto eval = [&m](int32_t body) {
+        if (m.kodStop != 1) JplEval(body, 1);
+    };
+    const bool moon = m.kodMoon == 1 && m.Nvyb == 10;
+    if (energy) {
+        for (int b = 0; b <= 9; ++b) eval(b);
+    } else {
+        eval(0);
+        eval(3);
+        if (m.Nvyb < 10) eval(m.Nvyb);
+    }
+    if (moon) {
+        eval(11);
+        m.X[10] = m.X[11] + m.X[3];
+        m.Y[10] = m.Y[11] + m.Y[3];
+        m.Z[10] = m.Z[11] + m.Z[3];
+    }
+    if (stopBefore == 1) m.kodStop = 1;
+    return m.kodStop != 1;
+}
+
+}  // namespace
+
+bool SimulatorStep(bool new0, bool energy)
+{
+    if (Main.kodJPL2 == 1) return EphemerisStep(energy);
+    return ElementStep(new0);
+}

@@ -1,0 +1,101 @@
+// The modelling window hands the run loop its simulator and the per-step kinematics of the
+// gravity-pressure laws: an "имитатор" run with "New0" leaves the bodies where the New0 theory has them
+// at the last date of the run; a model run with a pressure law keeps the line-of-sight speeds of its
+// last step.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/elements.h"
+#include "core/kepler.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "platform/forms.h"
+#include "tests/model/initial_state.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+class Form2ReplayTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form2* f_ = nullptr;
+
+    template <typename T>
+    T* control(const QString& name)
+    {
+        return findByName<T>(f_, name);
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        LoadInitialState();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        f_ = &forms.get<Form2>();
+        control<QLineEdit>("Text40")->setText("1801");  // one year from 1.5 January 1801
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void simulatorRunFollowsTheChosenTheory()
+    {
+        control<QRadioButton>("Option4")->setChecked(true);  // "имитатор"
+        control<QRadioButton>("Option5")->setChecked(true);  // "New0"
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(messages_->messages.size(), std::size_t(0));
+        QCOMPARE(Main.kodModel, int16_t(0));
+        QCOMPARE(Main.God, 1802);
+        const double x = Main.X[5], y = Main.Y[5], z = Main.Z[5];
+        // The last step evaluated the theory at the date before the last advance of the clock.
+        Main.JD = Main.JDjpl - Main.dT / Main.sekD;
+        Main.Nobj = 5;
+        ElemNew0();
+        QVERIFY(ElemToPos());
+        QCOMPARE(Main.X[5], x);
+        QCOMPARE(Main.Y[5], y);
+        QCOMPARE(Main.Z[5], z);
+        QCOMPARE(Main.X[0], 0.0);
+    }
+
+    void pressureLawRunKeepsItsKinematics()
+    {
+        control<QCheckBox>("Check13")->setChecked(true);  // "Vgr=Vsv *"
+        Main.kodPgr = 2;
+        Main.kPgr1 = 0.5;
+        Main.kPgr2 = 1;
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(messages_->messages.size(), std::size_t(0));
+        QCOMPARE(Main.God, 1802);
+        // The Sun's speed along the line toward Jupiter, kept from the last step.
+        const double dx = Main.DXrel(0, 5), dy = Main.DYrel(0, 5), dz = Main.DZrel(0, 5);
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        QVERIFY(Main.dViPred(0, 5) != 0);
+        const double vk = (Main.VX[5] * dx + Main.VY[5] * dy + Main.VZ[5] * dz) / r;
+        QVERIFY(std::fabs(Main.dVkPred(0, 5) - vk) < 1e-6 * std::fabs(vk));
+    }
+};
+
+QTEST_MAIN(Form2ReplayTest)
+#include "form2_replay_test.moc"

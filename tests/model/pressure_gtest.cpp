@@ -1,0 +1,362 @@
+// Gravity-pressure laws: the laws that reduce to Newton's with zero coefficients give the Newtonian run
+// with the same retardation; every law's velocity terms against an evaluation by vectors (dot products
+// with the unit separation instead of the reference angles); Liénard–Wiechert with a resting source; the
+// per-step rates, their kept values and predictions.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "core/main_state.h"
+#include "core/startup.h"
+#include "model/diffur.h"
+#include "model/pressure.h"
+#include "model/pressure_kinematics.h"
+#include "model/run_loop.h"
+#include "model/run_switches.h"
+#include "tests/model/model_fixture.h"
+
+namespace {
+
+using namespace model_fixture;
+
+using Vec = std::array<double, 3>;
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
+
+// A run of `steps` steps through the run loop with the per-step kinematics as its hook; the state after it.
+std::array<double, 66> RunSteps(int law, int kodDX, int flagDRdt, int steps)
+{
+    SolarSystem(Jd1801(), {-120, 260, 90});
+    Main.kodVgr = 1;
+    Main.kodDX = static_cast<int16_t>(kodDX);
+    Main.kodPgr = static_cast<int16_t>(law);
+    Main.kPgr1 = Main.kPgr2 = 0;
+    Main.flagDRdt = static_cast<int16_t>(flagDRdt);
+    Main.flagD2R = 0;
+    Main.Vgr = 0.5 * Main.Vsv;
+    if (kodDX == 3) StartHistory(40);
+    RunSw.measure = false;
+    RunSw.endAtYear = false;
+    Main.NC0 = static_cast<int16_t>(steps);
+    RunLoopHooks hooks;
+    hooks.pressureKinematics = PressureKinematics;
+    hooks.outputInterval = [] { return false; };  // one output interval ends the run
+    EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+    std::array<double, 66> y{};
+    for (int j = 0; j < 66; ++j) y[j] = Main.Yint[j];
+    return y;
+}
+
+TEST(GravityPressure, ZeroCoefficientsOfWeberGerberAndNurfGiveTheNewtonianRun)
+{
+    struct Case {
+        int law, kodDX, flagDRdt;
+    };
+    const Case cases[] = {{2, 1, 1}, {3, 1, 1}, {6, 1, 1}, {2, 2, 0}, {3, 2, 1}, {6, 2, 0},
+                          {2, 3, 1}, {3, 3, 0}, {6, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt);
+        const auto newton = RunSteps(0, c.kodDX, c.flagDRdt, 200);
+        EXPECT_EQ(Main.NDiffur, 0);  // no law: the stages are not counted
+        const auto law = RunSteps(c.law, c.kodDX, c.flagDRdt, 200);
+        EXPECT_EQ(Main.NDiffur, 4);
+        for (int b = 1; b <= 9; ++b) {
+            const Vec pn{newton[b], newton[kB + b], newton[2 * kB + b]};
+            const Vec pl{law[b], law[kB + b], law[2 * kB + b]};
+            const Vec d{pl[0] - pn[0], pl[1] - pn[1], pl[2] - pn[2]};
+            EXPECT_LT(Norm(d), 1e-12 * Norm(pn)) << "body " << b;
+            for (int a = 3; a < 6; ++a)
+                EXPECT_NEAR(law[a * kB + b], newton[a * kB + b], 1e-11 * std::fabs(newton[a * kB + b]) + 1e-9)
+                    << "body " << b;
+        }
+    }
+}
+
+// One evaluation at the last stage of a step (flagD2R = 0, nothing kept from a step before): every pair's
+// pull and components against the law evaluated with vectors.
+TEST(GravityPressure, EveryLawAgainstAnEvaluationByVectors)
+{
+    struct Case {
+        int law;
+        double k1, k2;
+        int flagLV;
+    };
+    const Case cases[] = {
+        {2, 0.5, 1, 0}, {2, 1e7, 0, 0},  // the second pull turns into a push
+        {3, 3, 6, 0},   {4, 3, 6, 0},   {4, 0, 0, 0}, {6, 1, 1, 0}, {6, 2, -1, 0},
+        {7, 0, 0, 0},   {5, 1, 1, 0},   {5, 2, 0.5, 0}, {5, 1, 1, 1}, {1, 3, 3, 0},  // 1: the pull as it is
+    };
+    bool sawPush = false;
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << cs.law << " k1 " << cs.k1 << " k2 " << cs.k2 << " flagLV "
+                                        << cs.flagLV);
+        SolarSystem(Jd1801(), {-150, 250, 80});
+        Main.kodVgr = 1;
+        Main.kodDX = 2;
+        Main.Vgr = 0.1 * Main.Vsv;
+        Main.kodPgr = 0;
+        Diffur();  // realistic kept accelerations
+        for (int b = 0; b < kB; ++b) {
+            Main.AX[b] = Main.Fint[3 * kB + b];
+            Main.AY[b] = Main.Fint[4 * kB + b];
+            Main.AZ[b] = Main.Fint[5 * kB + b];
+        }
+        Main.kodPgr = static_cast<int16_t>(cs.law);
+        Main.kPgr1 = cs.k1;
+        Main.kPgr2 = cs.k2;
+        Main.flagLV = static_cast<int16_t>(cs.flagLV);
+        Main.flagDRdt = 1;
+        Main.flagD2R = 0;
+        Main.dT = 3600;
+        Main.NDiffur = 3;  // this call is the fourth stage
+        Main.dViPred = {};
+        Main.dVkPred = {};
+        Main.VXsled = {};
+        Main.VYsled = {};
+        Main.VZsled = {};
+        DiffurWithTables();
+        EXPECT_EQ(Main.NDiffur, 4);
+
+        const double c = Main.Vgr, c2 = c * c, h = Main.dT;
+        for (int i = 0; i <= 9; ++i)
+            for (int k = 0; k <= 9; ++k) {
+                if (k == i) continue;
+                const Vec D{Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k)};
+                const double R = Norm(D);
+                const Vec n{D[0] / R, D[1] / R, D[2] / R};
+                const double T = R / c;
+                const Vec u{Main.VX[i] - T * Main.AX[i], Main.VY[i] - T * Main.AY[i], Main.VZ[i] - T * Main.AZ[i]};
+                const Vec vk{Main.VX[k], Main.VY[k], Main.VZ[k]};
+                const Vec vi{Main.VX[i], Main.VY[i], Main.VZ[i]};
+                const double Vi = Dot(u, n), Vk = Dot(vk, n), vr = Vk - Vi, ar = vr / h;
+                const double G = Main.gamma * Main.mPl[i] * Main.mPl[k];
+                const double FN = G / (R * R);
+                Vec want{};
+                double wantF = 0;
+                if (cs.law == 5) {
+                    const Vec a{u[0] / h, u[1] / h, u[2] / h};
+                    const double Rz = R - Vi * R / c;
+                    wantF = -G / (Rz * Rz * Rz) / c2;
+                    for (int x = 0; x < 3; ++x) {
+                        const double e = D[x] - u[x] * R / c;
+                        want[x] = cs.flagLV == 1
+                                      ? c2 * wantF * e
+                                      : ((c2 + cs.k1 * R * Dot(a, n) - Dot(u, u)) * e - Rz * R * cs.k2 * a[x]) * wantF;
+                    }
+                } else {
+                    const double ve = c + Vi;
+                    double factor = 1;
+                    switch (cs.law) {
+                        case 2: factor = 1 - cs.k1 * vr * vr / c2 + cs.k2 * R * ar / c2; break;
+                        case 3: factor = 1 - cs.k1 * vr * vr / (ve * ve) + cs.k2 * R * ar / (ve * ve); break;
+                        case 4:
+                            factor = ve * ve * (cs.k1 * vr * vr + ve * ve + cs.k2 * R * ar - 4 * ve * vr) /
+                                     std::pow(ve - vr, 4);
+                            break;
+                        case 6: factor = (1 - cs.k1 * Vk / c) / (1 - cs.k2 * Vi / c); break;
+                        case 7:
+                            factor = std::sqrt(c2 + Dot(vk, vk) - 2 * c * Vk) / std::sqrt(c2 + Dot(vi, vi) - 2 * c * Vi);
+                            break;
+                        default: break;
+                    }
+                    wantF = FN * factor;
+                    for (int x = 0; x < 3; ++x) want[x] = -wantF * n[x];
+                    if (cs.law == 2 && wantF < 0) sawPush = true;
+                    if (cs.law == 4 && cs.k1 == 0) {
+                        EXPECT_NE(factor, 1);  // the closed form's own velocity terms
+                    }
+                }
+                const double tol = 1e-10 * std::fabs(wantF) * (cs.law == 5 ? c2 * R : 1);
+                EXPECT_NEAR(Main.Fik(i, k), wantF, 1e-10 * std::fabs(wantF)) << i << "," << k;
+                EXPECT_NEAR(Main.FXik(i, k), want[0], tol) << i << "," << k;
+                EXPECT_NEAR(Main.FYik(i, k), want[1], tol) << i << "," << k;
+                EXPECT_NEAR(Main.FZik(i, k), want[2], tol) << i << "," << k;
+            }
+    }
+    EXPECT_TRUE(sawPush);
+}
+
+// The source at rest without acceleration: Liénard–Wiechert is the inverse square whatever the exponent;
+// bodies left out of the run that stand at one point with the source add nothing and break nothing.
+TEST(GravityPressure, LienardWiechertWithARestingSourceIsTheInverseSquare)
+{
+    for (int flagLV : {0, 1})
+        for (int flagD2R : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "flagLV " << flagLV << " flagD2R " << flagD2R);
+            Main = {};
+            Stat = {};
+            InitConstants();
+            Main.gamma = 6.67259e-11;
+            for (int b = 0; b < kB; ++b) Main.mPl[b] = 1e20;
+            Main.PairOn = {};
+            Main.mPl[0] = 1.989e30;
+            Main.mPl[1] = 3.3e23;
+            Main.PairOn(0, 1) = Main.PairOn(1, 0) = 1;
+            Main.X[1] = 5e10;
+            Main.Y[1] = -3e10;
+            Main.Z[1] = 2e9;
+            Main.VX[1] = 1e4;
+            Main.VY[1] = 4e4;
+            Main.VZ[1] = -3e3;
+            BodiesToState();
+            Main.kodVgr = 1;
+            Main.kodDX = 2;
+            Main.Vgr = Main.Vsv;
+            Main.PowR = 3;
+            Main.kodPgr = 5;
+            Main.kPgr1 = Main.kPgr2 = 1;
+            Main.flagLV = static_cast<int16_t>(flagLV);
+            Main.flagD2R = static_cast<int16_t>(flagD2R);
+            Main.flagDRdt = 1;
+            Main.dT = 3600;
+            Main.NDiffur = 0;
+            const double r = std::sqrt(5e10 * 5e10 + 3e10 * 3e10 + 2e9 * 2e9);
+            const double g = -Main.gamma * Main.mPl[0] / (r * r * r);
+            for (int stage = 1; stage <= 4; ++stage) {
+                DiffurWithTables();
+                EXPECT_NEAR(Main.Fint[3 * kB + 1], g * 5e10, 1e-13 * std::fabs(g) * r);
+                EXPECT_NEAR(Main.Fint[4 * kB + 1], g * -3e10, 1e-13 * std::fabs(g) * r);
+                EXPECT_NEAR(Main.Fint[5 * kB + 1], g * 2e9, 1e-13 * std::fabs(g) * r);
+                EXPECT_DOUBLE_EQ(Main.Rzap(0, 1), r);
+                for (int j = 3 * kB; j < 6 * kB; ++j) EXPECT_TRUE(std::isfinite(Main.Fint[j])) << j;
+                for (int b = 2; b < kB; ++b) EXPECT_EQ(Main.Fint[3 * kB + b], 0) << b;
+            }
+        }
+}
+
+// Two bodies on the x axis, the source 0 moving toward the receiver 1 at rest, only they interact.
+void SourceAndReceiver()
+{
+    Main = {};
+    Stat = {};
+    InitConstants();
+    Main.gamma = 6.67259e-11;
+    for (int b = 0; b < kB; ++b) Main.mPl[b] = 1e20;
+    Main.PairOn = {};
+    Main.PairOn(0, 1) = Main.PairOn(1, 0) = 1;
+    Main.X[1] = 1e11;
+    Main.Vgr = Main.Vsv;
+    Main.kodVgr = 0;
+    Main.kodPgr = 2;
+}
+
+// Rates by differences over equal steps, kept through a change of the step, resumed after it; the
+// prediction for the middle of the next step with flagDRdt = 0.
+TEST(PressureKinematics, RatesOverEqualStepsAndPredictions)
+{
+    struct Step {
+        double dT, v;     // step length and the source's speed toward the receiver after it
+        double dViDt;     // the rate left for the next step
+        double dVi;       // the line-of-sight speed left for the next step
+    };
+    const double r = 1.0 / 3600;
+    // flagDRdt = 1: the rates move to the middle of the next step, the speeds stay those of the step.
+    const Step kept[] = {{3600, 100, r, 100},
+                         {3.6, 100.01, r, 100.01},                           // a new step length: rates kept
+                         {3.6, 100.012, 0.002 / 3.6 + (0.002 / 3.6 - r) / 2, 100.012}};  // resumed
+    // flagDRdt = 0: the speed grows by 1 m/s per step: half of it is added for the middle of the next step.
+    const Step predicted[] = {{3600, 100, r, 100.5}, {3600, 101, r, 101.5}};
+    for (int flag : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "flagDRdt " << flag);
+        SourceAndReceiver();
+        Main.flagDRdt = static_cast<int16_t>(flag);
+        Main.dViPred(0, 1) = 99;
+        Main.dViDtPred(0, 1) = r;
+        Main.dTprev = 3600;
+        const auto& steps = flag == 1 ? std::vector<Step>(std::begin(kept), std::end(kept))
+                                      : std::vector<Step>(std::begin(predicted), std::end(predicted));
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << "v " << s.v);
+            Main.dT = s.dT;
+            Main.VX[0] = s.v;
+            PressureKinematics();
+            EXPECT_NEAR(Main.dViPred(0, 1), s.v, 1e-12);
+            EXPECT_NEAR(Main.dViDt(0, 1), s.dViDt, 1e-9 * r);
+            EXPECT_NEAR(Main.dVi(0, 1), s.dVi, 1e-9);
+            EXPECT_NEAR(Main.dRdt(0, 1), -s.dVi, 1e-9);  // the receiver is at rest
+            EXPECT_EQ(Main.dTprev, s.dT);
+        }
+    }
+}
+
+// The trace: its velocity loses T times the kept acceleration with the finite speed and a retardation
+// on; DX3 takes the velocity and the acceleration here, never the stored history.
+TEST(PressureKinematics, TraceByVelocityAndAcceleration)
+{
+    auto state = [](int kodVgr, int kodDX) {
+        SolarSystem(Jd1801(), {-150, 250, 80});
+        Main.Vgr = 0.1 * Main.Vsv;
+        Main.kodVgr = static_cast<int16_t>(kodVgr);
+        Main.kodDX = static_cast<int16_t>(kodDX);
+        Main.kodPgr = 2;
+        Main.flagDRdt = 1;
+        for (int b = 0; b < kB; ++b) {
+            Main.AX[b] = 1e-3 * (b + 1);
+            Main.AY[b] = -2e-3 * (b + 1);
+            Main.AZ[b] = 5e-4;
+        }
+        if (kodDX == 3) StartHistory(3);  // a short history that would give other traces
+        PressureKinematics();
+    };
+    state(1, 2);
+    const auto dx2 = Main.DXrel;
+    const auto vx2 = Main.VXsled;
+    state(1, 3);
+    for (int i = 0; i <= 9; ++i)
+        for (int k = 0; k <= 9; ++k) {
+            if (k == i) continue;
+            EXPECT_EQ(Main.DXrel(i, k), dx2(i, k));
+            EXPECT_EQ(Main.VXsled(i, k), vx2(i, k));
+            EXPECT_DOUBLE_EQ(Main.VXsled(i, k), Main.VX[i] - Main.Tik(i, k) * Main.AX[i]);
+            // The separation is that of the trace at its own travel time (two passes converge closely).
+            const double T = Main.Tik(i, k);
+            const double want = Main.X[k] - Main.X[i] + T * Main.VX[i] - T * T / 2 * Main.AX[i];
+            EXPECT_NEAR(Main.DXrel(i, k), want, 1e-3 * std::fabs(T * Main.VX[i]) + 1);
+        }
+    state(0, 2);  // the finite speed off: the trace is the source itself
+    for (int i = 0; i <= 9; ++i)
+        for (int k = 0; k <= 9; ++k) {
+            if (k == i) continue;
+            EXPECT_EQ(Main.VXsled(i, k), Main.VX[i]);
+            EXPECT_EQ(Main.DXrel(i, k), Main.X[k] - Main.X[i]);
+            const Vec D{Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k)};
+            const Vec n{D[0] / Norm(D), D[1] / Norm(D), D[2] / Norm(D)};
+            EXPECT_NEAR(Main.dVi(i, k), Dot({Main.VX[i], Main.VY[i], Main.VZ[i]}, n), 1e-6);
+            EXPECT_NEAR(Main.dVk(i, k), Dot({Main.VX[k], Main.VY[k], Main.VZ[k]}, n), 1e-6);
+        }
+}
+
+// Liénard–Wiechert: the rate of the acceleration over equal steps, the trace acceleration at the travel
+// time, and with flagDRdt = 0 both trace values moved to the middle of the next step.
+TEST(PressureKinematics, LienardWiechertTraceAcceleration)
+{
+    for (int flag : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "flagDRdt " << flag);
+        SourceAndReceiver();
+        Main.kodVgr = 1;
+        Main.kodDX = 1;
+        Main.kodPgr = 5;
+        Main.flagDRdt = static_cast<int16_t>(flag);
+        Main.dT = Main.dTprev = 3600;
+        Main.VX[0] = 3e4;
+        Main.AX[0] = 1e-3;
+        PressureKinematics();
+        Main.AX[0] = 2e-3;
+        PressureKinematics();
+        const double rate = 1e-3 / 3600, T = Main.Tik(0, 1);
+        EXPECT_DOUBLE_EQ(Main.dAXdt[0], rate);
+        EXPECT_DOUBLE_EQ(Main.AXpred[0], 2e-3);
+        EXPECT_DOUBLE_EQ(Main.AXsled0(0, 1), 2e-3 - T * rate);
+        const double mid = flag == 0 ? 3600 * rate / 2 : 0;
+        EXPECT_DOUBLE_EQ(Main.AXsled(0, 1), 2e-3 - T * rate + mid);
+        EXPECT_DOUBLE_EQ(Main.dAi(0, 1), Main.AXsled(0, 1));  // along +x, the source moving along +x
+        if (flag == 0) {
+            EXPECT_DOUBLE_EQ(Main.VXzap(0, 1), Main.VXsled(0, 1) + 3600 * 2e-3 / 2);
+            EXPECT_DOUBLE_EQ(Main.Vzap(0, 1), std::fabs(Main.VXzap(0, 1)));
+        }
+    }
+}
+
+}  // namespace
