@@ -10,7 +10,9 @@
 #include "model/Form23.h"
 #include "model/pressure_kinematics.h"
 #include "model/run_files.h"
+#include "model/orbit_measure.h"
 #include "model/run_loop.h"
+#include "model/run_output.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
 #include "model/simulators.h"
@@ -30,6 +32,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <tuple>
+
+#include <chrono>
+
 namespace {
 
 constexpr int kWidth = 1344;
@@ -38,6 +44,10 @@ constexpr int kBox = 22;
 
 bool g_runActive = false;
 bool g_runHistory = false;
+// A run has been set up whose state "Продолжить" and "NC0 шагов" can go on with.
+bool g_runReady = false;
+// The start of the run on a monotonic clock (the real time shown is not upset by midnight).
+std::chrono::steady_clock::time_point g_runStart;
 
 template <typename W>
 W* placed(W* w, const QString& name, int x, int y, int width, int height)
@@ -262,17 +272,18 @@ Form2::Form2()
     Command8 = button("Command8", QStringLiteral("Закрыть форму"), 1080, by, 130);
     Command6 = button("Command6", QStringLiteral("Выход"), 1214, by, 122);
 
-    // Stopping, continuing and single output intervals, and the window of the plans, come with their own
-    // handlers; until then these buttons do nothing.
-    for (QPushButton* idle : {Command4, Command5, Command2, Command10})
-        idle->setEnabled(false);
-    Command1->setEnabled(!runActive());
+    // The window of the plans comes with its own handler; until then its button does nothing.
+    Command10->setEnabled(false);
+    updateRunButtons();
 
     Text53 = placed(new QLineEdit(QStringLiteral("Text53"), this), "Text53", 0, 0, 10, kBox);
     Text53->setVisible(false);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [] { forms.show<Form6>(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
@@ -438,10 +449,70 @@ void Form2::stopRun()
 void Form2::setRunning(bool running)
 {
     g_runActive = running;
-    Command1->setEnabled(!running);
+    updateRunButtons();
     // A model window loaded while another one's run was unwinding waits for it too.
     if (!running && forms.isLoaded<Form2>())
-        forms.get<Form2>().Command1->setEnabled(true);
+        forms.get<Form2>().updateRunButtons();
+}
+
+// "Начать" while no run goes; "Продолжить" and "NC0 шагов" once a run has been set up and while none goes;
+// "Остановить" always.
+void Form2::updateRunButtons()
+{
+    Command1->setEnabled(!g_runActive);
+    Command5->setEnabled(!g_runActive && g_runReady);
+    Command2->setEnabled(!g_runActive && g_runReady);
+}
+
+// "Остановить": the run stops at its next output point and no further experiment of a series starts.
+void Form2::Command4_Click()
+{
+    Main.kodStop = 1;
+    Main.NumPlan = 0;
+    Stat.Nexp = Stat.Nplan;
+}
+
+// "Продолжить": the run goes on from where it stopped, in the direction chosen now.
+void Form2::Command5_Click()
+{
+    if (runActive() || !g_runReady)
+        return;
+    setRunning(true);
+    struct Release {
+        Form2* form;
+        ~Release() { form->setRunning(false); }
+    } release{this};
+    Main.kodStop = 0;
+    Main.Nstep = 0;
+    ReverseTime(Option2->isChecked() ? int16_t(-1) : int16_t(1));
+    const bool windowLeft = enterLoop();
+    if (!isUnloaded())
+        setRunning(false);
+    afterRun(windowLeft);
+}
+
+// "NC0 шагов": one output interval of the number of steps typed now, then the run stops again.
+void Form2::Command2_Click()
+{
+    if (runActive() || !g_runReady)
+        return;
+    int16_t nc0 = 0;
+    if (!ParseInt16(Text37->text(), nc0) || nc0 <= 0) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        return;
+    }
+    setRunning(true);
+    struct Release {
+        Form2* form;
+        ~Release() { form->setRunning(false); }
+    } release{this};
+    Main.kodStop = 1;
+    Main.Nstep = 0;
+    Main.NC0 = nc0;
+    const bool windowLeft = enterLoop();
+    if (!isUnloaded())
+        setRunning(false);
+    afterRun(windowLeft);
 }
 
 void Form2::writeText53(const QString& text)
@@ -452,7 +523,30 @@ void Form2::writeText53(const QString& text)
 
 void Form2::Text53_Change()
 {
+    if (inHandOver_) {
+        startQueued_ = true;
+        return;
+    }
     Command1_Click();
+}
+
+// The end of a run: while a plan number is set and a window is left, the series gets its turn; a start it
+// writes into Text53 runs next. The chain over, the plan number is cleared.
+void Form2::afterRun(bool windowLeft)
+{
+    while (Main.NumPlan > 0 && windowLeft && !isUnloaded() && seriesHandOver) {
+        inHandOver_ = true;
+        startQueued_ = false;
+        seriesHandOver();
+        inHandOver_ = false;
+        if (!startQueued_ || isUnloaded())
+            break;
+        const int run = setUpAndRun();
+        if (run < 0)
+            break;
+        windowLeft = run == 1;
+    }
+    Main.NumPlan = 0;
 }
 
 // A centre box clicked during a run: the Earth cannot be measured from the Earth.
@@ -554,17 +648,29 @@ void Form2::printOnOrbitView(double x, double y, const QString& text)
     Picture1->Print(text);
 }
 
-// "Начать": checks every setting, builds the run, writes the headers of the run files, runs.
+// "Начать": checks every setting, builds the run, writes the headers of the run files, runs; then the end
+// of the run.
 void Form2::Command1_Click()
 {
     if (runActive())
         return;
+    const int run = setUpAndRun();
+    if (run >= 0)
+        afterRun(run == 1);
+}
+
+// One run from its set-up: -1 when it was refused before the loop, else 1 when it ended with a window
+// left, 0 when none was left.
+int Form2::setUpAndRun()
+{
+    if (runActive())
+        return -1;
     const RunSettings s = readSettings();
     const RunRefusal refusal = CheckRunSettings(s);
     if (refusal.refused) {
         if (!refusal.text.empty())
             MsgBox(refusal.text, refusal.title);
-        return;
+        return -1;
     }
     // From here on this is the run: no other start until it has ended.
     setRunning(true);
@@ -584,8 +690,9 @@ void Form2::Command1_Click()
         oldZ[b] = Main.Z[b];
     }
 
+    g_runReady = false;
     if (!StartRun(s))
-        return;
+        return -1;
     DrawMapView();
     showStart();
     if (Main.NumPlan > 0)
@@ -622,6 +729,10 @@ void Form2::Command1_Click()
                               QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
                               NumTextQ(Main.kPgr2);
     const bool orbitFile = Check20->isChecked();
+    // Records of this run go only to the files this run starts (a simulator's sample file included).
+    if (Main.kodModel == 1)
+        Main.PathRas.clear();
+    Main.PathFile.clear();
     if (orbitFile && Main.flagTest == 0) {
         const std::string o = std::to_string(Main.NobjJ);
         Main.PathRas = "\\Plan" + std::to_string(Main.NumPlan) + "\\Txt" + o + "\\Orvane" + o + "Ras" +
@@ -629,7 +740,7 @@ void Form2::Command1_Click()
         const std::string error = WriteOrbitHeader(today, s.energy);
         if (!error.empty()) {
             MsgBox(error, "Orvane7");
-            return;
+            return -1;
         }
         printOnOrbitView(-10, 10, qs(Main.NameTab) + QStringLiteral("      План №  ") + NumTextQ(Main.NumPlan) +
                                       QStringLiteral("       Эксперимент №  ") + NumTextQ(Main.Nfile) +
@@ -643,7 +754,7 @@ void Form2::Command1_Click()
         const std::string error = WriteNabPlanHeader(roto);
         if (!error.empty()) {
             MsgBox(error, "Orvane7");
-            return;
+            return -1;
         }
         printOnOrbitView(-9, 10, qs(NabPlanHeaderLines(roto).front()));
         printOnOrbitView(-10, 9, speedLine);
@@ -655,35 +766,271 @@ void Form2::Command1_Click()
         const std::string error = WriteXyzHeader(today);
         if (!error.empty()) {
             MsgBox(error, "Orvane7");
-            return;
+            return -1;
         }
     }
 
+    StartMeasurement();
+    g_runReady = true;
+
     if (!DoEvents()) {
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
-        return;
+        return -1;
     }
     if (isUnloaded())
-        return;
+        return -1;
     Main.Timer0 = Timer();
+    g_runStart = std::chrono::steady_clock::now();
     refusedTexts_.clear();
+    return enterLoop() ? 1 : 0;
+}
+
+// The run loop on the state the set-up left (or a stopped run kept); true when a window is left.
+bool Form2::enterLoop()
+{
     refreshRunSwitches();
     RunLoopHooks hooks;
     hooks.outputInterval = [this] { return outputInterval(); };
     hooks.pumpEvents = [this] { return pumpEvents(); };
-    hooks.testDisplay = [] { CopyHistoryForTest(); };
     hooks.pressureKinematics = PressureKinematics;
     hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
-    RunLoop(hooks);
+    hooks.measureStep = [this] { measureStep(); };
+    hooks.testDisplay = [this] { testDisplay(); };
+    hooks.testMode = [this] { testMode(); };
+    const RunEnd end = RunLoop(hooks);
+    return end != RunEnd::NoWindow && end != RunEnd::Busy && !isUnloaded();
 }
 
-// Once per output interval: the settings read again.
+// After every step: the orbit measurement; what it found is shown, and an apsis from the third perihelion on
+// is recorded while "Записать параметры орбиты в файл" is ticked.
+void Form2::measureStep()
+{
+    const MeasureResult r = MeasureOrbit(RunSw.renew);
+    if (!r.any() || isUnloaded())
+        return;
+    showMeasurement(r);
+    if (r.apsis && Stat.Nobor > 2 && Check20->isChecked())
+        writeOrbitRecord(r.record, Check12->isChecked());
+}
+
+// A record that cannot be written stops the run with the message that names the file, and no further
+// record goes to that file.
+void Form2::writeOrbitRecord(const OrbitRecord& r, bool energyMode)
+{
+    if (Main.PathRas.empty())
+        return;
+    const std::string error = WriteOrbitRecord(r, energyMode);
+    if (error.empty())
+        return;
+    Main.PathRas.clear();
+    Main.kodStop = 1;
+    MsgBox(error, "Orvane7");
+}
+
+void Form2::showMeasurement(const MeasureResult& r)
+{
+    const double mk = Main.MK;
+    auto cut = [mk](double v) { return NumTextQ(Fix(v * mk) / mk); };
+    auto km = [mk](double v) { return NumTextQ(Fix(v) / mk); };
+    if (r.periodRefRenewed)
+        Text48->setText(cut(Main.PeriodRef));
+    if (r.node) {
+        Text24->setText(cut(Main.AlfaU));
+        Text23->setText(cut((Main.AlfaU - Main.AlfaUref) * 3600));
+        if (r.ascendingNode) {
+            Text33->setText(NumTextQ(r.nodeDate.god));
+            Text32->setText(NumTextQ(r.nodeDate.mes));
+            Text31->setText(cut(r.nodeDate.den));
+        }
+    }
+    if (!r.apsis)
+        return;
+    const OrbitRecord& m = r.record;
+    if (r.firstPerihelion) {
+        Text3->setText(cut(Main.AlfaPref));
+        Text4->setText(cut(m.alfaP));
+    }
+    if (r.elements) {
+        if (r.refsRenewed) {
+            Text7->setText(cut(Main.AlfaUref));
+            Text6->setText(cut(Main.BettaRef * Main.kUgol));
+            Text20->setText(cut(Main.EksRef));
+            Text46->setText(km(Main.RsrRef));
+        }
+        Text4->setText(cut(m.alfaP));
+        Text25->setText(cut((m.alfaP - Main.AlfaPref) * 3600));
+        Text22->setText(cut(m.betta * Main.kUgol));
+        Text16->setText(cut((m.betta - Main.BettaRef) * Main.kUgol * 3600));
+        Text18->setText(cut(m.eks));
+        Text29->setText(cut(m.eks - Main.EksRef));
+        Text47->setText(km(m.rv));
+        Text10->setText(km(m.rv - Main.RsrRef));
+        Text49->setText(cut(m.period));
+        Text15->setText(cut(m.period - Main.PeriodRef));
+
+        const int b = Main.Nvyb;
+        const QColor colour = RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]);
+        const double x = Main.Tmod / Main.sekG / Main.MT - 10;
+        const double dy = Main.dY;
+        const std::pair<QCheckBox*, double> plots[] = {
+            {Check8, (m.alfaP - Main.AlfaPref) * 3600 / Main.MdAlfa + dy},
+            {Check9, (m.alfaU - Main.AlfaUref) * 3600 / Main.MdAlfa + dy},
+            {Check10, (m.betta - Main.BettaRef) * Main.kUgol * 3600 / Main.MdAlfa + dy},
+            {Check11, (m.eks - Main.EksRef) * Main.Mx + dy},
+            {Check15, (m.rv - Main.RsrRef) / mk / Main.Mx + dy},
+            {Check16, m.period - Main.PeriodRef + dy}};
+        for (const auto& [box, y] : plots)
+            if (box->isChecked())
+                Picture1->PSet(x, y, colour);
+    }
+    if (r.perihelion) {
+        Text34->setText(NumTextQ(Stat.Nobor));
+        Text28->setText(NumTextQ(r.periDate.god));
+        Text27->setText(NumTextQ(r.periDate.mes));
+        Text26->setText(cut(r.periDate.den));
+    }
+}
+
+// "текст теста", after every model step: the orbit view redrawn with the test texts the equations of
+// motion left, and the stored history copied for the pair bench.
+void Form2::testDisplay()
+{
+    if (isUnloaded())
+        return;
+    DrawOrbitView();
+    const double heights[] = {11.8, 11, 10.2, 9.4};
+    for (int i = 0; i < 4; ++i)
+        printOnOrbitView(-10, heights[i], qs(Main.TxtArr[static_cast<std::size_t>(i + 1)]));
+    const std::pair<int, double> more[] = {{5, 3}, {10, 1.8}, {15, -0.5}, {14, -6.9}, {13, -7.7}, {12, -8.5}, {11, -9.3}};
+    for (const auto& [i, y] : more)
+        printOnOrbitView(-10, y, qs(Main.TxtArr[static_cast<std::size_t>(i)]));
+    printOnOrbitView(-10, 1, qs(Main.TxtArr[9]) + QStringLiteral("   N1=  ") + NumTextQ(Main.N1) +
+                                 QStringLiteral("  N2=  ") + NumTextQ(Main.N2));
+    CopyHistoryForTest();
+}
+
+// A run of a test series: a pause, then the synthetic response appended to the series' file.
+void Form2::testMode()
+{
+    Sleep(1000);
+    Main.Y[88] = 88.0;
+    if (!TestModeResponse() || Main.PathRas.empty())
+        return;
+    const std::string error = WriteNabPlanRecord();
+    if (!error.empty()) {
+        Main.PathRas.clear();
+        MsgBox(error, "Orvane7");
+    }
+}
+
+// Once per output interval: progress, the settings read again, the coordinate record, the pictures, the
+// position of the chosen body, and the energy and momentum check.
 bool Form2::outputInterval()
 {
     if (isUnloaded())
         return false;
+    const double hours =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_runStart).count() / 3600;
+    Text1->setText(NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
+    Text50->setText(NumTextQ(Fix(hours * 1000) / 1000));
+    Text44->setText(NumTextQ(Main.God));
+    Text43->setText(NumTextQ(Main.Mes));
+    Text42->setText(NumTextQ(Main.Den));
+    Text14->setText(NumTextQ(Main.JD));
+    if (Main.Nvyb >= 0 && Main.Nvyb <= 10)
+        Text2->setText(NumTextQ(Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000));
+
     rereadIntervalSettings();
-    return true;
+    if (Check2->isChecked() && !Main.PathFile.empty()) {
+        const std::string error = WriteXyzRecord();
+        if (!error.empty()) {
+            Main.PathFile.clear();
+            Main.kodStop = 1;
+            MsgBox(error, "Orvane7");
+        }
+    }
+    if (Check3->isChecked())
+        animate();
+    if (Main.flagBaryOut == 0)
+        showPosition();
+    if (Check12->isChecked())
+        energyCheck();
+    return !isUnloaded();
+}
+
+// "Анимация": the bodies move in both pictures; without "Траектории " their last marks are painted over.
+void Form2::animate()
+{
+    PictureBox& p1 = *Picture1;
+    PictureBox& p2 = *Picture2;
+    const int last = Main.Nobj_max < 10 ? Main.Nobj_max : 10;
+    if (!Check1->isChecked()) {
+        for (int b = 0; b <= last; ++b) {
+            const double x = Main.Xsled[b] / Main.Masht;
+            p1.Circle(x, Main.Ysled[b] / Main.Masht, 0.06, Qt::black, Qt::black);
+            p1.Circle(x, Main.Zsled[b] / Main.Masht + 11, 0.06, Qt::black, Qt::black);
+            p2.Circle((Main.Xsled[b] - Main.Xsled[0]) / Main.Masht2, (Main.Ysled[b] - Main.Ysled[0]) / Main.Masht2,
+                      0.05, Qt::black, Qt::black);
+        }
+    }
+    for (int b = 0; b <= last; ++b) {
+        if (Main.ObjOn[b] == 0)
+            Main.X[b] = Main.Y[b] = Main.Z[b] = Main.VX[b] = Main.VY[b] = Main.VZ[b] = 0;
+        Main.Xsled[b] = Main.X[b];
+        Main.Ysled[b] = Main.Y[b];
+        Main.Zsled[b] = Main.Z[b];
+        Main.kBright = Main.Z[b] < 0 ? 0.5f : 1.0f;
+        const QColor c = RGB(int(CInt(Main.ColR[b] * Main.kBright)), int(CInt(Main.ColG[b] * Main.kBright)),
+                             int(CInt(Main.ColB[b] * Main.kBright)));
+        p1.Circle(Main.X[b] / Main.Masht, Main.Y[b] / Main.Masht, 0.06, c, c);
+        p1.Circle(Main.X[b] / Main.Masht, Main.Z[b] / Main.Masht + 11, 0.06, c, c);
+        p2.Circle((Main.X[b] - Main.X[0]) / Main.Masht2, (Main.Y[b] - Main.Y[0]) / Main.Masht2, 0.05, c, c);
+    }
+}
+
+// The chosen body's position in thousand km (x in the centred frame, y and z relative to the centre), and
+// its plots.
+void Form2::showPosition()
+{
+    if (Main.Nvyb < 0 || Main.Nvyb > 10 || Main.Ncentr < 0 || Main.Ncentr > 15)
+        return;
+    const auto n = static_cast<std::size_t>(Main.Nvyb), c = static_cast<std::size_t>(Main.Ncentr);
+    Text11->setText(NumTextQ(Main.X[n] / Main.MK));
+    Text12->setText(NumTextQ((Main.Y[n] - Main.Y[c]) / Main.MK));
+    Text30->setText(NumTextQ((Main.Z[n] - Main.Z[c]) / Main.MK));
+    const double x = Main.Tmod / Main.sekG / Main.MT - 10;
+    const std::tuple<QCheckBox*, double, QColor> plots[] = {{Check5, Main.X[n], RGB(255, 0, 0)},
+                                                            {Check6, Main.Y[n], RGB(0, 0, 255)},
+                                                            {Check7, Main.Z[n], RGB(0, 250, 0)}};
+    for (const auto& [box, v, colour] : plots)
+        if (box->isChecked())
+            Picture1->PSet(x, v / Main.MK / Main.Mx + Main.dY, colour);
+}
+
+// "dEsys, dMsys, %": the energy and momentum against the start, plotted and shown, and written as an
+// orbit record while "Записать параметры орбиты в файл" is ticked.
+void Form2::energyCheck()
+{
+    SystemEnergy();
+    const double x = Main.Tmod / Main.sekG / Main.MT - 10;
+    const double e = EnergyPercent(), mom = MomentumPercent();
+    if (Main.flagEfull == 1 && Main.flagBaryOut == 1) {
+        Text11->setText(NumTextQ(Main.X[14] / Main.MK));
+        Text12->setText(NumTextQ(Main.Y[14] / Main.MK));
+        Text30->setText(NumTextQ(Main.Z[14] / Main.MK));
+        const std::tuple<QCheckBox*, double, QColor> plots[] = {{Check5, Main.X[14], RGB(255, 0, 0)},
+                                                                {Check6, Main.Y[14], RGB(0, 0, 255)},
+                                                                {Check7, Main.Z[14], RGB(0, 250, 0)}};
+        for (const auto& [box, v, colour] : plots)
+            if (box->isChecked())
+                Picture1->PSet(x, v / Main.MK / Main.Mx + Main.dY, colour);
+    }
+    Picture1->Circle(x, e / Main.Mx + Main.dY, 0.02, RGB(255, 0, 0));
+    Picture1->Circle(x, mom / Main.Mx + Main.dY, 0.02, RGB(0, 0, 255));
+    Text19->setText(NumTextQ(e));
+    Text41->setText(NumTextQ(mom));
+    if (Check20->isChecked())
+        writeOrbitRecord(CurrentOrbitRecord(), true);
 }
 
 // The other windows' events; the boxes the loop reads at every step may have changed meanwhile.
@@ -698,6 +1045,7 @@ bool Form2::pumpEvents()
 // The check boxes that the run loop and the equations of motion read at every step.
 void Form2::refreshRunSwitches()
 {
+    RunSw.renew = Check22->isChecked();
     RunSw.Xsol0 = Check17->isChecked();
     RunSw.Xzem0 = Check19->isChecked();
     RunSw.Xcm0 = Check18->isChecked();
@@ -714,10 +1062,34 @@ void Form2::rereadIntervalSettings()
     s.dT0Ok = ParseNumber(Text38->text(), s.dT0) && s.dT0 > 0;
     s.stepDivOk = ParseInt16(Text39->text(), s.stepDiv) && s.stepDiv > 0;
     s.nc0Ok = ParseInt16(Text37->text(), s.nc0) && s.nc0 > 0;
-    if (ApplyIntervalSettings(s))
+    Main.kodVgr = Check13->isChecked() ? 1 : 0;
+    // The plot scales and the experiment number.
+    double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
+    int16_t nfile = 0;
+    const bool mdAlfaOk = ParseNumber(Text5->text(), mdAlfa);
+    const bool mtOk = ParseNumber(Text9->text(), mt);
+    const bool mxOk = ParseNumber(Text21->text(), mx);
+    const bool dyOk = ParseNumber(Text36->text(), dy);
+    const bool nfileOk = ParseInt16(Text8->text(), nfile);
+    if (mdAlfaOk)
+        Main.MdAlfa = mdAlfa;
+    if (mtOk)
+        Main.MT = mt;
+    if (mxOk)
+        Main.Mx = mx;
+    if (dyOk)
+        Main.dY = float(dy);
+    if (nfileOk)
+        Main.Nfile = nfile;
+    const bool othersOk = mdAlfaOk && mtOk && mxOk && dyOk && nfileOk;
+    if (ApplyIntervalSettings(s) && othersOk) {
+        refusedTexts_.clear();
         return;
+    }
     bool tell = false;
-    const std::pair<QLineEdit*, bool> boxes[] = {{Text38, s.dT0Ok}, {Text39, s.stepDivOk}, {Text37, s.nc0Ok}};
+    const std::pair<QLineEdit*, bool> boxes[] = {{Text38, s.dT0Ok}, {Text39, s.stepDivOk}, {Text37, s.nc0Ok},
+                                                 {Text5, mdAlfaOk},  {Text9, mtOk},         {Text21, mxOk},
+                                                 {Text36, dyOk},     {Text8, nfileOk}};
     for (const auto& [box, good] : boxes) {
         if (good) {
             refusedTexts_.erase(box);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -23,6 +24,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 struct RunSettings;
+struct MeasureResult;
+struct OrbitRecord;
 
 class Form2 : public Form {
     Q_OBJECT
@@ -148,12 +151,21 @@ public:
     void DrawOrbitView();
     void DrawMapView();
 
+    // The hand-over to the next experiment of a planned series: called when a run ends while a plan
+    // number is set (and a window is left). The optimisation window starts its next experiment from here
+    // by writing Text53; that run is started when this returns, one after the other, not inside the
+    // previous run. Empty until that window exists: a series then ends with its run.
+    std::function<void()> seriesHandOver;
+
 private:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
 
     void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command5_Click();
     void Command6_Click();
     void Command7_Click();
     void Command8_Click();
@@ -167,6 +179,18 @@ private:
     void showStart();
     void showFromStart();
     void printOnOrbitView(double x, double y, const QString& text);
+    int setUpAndRun();
+    bool enterLoop();
+    void afterRun(bool windowLeft);
+    void updateRunButtons();
+    void measureStep();
+    void showMeasurement(const MeasureResult& r);
+    void writeOrbitRecord(const OrbitRecord& r, bool energyMode);
+    void testDisplay();
+    void testMode();
+    void animate();
+    void showPosition();
+    void energyCheck();
     bool outputInterval();
     bool pumpEvents();
     void refreshRunSwitches();
@@ -176,4 +200,7 @@ private:
 
     // Texts of the interval settings already refused during this run (told once per text).
     std::map<QLineEdit*, QString> refusedTexts_;
+    // A series' next start written into Text53 during the hand-over waits until the hand-over returns.
+    bool inHandOver_ = false;
+    bool startQueued_ = false;
 };

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace {
 
 std::string num(double v)
@@ -146,29 +148,90 @@ double WholeTurns(double reference, double measured)
     return 360 * (n - 1) + measured;
 }
 
-std::string WriteOrbitRecord(bool energyMode)
+namespace {
+
+// What the element routine leaves in the shared state; kept aside while a record asks it for the reference
+// longitudes, so that writing a record changes nothing the run or another window goes on from.
+struct ElementScratch {
+    double JD, Lae, Tcy, T2000, T2000b, Pprec;
+    int16_t Nobj;
+    std::array<double, 14> AlfaL, AlfaP0, AlfaU0, Betta0, Eks0, R0sr, RsrAU, W0sr;
+
+    ElementScratch()
+        : JD(Main.JD), Lae(Main.Lae), Tcy(Main.Tcy), T2000(Main.T2000), T2000b(Main.T2000b), Pprec(Main.Pprec),
+          Nobj(Main.Nobj), AlfaL(Main.AlfaL), AlfaP0(Main.AlfaP0), AlfaU0(Main.AlfaU0), Betta0(Main.Betta0),
+          Eks0(Main.Eks0), R0sr(Main.R0sr), RsrAU(Main.RsrAU), W0sr(Main.W0sr)
+    {
+    }
+    ~ElementScratch()
+    {
+        Main.JD = JD;
+        Main.Lae = Lae;
+        Main.Tcy = Tcy;
+        Main.T2000 = T2000;
+        Main.T2000b = T2000b;
+        Main.Pprec = Pprec;
+        Main.Nobj = Nobj;
+        Main.AlfaL = AlfaL;
+        Main.AlfaP0 = AlfaP0;
+        Main.AlfaU0 = AlfaU0;
+        Main.Betta0 = Betta0;
+        Main.Eks0 = Eks0;
+        Main.R0sr = R0sr;
+        Main.RsrAU = RsrAU;
+        Main.W0sr = W0sr;
+    }
+};
+
+}  // namespace
+
+OrbitRecordItems OrbitRecordLine(const OrbitRecord& r, bool energyMode)
 {
-    Main.JD = Main.JD0 + Fix(Main.TgZ * 100 / Main.sekD) / 100;
+    // The JPL0 perihelion and node longitudes of the measured body at the record's date (cut to hundredths
+    // of a day) give the whole turns.
     const int body = (Main.kodMoon == 1 && Main.Nvyb == 10) ? 11 : Main.Nvyb;
-    Main.Nobj = static_cast<int16_t>(body);
-    ElemJPL0();
-    if (body == 11)
-        PrecMoonElem();
-    Main.AlfaPfull = WholeTurns(Main.AlfaP0[body] * Main.kUgol, Main.AlfaP);
-    Main.AlfaUfull = WholeTurns(Main.AlfaU0[body] * Main.kUgol, Main.AlfaU);
+    double refP = 0, refU = 0;
+    {
+        const ElementScratch keep;
+        Main.JD = Main.JD0 + Fix(r.tgz * 100 / Main.sekD) / 100;
+        Main.Nobj = static_cast<int16_t>(body);
+        ElemJPL0();
+        if (body == 11)
+            PrecMoonElem();
+        if (body >= 0 && body < 14) {
+            refP = Main.AlfaP0[static_cast<std::size_t>(body)] * Main.kUgol;
+            refU = Main.AlfaU0[static_cast<std::size_t>(body)] * Main.kUgol;
+        }
+    }
+    double p = WholeTurns(refP, r.alfaP), u = WholeTurns(refU, r.alfaU), betta = r.betta, eks = r.eks, rv = r.rv,
+           period = r.period;
     if (energyMode) {
-        Main.AlfaPfull = (Main.Esys - Main.E0sys) * 100 / Main.E0sys;
-        Main.AlfaUfull = (Main.MKDsys - Main.M0sys) * 100 / Main.M0sys;
-        Main.Betta = (Main.Ekin - Main.E0sys) * 100 / Main.E0sys / Main.kUgol;
-        Main.Eks = 0;
-        Main.Rv[Main.Nvyb] = 0;
-        Main.Period = Main.MK * Main.MK * Main.MK * Main.MK * Main.MK;
+        p = (Main.Esys - Main.E0sys) * 100 / Main.E0sys;
+        u = (Main.MKDsys - Main.M0sys) * 100 / Main.M0sys;
+        betta = (Main.Ekin - Main.E0sys) * 100 / Main.E0sys / Main.kUgol;
+        eks = 0;
+        rv = 0;
+        period = Main.MK * Main.MK * Main.MK * Main.MK * Main.MK;
     }
     const double scale = 100 * Main.MK;
-    return writeFile(Main.PathRas, TextFileWriter::Mode::Append,
-                     {{Stat.Nobor, Fix(Main.TgZ * 100 / Main.sekD), Fix(Main.AlfaPfull * scale),
-                       Fix(Main.AlfaUfull * scale), Fix(Main.Betta * Main.kUgol * scale), Fix(Main.Eks * scale),
-                       Fix(Main.Rv[Main.Nvyb] / 10), Fix(scale * 2 * Main.Pi * 36525 / Main.Period)}});
+    return {double(r.nobor),       Fix(r.tgz * 100 / Main.sekD), Fix(p * scale),    Fix(u * scale),
+            Fix(betta * Main.kUgol * scale), Fix(eks * scale),   Fix(rv / 10),      Fix(scale * 2 * Main.Pi * 36525 / period)};
+}
+
+std::string WriteOrbitRecord(const OrbitRecord& r, bool energyMode)
+{
+    const OrbitRecordItems items = OrbitRecordLine(r, energyMode);
+    std::vector<PrintItem> line;
+    for (double v : items)
+        line.push_back(v);
+    return writeFile(Main.PathRas, TextFileWriter::Mode::Append, {line});
+}
+
+std::string WriteNabPlanRecord()
+{
+    const int n = Stat.Nexp;
+    const double y = (n >= 0 && n < 100) ? Stat.Yexp[static_cast<std::size_t>(n)] : 0;
+    return writeFile(Main.PathRas, TextFileWriter::Mode::Append, {{double(n), Fix(Main.MK * y)}});
 }
 
 std::string WriteXyzRecord()

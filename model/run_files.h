@@ -14,6 +14,9 @@
 // Numbers joined into header texts are written in the general form with the decimal comma; items of the
 // header's last line and of the orbit records are whole numbers in 14-column zones.
 
+#include "model/orbit_measure.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,19 @@ std::string WriteXyzHeader(const std::string& today);
 // reference `reference` (degrees, any number of turns) across the 0/360 line.
 double WholeTurns(double reference, double measured);
 
-// Appends one orbit record to PathRas: sets JD to the record's date, Nobj to the measured body, its JPL0
-// elements into the element table, AlfaPfull and AlfaUfull (in the energy mode the percentages, and then
-// Betta, Eks, Rv(Nvyb) and Period as the record leaves them).
-std::string WriteOrbitRecord(bool energyMode);
+// The eight items of an orbit record: Nobor, days since the start x 100, the perihelion and node
+// longitudes with whole turns (against the JPL0 elements of the body at the record's date), the
+// inclination and the eccentricity (x 10^8), the semi-axis in units of 10 m and the mean motion in radians
+// per century x 10^8. In the energy mode items 3..5 carry the changes of energy, momentum and kinetic
+// energy in percent (x 10^8) and items 6..8 are 0. Changes nothing in the shared state.
+using OrbitRecordItems = std::array<double, 8>;
+OrbitRecordItems OrbitRecordLine(const OrbitRecord& r, bool energyMode);
+
+// Appends one orbit record to PathRas.
+std::string WriteOrbitRecord(const OrbitRecord& r, bool energyMode);
+
+// Appends the response of test run Nexp to PathRas: Nexp and Fix(MK x Yexp(Nexp)).
+std::string WriteNabPlanRecord();
 
 // Appends one coordinate line to PathFile.
 std::string WriteXyzRecord();

@@ -205,6 +205,13 @@ bool CentreBodies(bool model)
     m.Yint[68] = cz;
     if (cx == 0 && cy == 0 && cz == 0) return true;
 
+    // With the centre of mass as the centre, slot 14 follows it into the new frame (the origin), so the
+    // measurement and the display see the body relative to the centre of mass after the shift.
+    if (sw.Xcm0) {
+        m.X[14] -= cx;
+        m.Y[14] -= cy;
+        m.Z[14] -= cz;
+    }
     const int last = m.Nobj_max < kB ? m.Nobj_max : kB - 1;
     for (int b = 0; b <= last; ++b) {
         m.X[b] -= cx;
@@ -226,6 +233,12 @@ bool CentreBodies(bool model)
     return true;
 }
 
+bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr)
+{
+    if (napr < 0) return god < godEnd;
+    return static_cast<int64_t>(god) >= static_cast<int64_t>(godEnd) + 1;
+}
+
 // The flag is shared, so that other windows (the reduction) can refuse to start during a run.
 bool RunLoopActive() { return Main.kodRunModel != 0; }
 
@@ -242,6 +255,17 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         if (hooks.testMode) hooks.testMode();
         EndRun(hooks, true);
         return RunEnd::TestMode;
+    }
+
+    // An end year that the run has already passed in its direction of time ends it before any step.
+    if (RunSw.endAtYear) {
+        m.ErrDate = 0;
+        JDToDate(m.JDjpl);
+        if (m.ErrDate == 0 && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
+            CoreMsg(kEndYearText, kEndYearTitle);
+            EndRun(hooks, true);
+            return RunEnd::EndYear;
+        }
     }
 
     for (;;) {
@@ -279,7 +303,16 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             }
         }
 
-        // Centre of the measurement; the measurement itself chooses the next step.
+        // Time advances by the step just made, so that the measurement dates the state it sees.
+        ++m.Nstep;
+        m.Tmod += h;
+        m.TgZ += m.Napr * h;
+        m.JDjpl += m.Napr * h / m.sekD;
+        m.JD = m.JDjpl;
+        JDToDate(m.JD);
+
+        // Centre of the measurement; the measurement itself chooses the next step. The last degree before
+        // longitude 0 in the direction of time takes the fine step too.
         m.Ncentr = 15;
         if (RunSw.Xsol0) m.Ncentr = 0;
         if (RunSw.Xzem0) m.Ncentr = 3;
@@ -289,18 +322,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);
             m.DZrel(c, n) = m.Z[n] - m.Z[c];
             if (RunSw.measure && hooks.measureStep) hooks.measureStep();
-            if (m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
+            if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
         }
 
-        // Time advances by the step just made.
-        ++m.Nstep;
-        m.Tmod += h;
-        m.TgZ += m.Napr * h;
-        m.JDjpl += m.Napr * h / m.sekD;
-        m.JD = m.JDjpl;
-        JDToDate(m.JD);
-
-        if (RunSw.endAtYear && m.God >= static_cast<int64_t>(m.GodEnd) + 1) {
+        if (RunSw.endAtYear && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
             EndRun(hooks, true);
             return RunEnd::EndYear;
         }

@@ -16,11 +16,14 @@
 //   4. model only: the test display while "текст теста" is ticked (the newest stored point is then
 //      Trk - Tshift old); with a gravity-pressure law (kodPgr != 0) the per-step kinematics, then
 //      dTprev := dT;
-//   5. Ncentr and DZrel(Ncentr, Nvyb), then the orbit measurement while it is ticked (it chooses dT for
-//      the next step); a longitude LongRel(Nvyb) above 359 degrees gives the fine step dT0 / StepDiv;
-//   6. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made;
+//   5. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made;
 //      JDToDate(JD) gives God, Mes, Den;
-//   7. the end year ("закончить в" and God >= GodEnd + 1) ends the run;
+//   6. Ncentr and DZrel(Ncentr, Nvyb), then the orbit measurement while it is ticked (it chooses dT for
+//      the next step and sees the clock of the state it measures); the last degree of longitude before 0
+//      in the direction of time (above 359 forward, below 1 backward) gives the fine step dT0 / StepDiv;
+//   7. the end year ("закончить в") ends the run: forward at the first date in the year after GodEnd,
+//      backward at the first date before the year GodEnd. A run that enters the loop with that date
+//      already passed ends at once with "Задайте правильно данные" (an end year on the wrong side);
 //   8. every NC0 steps: Nstep := 0, the output interval (the run ends when it reports that no window is
 //      left), then the run ends on kodStop = 1, else the event pump runs and the run ends when it
 //      reports that no window is left.
@@ -30,6 +33,7 @@
 // With flagTest = 1 no step is made: the test-mode hook gives the synthetic response instead.
 // Every end of the run, whatever its cause, calls endOfRun (the series hand-off).
 
+#include <cstdint>
 #include <functional>
 
 struct RunLoopHooks {
@@ -65,9 +69,14 @@ enum class RunEnd {
 };
 
 inline constexpr const char* kRunFaultText = "Ошибка решения уравнений";
+inline constexpr const char* kEndYearText = "Задайте правильно данные";
+inline constexpr const char* kEndYearTitle = "Orvane7";
 inline constexpr const char* kRunFaultTitle = "Orvane7m";
 
 RunEnd RunLoop(const RunLoopHooks& hooks);
+
+// Whether a date in year `god` lies beyond the end year `godEnd` in the direction of time `napr`.
+bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr);
 
 // True while RunLoop runs (the hand-off of a series at its end included no longer counts): a start,
 // "Продолжить" or "NC0 шагов" during a run is refused.

@@ -28,7 +28,8 @@ double plannedRecords(bool energy, int32_t objectJ, int32_t godEnd, int32_t god0
 {
     if (objectJ == 3)
         return 32000;
-    const double years = double(godEnd) - double(god0);
+    // A backward run counts its years back to the end year.
+    const double years = std::fabs(double(godEnd) - double(god0));
     if (energy)
         return Fix(years * 1.1 * 365.25 * 24 * 3600 / dT0 / nc0);
     return Fix(3 * years * 365.25 / Main.Period0[objectJ]);

@@ -11,6 +11,7 @@ struct RunSwitches {
     bool measure = true;      // "Найти показатели планеты №": measure the chosen body's orbit
     bool endAtYear = true;    // "закончить в": end the run when the date reaches the year after GodEnd
     bool testText = false;    // "текст теста": test lines, snapshot and test display at every evaluation
+    bool renew = true;        // "+0 обновить": the measurement renews its references from measured values
 };
 
 inline RunSwitches RunSw;

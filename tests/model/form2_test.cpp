@@ -78,12 +78,12 @@ class Form2Test : public QObject {
     void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
     void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
     void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
-    // "Начать"; a run that starts is stopped at its first chance (as "Остановить" would), so that each
-    // start here makes a short run.
-    void start()
+    void start() { QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton); }
+    // "Остановить" pressed when the windows next process their events (the run then makes one output
+    // interval).
+    void stopSoon()
     {
-        QTimer::singleShot(0, qApp, [] { Main.kodStop = 1; });
-        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        QTimer::singleShot(0, f_, [this] { QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton); });
     }
 
 private slots:
@@ -159,10 +159,11 @@ void Form2Test::defaultsAndLoad()
     QCOMPARE(scroll->value(), 3000);
     QCOMPARE(control<QLabel>("Label1")->text(), QString("Масштаб орбит = 300 млн. км/см"));
 
-    // Buttons: the run and the window's own ones work; those of later windows and run control are idle.
-    for (const char* on : {"Command1", "Command8", "Command6", "Command9", "Command3", "Command7"})
+    // Buttons: the run, the stop, the windows of the statistics and the gravity test and the window's own
+    // ones work; the plans' window is idle, and there is no run to continue yet.
+    for (const char* on : {"Command1", "Command4", "Command8", "Command6", "Command9", "Command3", "Command7"})
         QVERIFY(control<QPushButton>(on)->isEnabled());
-    for (const char* off : {"Command4", "Command5", "Command2", "Command10"})
+    for (const char* off : {"Command5", "Command2", "Command10"})
         QVERIFY(!control<QPushButton>(off)->isEnabled());
 
     // The load: the initial data as the current positions, the start date, the model's defaults.
@@ -304,6 +305,7 @@ void Form2Test::runFileHeaders()
     setText("Text35", "0,5");
     tick("Check20", true);
     tick("Check2", true);
+    stopSoon();
     start();
     QCOMPARE(messages_->messages.size(), std::size_t(0));
     QCOMPARE(Main.PathRas, std::string("\\Plan0\\Txt1\\Orvane1Ras1.txt"));
@@ -331,7 +333,7 @@ void Form2Test::runFileHeaders()
         "время в секундах/1000000     X, Y, Z и Rpl в тыс. км     VX, VY, VZ и Vpl в м/с    энергия системы в Дж "
         "/10^30   момент количества движения в кг*м^2/с /10^30\r\n"
         "\r\n";
-    QCOMPARE(FromCp1251(readBytes("Dat/Orvane1XYZ1.txt")), xyz);
+    QVERIFY(FromCp1251(readBytes("Dat/Orvane1XYZ1.txt")).startsWith(xyz));  // then the record of the interval
 
     // The test series of a 3-factor plan.
     Stat.Nf = 3;
@@ -366,6 +368,7 @@ void Form2Test::triggerBoxStartsEveryTime()
     tick("Check2", true);
     for (int pass = 0; pass < 2; ++pass) {
         QVERIFY(QFile::remove(ProgramPath("Dat/Orvane1XYZ1.txt")) || pass == 0);
+        stopSoon();
         f_->writeText53("43200");
         QVERIFY(QFile::exists(ProgramPath("Dat/Orvane1XYZ1.txt")));
     }
@@ -393,6 +396,7 @@ void Form2Test::noStartDuringARun()
         Form23& settings = forms.show<Form23>();
         settings.Option11->setChecked(true);
         settings.Command1->click();
+        control<QPushButton>("Command4")->click();
     });
     start();
     QVERIFY(active);

@@ -51,11 +51,16 @@ private slots:
 };
 
 // The Earth, 10.5 days into a backward run: the perihelion and the node on the turn of the JPL0
-// reference (about 103° and -5°), the semi-axis in units of 10 m, the mean motion per century.
+// reference at the record's date (about 103° and -5°), the semi-axis in units of 10 m, the mean motion per
+// century. Writing the record changes nothing in the shared state: not the model date, not the body
+// number, not the element table.
 void RunFilesTest::orbitRecord()
 {
     Main.PathRas = "\\Plan0\\Txt3\\Orvane3Ras1.txt";
     Main.JD0 = 2451545;
+    Main.JD = 2451600.25;
+    Main.Nobj = 7;
+    Main.AlfaU0[3] = 1.25;
     Main.TgZ = -10.5 * 86400;
     Main.Nvyb = 3;
     Stat.Nobor = 3;
@@ -65,21 +70,23 @@ void RunFilesTest::orbitRecord()
     Main.Eks = 0.0625;
     Main.Rv[3] = 149597870691;
     Main.Period = 365.25;
-    QCOMPARE(WriteOrbitRecord(false), std::string());
-    QCOMPARE(Main.JD, 2451534.5);
-    QCOMPARE(Main.Nobj, int16_t(3));
-    QVERIFY(std::fabs(Main.AlfaU0[3] * Main.kUgol + 5.11) < 0.01);  // the JPL0 node of the Earth at that date
-    QCOMPARE(Main.AlfaPfull, 103.5);
-    QCOMPARE(Main.AlfaUfull, -11.25);
+    const MainState before = Main;
+    QCOMPARE(WriteOrbitRecord(CurrentOrbitRecord(), false), std::string());
+    QCOMPARE(Main.JD, 2451600.25);
+    QCOMPARE(Main.Nobj, int16_t(7));
+    QVERIFY(Main.AlfaU0 == before.AlfaU0);
+    QCOMPARE(Main.Tcy, before.Tcy);
 
     Stat.Nobor = 4;
     Main.AlfaP = 2.5;  // far from the reference: stays on its own turn
-    QCOMPARE(WriteOrbitRecord(false), std::string());
+    QCOMPARE(WriteOrbitRecord(CurrentOrbitRecord(), false), std::string());
     const QString expected = QString(" 3            -1050          10350000000  -1125000000    0             6250000       14959787069   62831853071 \r\n") +
                              " 4            -1050          250000000    -1125000000    0             6250000       14959787069   62831853071 \r\n";
     QCOMPARE(readText("Plan0/Txt3/Orvane3Ras1.txt"), expected);
 }
 
+// The energy and momentum percentages in place of the elements; the measurement goes on from its own
+// values, which the record leaves as they were.
 void RunFilesTest::orbitRecordInTheEnergyMode()
 {
     Main.PathRas = "\\Plan0\\Txt1\\Orvane1Ras1.txt";
@@ -92,15 +99,17 @@ void RunFilesTest::orbitRecordInTheEnergyMode()
     Main.Ekin = 1000;
     Main.M0sys = 200;
     Main.MKDsys = 199;
+    Main.Betta = 0.1;
     Main.Eks = 0.2;
     Main.Rv[1] = 5.7e10;
     Main.Period = 88;
-    QCOMPARE(WriteOrbitRecord(true), std::string());
+    QCOMPARE(WriteOrbitRecord(CurrentOrbitRecord(), true), std::string());
     QCOMPARE(readText("Plan0/Txt1/Orvane1Ras1.txt"),
              QString(" 1             100           10000000     -50000000      0             0             0             0 \r\n"));
-    QCOMPARE(Main.Eks, 0.0);
-    QCOMPARE(Main.Rv[1], 0.0);
-    QVERIFY(std::fabs(Main.Period / 1e30 - 1) < 1e-15);
+    QCOMPARE(Main.Betta, 0.1);
+    QCOMPARE(Main.Eks, 0.2);
+    QCOMPARE(Main.Rv[1], 5.7e10);
+    QCOMPARE(Main.Period, 88.0);
 }
 
 void RunFilesTest::coordinateRecord()
@@ -137,7 +146,7 @@ void RunFilesTest::missingFolder()
     Main.PathFile = "\\Plan9\\Orvane1XYZ1.txt";
     Main.Nvyb = 1;
     Main.Period = 88;
-    QCOMPARE(WriteOrbitRecord(false), std::string("Не могу найти файл \\Plan9\\Txt1\\Orvane1Ras1.txt"));
+    QCOMPARE(WriteOrbitRecord(CurrentOrbitRecord(), false), std::string("Не могу найти файл \\Plan9\\Txt1\\Orvane1Ras1.txt"));
     QCOMPARE(WriteXyzRecord(), std::string("Не могу найти файл \\Plan9\\Orvane1XYZ1.txt"));
     QVERIFY(!QFile::exists(ProgramPath("Plan9")));
 }

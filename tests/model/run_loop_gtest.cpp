@@ -146,6 +146,8 @@ TEST(RunLoop, TimeAndDateForwardAndBackward)
     for (int16_t napr : {1, -1}) {
         model_fixture::SolarSystem(model_fixture::Jd1801());
         Main.Napr = napr;
+        if (napr < 0) Main.GodEnd = 1700;  // a backward run ends below its end year
+        Main.LongRel[1] = 100;             // far from longitude 0, where the step is made finer
         ASSERT_EQ(Steps(3), RunEnd::Stopped);
         EXPECT_EQ(Main.Tmod, 10800);
         EXPECT_EQ(Main.TgZ, napr * 10800.0);

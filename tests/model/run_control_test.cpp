@@ -1,0 +1,205 @@
+// Run control of the modelling window as a user drives it: a run stopped and continued writes the same
+// orbit-measurement file as one run straight through; "NC0 шагов" makes exactly its number of steps;
+// "Продолжить" backward brings the system back to its start; an end year behind a backward run ends it at
+// once with a message; the output interval shows the date and the progress.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "tests/model/initial_state.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The records of a run file (its lines after the header's lines that are not empty).
+QStringList records(const QString& relative, int header = 5)
+{
+    QFile f(ProgramPath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return lines.mid(header);
+}
+
+}  // namespace
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form2* f_ = nullptr;
+
+    template <typename T>
+    T* control(const QString& name)
+    {
+        return findByName<T>(f_, name);
+    }
+    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
+    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
+    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    // "Остановить" pressed at the n-th time the windows process events from now on.
+    void stopAt(int n)
+    {
+        if (n <= 1) {
+            QTimer::singleShot(0, f_, [this] { click("Command4"); });
+            return;
+        }
+        QTimer::singleShot(0, f_, [this, n] { stopAt(n - 1); });
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        LoadInitialState();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        f_ = &forms.get<Form2>();
+        QVERIFY(QTest::qWaitForWindowActive(f_));
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void stoppedAndContinuedWritesTheSameFile();
+    void nc0StepsMakesExactlyThatMany();
+    void backwardReturnsToTheStart();
+    void endYearBehindABackwardRun();
+};
+
+void RunControlTest::stoppedAndContinuedWritesTheSameFile()
+{
+    // Before any run there is nothing to continue.
+    QVERIFY(!control<QPushButton>("Command5")->isEnabled());
+    QVERIFY(!control<QPushButton>("Command2")->isEnabled());
+    QVERIFY(control<QPushButton>("Command4")->isEnabled());
+
+    tick("Check20", true);
+    setText("Text40", "1802");
+    setText("Text39", "100");
+    click("Command1");
+    QCOMPARE(Main.God, 1803);
+    const QStringList straight = records("Plan0/Txt1/Orvane1Ras1.txt");
+    QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
+    QCOMPARE(control<QLineEdit>("Text44")->text(), QStringLiteral("1802"));  // the last output interval
+    QCOMPARE(control<QLineEdit>("Text34")->text(), QString::number(Stat.Nobor));
+
+    // The same run stopped twice (at its first and at a later output point) and continued each time.
+    stopAt(1);
+    click("Command1");
+    QCOMPARE(Main.God, 1801);
+    QVERIFY(control<QPushButton>("Command5")->isEnabled());
+    QVERIFY(control<QPushButton>("Command1")->isEnabled());
+    stopAt(40);
+    click("Command5");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QVERIFY(Main.God < 1803);
+    click("Command5");
+    QCOMPARE(Main.God, 1803);
+    QCOMPARE(records("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+}
+
+void RunControlTest::nc0StepsMakesExactlyThatMany()
+{
+    tick("Check4", false);
+    tick("Check2", true);
+    stopAt(1);
+    click("Command1");
+    QCOMPARE(Main.Tmod, 1000 * 3600.0);
+    QCOMPARE(records("Dat/Orvane1XYZ1.txt", 4).size(), 1);
+    Main.LongRel[1] = 100;  // no fine step before longitude 0 in these steps
+    setText("Text37", "10");
+    click("Command2");
+    QCOMPARE(Main.Tmod, 1010 * 3600.0);
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QCOMPARE(records("Dat/Orvane1XYZ1.txt", 4).size(), 2);  // its one output interval
+    setText("Text37", "0");
+    click("Command2");
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(messages_->messages[0].text, QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(Main.Tmod, 1010 * 3600.0);
+}
+
+// 200 steps forward, then "Продолжить" backward ("закончить в" unticked) for 200 steps: the dates, the signed time and the bodies
+// are back at the start, the velocities reversed.
+void RunControlTest::backwardReturnsToTheStart()
+{
+    tick("Check4", false);
+    setText("Text37", "100");
+    stopAt(2);
+    click("Command1");
+    QCOMPARE(Main.Tmod, 200 * 3600.0);
+    Main.LongRel[1] = 100;
+    const double jd0 = Main.JDstart;
+    const double m0 = Main.M0sys;
+
+    // The end year of the run (2000) lies ahead: going back, the run must not end on it.
+    control<QRadioButton>("Option2")->setChecked(true);
+    tick("Check14", false);
+    stopAt(1);
+    click("Command5");
+    QCOMPARE(Main.Napr, int16_t(-1));
+    QCOMPARE(Main.M0sys, -m0);
+    QCOMPARE(Main.TgZ, 0.0);
+    QCOMPARE(Main.Tmod, 400 * 3600.0);
+    QVERIFY(std::fabs(Main.JD - jd0) < 1e-9);
+    for (int b = 1; b <= 9; ++b) {
+        const double d = std::hypot(Main.X[b] - Main.X[0] - Main.X0[b], Main.Y[b] - Main.Y[0] - Main.Y0[b],
+                                    Main.Z[b] - Main.Z[0] - Main.Z0[b]);
+        QVERIFY2(d < 100, qPrintable(QString("body %1: %2 m").arg(b).arg(d)));
+        QVERIFY(std::fabs(Main.VX[b] - Main.VX[0] + Main.VX0[b]) < 1e-6);
+    }
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+}
+
+// "Назад" with the end year 2000 from 1801: the run ends before its first step with a message; with the
+// end year 1800 it runs down to the first date before 1800.
+void RunControlTest::endYearBehindABackwardRun()
+{
+    control<QRadioButton>("Option2")->setChecked(true);
+    click("Command1");
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(messages_->messages[0].text, QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
+    QCOMPARE(Main.Tmod, 0.0);
+    QVERIFY(Stat.NP1max >= 0);
+
+    setText("Text40", "1800");
+    setText("Text39", "10");
+    click("Command1");
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(Main.God, 1799);
+    QCOMPARE(Main.Mes, 12);
+    QVERIFY(Main.TgZ < -365 * 86400.0);
+    QVERIFY(Stat.NP1max > 0);
+}
+
+QTEST_MAIN(RunControlTest)
+#include "run_control_test.moc"
