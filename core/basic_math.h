@@ -41,6 +41,20 @@ bool CIntTo(double x, I& out)
     return true;
 }
 
+// The longitude (degrees, 0..360) of a passage between the longitudes of two successive steps: their mean,
+// taken across 0 when they lie more than half a turn apart, reduced to [0, 360).
+inline double MeanLongitude(double previous, double current)
+{
+    double mean = (previous + current) / 2;
+    if (std::fabs(current - previous) > 180)
+        mean -= 180;
+    if (mean < 0)
+        mean += 360;
+    if (mean >= 360)
+        mean -= 360;
+    return mean;
+}
+
 // A real written with a decimal point (an optional sign and exponent) taken whole from `text`, in any
 // locale; false for anything else or for a value that is not finite.
 inline bool ParseReal(std::string_view text, double& value)

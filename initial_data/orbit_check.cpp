@@ -34,19 +34,6 @@ bool InLongitudeWindow(double L, double lo, double hi)
     return L <= hi || L >= lo;
 }
 
-double MeanLongitude(double previous, double L)
-{
-    double mean = (previous + L) / 2;
-    // The two longitudes lie on both sides of 0 (a step moves a body by far less than 5 degrees).
-    if (std::fabs(L - previous) > 5)
-        mean -= 180;
-    if (mean < 0)
-        mean += 360;
-    if (mean >= 360)
-        mean -= 360;
-    return mean;
-}
-
 bool OrbitCheck::Start(const OrbitCheckSettings& s)
 {
     const MainState& M = Main;

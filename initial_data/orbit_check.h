@@ -10,6 +10,7 @@
 //
 // Units: metres, m/s, seconds and kilograms; longitudes and latitudes in degrees unless named otherwise.
 
+#include "core/basic_math.h"  // MeanLongitude
 #include <array>
 #include <cstdint>
 
@@ -24,8 +25,6 @@ struct OrbitCheckSettings {
 
 // Window test: lo <= L <= hi when hi > lo, else (a window across 0) L <= hi or L >= lo.
 bool InLongitudeWindow(double L, double lo, double hi);
-// The longitude of a passage between two successive longitudes, in [0, 360).
-double MeanLongitude(double previous, double L);
 
 class OrbitCheck {
 public:

@@ -29,15 +29,6 @@ MeasureResult::Date Today(double jd)
 
 }  // namespace
 
-double MeanLongitude(double previous, double current)
-{
-    double mean = (previous + current) / 2;
-    if (std::fabs(current - previous) > 355) mean -= 180;
-    if (mean < 0) mean += 360;
-    if (mean >= 360) mean -= 360;
-    return mean;
-}
-
 OrbitRecord CurrentOrbitRecord()
 {
     const MainState& m = Main;

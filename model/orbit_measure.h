@@ -11,6 +11,7 @@
 // decreasing, and its node kind is that of the earlier state in time. The clock (Tmod, TgZ, JD) has already
 // advanced by the step just made, so times and dates belong to the state measured.
 
+#include "core/basic_math.h"  // MeanLongitude
 #include <cstdint>
 
 // The values an orbit record carries, taken at an apsis passage before the inclination is sought afresh.
@@ -47,9 +48,6 @@ struct MeasureResult {
     bool any() const { return periodRefRenewed || node || apsis; }
 };
 
-// The mean of two longitudes (degrees 0..360) of consecutive steps, taken across 0 when they lie more than
-// 355 degrees apart, reduced to [0, 360).
-double MeanLongitude(double previous, double current);
 
 // Seen position at the start of a run: LongRel(Nvyb) from the centre, so that the first step compares with
 // where the body was (nothing when the body is the centre).

@@ -78,6 +78,16 @@ void ShiftHistory(double h)
     }
 }
 
+// The model clock moved by `h` seconds in the run's direction of time.
+void AdvanceClock(double h)
+{
+    MainState& m = Main;
+    m.Tmod += h;
+    m.TgZ += m.Napr * h;
+    m.JDjpl += m.Napr * h / m.sekD;
+    m.JD = m.JDjpl;
+}
+
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
     Main.kodRunModel = 0;
@@ -282,9 +292,13 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
                 EndRun(hooks, true);
                 return RunEnd::Fault;
             }
-        } else if (!hooks.simulatorStep || !hooks.simulatorStep()) {
-            EndRun(hooks, true);
-            return RunEnd::Stopped;
+        } else {
+            AdvanceClock(h);  // the simulator puts the bodies at the date after this step
+            if (!hooks.simulatorStep || !hooks.simulatorStep()) {
+                AdvanceClock(-h);
+                EndRun(hooks, true);
+                return RunEnd::Stopped;
+            }
         }
 
         if (!CentreBodies(model)) {
@@ -303,12 +317,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             }
         }
 
-        // Time advances by the step just made, so that the measurement dates the state it sees.
+        // Time advances by the step just made, so that the measurement dates the state it sees (a simulator
+        // placed the bodies at the new date already).
+        if (model) AdvanceClock(h);
         ++m.Nstep;
-        m.Tmod += h;
-        m.TgZ += m.Napr * h;
-        m.JDjpl += m.Napr * h / m.sekD;
-        m.JD = m.JDjpl;
         JDToDate(m.JD);
 
         // Centre of the measurement; the measurement itself chooses the next step. The last degree before

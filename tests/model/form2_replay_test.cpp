@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(Main.kodModel, int16_t(0));
         QCOMPARE(Main.God, 1802);
         const double x = Main.X[5], y = Main.Y[5], z = Main.Z[5];
-        // The last step evaluated the theory at the date before the last advance of the clock.
-        Main.JD = Main.JDjpl - Main.dT / Main.sekD;
+        // The last step evaluated the theory at the date the clock shows after it.
+        Main.JD = Main.JDjpl;
         Main.Nobj = 5;
         ElemNew0();
         QVERIFY(ElemToPos());

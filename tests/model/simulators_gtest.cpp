@@ -146,7 +146,7 @@ TEST(ElementSimulators, Jpl0MercuryPerihelionDriftIsTheTheoryRate)
     };
     EXPECT_EQ(RunLoop(hooks), RunEnd::EndYear);
     ASSERT_GT(samples.size(), 7000u);
-    EXPECT_EQ(samples.front().jd, 2447892.5);
+    EXPECT_EQ(samples.front().jd, 2447893.5);  // the state after the first step, one day on
     const double rate = (samples.back().lon - samples.front().lon) / (samples.back().jd - samples.front().jd) * 36525;
     EXPECT_NEAR(rate, 0.16047689, 1e-5);
     // The drift is steady from step to step (no jumps from the date handed to the theory).
@@ -207,6 +207,7 @@ protected:
         RunSw.Xsol0 = false;
         RunSw.measure = true;
         RunSw.endAtYear = false;
+        Main.LongRel[static_cast<std::size_t>(nvyb)] = 180;  // away from 0, where the step is divided
     }
     RunEnd Run(int steps, bool energy = false)
     {
@@ -326,16 +327,16 @@ TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
         double jd;
         int napr;
         double step;
-        std::size_t steps;  // steps evaluated before the stop
+        std::size_t steps;  // steps evaluated before the stop (each at the date after its step)
         const char* message;
     };
     const Case cases[] = {
         // the files at hand end: the last record of the file of 2040 ends at 2473488.5
-        {"ascp2040.405", 2473456.0, 1, 21600, 130, "В файлах DE405 нет такой даты"},
+        {"ascp2040.405", 2473456.0, 1, 21600, 129, "В файлах DE405 нет такой даты"},
         // the next file is missing: the file of 1960 ends at 2444240.5
-        {"ascp1960.405", 2444207.5, 1, 21600, 132, "В файлах DE405 нет такой даты"},
+        {"ascp1960.405", 2444207.5, 1, 21600, 131, "В файлах DE405 нет такой даты"},
         // backward out of the record 2451536.5 .. 2451568.5
-        {"ascp2000.405", 2451545.0, -1, kDay, 9, "Ошибка чтения файлов JPL"},
+        {"ascp2000.405", 2451545.0, -1, kDay, 8, "Ошибка чтения файлов JPL"},
     };
     const fs::path dir = fs::temp_directory_path() / ("orvane_sim_" + std::to_string(::getpid()));
     for (const Case& c : cases) {
