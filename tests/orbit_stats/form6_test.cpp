@@ -665,14 +665,13 @@ void Form6Test::pickAndSave()
 void Form6Test::shortModelRunAsAUserWould()
 {
     // A short run of the model with the orbit-measurement file ticked, loaded here, fitted, and its drift
-    // written. Needs the model's run loop to write orbit records.
+    // written.
     Form2& f2 = forms.get<Form2>();
     findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
-    findByName<QLineEdit>(&f2, "Text40")->setText("1803");
+    findByName<QLineEdit>(&f2, "Text40")->setText("1802");
     QTest::mouseClick(findByName<QPushButton>(&f2, "Command1"), Qt::LeftButton);
     const QByteArray bytes = readFile("Plan0/Txt1/Orvane1Ras1.txt");
-    if (bytes.count('\n') <= 5)
-        QSKIP("the model's run loop writes no orbit records in this build");
+    QVERIFY2(bytes.count('\n') > 5, "the run wrote no orbit records");
     setText("Text28", "0");
     setText("Text4", "1");
     click("Command6");
