@@ -41,15 +41,7 @@ void RelPos(int16_t from, int16_t to) {
     Main.RoRel(from, to) = ro;
     Main.Rrel = std::sqrt(ro * ro + dz * dz);
 
-    double lon = dy >= 0 ? 90.0 : 270.0;
-    if (dx != 0) {
-        lon = std::atan(dy / dx) * kDeg;
-        if (dx >= 0 && dy < 0) lon += 360.0;
-        if (dx < 0) lon += 180.0;
-        // A direction a hair below the x axis rounds to 360: it is longitude 0.
-        if (lon >= 360.0) lon -= 360.0;
-    }
-    Main.LongRel[to] = lon;
+    Main.LongRel[to] = PlaneLongitude(dx, dy, kDeg);
 
     // Both points on one line parallel to z: the pole, or 0 when they coincide.
     if (ro == 0)

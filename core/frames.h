@@ -11,7 +11,25 @@
 // Angles in degrees are turned to radians with Main.kUgol where the routine reads it; the others use the
 // same value (180 / 3.14159265359).
 
+#include <cmath>
 #include <cstdint>
+
+// Longitude in degrees [0, 360) of the direction (dx, dy) in the xy plane, `deg` degrees to the radian; a
+// direction along the z line (dx = 0) has the longitude 90 (dy >= 0) or 270.
+inline double PlaneLongitude(double dx, double dy, double deg)
+{
+    if (dx == 0)
+        return dy >= 0 ? 90.0 : 270.0;
+    double lon = std::atan(dy / dx) * deg;
+    if (dx >= 0 && dy < 0)
+        lon += 360.0;
+    if (dx < 0)
+        lon += 180.0;
+    // A direction a hair below the x axis rounds to 360: it is longitude 0.
+    if (lon >= 360.0)
+        lon -= 360.0;
+    return lon;
+}
 
 // Vector from slot `from` (0..15) to slot `to` (0..38): DXrel, DYrel, DZrel and RoRel at (from, to),
 // the distance Rrel, the longitude LongRel(to) in degrees [0, 360) and the latitude BetRel in degrees.

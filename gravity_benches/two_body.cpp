@@ -1,6 +1,7 @@
 #include "gravity_benches/two_body.h"
 
 #include "core/basic_math.h"
+#include "core/frames.h"
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/number_text.h"
@@ -11,23 +12,6 @@
 namespace {
 
 int sgn(double v) { return (v > 0) - (v < 0); }
-
-// Longitude in degrees [0, 360) of the vector (dx, dy), with the rules of the shared relative-position
-// routine (90 or 270 on the y axis, a direction a hair below the x axis is longitude 0).
-double Longitude(double dx, double dy, double kUgol)
-{
-    double lon = dy >= 0 ? 90.0 : 270.0;
-    if (dx != 0) {
-        lon = std::atan(dy / dx) * kUgol;
-        if (dx >= 0 && dy < 0)
-            lon += 360.0;
-        if (dx < 0)
-            lon += 180.0;
-        if (lon >= 360.0)
-            lon -= 360.0;
-    }
-    return lon;
-}
 
 // The window toolkit's code may leave the upper halves of the vector registers in use; on many x86
 // processors every SSE instruction run after that pays a penalty (the steps ran at half speed). Clearing
@@ -298,7 +282,7 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
         const double ro = std::sqrt(rx * rx + ry * ry);
         DZrel = rz;
         Rrel = std::sqrt(ro * ro + rz * rz);
-        LongRel = Longitude(rx, ry, kUgol);
+        LongRel = PlaneLongitude(rx, ry, kUgol);
         BetRel = ro == 0 ? (rz > 0 ? 90.0 : (rz < 0 ? -90.0 : 0.0)) : std::atan(rz / ro) * kUgol;
     }
 
@@ -431,7 +415,7 @@ TwoBodyStatus TwoBodyRun::Step()
         const double ro = std::sqrt(rx * rx + ry * ry);
         DZrel = rz;
         Rrel = std::sqrt(ro * ro + rz * rz);
-        LongRel = Longitude(rx, ry, kUgol);
+        LongRel = PlaneLongitude(rx, ry, kUgol);
         const double bet = ro == 0 ? (rz > 0 ? 90.0 : (rz < 0 ? -90.0 : 0.0)) : std::atan(rz / ro) * kUgol;
         BetRel = std::fabs(bet) / kUgol;
         Betta = std::max(Betta, BetRel);
@@ -550,7 +534,7 @@ void TwoBodyRun::takePeriastron(double L)
     double px = Rrel * std::cos(lat) * std::cos(lon);
     double py = Rrel * std::cos(lat) * std::sin(lon);
     py = py / std::cos(Betta);
-    AlfaP = AlfaU + Longitude(px, py, kUgol);
+    AlfaP = AlfaU + PlaneLongitude(px, py, kUgol);
     if (AlfaP < 0)
         AlfaP += 360;
     if (AlfaP > 360)

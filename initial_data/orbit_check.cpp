@@ -1,5 +1,6 @@
 #include "initial_data/orbit_check.h"
 
+#include "core/frames.h"
 #include "core/main_state.h"
 
 #include <cmath>
@@ -9,21 +10,6 @@ namespace {
 bool isFinite(double v) { return std::isfinite(v); }
 
 int Sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// Longitude in [0, 360) of the direction (dx, dy); a direction on the z line has the longitude 90 or 270.
-double Longitude(double dx, double dy, double kUgol)
-{
-    if (dx == 0)
-        return dy >= 0 ? 90.0 : 270.0;
-    double lon = std::atan(dy / dx) * kUgol;
-    if (dx >= 0 && dy < 0)
-        lon += 360.0;
-    if (dx < 0)
-        lon += 180.0;
-    if (lon >= 360.0)
-        lon -= 360.0;
-    return lon;
-}
 
 }  // namespace
 
@@ -69,7 +55,7 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
     double dx = 0, dy = 0, dz = 0;
     c.Relative(dx, dy, dz);
     c.DZpred = dz;
-    c.L = Longitude(dx, dy, M.kUgol);
+    c.L = PlaneLongitude(dx, dy, M.kUgol);
     c.RrelPrev = std::sqrt(dx * dx + dy * dy + dz * dz);
 
     c.Rrel = std::sqrt((y[4] - y[1]) * (y[4] - y[1]) + (y[5] - y[2]) * (y[5] - y[2]) + (y[6] - y[3]) * (y[6] - y[3]));
@@ -192,7 +178,7 @@ bool OrbitCheck::Step()
     AlfaPred = L;
     double dx = 0, dy = 0, dz = 0;
     Relative(dx, dy, dz);
-    L = Longitude(dx, dy, kUgol);
+    L = PlaneLongitude(dx, dy, kUgol);
     const double ro = std::sqrt(dx * dx + dy * dy);
     Rrel = std::sqrt(ro * ro + dz * dz);
     const double lat = ro == 0 ? (dz > 0 ? 90.0 : (dz < 0 ? -90.0 : 0.0)) : std::atan(dz / ro) * kUgol;
@@ -263,7 +249,7 @@ bool OrbitCheck::MeasurePerihelion()
     const double x = Rrel * std::cos(b) * std::cos(l);
     double yy = Rrel * std::cos(b) * std::sin(l);
     yy = yy / std::cos(Betta);
-    AlfaP = AlfaU + Longitude(x, yy, M.kUgol);
+    AlfaP = AlfaU + PlaneLongitude(x, yy, M.kUgol);
     if (AlfaP > 360)
         AlfaP -= 360;
 

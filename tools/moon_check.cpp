@@ -1,5 +1,7 @@
 #include "tools/moon_check.h"
 
+#include "core/frames.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,21 +31,6 @@ double WrapLow(double v) { return v < 0 ? v + 360 : v; }
 
 }  // namespace
 
-double LongitudeOf(double dx, double dy, double deg)
-{
-    double lon = dy >= 0 ? 90.0 : 270.0;
-    if (dx != 0) {
-        lon = std::atan(dy / dx) * deg;
-        if (dx >= 0 && dy < 0)
-            lon += 360.0;
-        if (dx < 0)
-            lon += 180.0;
-        if (lon >= 360.0)
-            lon -= 360.0;
-    }
-    return lon;
-}
-
 std::array<double, 3> MoonCheck::CentrePos() const
 {
     const double m = m11 + m13;
@@ -72,7 +59,7 @@ void MoonCheck::Measure(double& lon, double& lat, double& r, double& dz) const
     dz = Yint[6] - oz;
     const double ro = std::sqrt(dx * dx + dy * dy);
     r = std::sqrt(ro * ro + dz * dz);
-    lon = LongitudeOf(dx, dy, kUgol);
+    lon = PlaneLongitude(dx, dy, kUgol);
     if (ro == 0)
         lat = dz > 0 ? 90.0 : (dz < 0 ? -90.0 : 0.0);
     else
@@ -273,7 +260,7 @@ MoonCheck::Pass MoonCheck::Step()
             const double x = R * std::cos(lat) * std::cos(lon);
             double y = R * std::cos(lat) * std::sin(lon);
             y = y / std::cos(Betta);
-            const double u = LongitudeOf(x, y, kUgol);
+            const double u = PlaneLongitude(x, y, kUgol);
             AlfaP = AlfaU + u;
             if (AlfaP < 0)
                 AlfaP += 360;
