@@ -10,6 +10,7 @@
 #include "initial_data/centre_of_mass.h"
 #include "initial_data/initial_state.h"
 #include "initial_data/object_data_file.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -49,15 +50,6 @@ constexpr int kBox = 22;         // height of a text box
 QString indexedName(const QString& name, int i)
 {
     return name + u'(' + QString::number(i) + u')';
-}
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
 }
 
 }  // namespace

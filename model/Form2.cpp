@@ -19,6 +19,7 @@
 #include "model/test_display.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -48,15 +49,6 @@ bool g_runHistory = false;
 bool g_runReady = false;
 // The start of the run on a monotonic clock (the real time shown is not upset by midnight).
 std::chrono::steady_clock::time_point g_runStart;
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 QString qs(const std::string& s)
 {

@@ -2,6 +2,7 @@
 
 #include "core/main_state.h"
 #include "model/Form2.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 
@@ -39,15 +40,6 @@ protected:
     }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 // kodPgr of each formula option, and the k1, k2 that its click puts into the boxes.
 struct Formula {

@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/stat_state.h"
 #include "platform/clock.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -34,13 +35,6 @@ constexpr double kSheetUnit = 24.91;   // pixels per unit of Picture4
 constexpr int kSheetMaxWidth = 8192;   // pixels: the widest sheet Picture4 may take
 
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height) {
-    if (!name.isEmpty()) w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 

@@ -7,6 +7,7 @@
 #include "orbit_stats/drift_files.h"
 #include "orbit_stats/sample_file.h"
 #include "orbit_stats/trend_fit.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -35,15 +36,6 @@ constexpr double kMaxPictureSide = 16777215.0;
 
 const QString kTitle = QStringLiteral("Orvane7");
 const QString kFitTitle = QStringLiteral("Orvane7mm");
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 QString qs(const std::string& s)
 {

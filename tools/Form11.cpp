@@ -6,6 +6,7 @@
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int kBox = 22;
 const QString kTitle = QStringLiteral("Orvane7");
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 // A button whose long caption is shown over several lines.
 class WrapButton : public QPushButton {

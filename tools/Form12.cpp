@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/frames.h"
 #include "core/main_state.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -35,15 +36,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 const char* const kObjectNames[12] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс", "Юпитер",
                                       "Сатурн", "Уран",     "Нептун", "Плутон", "Луна", "с экрана"};
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 // Metres as thousand km cut to whole metres.
 QString thousandKm(double metres)

@@ -1,6 +1,7 @@
 #include "tools/Form14.h"
 
 #include "core/main_state.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -18,14 +19,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Orvane7.0");
 constexpr double kSmall = 0.1;  // radius of the small circles, picture units
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/time_scales.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -24,15 +25,6 @@
 namespace {
 
 constexpr int kBox = 22;
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    if (!name.isEmpty())
-        w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 const QString kTitle = QStringLiteral("Orvane7m");
 

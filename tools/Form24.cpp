@@ -4,6 +4,7 @@
 #include "core/de405.h"
 #include "core/frames.h"
 #include "core/main_state.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "tools/jpl_reader_state.h"
@@ -20,14 +21,6 @@ namespace {
 
 const QString kBadData = QStringLiteral("Задайте правильно данные");
 const QString kTitle = QStringLiteral("Orvane7");
-
-template <typename W>
-W* placed(W* w, const QString& name, int x, int y, int width, int height)
-{
-    w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 }  // namespace
 
