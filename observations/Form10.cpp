@@ -346,6 +346,7 @@ Form10::Form10() {
     for (int i = 0; i <= 7; ++i)
         connect(Option9[i], &QRadioButton::clicked, this, [this, i] { Option9_Click(i); });
     connect(Text[51], &QLineEdit::textChanged, this, [this] { Text51_Change(); });
+    connect(Text[52], &QLineEdit::textChanged, this, [this] { PlanReport(); });
     for (int n : {10, 11, 12})
         connect(Option[n], &QRadioButton::clicked, this, [this, n] { TheoryOption_Click(n); });
     connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });

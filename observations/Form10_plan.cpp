@@ -103,14 +103,19 @@ void Form10::RunSeries() {
         Picture4->CurrentX = 8.5;
         Picture4->CurrentY = RunRow(n);
         Picture4->Print(Cut(Stat.Yexp[n], 6));
-        if (Main.kodStop == 1 || runFailed_) {  // stopped, or the run ended on its own failure message
-            seriesRunning_ = false;
-            return;
-        }
-        if (Stat.Nobor == 0) {  // no epoch accepted: no criterion
+        // Stopped, ended on its own failure message, or no epoch accepted (no criterion): the series ends
+        // here with Text26 at this experiment. The date boxes show the series' start date again (the run
+        // moved them along its epochs), so that pressing the button again runs this experiment from the
+        // same start as the others.
+        const bool noEpoch = Main.kodStop != 1 && !runFailed_ && Stat.Nobor == 0;
+        if (Main.kodStop == 1 || runFailed_ || noEpoch) {
             seriesRunning_ = false;
             Main.kodStop = 1;
-            return refuse();
+            Text[4]->setText(QString::number(Main.God0));
+            Text[3]->setText(QString::number(Main.Mes0));
+            Text[2]->setText(NumTextQ(Main.Den0));
+            if (noEpoch) refuse();
+            return;
         }
     }
     seriesRunning_ = false;
