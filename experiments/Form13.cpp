@@ -61,7 +61,7 @@ bool PlainName(const std::string& name) {
 Form13::Form13() {
     setObjectName("Form13");
     setWindowTitle(QStringLiteral("План эксперименов (наблюдения) Orvane7m  ф. 13"));
-    setFixedSize(1000, 430);
+    setFixedSize(1000, 436);
 
     auto label = [this](QWidget* parent, const QString& text, int x, int y, int w, const QString& name = {}) {
         return placed(new QLabel(text, parent ? parent : this), name, x, y, w, kBox);
@@ -110,9 +110,9 @@ Form13::Form13() {
 
     const int c2 = 776;
     Command4 = button("Command4", QStringLiteral("Создать план"), c2, 26, 110);
-    Frame4 = placed(new QGroupBox(this), "Frame4", c2 + 114, 18, 104, 40);
-    Option5 = option(Frame4, "Option5", QStringLiteral("Orto"), 6, 14, 46);
-    Option4 = option(Frame4, "Option4", QStringLiteral("Roto"), 54, 14, 48);
+    Frame4 = placed(new QGroupBox(this), "Frame4", c2 + 112, 18, 112, 40);
+    Option5 = option(Frame4, "Option5", QStringLiteral("Orto"), 4, 14, 52);
+    Option4 = option(Frame4, "Option4", QStringLiteral("Roto"), 56, 14, 54);
     Option5->setChecked(true);
     Command1 = button("Command1", QStringLiteral("Загрузить параметры плана из"), c2, 64, 218);
     Frame1 = placed(new QGroupBox(this), "Frame1", c2, 92, 218, 40);
@@ -135,13 +135,13 @@ Form13::Form13() {
     Command7 = button("Command7", QStringLiteral("Добавить параметры в файл Orvane11Nab.txt"), 6, y3 + 32, 330);
     Check2 = placed(new QCheckBox(QStringLiteral("план возмущений от планет №1 или №2"), this), "Check2", 346, y3 + 34,
                     320, kBox);
-    Frame2 = placed(new QGroupBox(QStringLiteral("от планеты"), this), "Frame2", 6, y3 + 62, 170, 44);
-    Option3 = option(Frame2, "Option3", QStringLiteral("№1"), 8, 18, 70);
-    Option6 = option(Frame2, "Option6", QStringLiteral("№2"), 86, 18, 70);
+    Frame2 = placed(new QGroupBox(QStringLiteral("от планеты"), this), "Frame2", 6, y3 + 62, 170, 48);
+    Option3 = option(Frame2, "Option3", QStringLiteral("№1"), 8, 22, 70);
+    Option6 = option(Frame2, "Option6", QStringLiteral("№2"), 86, 22, 70);
     Option3->setChecked(true);
     Label37 = label(nullptr, QStringLiteral("X2...X9 = dL3,dL4,dL7,dL5,dL8,dL9,dL10,dL21 "), 186, y3 + 76, 360, "Label37");
     Command8 = button("Command8", QStringLiteral("возмущения на форму 22"), 556, y3 + 74, 210);
-    Label20 = label(nullptr, QStringLiteral("план"), 6, y3 + 112, 980, "Label20");
+    Label20 = label(nullptr, QStringLiteral("план"), 6, y3 + 116, 980, "Label20");
 
     connect(Command1, &QPushButton::clicked, this, [this] { ObsPlanLoad(); });
     connect(Command2, &QPushButton::clicked, this, [this] { ObsPlanWrite(); });

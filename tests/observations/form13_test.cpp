@@ -419,6 +419,8 @@ void Form13Test::testModeOnARotatablePlan() {
     QTest::mouseClick(f10_->Command[12], Qt::LeftButton);
     QVERIFY(f10_->Picture4->image() != before);
     QVERIFY(messages_->messages.empty());
+    if (qEnvironmentVariableIsSet("ORVANE_SHOT"))
+        f10_->Picture4->image().save(qEnvironmentVariable("ORVANE_SHOT") + "p4.png");
 }
 
 void Form13Test::optimumButtons() {
