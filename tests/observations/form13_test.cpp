@@ -85,6 +85,38 @@ QByteArray Record(const std::vector<long long>& items) {
     return line + "\r\n";
 }
 
+// One observation record of the Moon in the observatories' fixed columns (date and time, right ascension,
+// declination).
+QByteArray ObsRecord(int year, int day, const char* mon, double hours, double ra, double dec) {
+    std::string s(82, ' ');
+    auto put = [&s](int col, int width, long long v) {
+        std::string t = std::to_string(v);
+        t = std::string(width - std::min<int>(width, int(t.size())), '0') + t;
+        s.replace(col - 1, width, t);
+    };
+    s.replace(0, 4, "MOON");
+    put(11, 4, year);
+    put(16, 2, day);
+    s.replace(18, 3, mon);
+    const long long t = std::llround(hours * 3600 * 10000);
+    put(24, 2, t / 36000000);
+    put(27, 2, t / 600000 % 60);
+    put(30, 2, t / 10000 % 60);
+    put(33, 4, t % 10000);
+    const long long r = std::llround(ra / 15 * 3600 * 100000);
+    put(44, 2, r / 360000000);
+    put(47, 2, r / 6000000 % 60);
+    put(50, 2, r / 100000 % 60);
+    put(53, 5, r % 100000);
+    s[68] = dec < 0 ? '-' : '+';
+    const long long d = std::llround(std::fabs(dec) * 3600 * 10000);
+    put(70, 2, d / 36000000);
+    put(73, 2, d / 600000 % 60);
+    put(76, 2, d / 10000 % 60);
+    put(79, 4, d % 10000);
+    return QByteArray::fromStdString(s) + "\r\n";
+}
+
 }  // namespace
 
 class Form13Test : public QObject {
@@ -148,6 +180,7 @@ private slots:
     void optimumButtons();
     void seriesStoppedAndResumed();
     void seriesStopsWhereNoEpochIsAccepted();
+    void seriesReadsTheObservationFileAgain();
     void doxPoints_data();
     void doxPoints();
     void doxPointRefusals();
@@ -520,6 +553,29 @@ void Form13Test::seriesStopsWhereNoEpochIsAccepted() {
     QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
     QCOMPARE(texts(), QStringList{"Введите правильно данные"});
     QVERIFY(table.experiments.empty());
+}
+
+void Form13Test::seriesReadsTheObservationFileAgain() {
+    const QByteArray header = ToCp1251(QStringLiteral("Луна\r\nстрока 2\r\nстрока 3\r\nстрока 4\r\n2000 2000\r\n"));
+    WriteAll(ProgramPath("Obs/GREN11_G_100.txt"), header + ObsRecord(2000, 5, "Jan", 3.25, 300, -20) +
+                                                   ObsRecord(2000, 17, "Mar", 20.5, 150, 10) +
+                                                   ObsRecord(2000, 2, "Jun", 0.125, 200, -5) +
+                                                   ObsRecord(2000, 28, "Oct", 11.75, 20, 12));
+    f10_->Option[2]->setChecked(true);
+    f10_->Option9[1]->click();
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(f10_->ObsFileState(), int16_t(9));
+    f10_->Option[10]->click();
+    f10_->Check[4]->setChecked(true);
+    f10_->Check[30]->setChecked(false);
+    f10_->Text[27]->setText("3");
+    QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Stat.Nobor, 4);  // the last experiment read every record again
+    for (int n = 1; n <= 3; ++n) QVERIFY(Stat.Yexp[n] > 0);
+    QVERIFY(Stat.Yexp[1] != Stat.Yexp[2] && Stat.Yexp[2] != Stat.Yexp[3]);
+    QCOMPARE(f10_->Text[26]->text(), QStringLiteral("1"));
+    QCOMPARE(f10_->ObsFileState(), int16_t(9));
 }
 
 namespace {
