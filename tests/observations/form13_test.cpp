@@ -178,6 +178,7 @@ private slots:
     void planFileRefusals();
     void testModeOnARotatablePlan();
     void optimumButtons();
+    void tablesWithoutAPlanAreRefused();
     void seriesStoppedAndResumed();
     void seriesStopsWhereNoEpochIsAccepted();
     void seriesReadsTheObservationFileAgain();
@@ -493,6 +494,25 @@ void Form13Test::optimumButtons() {
         QCOMPARE(f22.Text1[60 + k]->text(), QString::number(k) + ",5");
         QCOMPARE(f22.Text1[20 + k]->text(), NumTextQ(Main.KvozPl(1, 20 + k)));
     }
+}
+
+void Form13Test::tablesWithoutAPlanAreRefused() {
+    // Another window left tables that hold no plan of Nf factors.
+    Stat.Nf = 5;
+    QTest::mouseClick(f_->Command3, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{"Ошибка при решение системы линейных уравнений"});
+    messages_->messages.clear();
+    const QImage before = f10_->Picture4->image();
+    const auto breg = Stat.Breg;
+    QTest::mouseClick(f10_->Command[10], Qt::LeftButton);
+    QTest::mouseClick(f10_->Command[12], Qt::LeftButton);
+    QCOMPARE(f10_->Picture4->image(), before);
+    QVERIFY(Stat.Breg == breg);
+    QVERIFY(messages_->messages.empty());
+    f10_->Check[8]->setChecked(true);
+    QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{"Введите правильно данные"});
+    QVERIFY(Stat.Breg == breg);
 }
 
 void Form13Test::seriesStoppedAndResumed() {
