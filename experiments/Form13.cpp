@@ -61,7 +61,7 @@ bool PlainName(const std::string& name) {
 Form13::Form13() {
     setObjectName("Form13");
     setWindowTitle(QStringLiteral("План эксперименов (наблюдения) Orvane7m  ф. 13"));
-    setFixedSize(1000, 436);
+    setFixedSize(1012, 436);
 
     auto label = [this](QWidget* parent, const QString& text, int x, int y, int w, const QString& name = {}) {
         return placed(new QLabel(text, parent ? parent : this), name, x, y, w, kBox);
