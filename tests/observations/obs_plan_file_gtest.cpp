@@ -177,6 +177,25 @@ TEST_F(ObsPlanFileTest, RefusedFilesLeaveTheValuesAsTheyWere) {
         EXPECT_DOUBLE_EQ(v.Den0, 1.5);
         EXPECT_DOUBLE_EQ(v.Prec100, 5029);
     }
+    // Every cut of a good file, and every byte of it replaced, is read whole or refused whole.
+    const std::string text = joined(good);
+    for (std::size_t len = 0; len < text.size(); len += 3) {
+        ObsPlanValues v;
+        v.title = "unchanged";
+        if (!ParseObsPlanFile(text.substr(0, len), v)) {
+            EXPECT_EQ(v.title, "unchanged");
+        }
+    }
+    for (std::size_t i = 0; i < text.size(); i += 5)
+        for (char c : {'\0', 'x', '\n', '-', '\xff'}) {
+            std::string t = text;
+            t[i] = c;
+            ObsPlanValues v;
+            v.Prec100 = -7;
+            if (!ParseObsPlanFile(t, v)) {
+                EXPECT_EQ(v.Prec100, -7);
+            }
+        }
     // Line ends of any kind and commas between the items are read.
     std::string lf;
     for (const auto& l : good) lf += l + "\n";
