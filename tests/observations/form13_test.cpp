@@ -528,6 +528,7 @@ void Form13Test::seriesStoppedAndResumed() {
     QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
     QCOMPARE(table.experiments, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    QVERIFY(QFile::exists(ProgramPath("Arhiv/tada.wav")));  // the sound at the end of a series ships
     QCOMPARE(table.nested, 0);
     QCOMPARE(f10_->Text[26]->text(), QStringLiteral("1"));  // restored at the end
     std::array<double, 7> uninterrupted{};

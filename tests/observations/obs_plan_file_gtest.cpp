@@ -51,6 +51,7 @@ ObsPlanValues Fixture() {
     v.dXf[7] = 0.01;
     v.XoptN[7] = 100.5;
     v.X0f[4] = 1.23456789;  // nine decimals: kept whole
+    v.Xopt[3] = 1.23456789; // more decimals than the scale: cut
     v.X0f[10] = 1.25;
     v.VXsys = 20000;
     v.VYsys = -5;
@@ -87,7 +88,7 @@ TEST_F(ObsPlanFileTest, LinesOfASmallPlanByteForByte) {
         "Нулевые уровни и интервалы варьирования параметров и оптимальные значения",
         cols({{0, " 1 "}, {14, " 384400 "}, {28, " 10000 "}, {42, " 500000 "}, {56, " 389400 "}}),
         cols({{0, " 2 "}, {14, " 54900000 "}, {28, " 100 "}, {42, "-1000000 "}, {56, " 54800 "}}),
-        cols({{0, " 3 "}, {14, " 0 "}, {28, " 0 "}, {42, " 0 "}, {56, " 0 "}}),
+        cols({{0, " 3 "}, {14, " 0 "}, {28, " 0 "}, {42, " 1234567 "}, {56, " 0 "}}),
         cols({{0, " 4 "}, {14, " 1234567890 "}, {28, " 0 "}, {42, " 0 "}, {56, " 0 "}}),
         cols({{0, " 5 "}, {14, " 0 "}, {28, " 0 "}, {42, " 0 "}, {56, " 0 "}}),
         cols({{0, " 6 "}, {14, " 0 "}, {28, " 0 "}, {42, " 0 "}, {56, " 0 "}}),
@@ -254,6 +255,20 @@ TEST_F(ObsPlanFileTest, TemplateRatesOfTheMoonAndOfAPlanet) {
     EXPECT_NEAR(std::remainder(m.X0f[5] - 49.55953891, 360), 0, 1e-6);
     EXPECT_NEAR(std::remainder(m.X0f[7] - (-4.55343205), 360), 0, 1e-6);
     EXPECT_NEAR(m.X0f[6], 19140.30268499 / kUgol, 0.01);
+
+    // Jupiter at JD 2460000.5 from the same table with its rates per century: a 5.20288700 - 0.00011607 T,
+    // e 0.04838624 - 0.00013253 T, I 1.30439695 - 0.00183714 T, L 34.39644051 + 3034.74612775 T,
+    // long. peri. 14.72847983 + 0.21252668 T, node 100.47390909 + 0.20469106 T.
+    Main.JD = 2460000.5;
+    const double T = (2460000.5 - 2451545.0) / 36525;
+    ObsPlanValues j;
+    ASSERT_TRUE(ObsPlanTemplate(5, true, j));
+    EXPECT_NEAR(j.X0f[1] / 149597870691.0, 5.20288700 - 0.00011607 * T, 1e-8);
+    EXPECT_NEAR(j.X0f[2], 0.04838624 - 0.00013253 * T, 1e-8);
+    EXPECT_NEAR(j.X0f[3], 1.30439695 - 0.00183714 * T, 1e-7);
+    EXPECT_NEAR(std::remainder(j.X0f[7] - (34.39644051 + 3034.74612775 * T), 360), 0, 1e-6);
+    EXPECT_NEAR(std::remainder(j.X0f[4] - (14.72847983 + 0.21252668 * T), 360), 0, 1e-6);
+    EXPECT_NEAR(std::remainder(j.X0f[5] - (100.47390909 + 0.20469106 * T), 360), 0, 1e-6);
 
     // Bodies that no theory serves.
     for (int N : {10, 12, -1, 99}) {
