@@ -702,7 +702,6 @@ void Form18::Command9_Click()
         MsgBox(kLevelsError, kTitle);
         return;
     }
-    s.Yexp[99] = d;
     pointValue_ = v;
     Text9->setText(NumTextQ(v));
 }
