@@ -571,6 +571,18 @@ void Form18Test::additionalTests()
         worst = std::max(worst, std::fabs(s.Yras[n] - s.Yexp[n]));
         QCOMPARE(number(textAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0)), std::trunc(s.Yras[n] * 1e6) / 1e6);
     }
+    if (test == 1) {
+        // The criterion n of run n: from 1 to N, on a straight line from (0.5, 0) to (N / 2, 10).
+        const int N = s.Nplan;
+        QCOMPARE(f_->Text7->text(), QString("1"));
+        QCOMPARE(number(f_->Text20->text()), std::trunc((N - 1) / 10.0 * 1e6) / 1e6);
+        const auto blue = circles(RGB(0, 0, 250), 0.1);
+        QCOMPARE(int(blue.size()), N + 1);  // and the legend after the regression
+        for (int n = 1; n <= N; ++n) {
+            QCOMPARE(blue[n - 1].x, n / 2.0);
+            QVERIFY(std::fabs(blue[n - 1].y - 10.0 * (n - 1) / (N - 1)) < 1e-9);
+        }
+    }
     if (quadratic)
         QVERIFY2(worst < 1e-9, qPrintable(QString::number(worst)));
     else
@@ -839,9 +851,20 @@ void Form18Test::graphsThroughTheOptimum()
     }
 }
 
-// A regression with no quadratic terms has no stationary point: the message, and nothing shown.
+// A regression with no quadratic terms has no stationary point: the message, and nothing shown. The
+// D-optimal option with a plan of three factors in the tables fits nothing.
 void Form18Test::optimumOfASingularSystem()
 {
+    build(2, 3);
+    f_->Command4->click();
+    f_->Option15->click();
+    const auto breg = Stat.Breg;
+    f_->Command1->click();
+    QCOMPARE(lastMessage(), QString("D план только для 4-х или 5-и факторов"));
+    QVERIFY(Stat.Breg == breg);
+    QVERIFY(circles(RGB(250, 0, 0), 0.2).empty());
+    messages_->messages.clear();
+
     build(2, 4);
     f_->Option8->click();
     forms.get<Form8>().Option[3]->click();  // X1 + X2 + X3 + X4
