@@ -1,0 +1,1 @@
+#include "earth_rotation/sky_chain.h"
