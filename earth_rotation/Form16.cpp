@@ -86,8 +86,8 @@ Form16::Form16()
 
     // ---- Column 1: the body, the date, the step, the observer, ET - UT, data and options ------------------
     label(nullptr, QStringLiteral("Солнце и планета №"), 4, 4, 130);
-    box(nullptr, 1, QStringLiteral("11"), 136, 4, 50);
-    namedLabel(16, QStringLiteral("дни от 1.1.1 г. н.э."), 200, 4, 220);
+    box(nullptr, 1, QStringLiteral("11"), 146, 4, 50);
+    namedLabel(16, QStringLiteral("дни от 1.1.1 г. н.э."), 206, 4, 216);
     label(nullptr, QStringLiteral("DMYut"), 4, 30, 50);
     box(nullptr, 4, QStringLiteral("2006"), 56, 30, 56);
     box(nullptr, 3, QStringLiteral("3"), 116, 30, 36);
