@@ -5,7 +5,11 @@
 #include "platform/picture_box.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -120,20 +124,47 @@ void SkyViews::InitSkyPicture()
     DrawSkyGrid();
 }
 
+// The grid is the same at every step while MdR and the picture stay: it is drawn once into a transparent
+// layer (lines and texts exactly as the picture draws them) and laid over the picture at each call.
 void SkyViews::DrawSkyGrid()
 {
     PictureBox* p = sky_;
     const double d = Main.MdR;
-    for (int k = -3; k <= 3; ++k) {
-        p->Line(k * d, 3 * d, k * d, -3 * d, kGrid);
-        printAt(p, (k - 0.2) * d, -2.75 * d, NumTextQ(k * d));
+    if (skyGrid_.size() != p->image().size() || skyGridMdR_ != d || skyGridFont_ != p->font()) {
+        skyGridMdR_ = d;
+        skyGridFont_ = p->font();
+        skyGrid_ = QImage(p->image().size(), QImage::Format_ARGB32_Premultiplied);
+        skyGrid_.fill(Qt::transparent);
+        QPainter painter(&skyGrid_);
+        const QPen gridPen(kGrid, p->DrawWidth, Qt::SolidLine, Qt::SquareCap);
+        const QFontMetricsF fm(skyGridFont_);
+        painter.setFont(skyGridFont_);
+        // Pixel centres as the picture box takes them.
+        auto at = [p](double x, double y) {
+            const QPointF q = p->toPixel(x, y);
+            return QPointF(std::floor(q.x()) + 0.5, std::floor(q.y()) + 0.5);
+        };
+        auto line = [&](double x1, double y1, double x2, double y2) {
+            painter.setPen(gridPen);
+            painter.drawLine(at(x1, y1), at(x2, y2));
+        };
+        auto text = [&](double x, double y, const QString& s) {
+            painter.setPen(p->ForeColor);
+            const QPointF q = p->toPixel(x, y);
+            painter.drawText(QPointF(q.x(), q.y() + fm.ascent()), s);
+        };
+        for (int k = -3; k <= 3; ++k) {
+            line(k * d, 3 * d, k * d, -3 * d);
+            text((k - 0.2) * d, -2.75 * d, NumTextQ(k * d));
+        }
+        for (int k = -3; k <= 3; ++k) {
+            line(-3 * d, k * d, 3 * d, k * d);
+            text(-3 * d, k * d, NumTextQ(k * d));
+        }
+        text(-2.4 * d, 2.9 * d, QStringLiteral("dB, град"));
+        text(2.1 * d, -2.5 * d, QStringLiteral("dL, град"));
     }
-    for (int k = -3; k <= 3; ++k) {
-        p->Line(-3 * d, k * d, 3 * d, k * d, kGrid);
-        printAt(p, -3 * d, k * d, NumTextQ(k * d));
-    }
-    printAt(p, -2.4 * d, 2.9 * d, QStringLiteral("dB, град"));
-    printAt(p, 2.1 * d, -2.5 * d, QStringLiteral("dL, град"));
+    p->setPicture(skyGrid_);
 }
 
 // ---- the heliocentric picture ---------------------------------------------------------------------------

@@ -13,6 +13,9 @@
 
 #include "earth_rotation/sky_chain.h"
 
+#include <QFont>
+#include <QImage>
+
 class PictureBox;
 class QAbstractButton;
 class QLineEdit;
@@ -69,4 +72,8 @@ private:
     PictureBox* sky_;
     PictureBox* chart_;
     SkyViewSwitches sw_;
+    // The grid of Picture3 as a transparent layer, for the MdR and font it was drawn with.
+    QImage skyGrid_;
+    double skyGridMdR_ = 0;
+    QFont skyGridFont_;
 };

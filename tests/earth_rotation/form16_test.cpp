@@ -169,6 +169,7 @@ private slots:
     void scaleBar_data();
     void scaleBar();
     void sunMarks();
+    void eclipsePictureScaleAndGrid();
     void offsetsOfTheEclipsePicture_data();
     void offsetsOfTheEclipsePicture();
 };
@@ -590,6 +591,29 @@ void Form16Test::sunMarks()
     click("Command6");
     QCOMPARE(chart->image().pixelColor(second), sun);
     QVERIFY(messages_->messages.empty());
+}
+
+// "MdAlfa" 0.5: "Очистить все рисунки" sets the eclipse picture to -1.5 .. 1.5 degrees with grid lines every
+// 0.5 degree over the centre disc, the Sun's or, in lunar mode, the Moon's.
+void Form16Test::eclipsePictureScaleAndGrid()
+{
+    set("Text27", "0,5");
+    click("Command8");
+    PictureBox* sky = control<PictureBox>("Picture3");
+    QCOMPARE(Main.MdR, 0.5);
+    QCOMPARE(sky->ScaleLeft(), -1.5);
+    QCOMPARE(sky->ScaleWidth(), 3.0);
+    QCOMPARE(sky->ScaleTop(), 1.5);
+    const QColor grid(200, 200, 200), white(Qt::white), sun(240, 240, 0);
+    for (double x : {-1.0, -0.5, 0.5, 1.0}) {
+        QCOMPARE(sky->image().pixelColor(sky->toPixel(x, 1.2).toPoint()), grid);
+        QCOMPARE(sky->image().pixelColor(sky->toPixel(x + 0.25, 1.2).toPoint()), white);
+    }
+    QCOMPARE(sky->image().pixelColor(sky->toPixel(0.1, 0.1).toPoint()), sun);
+    QCOMPARE(sky->image().pixelColor(sky->toPixel(0, 0.1).toPoint()), grid);
+    click("Option8");
+    click("Command8");
+    QCOMPARE(sky->image().pixelColor(sky->toPixel(0.1, 0.1).toPoint()), QColor(0, 200, 0));
 }
 
 // Offsets of the eclipse picture: in "ГОР" a body west of the centre (larger azimuth) lies right of it,
