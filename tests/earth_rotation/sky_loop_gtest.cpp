@@ -746,3 +746,107 @@ TEST_F(SkyLoopTest, GridRowsAndTheInverseChain)
 }
 
 }  // namespace
+
+namespace {
+
+// ET2 - UT turns the Earth: the sunrise by "ut" comes earlier by ET2 - UT, by "et" it stays within a step;
+// the rising box receives the local time the option chooses.
+TEST_F(SkyLoopTest, RotationLawMovesTheUtSunrise)
+{
+    struct Seen {
+        double ut = 0;
+        std::string ltUt, ltEt2, rising;
+    };
+    auto sunrise = [this](double et2Sec, bool ut) {
+        SetUp();
+        MassDox0();
+        loop.settings.stepText = "0,0005";
+        loop.settings.et2Text = MinutesText(et2Sec);
+        loop.settings.localTimeUt = ut;
+        Seen seen;
+        afterStep = [&] {
+            if (seen.ut == 0 && !loop.texts.rising.empty()) {
+                seen = {Main.JDut, loop.texts.ltUt, loop.texts.ltEt2, loop.texts.rising};
+                maxSteps = 0;
+            }
+        };
+        StartAt(2453823.5 + 2.0 / 24 - 0.05, 400);  // Moscow, 29 March 2006, before 3 h UT
+        return seen;
+    };
+    const double d = 600, step = 0.0005 * 86400;
+    for (bool ut : {false, true}) {
+        SCOPED_TRACE(ut ? "ut" : "et");
+        const Seen a = sunrise(0, ut), b = sunrise(d, ut);
+        ASSERT_GT(a.ut, 0);
+        ASSERT_GT(b.ut, 0);
+        EXPECT_EQ(a.rising, ut ? a.ltUt : a.ltEt2);
+        EXPECT_EQ(b.rising, ut ? b.ltUt : b.ltEt2);
+        EXPECT_NEAR(DaySeconds(ClockSeconds(b.ltUt), ClockSeconds(a.ltUt)), -d, step + 1);
+        EXPECT_NEAR(DaySeconds(ClockSeconds(b.ltEt2), ClockSeconds(a.ltEt2)), 0, step + 1);
+    }
+}
+
+// Table mode: the table receives the local date and hours at its meridian in its calendar; its directions
+// (ecliptic of date) come back in the row "J2000 -> JD"; rows 1 to 3 and 6 are not written; a failed
+// evaluation completes the step and ends the run.
+TEST_F(SkyLoopTest, TableModeTakesTheTablesDirections)
+{
+    MassDox0();
+    loop.settings.tableMode = true;
+    loop.settings.theory = SkyTheory::None;
+    loop.settings.LonTab = 37;
+    loop.settings.et1Text = "0";
+    int32_t god = 0, mes = 0, nday = 0;
+    double hour = 0;
+    bool ok = true;
+    loop.hooks.evalTable = [&] {
+        god = Main.GodD;
+        mes = Main.MesD;
+        nday = Main.Nday;
+        hour = Main.Hour;
+        Main.LamB[0] = 8.25;
+        Main.BetB[0] = 0;
+        Main.LamB[Main.Nvyb] = 200.5;
+        Main.BetB[Main.Nvyb] = -3.75;
+        if (!ok) Main.kodStop = 1;
+        return ok;
+    };
+    loop.hooks.showTexts = [](SkyTexts& t) { t.changed = 0; };
+    SkyStart s;
+    s.year = 2006;
+    s.month = 3;
+    s.day = 16.4;  // Julian calendar, days from noon
+    s.kodKal = 1;
+    s.hday = 12;
+    maxSteps = 2;
+    ASSERT_EQ(loop.Start(s), SkyEnd::NoWindow);
+    // The step's UT: 16.4 March 2006 (Julian) from noon is 29 March 2006 (Gregorian) 21:36 UT.
+    EXPECT_NEAR(Main.JDut, 2453823.5 + 0.9 + 0.0005, 1e-8);
+    // The table's local time of the second step: 37 degrees east, counted from noon, in the Julian calendar.
+    const double t = 2453823.5 + 0.9 + 0.0005 + 37.0 / 360 - 0.5;
+    int iy, im, id;
+    double fd;
+    eraJd2cal(t, 0, &iy, &im, &id, &fd);
+    EXPECT_EQ(god, iy);
+    EXPECT_EQ(mes, im);
+    EXPECT_EQ(nday, id - 13);
+    EXPECT_NEAR(hour, fd * 24, 1e-6);
+    const auto& g = loop.texts.grid;
+    EXPECT_NEAR(g[4][0], 8.25, 1e-6);
+    EXPECT_NEAR(g[4][1], 200.5, 1e-6);
+    EXPECT_NEAR(g[4][2], 0, 1e-6);
+    EXPECT_NEAR(g[4][3], -3.75, 1e-6);
+    // Rows 1 to 3 and 6 of a table step stay as they were (never written here).
+    for (int r : {1, 2, 3, 6}) EXPECT_EQ(g[r], (std::array<double, 4>{})) << r;
+    // The date runs on in the table calendar.
+    EXPECT_NEAR(loop.clock.day, 16.401, 1e-9);
+    EXPECT_EQ(loop.clock.month, 3);
+    // A failed evaluation: the step is completed and the run ends after it.
+    ok = false;
+    maxSteps = 5;
+    loop.clock.steps = 0;
+    EXPECT_EQ(loop.Continue(1), SkyEnd::Stopped);
+    EXPECT_EQ(loop.clock.steps, 1);
+}
+
+}  // namespace
