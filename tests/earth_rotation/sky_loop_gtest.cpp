@@ -728,7 +728,14 @@ TEST_F(SkyLoopTest, GridRowsAndTheInverseChain)
             std::copy(i, i + 6, inv);
             return true;
         };
+        Main.X0[11] = 1.5;
+        Main.Y0[11] = -2.5;
+        Main.Z0[11] = 3.5;
         ASSERT_EQ(StartAt(ut, 1), SkyEnd::Stopped);
+        // The light-time stage keeps its saved position to itself: the model's initial data stay.
+        EXPECT_EQ(Main.X0[11], 1.5);
+        EXPECT_EQ(Main.Y0[11], -2.5);
+        EXPECT_EQ(Main.Z0[11], 3.5);
         const auto& g = loop.texts.grid;
         const double precession = SkyWrap180(g[4][0] - g[3][0]);
         const double T = (Main.JDut - 2451545) / 36525;
@@ -847,6 +854,34 @@ TEST_F(SkyLoopTest, TableModeTakesTheTablesDirections)
     loop.clock.steps = 0;
     EXPECT_EQ(loop.Continue(1), SkyEnd::Stopped);
     EXPECT_EQ(loop.clock.steps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Earth's umbra at the Moon's distance: its radius seen from the Earth's centre is the Moon's parallax
+// plus the Sun's less the Sun's semidiameter; in the lunar mode it is scaled to the observer.
+TEST_F(SkyLoopTest, UmbraAtTheMoonsDistance)
+{
+    MassDox0();
+    for (bool solar : {true, false}) {
+        SCOPED_TRACE(solar ? "solar" : "lunar");
+        SetUp();
+        MassDox0();
+        loop.settings.solarEclipse = solar;
+        double rm = 0, rs = 0, rmObs = 0;
+        loop.hooks.drawSkyGrid = [&] {
+            rm = Main.Rik(3, 11);
+            rs = Main.Rik(3, 0);
+            rmObs = Main.Rik(12, 11);
+        };
+        ASSERT_EQ(StartAt(2454163.47, 1), SkyEnd::Stopped);  // 3 March 2007, a total lunar eclipse
+        const double re = Main.Diam[3] / 2, rsun = Main.Diam[0] / 2;
+        const double classic = (std::asin(re / rm) + std::asin(re / rs) - std::asin(rsun / rs)) * ERFA_DR2D;
+        EXPECT_NEAR(loop.view.RadT[13], solar ? classic : classic * rm / rmObs, 2e-4);
+        EXPECT_NEAR(Main.Rcen0[13], solar ? 0 : loop.view.RadT[13], 1e-12);
+    }
 }
 
 }  // namespace
