@@ -885,3 +885,38 @@ TEST_F(SkyLoopTest, UmbraAtTheMoonsDistance)
 }
 
 }  // namespace
+
+namespace {
+
+// The UT line: the year 0 is shown as 1 before the era, -100 as 101; the local time strings use the east
+// longitude; the date boxes show the step's date.
+TEST_F(SkyLoopTest, TimeStringsAcrossTheEra)
+{
+    struct Case {
+        int32_t year;
+        const char* ut;
+    };
+    const Case cases[] = {{2006, "ut=12:00:00-15.06.2006 г. н.э."}, {0, "ut=12:00:00-15.06.1 г. до н.э."},
+                          {-100, "ut=12:00:00-15.06.101 г. до н.э."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        SetUp();
+        MassDox0();
+        Main.ObsL = -90;  // six hours west
+        SkyStart s;
+        s.year = c.year;
+        s.month = 6;
+        s.day = 15.5;
+        s.startStop = true;
+        ASSERT_EQ(loop.Start(s), SkyEnd::Stopped);
+        EXPECT_EQ(loop.texts.ut, c.ut);
+        EXPECT_EQ(loop.texts.ltUt, "LTut  =06:00:00");
+        EXPECT_EQ(loop.texts.ltEt2, "LTet2=06:00:00");
+        EXPECT_EQ(loop.texts.utEt2, "UTet2=12:00:00");
+        EXPECT_EQ(Main.TxtArr[4].substr(0, 11), "DMY= 15.06.");
+        EXPECT_EQ(loop.texts.year, c.year);
+        EXPECT_EQ(loop.texts.day, 15.5);
+    }
+}
+
+}  // namespace
