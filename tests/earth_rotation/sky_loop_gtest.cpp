@@ -379,15 +379,20 @@ TEST_F(SkyLoopTest, TotalEclipseOnTheCentralLine)
     EXPECT_GT(radMoon, radSun);
 }
 
-// GMST and LMST with an ET2 - UT law: "GMST" shows the mean sidereal time of JDut + (ET2 - UT)/86400, "LMST"
-// that plus the east longitude, within 0 to 24 h also in the west.
+// GMST and LMST with the default ET - UT laws (ET1 - UT = 24,35 + 72,32 t + 29,95 t^2 from 1900, ET2 - UT =
+// -31,5 t^2 from 1800): "GMST" shows the mean sidereal time of JDut + (ET2 - UT)/86400, "LMST" that plus the
+// east longitude, within 0 to 24 h also in the west; "ET1- UT" and "ET2- UT" show the laws in minutes.
 TEST_F(SkyLoopTest, SiderealTimesOfTheRotationLaw)
 {
-    Stat.XlawDT(0, 2) = 40;
-    Stat.XlawDT(1, 2) = 100;
-    Stat.XlawDT(2, 2) = 30;
-    Stat.XlawDT(4, 2) = 1;
-    Main.T02 = 2451545;
+    Stat.XlawDT(0, 1) = 24.35;
+    Stat.XlawDT(1, 1) = 72.32;
+    Stat.XlawDT(2, 1) = 29.95;
+    Stat.XlawDT(4, 1) = 1;
+    Main.T01 = 2415021.0;
+    Stat.XlawDT(2, 2) = 31.5;
+    Stat.XlawDT(4, 2) = -1;
+    Main.T02 = 2378497.0;
+    loop.settings.et1FromScreen = false;
     loop.settings.et2FromScreen = false;
     struct Case {
         double ut, lon;
@@ -397,8 +402,10 @@ TEST_F(SkyLoopTest, SiderealTimesOfTheRotationLaw)
         SCOPED_TRACE(testing::Message() << "JD " << c.ut << " ObsL " << c.lon);
         Main.ObsL = c.lon;
         ASSERT_EQ(StartAt(c.ut, 1), SkyEnd::Stopped);
-        const double t = (Main.JDut - 2451545) / 36525;
-        const double et2 = 40 + 100 * t + 30 * t * t;
+        const double t1 = (Main.JDut - 2415021.0) / 36525, t2 = (Main.JDut - 2378497.0) / 36525;
+        const double et1 = 24.35 + 72.32 * t1 + 29.95 * t1 * t1, et2 = -31.5 * t2 * t2;
+        EXPECT_NEAR(loop.texts.et1Minutes, et1 / 60, 1e-6);
+        EXPECT_NEAR(Main.JDet - Main.JDut, et1 / 86400, 1e-9);
         EXPECT_NEAR(loop.texts.et2Minutes, et2 / 60, 1e-6);
         const double gmst = eraGmst82(kMjd0, Main.JDut + et2 / 86400 - kMjd0) / ERFA_D2PI * 86400;
         EXPECT_GE(DaySeconds(ClockSeconds(loop.texts.gmst), gmst), -1.01);
