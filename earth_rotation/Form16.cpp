@@ -574,9 +574,6 @@ void Form16::ConnectHooks()
     h.initSkyPicture = [this] { views_->InitSkyPicture(); };
     h.showTexts = [this](SkyTexts& t) { ShowTexts(t); };
     h.pumpEvents = [this] { return PumpEvents(); };
-    // The table hook (evalTable) and the report hooks (writeHeaders, writeParamRecord, writeTimeYerRecord)
-    // stay empty while the window offers no historical tables and no report files (their controls are
-    // disabled).
 }
 
 bool Form16::PumpEvents()
