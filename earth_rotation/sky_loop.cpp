@@ -1,0 +1,552 @@
+#include "earth_rotation/sky_loop.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/basic_math.h"
+#include "core/calendar.h"
+#include "core/de405.h"
+#include "core/frames.h"
+#include "core/main_state.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/stat_state.h"
+#include "core/time_scales.h"
+
+namespace {
+
+constexpr const char* kJplEvalText = "Ошибка чтения файлов JPL";
+constexpr const char* kJplEvalTitle = "Orvane7";
+constexpr const char* kTableFaultText = "Ошибка вычислений в таблицах";
+constexpr const char* kDateText = "Введите правильно дату";
+
+// The DE405 files with 230 records; the others hold 229.
+int16_t RecordsOfFile(int32_t year)
+{
+    switch (year) {
+        case 1680: case 1760: case 1820: case 1900: case 1980: case 2040: case 2120: case 2180:
+            return 230;
+        default:
+            return 229;
+    }
+}
+
+// "hh:mm:ss" of a fraction of a day (each cut toward zero).
+std::string HMS(double dayFraction)
+{
+    DayFracToHMS(dayFraction);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(Main.Chas), static_cast<int>(Main.Min),
+                  static_cast<int>(Main.Sek));
+    return buf;
+}
+
+// The time of day of the date last converted (Main.Den).
+std::string TimeOfDay() { return HMS(Main.Den - std::floor(Main.Den)); }
+
+// "dd.mm.yyyy" of the date last converted.
+std::string DateDMY()
+{
+    char buf[48];
+    const int y = Main.God;
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%s%04d", static_cast<int>(std::floor(Main.Den)), Main.Mes,
+                  y < 0 ? "-" : "", y < 0 ? -y : y);
+    return buf;
+}
+
+// "ut=hh:mm:ss-dd.mm.year г. era" of the date last converted; a year below 1 is shown before the era.
+std::string UtText()
+{
+    const int32_t y = Main.God;
+    const bool before = y < 1;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "-%02d.%02d.%ld г. %s", static_cast<int>(std::floor(Main.Den)), Main.Mes,
+                  before ? 1L - static_cast<long>(y) : static_cast<long>(y), before ? "до н.э." : "н.э.");
+    return "ut=" + TimeOfDay() + buf;
+}
+
+bool ObservedBody(int32_t b) { return b == 1 || b == 2 || (b >= 4 && b <= 9) || b == 11; }
+
+}  // namespace
+
+bool SkyParseNumber(const std::string& text, double& value)
+{
+    std::size_t a = 0, e = text.size();
+    while (a < e && (text[a] == ' ' || text[a] == '\t')) ++a;
+    while (e > a && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    std::string t = text.substr(a, e - a);
+    int separators = 0;
+    for (char& c : t) {
+        if (c == ',') c = '.';
+        if (c == '.') ++separators;
+    }
+    if (t.empty() || separators > 1) return false;
+    // Only digits, one separator, signs and an exponent letter: from_chars would also take "inf" or "nan".
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
+    return ParseReal(t, value);
+}
+
+void SkyLoop::Load()
+{
+    MainState& m = Main;
+    view.RadT[0] = 0.27;
+    view.RadT[11] = 0.27;
+    m.RrelPrev = 0.27;
+    m.Rik(3, 0) = m.Lae;
+    m.X[15] = m.Y[15] = m.Z[15] = 0;
+}
+
+SkyEnd SkyLoop::Start(const SkyStart& start)
+{
+    if (running_) return SkyEnd::Busy;
+    MainState& m = Main;
+    m.X[13] = m.Y[13] = m.Z[13] = 0;
+    if (m.Nvyb >= 0 && m.Nvyb <= 38) {
+        view.AlfT0[m.Nvyb] = 0;
+        view.DelT0[m.Nvyb] = 0;
+    }
+    clock.NCP0 = settings.renew ? 1 : 0;
+    m.kodKal = start.kodKal;
+    m.Hday = start.hday;
+    clock.kalTab = start.kodKal;
+    clock.hdayTab = start.hday;
+    clock.napr = start.napr;
+
+    m.GodD = start.year;
+    m.MesD = start.month;
+    m.DenD = start.day;
+    m.ErrDate = 0;
+    NormDate(m.DenD, m.MesD, m.GodD);
+    if (m.ErrDate == 1) {
+        CoreMsg(kDateText, kSkyFaultTitle);
+        return SkyEnd::NoStart;
+    }
+    const int32_t god = m.God, mes = m.Mes;
+    const double den = m.Den;
+    const double jd = DateToJD(den, mes, god);
+    if (m.ErrDate == 1) return SkyEnd::NoStart;  // the date routine has shown its message
+    clock.year0 = clock.year = god;
+    clock.month0 = clock.month = mes;
+    clock.day0 = clock.day = den;
+    clock.jd = jd;
+    m.JD = m.JDut = m.JDjpl = jd;
+
+    if (!settings.tableMode && settings.theory == SkyTheory::JPL2) {
+        // Whatever the file state word says, the reader knows whether a file is open.
+        if (JplFileIsOpen()) JplClose();
+        m.kodStop = 0;
+        JplLoad();
+        // A date that no file holds: the reader has said so; no step is computed from another record.
+        if (m.kodStop == 1 || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend)) {
+            m.kodStop = 1;
+            return SkyEnd::NoDate;
+        }
+    }
+    if (hooks.writeHeaders && !hooks.writeHeaders()) return SkyEnd::NoStart;
+
+    m.kodStop = start.startStop ? 1 : 0;
+    clock.previousValid = false;  // the previous-step values are another run's
+    clock.steps = 0;
+    return Run();
+}
+
+SkyEnd SkyLoop::Continue(int16_t napr)
+{
+    if (running_) return SkyEnd::Busy;
+    if (clock.month == 0) return SkyEnd::NoStart;  // no run started yet
+    clock.napr = napr;
+    Main.kodStop = 0;
+    return Run();
+}
+
+SkyEnd SkyLoop::OneStep(int16_t napr)
+{
+    if (running_) return SkyEnd::Busy;
+    if (clock.month == 0) return SkyEnd::NoStart;
+    clock.napr = napr;
+    Main.kodStop = 1;
+    return Run();
+}
+
+SkyEnd SkyLoop::Run()
+{
+    running_ = true;
+    lastPump_ = std::chrono::steady_clock::now();
+    SkyEnd end;
+    for (;;) {
+        if (!Step()) {
+            end = SkyEnd::Fault;
+            break;
+        }
+        if (Main.kodStop == 1) {
+            end = SkyEnd::Stopped;
+            break;
+        }
+        if (!Pump(false)) {
+            end = SkyEnd::NoWindow;
+            break;
+        }
+    }
+    if (hooks.showTexts) hooks.showTexts(texts);
+    running_ = false;
+    return end;
+}
+
+bool SkyLoop::Pump(bool force)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastPump_ < pumpInterval) return true;
+    lastPump_ = now;
+    if (hooks.showTexts) hooks.showTexts(texts);
+    return hooks.pumpEvents ? hooks.pumpEvents() : true;
+}
+
+bool SkyLoop::Fail()
+{
+    CoreMsg(kSkyFaultText, kSkyFaultTitle);
+    return false;
+}
+
+namespace {
+
+// The DE405 record that holds `jd` (ephemeris time): the record in memory, or the next one of the open
+// file (the next file after the last record; a first record that repeats the one in memory is passed
+// over). False, with the reader's message and kodStop = 1, when neither holds the date.
+bool RecordFor(double jd)
+{
+    MainState& m = Main;
+    m.JDjpl = jd;
+    if (jd >= m.JDbeg && jd < m.JDend) return true;
+    if (jd >= m.JDend) {
+        const double before = m.JDbeg;
+        do {
+            if (m.NrecJPL >= m.NrecFile) {
+                m.GodJPL += 20;
+                m.NrecFile = RecordsOfFile(m.GodJPL);
+                if (!JplOpenFile()) return false;
+            }
+            if (!JplReadRecord()) return false;
+        } while (Stat.RecJPL[1] == before);
+        m.JDbeg = Stat.RecJPL[1];
+        m.JDend = Stat.RecJPL[2];
+        if (jd >= m.JDbeg && jd < m.JDend) return true;
+    }
+    CoreMsg(kJplEvalText, kJplEvalTitle);
+    m.kodStop = 1;
+    return false;
+}
+
+// ET - UT of law `kind` in seconds for JDut: the law, or the typed minutes when `fromScreen`.
+bool EtMinusUt(int16_t kind, bool fromScreen, const std::string& text, double& seconds)
+{
+    if (fromScreen) {
+        double minutes = 0;
+        if (!SkyParseNumber(text, minutes)) return false;
+        seconds = minutes * 60;
+    } else {
+        Main.JD = Main.JDut;
+        seconds = DeltaTFit(kind, Main.JDut);
+    }
+    return std::isfinite(seconds);
+}
+
+}  // namespace
+
+bool SkyLoop::Step()
+{
+    MainState& m = Main;
+    const SkySettings& s = settings;
+    SkyView& v = view;
+    const bool table = s.tableMode;
+    const SkyTheory theory = table ? SkyTheory::Dox0Plus : s.theory;
+    if (theory == SkyTheory::None || !ObservedBody(m.Nvyb)) return Fail();
+    const int16_t b = static_cast<int16_t>(m.Nvyb);
+
+    // The time scales of the date.
+    m.JD = m.JDut = clock.jd;
+    double et1 = 0, et2 = 0;
+    if (!EtMinusUt(1, s.et1FromScreen, s.et1Text, et1)) return Fail();
+    m.JDet = m.JDut + et1 / 24 / 3600;
+    if (!EtMinusUt(2, s.et2FromScreen, s.et2Text, et2)) return Fail();
+    m.JDsr = m.JDut + et2 / 24 / 3600;
+    m.Tcy = et2;
+    m.JD = m.JDut;
+    // The ephemeris record of the date, before anything of the step is shown.
+    const bool jpl2 = theory == SkyTheory::JPL2;
+    if (jpl2 && !RecordFor(m.JDet)) return false;
+
+    // The date and the time strings.
+    texts.year = clock.year;
+    texts.month = clock.month;
+    texts.day = clock.day;
+    texts.jd = m.JDut;
+    m.kodKal = 0;
+    m.Hday = 0;
+    JDToDate(m.JDut);
+    texts.ut = UtText();
+    JDToDate(m.JDut + m.ObsL / 15 / 24);
+    m.TxtArr[1] = "LTut  =" + TimeOfDay();
+    if (!s.et1FromScreen) {
+        texts.et1Minutes = CutDec(et1 / 60, 6);
+        texts.changed |= SkyTexts::kEt1;
+    }
+    if (!s.et2FromScreen) {
+        texts.et2Minutes = CutDec(et2 / 60, 6);
+        texts.changed |= SkyTexts::kEt2;
+    }
+    JDToDate(m.JDsr);
+    m.TxtArr[5] = "UTet2=" + TimeOfDay();
+    JDToDate(m.JDsr + m.ObsL / 15 / 24);
+    m.TxtArr[4] = "DMY= " + DateDMY();
+    m.TxtArr[2] = "LTet2=" + TimeOfDay();
+    texts.ltUt = m.TxtArr[1];
+    texts.utEt2 = m.TxtArr[5];
+    texts.ltEt2 = m.TxtArr[2];
+    texts.changed |= SkyTexts::kDate | SkyTexts::kTimes;
+
+    m.JD = m.JDet;
+    m.JDjpl = m.JDet;
+
+    // The general precession in longitude since the epoch 1579341 and since J2000.
+    if (!table) {
+        const double T = (1579341 - m.JD2000) / 36525;
+        m.T2000 = T;
+        m.T2000b = (m.JD - m.JD2000) / 36525;
+        double t = m.T2000b - T;
+        m.Tcy = t;
+        m.Pprec = ((5029.0966 + 2.22226 * T - 0.000042 * T * T) * t + (1.11113 - 0.000042 * T) * t * t -
+                   0.000006 * t * t * t) / 3600;
+        texts.precDate = CutDec(m.Pprec, 4);
+        t = m.T2000b;
+        m.Pprec = (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) / 3600;
+        texts.precJ2000 = CutDec(m.Pprec, 4);
+        texts.changed |= SkyTexts::kPrec;
+    }
+
+    // Positions.
+    if (jpl2) {
+        if (!SkyPositionsJpl2()) return false;  // the reader has shown its message and set kodStop
+    } else if (!SkyPositionsElements(theory, s.moonPerturb, s.planetPerturb)) {
+        return Fail();
+    }
+
+    auto row = [this, b](int r) {
+        auto& g = texts.grid[r];
+        g[0] = CutDec(Main.LamB[0], 6);
+        g[1] = CutDec(Main.LamB[b], 6);
+        g[2] = CutDec(Main.BetB[0], 6);
+        g[3] = CutDec(Main.BetB[b], 6);
+        texts.changed |= SkyTexts::Row(r);
+    };
+
+    // Stage 1: geocentric directions; in table mode the table's.
+    SkyGeocentric();
+    if (!table) row(1);
+    if (table) {
+        m.kodKal = clock.kalTab;
+        m.Hday = clock.hdayTab;
+        JDToDate(m.JDet + s.LonTab / 15 / 24);
+        m.GodD = m.God;
+        m.MesD = m.Mes;
+        m.Nday = static_cast<int32_t>(std::floor(m.Den));
+        m.Hour = (m.Den - m.Nday) * 24;
+        if (!hooks.evalTable) {
+            CoreMsg(kTableFaultText, kSkyFaultTitle);
+            m.kodStop = 1;
+        } else if (!hooks.evalTable()) {
+            m.kodStop = 1;
+        }
+        SkyTableRebuild();
+    }
+
+    // The heliocentric picture.
+    if (hooks.drawHelioMarks)
+        for (int16_t i : {int16_t(0), int16_t(3), b}) {
+            m.Nobj = i;
+            hooks.drawHelioMarks(i);
+        }
+    if (hooks.drawHelioLines)
+        for (int16_t i : {int16_t(0), b}) {
+            m.Nobj = i;
+            hooks.drawHelioLines(i);
+        }
+    v.XsledG[3] = m.X[3] / m.Masht;
+    v.YsledG[3] = m.Y[3] / m.Masht;
+    v.ZsledG[3] = m.Z[3] / m.Masht;
+
+    // Stages 2 to 5.
+    SkyGeoShift();
+    if (!table) {
+        const double sunLon = texts.grid[1][0], sunLat = texts.grid[1][2];
+        SkyLightTime();
+        row(2);
+        texts.grid[2][0] = sunLon;
+        texts.grid[2][2] = sunLat;
+        SkyAberration();
+        row(3);
+        if (theory != SkyTheory::New0) SkyPrecession();
+    }
+    row(4);
+
+    // Equinox and solstice test.
+    m.flagEquinox = 0;
+    if (s.fileTimeYer && SkyEquinoxTest()) m.flagEquinox = 1;
+
+    // Stages 6 and 7.
+    SkyEquatorial();
+    row(5);
+    if (!table) {
+        SkyNutation();
+        row(6);
+    }
+    m.LamB[17] = m.LamB[0];
+    m.BetB[17] = m.BetB[0];
+
+    // The Earth's shadow, the topocentric stage and the sidereal times.
+    SkyShadow(v);
+    SkyTopocentric(v);
+    row(7);
+    texts.gmst = HMS(m.GMST / 24);
+    texts.lmst = HMS(m.LMST / 15 / 24);
+    texts.changed |= SkyTexts::kSidereal;
+
+    for (int16_t i : {int16_t(0), b, int16_t(13)}) {
+        v.AlfT[i] = m.LamB[i];
+        v.DelT[i] = m.BetB[i];
+    }
+    m.LamB[18] = m.LamB[0];
+    m.BetB[18] = m.BetB[0];
+    for (int i = 0; i <= 13; ++i)
+        if (v.AlfT[i] > 350) v.AlfT[i] -= 360;
+
+    // Apparent radii from the observer, the eclipse disc and its limb.
+    v.RadT[0] = std::atan(m.Diam[0] * 0.5 / m.Rik(12, 0)) * m.kUgol;
+    v.RadT[b] = std::atan(m.Diam[b] * 0.5 / m.Rik(12, b)) * m.kUgol;
+    SkyLimbPoints(v, s.solarEclipse);
+
+    // Horizontal stage and refraction.
+    for (int16_t i : {int16_t(0), b, int16_t(13)}) SkyHorizon(v, i);
+    v.KcosHgt = 1 / std::cos(v.HgtT[s.solarEclipse ? 0 : 11] / m.kUgol);
+    for (int16_t i = 30; i <= 37; ++i) {
+        SkyHorizon(v, i);
+        if (i == 30) {
+            texts.tsol = HMS(m.TAU / 15 / 24);
+            texts.changed |= SkyTexts::kTsol;
+        }
+    }
+    auto horizonRow = [this, b, &v](int r) {
+        auto& g = texts.grid[r];
+        g[0] = CutDec(v.AzimT[0], 6);
+        g[1] = CutDec(v.AzimT[b], 6);
+        g[2] = CutDec(v.HgtT[0], 6);
+        g[3] = CutDec(v.HgtT[b], 6);
+        texts.changed |= SkyTexts::Row(r);
+    };
+    horizonRow(8);
+    if (!s.test && s.refraction) {
+        SkyRefract(v, 0);
+        if (b != 0) SkyRefract(v, b);
+        SkyRefract(v, 13);
+        for (int16_t i = 30; i <= 37; ++i) SkyRefract(v, i);
+    }
+    horizonRow(9);
+    for (int16_t i : {int16_t(0), b}) SphToXYZ(i, v.AzimT[i], v.HgtT[i], m.Rik(12, i));
+    if (hooks.drawTopoMarks) hooks.drawTopoMarks();
+
+    // Rising and setting of the Sun's upper limb.
+    m.TxtArr[3] = s.localTimeUt ? m.TxtArr[1] : m.TxtArr[2];
+    if (clock.previousValid) {
+        const double now = v.RadT[0] + v.HgtT[0], before = m.RrelPrev + v.HgtT0[0];
+        if (now > 0 && before < 0) {
+            texts.rising = m.TxtArr[3];
+            texts.changed |= SkyTexts::kRise;
+        }
+        if (now < 0 && before > 0) {
+            texts.setting = m.TxtArr[3];
+            texts.changed |= SkyTexts::kSet;
+        }
+    }
+
+    // Eclipse pictures.
+    auto call = [](const std::function<void()>& f) {
+        if (f) f();
+    };
+    if (s.solarEclipse) {
+        if (m.Rik(3, 0) > m.Rik(3, b)) call(hooks.drawSunSky);
+        call(hooks.drawBodySky);
+        if (m.Rik(3, b) > m.Rik(3, 0)) call(hooks.drawSunSky);
+        call(hooks.drawSkyGrid);
+        m.RrelPrev = v.RadT[0];
+        call(hooks.drawSunOutline);
+    } else {
+        v.RadT[13] = v.RadT[13] * m.Rik(3, 11) / m.Rik(12, 11);
+        call(hooks.drawSunSky);
+        call(hooks.drawBodySky);
+        call(hooks.drawShadowSky);
+        call(hooks.drawSkyGrid);
+        v.AzimT0[13] = v.AzimT[13];
+        v.HgtT0[13] = v.HgtT[13];
+        m.Rcen0[13] = v.RadT[13];
+        v.AlfT0[13] = v.AlfT[13];
+        v.DelT0[13] = v.DelT[13];
+    }
+
+    // Previous values.
+    for (int16_t i : {int16_t(0), b}) {
+        v.AzimT0[i] = v.AzimT[i];
+        v.HgtT0[i] = v.HgtT[i];
+        m.Rcen0[i] = v.RadT[i];
+        v.AlfT0[i] = v.AlfT[i];
+        v.DelT0[i] = v.DelT[i];
+    }
+    for (int i = 30; i <= 37; ++i) {
+        v.AzimT0[i] = v.AzimT[i];
+        v.HgtT0[i] = v.HgtT[i];
+        v.AlfT0[i] = v.AlfT[i];
+        v.DelT0[i] = v.DelT[i];
+    }
+    clock.previousValid = true;
+
+    // Overlap record: the discs of the body and the Sun overlap in altitude and in azimuth.
+    const double dAz = SkyWrap180(v.AzimT[b] - v.AzimT[0]);
+    const bool overlap = v.HgtT[b] - v.RadT[b] <= v.HgtT[0] + v.RadT[0] &&
+                         v.HgtT[b] + v.RadT[b] >= v.HgtT[0] - v.RadT[0] && dAz - v.RadT[b] <= v.RadT[0] &&
+                         dAz + v.RadT[b] >= -v.RadT[0];
+    if (overlap && s.fileParam && hooks.writeParamRecord && !hooks.writeParamRecord()) return Fail();
+
+    // Equinox or solstice: the inverse chain and its record.
+    if (m.flagEquinox == 1) {
+        SkyInverseChain(v, !table, s.test);
+        if (hooks.writeTimeYerRecord && !hooks.writeTimeYerRecord()) return Fail();
+    }
+
+    // The step and the next date.
+    double dT0 = 0;
+    if (!SkyParseNumber(s.stepText, dT0)) return Fail();
+    clock.dT0 = dT0;
+    double dT = dT0;
+    if (m.flagEquinox == 1) {
+        double divisor = 0;
+        if (!SkyParseNumber(s.divisorText, divisor) || divisor == 0) return Fail();
+        dT = dT0 / divisor;
+    }
+    clock.dT = dT;
+    m.ErrDate = 0;
+    NormDate(clock.day + clock.napr * dT, clock.month, clock.year);
+    if (m.ErrDate == 1) return Fail();
+    const int32_t god = m.God, mes = m.Mes;
+    const double den = m.Den;
+    const double jd = DateToJD(den, mes, god);
+    if (m.ErrDate == 1 || !std::isfinite(jd)) return false;  // the date routine has shown its message
+    clock.year = god;
+    clock.month = mes;
+    clock.day = den;
+    clock.jd = jd;
+    m.JD = jd;
+
+    if (clock.NCP0 == 1) call(hooks.initSkyPicture);
+    if (s.renew) clock.NCP0 = 2;
+    ++clock.steps;
+    return true;
+}

@@ -1,0 +1,205 @@
+#pragma once
+// The sky simulator's stepping loop: steps the sky of one observer through time. Each pass is one step:
+// the three time scales of the date (UT; ET1 moving the bodies; ET2 turning the Earth), the positions of
+// the Sun, the Earth, the Moon and the observed body (element theories, the DE405 ephemeris read on record
+// by record, or a historical table), the coordinate chain to the horizon (earth_rotation/sky_chain.h), the
+// eclipse geometry, the rising and setting of the Sun, the equinox and solstice test with its finer step,
+// the report records, the pictures, and the advance of the date.
+//
+// No Qt. The window owns one SkyLoop: it fills `settings` from its controls before a run and again
+// whenever the loop lets events through (hooks.pumpEvents), and implements `hooks` (drawing, texts,
+// events, table, report records). The loop keeps its clock (date, Julian date, step, start date) in
+// `clock`, never in the model's run state; it writes the shared time scales (Main.JD, JDut, JDet, JDsr,
+// JDjpl) and positions that the core's routines read, and tests the shared stop flag Main.kodStop.
+// Failures are shown through the core's message handler (core/messages.h).
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "earth_rotation/sky_chain.h"
+
+// Settings that the loop reads anew at every step (the window's controls).
+struct SkySettings {
+    bool tableMode = false;                 // "таблиц" chosen (else "теорий")
+    SkyTheory theory = SkyTheory::None;     // "New0", "JPL0", "JPL2", "Dox0+"
+    double LonTab = 0;                      // east longitude of the chosen table's place, degrees
+    bool et1FromScreen = false;             // Check5 "с экрана" of ET1-UT
+    std::string et1Text = "0";              // Text14, minutes
+    bool et2FromScreen = true;              // Check6 "с экрана" of ET2-UT
+    std::string et2Text = "0";              // Text15, minutes
+    std::string stepText = "0,0005";        // Text26 "шаг решения, дни"
+    std::string divisorText = "10";         // Text8, divisor of the step near an equinox or solstice
+    bool moonPerturb = true;                // Check9 "+dLl"
+    bool planetPerturb = true;              // Check11 "+dLp"
+    bool refraction = true;                 // Check10 "+Рефракция"
+    bool fileTimeYer = false;               // Check13 "+File TimeYer"
+    bool test = false;                      // Check23 "++Test"
+    bool fileParam = false;                 // Check30 "+File Param"
+    bool renew = false;                     // Check8 "+обновить"
+    bool solarEclipse = true;               // Option3 "Солнца" (false: Option8 "Луны")
+    bool localTimeUt = false;               // Option10 "ut" (false: Option11 "et")
+};
+
+// The texts of the window that a step writes. `changed` collects the fields written since the window last
+// showed them (hooks.showTexts shows the marked fields and clears `changed`).
+struct SkyTexts {
+    enum : uint32_t {
+        kDate = 1u << 0,      // Text4, Text3, Text2 (year, month, day), Text5 (JD, UT)
+        kTimes = 1u << 1,     // Text19 (ut), Text16 (ltUt), Text9 (utEt2), Text18 (ltEt2)
+        kEt1 = 1u << 2,       // Text14 (et1Minutes), written only while "с экрана" is clear
+        kEt2 = 1u << 3,       // Text15 (et2Minutes), likewise
+        kPrec = 1u << 4,      // Text31, Text41 (precDate, precJ2000), theory mode
+        kSidereal = 1u << 5,  // Text30 (gmst), Text51 (lmst)
+        kTsol = 1u << 6,      // Text17 (tsol)
+        kRise = 1u << 7,      // Text28 (rising)
+        kSet = 1u << 8,       // Text29 (setting)
+        kRow1 = 1u << 9,      // grid row r (1..9) is bit kRow1 << (r - 1)
+    };
+    static constexpr uint32_t Row(int r) { return kRow1 << (r - 1); }
+    uint32_t changed = 0;
+
+    int32_t year = 0, month = 0;  // Text4, Text3
+    double day = 0;               // Text2
+    double jd = 0;                // Text5
+    std::string ut;               // Text19 "ut=hh:mm:ss-dd.mm.year г. н.э."
+    std::string ltUt;             // Text16 "LTut  =hh:mm:ss"
+    std::string utEt2;            // Text9  "UTet2=hh:mm:ss"
+    std::string ltEt2;            // Text18 "LTet2=hh:mm:ss"
+    double et1Minutes = 0;        // Text14, cut toward zero to six decimals
+    double et2Minutes = 0;        // Text15
+    double precDate = 0;          // Text31, cut toward zero to four decimals
+    double precJ2000 = 0;         // Text41
+    std::string gmst, lmst;       // Text30, Text51 "hh:mm:ss"
+    std::string tsol;             // Text17 "hh:mm:ss"
+    std::string rising, setting;  // Text28, Text29
+    // grid[r][c], rows 1..9, columns 0 Sun longitude (Text31 + r), 1 body longitude (Text41 + r),
+    // 2 Sun latitude (Text51 + r), 3 body latitude (Text61 + r); rows 8 and 9 azimuth and altitude.
+    // Each value is cut toward zero to six decimals.
+    std::array<std::array<double, 4>, 10> grid{};
+};
+
+// The window's side of the loop. An empty hook is skipped (the table hook: see below).
+struct SkyHooks {
+    // Views, in the loop's order within a step. Each sets Main.Nobj as its routine says and reads the shared
+    // positions and SkyLoop::view.
+    std::function<void(int16_t nobj)> drawHelioMarks;  // DrawHelioMarks with Nobj = 0, 3, Nvyb
+    std::function<void(int16_t nobj)> drawHelioLines;  // DrawHelioLines with Nobj = 0, Nvyb
+    std::function<void()> drawTopoMarks;               // DrawTopoMarks (X, Y, Z of 0 and Nvyb horizontal)
+    std::function<void()> drawSunSky;                  // DrawSunSky
+    std::function<void()> drawBodySky;                 // DrawBodySky
+    std::function<void()> drawShadowSky;               // DrawShadowSky (lunar mode)
+    std::function<void()> drawSkyGrid;                 // DrawSkyGrid
+    std::function<void()> drawSunOutline;              // solar mode, after DrawSkyGrid: the outline of the
+                                                       // Sun's disc, radius RadT(0), RGB(240, 240, 0), at the
+                                                       // centre of Picture3, no fill
+    std::function<void()> initSkyPicture;              // InitSkyPicture (the first step with "+обновить")
+
+    // Table mode: the table's directions for the date in Main.GodD, MesD, Nday, Hour (the table calendar in
+    // kodKal, Hday; Nvyb the body, JDut the step): writes the ecliptic longitude and latitude of date of
+    // the Sun and of the body into LamB(0), BetB(0), LamB(Nvyb), BetB(Nvyb). Returns false when the
+    // evaluation failed, having shown its message; the loop completes the step with the directions in
+    // memory and ends after it. Without this hook table mode fails so at every step.
+    std::function<bool()> evalTable;
+
+    // Report records, appended when their conditions hold (ParamDataFile at the overlap of the discs,
+    // TimeYerFile near an equinox or solstice, after the inverse chain). The writers read Main and
+    // SkyLoop::view. False when the file cannot be written: the run ends with "Ошибка решения уравнений".
+    std::function<bool()> writeParamRecord;
+    std::function<bool()> writeTimeYerRecord;
+
+    // "Начать" only, after the DE405 file is loaded and before the first step: the report headers. False
+    // when a header cannot be written; the hook has shown its message and no step is computed.
+    std::function<bool()> writeHeaders;
+
+    // Shows the text fields marked in texts.changed and clears it. Called when the loop lets events
+    // through and when the run ends.
+    std::function<void(SkyTexts& texts)> showTexts;
+    // Lets the windows process their events; false when no window is left. The window refreshes
+    // SkyLoop::settings from its controls here.
+    std::function<bool()> pumpEvents;
+};
+
+// The loop's own run state.
+struct SkyClock {
+    int32_t year = 0, month = 0;  // date of the next step (calendar of the mode: Gregorian from midnight in
+    double day = 0;               // theory mode, the table calendar in table mode), day with its fraction
+    double jd = 0;                // its Julian date (UT)
+    int32_t year0 = 0, month0 = 0;  // the normalised start date of the last "Начать"
+    double day0 = 0;
+    int16_t napr = 1;             // +1 forward, -1 backward
+    int16_t kalTab = 0;           // the calendar saved by the start (kodKal, Hday of the window's options)
+    double hdayTab = 0;
+    double dT0 = 0;               // the typed step of the last step, days
+    double dT = 0;                // the step last made, days
+    int16_t NCP0 = 0;             // redraw mode: 1 when "+обновить" was ticked at the start, 2 after
+    bool previousValid = false;   // the previous-step values belong to this run (rising and setting test)
+    int64_t steps = 0;            // steps computed since the last start
+};
+
+// What "Начать" hands to the loop after its checks (the window has chosen the masses and set Main.Nvyb,
+// ObsL, ObsB and MdR).
+struct SkyStart {
+    int32_t year = 0, month = 0;  // Text4, Text3
+    double day = 0;               // Text2
+    int16_t kodKal = 0;           // calendar option: 0 Gregorian, 1 Julian, 2 Egyptian
+    double hday = 0;              // hour origin: 0 or 12
+    int16_t napr = 1;             // "вперед" +1, "назад" -1
+    bool startStop = false;       // Check1 "Start+Stop": one step only
+};
+
+enum class SkyEnd {
+    Stopped,   // a step ended with kodStop = 1 (the stop button, one step, a reported failure of the
+               // ephemeris or a table)
+    NoWindow,  // no window was left after the events
+    Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the record check's message)
+    NoDate,    // "Начать" with "JPL2" and a date no DE405 file holds: no step was computed
+    NoStart,   // "Начать" stopped before the loop (a date that cannot be converted, a header not written)
+    Busy,      // the loop is already running: nothing was done
+};
+
+inline constexpr const char* kSkyFaultText = "Ошибка решения уравнений";
+inline constexpr const char* kSkyFaultTitle = "Orvane7.0";
+
+class SkyLoop {
+public:
+    SkySettings settings;
+    SkyHooks hooks;
+    SkyView view;
+    SkyTexts texts;
+    SkyClock clock;
+    // Events are let through (with the texts shown) at most this often; 0 after every step.
+    std::chrono::milliseconds pumpInterval{20};
+
+    // What the window's load gives the loop: RadT(0) = RadT(11) = 0.27 and RrelPrev = 0.27 (degrees),
+    // Rik(3, 0) = Lae, the zero point (slot 15) at 0.
+    void Load();
+
+    // "Начать" after its checks: slot 13 and the body's previous right ascension and declination cleared,
+    // the redraw mode, the calendar (kept as the table calendar), the direction, the normalised start date
+    // and its Julian date; with "JPL2" (theory mode) the DE405 file of the date (a file left open is
+    // closed first); the report headers; then the loop, one step only with "Start+Stop".
+    SkyEnd Start(const SkyStart& start);
+    // "Продолжить": kodStop = 0 and the loop from the date of the next step.
+    SkyEnd Continue(int16_t napr);
+    // "+ 1 шаг": kodStop = 1 and the loop, which computes one step.
+    SkyEnd OneStep(int16_t napr);
+
+    bool Running() const { return running_; }
+
+private:
+    SkyEnd Run();
+    // One step; false when the run must end at once (a failure: the message has been shown).
+    bool Step();
+    bool Pump(bool force);
+    bool Fail();
+
+    bool running_ = false;
+    std::chrono::steady_clock::time_point lastPump_{};
+};
+
+// A typed number: blanks around it, a decimal comma or point, a sign and an exponent; false for anything
+// else or a value that is not finite.
+bool SkyParseNumber(const std::string& text, double& value);
