@@ -1,0 +1,630 @@
+// The sky simulator window as a user drives it from the startup window: its defaults and what its load
+// prepares, the date buttons, the refusals of "Начать", one step by "Start+Stop" and "+ 1 шаг", a run
+// stopped, closed or ended by "Выход" while it goes, the DE405 file closed with the window, the scale bar
+// and the Sun's marks in the pictures.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "earth_rotation/Form16.h"
+#include "earth_rotation/Form17.h"
+#include "earth_rotation/sky_views.h"
+#include "initial_data/Form1.h"
+#include "observations/Form21.h"
+#include "observations/Form22.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/picture_box.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString indexed(const QString& name, int i) { return name + u'(' + QString::number(i) + u')'; }
+
+// Clicks a check box or an option button on its indicator, as a user does.
+void clickIndicator(QAbstractButton* b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const auto element = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(element, &opt, b).center());
+}
+
+const char* const kDe405Files[] = {"header.405", "ascp1980.405", "ascp2000.405", "ascp2020.405"};
+
+bool hasDe405(const QString& dir)
+{
+    for (const char* f : kDe405Files)
+        if (!QFile::exists(dir + u'/' + QString::fromLatin1(f)))
+            return false;
+    return true;
+}
+
+// The DE405 files of the shared reference data, or else those of the program's build folder.
+QString de405Folder()
+{
+    const QString shared = QStringLiteral(ORVANE_SHARED_DIR "/data/de405");
+    if (hasDe405(shared))
+        return shared;
+    const QString program = QStringLiteral(ORVANE_PROGRAM_DIR "/JPL");
+    return hasDe405(program) ? program : QString();
+}
+
+double number(QLineEdit* box)
+{
+    double v = 0;
+    if (!box || !ParseNumber(box->text(), v))
+        return NAN;
+    return v;
+}
+
+const QString kTwoLines = QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)");
+
+}  // namespace
+
+class Form16Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form16* f_ = nullptr;
+
+    template <typename T = QLineEdit>
+    T* control(const QString& name, QObject* parent = nullptr)
+    {
+        return findByName<T>(parent ? parent : f_, name);
+    }
+    void set(const QString& name, const QString& text)
+    {
+        QLineEdit* box = control(name);
+        QVERIFY(box);
+        box->clear();
+        typeText(box, text);
+    }
+    void click(const QString& name, QObject* parent = nullptr)
+    {
+        QAbstractButton* b = control<QAbstractButton>(name, parent);
+        QVERIFY2(b, qPrintable(name));
+        QVERIFY2(b->isEnabled(), qPrintable(name));
+        if (qobject_cast<QPushButton*>(b))
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            clickIndicator(b);
+    }
+    void tick(const QString& name, bool on)
+    {
+        QCheckBox* b = control<QCheckBox>(name);
+        QVERIFY(b);
+        if (b->isChecked() != on)
+            click(name);
+        QCOMPARE(b->isChecked(), on);
+    }
+    void open()
+    {
+        QPushButton* button = findByName<QPushButton>(&forms.get<Form1>(), "Command19");
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        QVERIFY(forms.isLoaded<Form16>());
+        f_ = &forms.get<Form16>();
+        QVERIFY(f_->isVisible());
+    }
+    // Runs `action` at the first opportunity inside the run the next click starts (the loop lets events
+    // through at least every 20 ms).
+    void duringRun(std::function<void()> action)
+    {
+        QTimer::singleShot(30, f_, std::move(action));
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        open();
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void defaultsAndLoad();
+    void dateButtons_data();
+    void dateButtons();
+    void startRefusals_data();
+    void startRefusals();
+    void oneStepByStartStopAndPlusOneStep();
+    void firstStepReportsNoRising();
+    void runStoppedAndButtonsIgnoredWhileRunning();
+    void closeDuringRunClosesAfterTheLoop();
+    void exitDuringRun();
+    void jpl2DateOutsideTheFiles();
+    void closeClosesTheDe405File_data();
+    void closeClosesTheDe405File();
+    void scaleBar_data();
+    void scaleBar();
+    void sunMarks();
+    void offsetsOfTheEclipsePicture_data();
+    void offsetsOfTheEclipsePicture();
+};
+
+void Form16Test::defaultsAndLoad()
+{
+    QCOMPARE(f_->windowTitle(), QString("Неравномерность вращения Земли (ET-UT)    Orvane7m - форма 16"));
+    QVERIFY(f_->width() <= 1366 && f_->frameGeometry().height() <= 768);
+    const char* const texts[][2] = {{"Text1", "11"},    {"Text2", "29,4"}, {"Text3", "3"},     {"Text4", "2006"},
+                                    {"Text5", "2453823,9"}, {"Text8", "10"}, {"Text26", "0,0005"}, {"Text27", "0,25"},
+                                    {"Text14", "0"},    {"Text15", "0"},   {"Text24", "31,39"}, {"Text25", "36,77"}};
+    for (const auto& [name, text] : texts)
+        QCOMPARE(control(name)->text(), QString(text));
+    const char* const ticked[] = {"Check6", "Check9", "Check11", "Check10"};
+    const char* const clear[] = {"Check5", "Check13", "Check23", "Check30", "Check1", "Check8", "Check2", "Check3", "Check7", "Check4"};
+    for (const char* name : ticked)
+        QVERIFY2(control<QCheckBox>(name)->isChecked(), name);
+    for (const char* name : clear)
+        QVERIFY2(!control<QCheckBox>(name)->isChecked(), name);
+    QVERIFY(!control<QCheckBox>("Check23")->isEnabled());
+    QVERIFY(!control<QCheckBox>("Check4")->isEnabled());
+    for (const char* name : {"Option2", "Option5", "Option15", "Option18", "Option3", "Option11", "Option13"})
+        QVERIFY2(control<QRadioButton>(name)->isChecked(), name);
+    QVERIFY(control<QRadioButton>(indexed("Option9", 0))->isChecked());
+    QVERIFY(control<QRadioButton>(indexed("Option9", 0))->isHidden());
+    const char* const theories[] = {"", "New0", "JPL0", "JPL2", "Dox0+"};
+    for (int i = 1; i <= 4; ++i) {
+        QCOMPARE(control<QRadioButton>(indexed("Option9", i))->text(), QString(theories[i]));
+        QVERIFY(control<QRadioButton>(indexed("Option9", i))->isEnabled());
+    }
+    for (int i = 0; i <= 10; ++i) {
+        QVERIFY(!control<QRadioButton>(indexed("Option4", i))->isEnabled());
+        QCOMPARE(control<QRadioButton>(indexed("Option4", i))->isHidden(), i == 0 || i == 5 || i == 6 || i == 9);
+    }
+    QCOMPARE(control<QRadioButton>(indexed("Option4", 9))->text(), QString("Tycho"));
+    QCOMPARE(control<QScrollBar>("HScroll1")->value(), 300);
+    QCOMPARE(control<QLabel>("Label4")->text(), QString("Масштаб = 60 млн.км/см"));
+
+    // What the load prepared: the diameters, the laws, the perturbation tables, the scales, no table.
+    QVERIFY(!forms.isLoaded<Form17>());
+    QVERIFY(!forms.isLoaded<Form21>());
+    QVERIFY(!forms.isLoaded<Form22>());
+    QCOMPARE(Main.Diam[1], 4879000.0);
+    QCOMPARE(Main.Diam[2], 12104000.0);
+    QCOMPARE(Main.Diam[4], 6794000.0);
+    QCOMPARE(Main.Diam[0], 1.392e9);
+    QCOMPARE(Main.Diam[3], 12.75628e6);
+    QCOMPARE(Main.Diam[11], 3.475e6);
+    QCOMPARE(Stat.XlawDT(4, 1), 1.0);
+    QCOMPARE(Stat.XlawDT(4, 2), -1.0);
+    QCOMPARE(Main.KvozL[3], -1.2739);
+    QVERIFY(Main.Npert1[1] != 0);
+    QCOMPARE(Main.kodOTO, int16_t(0));
+    QCOMPARE(Main.Masht, 3e10);
+    QCOMPARE(Main.MdR, 0.25);
+    QCOMPARE(Main.RrelPrev, 0.27);
+    QCOMPARE(Main.Rik(3, 0), Main.Lae);
+    QVERIFY(Main.NameTab.empty());
+    QCOMPARE(Main.TabObs, std::string("Obs"));
+    QCOMPARE(Main.Ntab, int16_t(0));
+
+    // The empty views: the chart's axis, the Sun's disc at the centre of the eclipse picture.
+    PictureBox* chart = control<PictureBox>("Picture4");
+    const QPointF axis = chart->toPixel(0, -1.5);
+    QCOMPARE(chart->image().pixelColor(axis.toPoint()), QColor(120, 120, 120));
+    PictureBox* sky = control<PictureBox>("Picture3");
+    QCOMPARE(sky->image().pixelColor(sky->toPixel(0.1, 0.1).toPoint()), QColor(240, 240, 0));
+    QVERIFY(messages_->messages.empty());
+}
+
+// "DMY->JD" normalises the date in the chosen calendar and shows its Julian date cut to three decimals;
+// "JD->DMY" goes back. A date that cannot be read is refused.
+void Form16Test::dateButtons_data()
+{
+    QTest::addColumn<QString>("calendar");  // option of the calendar
+    QTest::addColumn<QString>("hours");     // option of the hour origin
+    QTest::addColumn<QStringList>("typed");  // year, month, day
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("jd");
+    QTest::newRow("default date") << "Option5" << "Option15" << QStringList{"2006", "3", "29,4"}
+                                  << QStringList{"2006", "3", "29,4"} << "2453823,9";
+    QTest::newRow("day 32.5 of March") << "Option5" << "Option15" << QStringList{"2006", "3", "32,5"}
+                                       << QStringList{"2006", "4", "1,5"} << "2453827";
+    QTest::newRow("J2000 from noon") << "Option5" << "Option16" << QStringList{"2000", "1", "1"}
+                                     << QStringList{"2000", "1", "1"} << "2451545";
+    QTest::newRow("Julian calendar") << "Option6" << "Option15" << QStringList{"2000", "1", "1,5"}
+                                     << QStringList{"2000", "1", "1,5"} << "2451558";
+    QTest::newRow("cut, not rounded") << "Option5" << "Option15" << QStringList{"2006", "3", "29,49999"}
+                                      << QStringList{"2006", "3", "29,49999"} << "2453823,999";
+}
+
+void Form16Test::dateButtons()
+{
+    QFETCH(QString, calendar);
+    QFETCH(QString, hours);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, jd);
+
+    click(calendar);
+    click(hours);
+    set("Text4", typed[0]);
+    set("Text3", typed[1]);
+    set("Text2", typed[2]);
+    click("Command2");
+    QCOMPARE(control("Text4")->text(), shown[0]);
+    QCOMPARE(control("Text3")->text(), shown[1]);
+    QCOMPARE(control("Text2")->text(), shown[2]);
+    QCOMPARE(control("Text5")->text(), jd);
+
+    // Back from the Julian date: the whole days agree (the box holds it cut to three decimals).
+    set("Text4", "1");
+    set("Text3", "1");
+    set("Text2", "1");
+    click("Command3");
+    QCOMPARE(control("Text4")->text(), shown[0]);
+    QCOMPARE(control("Text3")->text(), shown[1]);
+    QCOMPARE(std::floor(number(control("Text2"))), std::floor(number(control("Text2"))));
+    QVERIFY(std::fabs(number(control("Text2")) - std::stod(shown[2].replace(u',', u'.').toStdString())) < 0.001);
+    QVERIFY(messages_->messages.empty());
+
+    set("Text2", "x");
+    click("Command2");
+    set("Text5", "");
+    click("Command3");
+    QCOMPARE(int(messages_->messages.size()), 2);
+    QCOMPARE(messages_->messages[0].text, QString("Введите правильно дату"));
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
+    QCOMPARE(messages_->messages[1].text, QString("Введите правильно дату"));
+    QCOMPARE(messages_->messages[1].title, QString("Orvane7.0"));
+}
+
+// "Начать" refuses, with its message and before any step: no theory, the Earth, a body the theories do not
+// serve, and any setting that is not a number.
+void Form16Test::startRefusals_data()
+{
+    QTest::addColumn<int>("theory");      // 0 none
+    QTest::addColumn<QString>("box");     // a box to change ("" none)
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<double>("sunMass");  // the mass set chosen before the refusal (0: not checked)
+
+    QTest::newRow("no theory") << 0 << "" << "" << "Выберете теорию" << 0.0;
+    QTest::newRow("the Earth, JPL0 masses set") << 2 << "Text1" << "3" << "Землю не наблюдали" << 1.98892e30;
+    QTest::newRow("the Earth, New0 masses set") << 1 << "Text1" << "3" << "Землю не наблюдали" << 1.98976e30;
+    QTest::newRow("body 10") << 1 << "Text1" << "10" << kTwoLines << 0.0;
+    QTest::newRow("body 12, a working slot") << 4 << "Text1" << "12" << kTwoLines << 0.0;
+    QTest::newRow("body 0") << 4 << "Text1" << "0" << kTwoLines << 0.0;
+    QTest::newRow("body -1") << 4 << "Text1" << "-1" << kTwoLines << 0.0;
+    QTest::newRow("body 40") << 4 << "Text1" << "40" << kTwoLines << 0.0;
+    QTest::newRow("body not a number") << 4 << "Text1" << "Луна" << kTwoLines << 0.0;
+    QTest::newRow("step") << 4 << "Text26" << "0,0,5" << kTwoLines << 0.0;
+    QTest::newRow("longitude") << 4 << "Text24" << "" << kTwoLines << 0.0;
+    QTest::newRow("latitude") << 4 << "Text25" << "север" << kTwoLines << 0.0;
+    QTest::newRow("MdAlfa") << 4 << "Text27" << "q" << kTwoLines << 0.0;
+    QTest::newRow("year") << 4 << "Text4" << "20x6" << kTwoLines << 0.0;
+    QTest::newRow("month") << 4 << "Text3" << "" << kTwoLines << 0.0;
+    QTest::newRow("day") << 4 << "Text2" << "двадцать" << kTwoLines << 0.0;
+}
+
+void Form16Test::startRefusals()
+{
+    QFETCH(int, theory);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(double, sunMass);
+
+    if (theory)
+        click(indexed("Option9", theory));
+    if (!box.isEmpty())
+        set(box, text);
+    const double jdBefore = Main.JD;
+    click("Command1");
+    QCOMPARE(int(messages_->messages.size()), 1);
+    QCOMPARE(messages_->messages[0].text, message);
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
+    if (message == kTwoLines)
+        QCOMPARE(Main.TxtBuf, std::string("Введите правильно данные\n"));
+    if (sunMass != 0)
+        QCOMPARE(Main.mPl[0], sunMass);
+    // No step: nothing shown, no date converted.
+    QCOMPARE(f_->loop.clock.steps, int64_t(0));
+    QVERIFY(control("Text19")->text().isEmpty());
+    QCOMPARE(Main.JD, jdBefore);
+    // "Продолжить" and "+ 1 шаг" have no run to go on with.
+    click("Command5");
+    click("Command6");
+    QVERIFY(control("Text19")->text().isEmpty());
+}
+
+// "Start+Stop": "Начать" computes exactly one step and the date advances once; "+ 1 шаг" one more;
+// "JD = JD0" brings the start date back.
+void Form16Test::oneStepByStartStopAndPlusOneStep()
+{
+    click(indexed("Option9", 4));
+    tick("Check1", true);
+    set("Text2", "29,2501");
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    QCOMPARE(f_->loop.clock.steps, int64_t(1));
+    QCOMPARE(control("Text19")->text(), QString("ut=06:00:08-29.03.2006 г. н.э."));
+    QVERIFY(std::fabs(number(control("Text5")) - 2453823.7501) < 1e-9);
+    QVERIFY(std::fabs(f_->loop.clock.jd - (2453823.7501 + 0.0005)) < 1e-9);
+    for (int n : {35, 45, 55, 65, 38, 48, 58, 68, 39, 49, 59, 69})
+        QVERIFY2(!control(QStringLiteral("Text%1").arg(n))->text().isEmpty(), qPrintable(QString::number(n)));
+
+    click("Command6");
+    QCOMPARE(f_->loop.clock.steps, int64_t(2));
+    QVERIFY(std::fabs(number(control("Text5")) - (2453823.7501 + 0.0005)) < 1e-9);
+    QVERIFY(std::fabs(f_->loop.clock.jd - (2453823.7501 + 0.001)) < 1e-9);
+
+    set("Text2", "1");
+    click("Command18");
+    QCOMPARE(control("Text4")->text(), QString("2006"));
+    QCOMPARE(control("Text3")->text(), QString("3"));
+    QCOMPARE(control("Text2")->text(), QString("29,2501"));
+    QVERIFY(messages_->messages.empty());
+}
+
+// The first step after "Начать" has no previous step of its own: a run that starts with the Sun up after
+// one that ended with it down reports no rising.
+void Form16Test::firstStepReportsNoRising()
+{
+    click(indexed("Option9", 4));
+    tick("Check1", true);
+    set("Text2", "29");  // 2 h local time: the Sun is down
+    click("Command1");
+    QVERIFY(f_->loop.view.HgtT[0] < -10);
+    set("Text2", "29,4");  // the Sun is up
+    click("Command1");
+    QVERIFY(f_->loop.view.HgtT[0] > 10);
+    QVERIFY(control("Text28")->text().isEmpty());
+    QVERIFY(control("Text29")->text().isEmpty());
+    QVERIFY(messages_->messages.empty());
+}
+
+// A run stopped by "Остановить" after a few steps; while it goes, "Начать", "Продолжить" and "+ 1 шаг"
+// change nothing. "Продолжить" then goes on from the next date.
+void Form16Test::runStoppedAndButtonsIgnoredWhileRunning()
+{
+    click(indexed("Option9", 4));
+    bool running = false;
+    int64_t stepsSeen = 0;
+    duringRun([&] {
+        running = f_->loop.Running();
+        stepsSeen = f_->loop.clock.steps;
+        set("Text2", "1");
+        click("Command1");
+        click("Command5");
+        click("Command6");
+        click("Command4");
+    });
+    click("Command1");
+    QVERIFY(running);
+    QVERIFY(!f_->loop.Running());
+    QCOMPARE(Main.kodStop, int16_t(1));
+    const int64_t steps = f_->loop.clock.steps;
+    QVERIFY(steps >= 1);
+    QVERIFY(steps >= stepsSeen && steps <= stepsSeen + 1);
+    QCOMPARE(f_->loop.clock.year0, 2006);
+    QCOMPARE(f_->loop.clock.day0, 29.4);
+    QVERIFY(std::fabs(f_->loop.clock.jd - (2453823.9 + steps * 0.0005)) < 1e-7);
+    QVERIFY(messages_->messages.empty());
+
+    duringRun([&] { click("Command4"); });
+    click("Command5");
+    QVERIFY(f_->loop.clock.steps > steps);
+    QVERIFY(std::fabs(f_->loop.clock.jd - (2453823.9 + f_->loop.clock.steps * 0.0005)) < 1e-7);
+}
+
+// "Закрыть форму" during a run stops it; the window closes with the ET - UT and Moon windows once the
+// loop has returned, and the planets' window stays.
+void Form16Test::closeDuringRunClosesAfterTheLoop()
+{
+    click("Command7");
+    click("Command9");
+    click("Command10");
+    QVERIFY(forms.isLoaded<Form17>() && forms.isLoaded<Form21>() && forms.isLoaded<Form22>());
+    click(indexed("Option9", 1));
+    bool stillOpen = false;
+    duringRun([&] {
+        click("Command14");
+        stillOpen = forms.isLoaded<Form16>() && f_->loop.Running();
+    });
+    click("Command1");
+    QVERIFY(stillOpen);
+    QVERIFY(!forms.isLoaded<Form16>());
+    QVERIFY(!forms.isLoaded<Form17>());
+    QVERIFY(!forms.isLoaded<Form21>());
+    QVERIFY(forms.isLoaded<Form22>());
+    QVERIFY(messages_->messages.empty());
+}
+
+// "Выход" of the startup window during a run ends it without a step more.
+void Form16Test::exitDuringRun()
+{
+    click(indexed("Option9", 4));
+    int64_t stepsAtExit = -1;
+    duringRun([&] {
+        stepsAtExit = f_->loop.clock.steps;
+        QPushButton* exit = findByName<QPushButton>(&forms.get<Form1>(), "Command9");
+        QVERIFY(exit);
+        QCOMPARE(exit->text(), QString("Выход"));
+        exit->click();
+    });
+    Form16* window = f_;
+    click("Command1");
+    QVERIFY(!forms.isLoaded<Form16>());
+    QVERIFY(stepsAtExit >= 0);
+    QVERIFY(window->loop.clock.steps <= stepsAtExit + 1);
+    QVERIFY(!window->loop.Running());
+    QVERIFY(messages_->messages.empty());
+}
+
+// "JPL2" and a date that no DE405 file holds: the reader's message and no step.
+void Form16Test::jpl2DateOutsideTheFiles()
+{
+    click(indexed("Option9", 3));
+    set("Text4", "1500");
+    click("Command1");
+    QCOMPARE(int(messages_->messages.size()), 1);
+    QCOMPARE(messages_->messages[0].text, QString("В файлах DE405 нет такой даты"));
+    QCOMPARE(f_->loop.clock.steps, int64_t(0));
+    QVERIFY(control("Text19")->text().isEmpty());
+    QVERIFY(!JplFileIsOpen());
+}
+
+// "Закрыть форму" closes the DE405 file that a "JPL2" start opened, whatever another window left in the
+// state word kodFile.
+void Form16Test::closeClosesTheDe405File_data()
+{
+    QTest::addColumn<int>("kodFile");
+    QTest::newRow("kodFile 10") << 10;
+    QTest::newRow("kodFile changed by another window") << 0;
+    QTest::newRow("kodFile another window's code") << 3;
+}
+
+void Form16Test::closeClosesTheDe405File()
+{
+    QFETCH(int, kodFile);
+    const QString jpl = de405Folder();
+    if (jpl.isEmpty())
+        QSKIP("no DE405 files");
+    SetJplFolder(std::filesystem::path(QFile::encodeName(jpl).toStdString()));
+    click(indexed("Option9", 3));
+    tick("Check1", true);
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    QCOMPARE(f_->loop.clock.steps, int64_t(1));
+    QVERIFY(JplFileIsOpen());
+    Main.kodFile = int16_t(kodFile);
+    click("Command14");
+    QVERIFY(!JplFileIsOpen());
+    QVERIFY(!forms.isLoaded<Form16>());
+}
+
+// The scale bar: the caption shows a fifth of the value in million km per cm, Masht is the value times
+// 1e8 metres, and the two Cartesian pictures are drawn afresh.
+void Form16Test::scaleBar_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("masht");
+    QTest::newRow("1") << 1 << "Масштаб = 0,2 млн.км/см" << 1e8;
+    QTest::newRow("12") << 12 << "Масштаб = 2,4 млн.км/см" << 1.2e9;
+    QTest::newRow("500") << 500 << "Масштаб = 100 млн.км/см" << 5e10;
+}
+
+void Form16Test::scaleBar()
+{
+    QFETCH(int, value);
+    QFETCH(QString, caption);
+    QFETCH(double, masht);
+    PictureBox* helio = control<PictureBox>("Picture2");
+    const QPointF centre = helio->toPixel(5, 5);
+    helio->Circle(5, 5, 0.5, Qt::red, QColor(Qt::red));
+    QCOMPARE(helio->image().pixelColor(centre.toPoint()), QColor(Qt::red));
+    control<QScrollBar>("HScroll1")->setValue(value);
+    QCOMPARE(control<QLabel>("Label4")->text(), caption);
+    QCOMPARE(QString::fromStdString(Main.TxtBuf), caption);
+    QCOMPARE(Main.Masht, masht);
+    QCOMPARE(helio->image().pixelColor(centre.toPoint()), QColor(Qt::white));
+}
+
+// One step draws the Sun's marks where the grid's horizontal values put them: on the chart at azimuth/30,
+// altitude/30, in the horizon pictures; the next step erases the old chart mark unless "траектории" is
+// ticked.
+void Form16Test::sunMarks()
+{
+    click(indexed("Option9", 4));
+    tick("Check1", true);
+    set("Text1", "4");  // Mars, far from the Sun
+    click("Command1");
+    PictureBox* chart = control<PictureBox>("Picture4");
+    const double az = number(control("Text40")), alt = number(control("Text60"));
+    QCOMPARE(az, std::trunc(f_->loop.view.AzimT[0] * 1e6) / 1e6);
+    QVERIFY(alt > 10 && alt < 60);
+    const QPoint first = chart->toPixel(az / 30, alt / 30).toPoint();
+    const QColor sun(240, 240, 0);
+    QCOMPARE(chart->image().pixelColor(first), sun);
+    // The Sun's disc at the centre of the eclipse picture, the observer in the horizon picture.
+    PictureBox* sky = control<PictureBox>("Picture3");
+    QCOMPARE(sky->image().pixelColor(sky->toPixel(0.1, 0.1).toPoint()), sun);
+    PictureBox* topo = control<PictureBox>("Picture1");
+    QCOMPARE(topo->image().pixelColor(topo->toPixel(0, 5).toPoint()), QColor(0, 200, 255));
+
+    // An hour later the Sun has moved by more than its mark: the old mark is erased.
+    set("Text26", "0,05");
+    click("Command6");
+    click("Command6");
+    const QPoint second = chart->toPixel(f_->loop.view.AzimT[0] / 30, f_->loop.view.HgtT[0] / 30).toPoint();
+    QVERIFY((second - first).manhattanLength() > 20);
+    QCOMPARE(chart->image().pixelColor(second), sun);
+    QCOMPARE(chart->image().pixelColor(first), QColor(Qt::white));
+
+    // With "траектории" the marks stay.
+    tick("Check2", true);
+    click("Command6");
+    QCOMPARE(chart->image().pixelColor(second), sun);
+    QVERIFY(messages_->messages.empty());
+}
+
+// Offsets of the eclipse picture: in "ГОР" a body west of the centre (larger azimuth) lies right of it,
+// in "ЭКВ" a body east of it (larger right ascension) left of it; differences across ±180 degrees are the
+// short way round.
+void Form16Test::offsetsOfTheEclipsePicture_data()
+{
+    QTest::addColumn<bool>("equatorial");
+    QTest::addColumn<double>("centre");  // azimuth or right ascension of the centre
+    QTest::addColumn<double>("body");
+    QTest::addColumn<double>("x");
+    QTest::newRow("ГОР, west of the centre") << false << 10.0 << 10.5 << 0.25;
+    QTest::newRow("ГОР, across 180") << false << 179.9 << -179.9 << 0.1;
+    QTest::newRow("ГОР, across 180 the other way") << false << -179.9 << 179.9 << -0.1;
+    QTest::newRow("ЭКВ, east of the centre") << true << 10.0 << 10.5 << -0.5;
+    QTest::newRow("ЭКВ, across 0") << true << 359.8 << 0.2 << -0.4;
+    QTest::newRow("ЭКВ, across 0 the other way") << true << -0.2 << 359.9 << -0.1;
+}
+
+void Form16Test::offsetsOfTheEclipsePicture()
+{
+    QFETCH(bool, equatorial);
+    QFETCH(double, centre);
+    QFETCH(double, body);
+    QFETCH(double, x);
+    SkyView& v = f_->loop.view;
+    v.KcosHgt = 2;  // altitude 60 degrees
+    v.KcosDel = 1;
+    v.AzimT[0] = v.AlfT[0] = centre;
+    v.AzimT[5] = v.AlfT[5] = body;
+    v.HgtT[0] = v.DelT[0] = 1;
+    v.HgtT[5] = v.DelT[5] = 1.5;
+    QVERIFY(std::fabs(f_->views().OffsetX(equatorial, false, 0, 5) - x) < 1e-9);
+    QCOMPARE(f_->views().OffsetY(equatorial, false, 0, 5), 0.5);
+}
+
+QTEST_MAIN(Form16Test)
+#include "form16_test.moc"
