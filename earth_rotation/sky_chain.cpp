@@ -117,9 +117,9 @@ bool SkyPositionsJpl2()
     // A stop asked for before the step still lets the step be computed; a failed evaluation sets the flag.
     const int16_t stopBefore = m.kodStop;
     m.kodStop = 0;
-    for (int32_t i : {0, 3, 11, static_cast<int>(b)}) {
-        if (i == b && b == 11) break;  // the Moon once
-        JplEval(i, 1);
+    const int32_t bodies[4] = {0, 3, 11, b};
+    for (int k = 0; k < (b == 11 ? 3 : 4); ++k) {
+        JplEval(bodies[k], 1);
         if (m.kodStop == 1) return false;
     }
     m.kodStop = stopBefore;
@@ -166,6 +166,10 @@ bool SkyPositionsElements(SkyTheory theory, bool moonPerturb, bool planetPerturb
         ElemDox0Plus();
     }
     bool ok = true;
+    // The heliocentric velocities take the Sun as the centre also while the startup window's Earth-Moon
+    // mode is on; New0 gives that mode back as it found it.
+    const int16_t moonMode = m.kodMoon;
+    m.kodMoon = 0;
     // The Moon, relative to the Earth.
     if (theory == SkyTheory::New0) {
         MoonShort((m.JDet - m.JD2000) / 36525);
@@ -216,6 +220,7 @@ bool SkyPositionsElements(SkyTheory theory, bool moonPerturb, bool planetPerturb
             if (SkyPerturbPlanet()) PlaceAgain(b, m.Rik(0, b));
         }
     }
+    if (theory == SkyTheory::New0) m.kodMoon = moonMode;
     m.JD = m.JDut;
     return true;
 }

@@ -57,7 +57,8 @@ bool SkyPerturbPlanet();
 // false when an evaluation failed (JplEval has shown its message and set kodStop).
 // Element theories (New0, JPL0, Dox0+; the tables use Dox0+): returns false when an element set gives no
 // ellipse. `moonPerturb` is "+dLl", `planetPerturb` "+dLp" (bodies 5..9 are left unperturbed).
-// Both leave kodMoon = 0; the element theories also kodBary = 0.
+// The velocities are heliocentric whatever the Earth-Moon mode kodMoon; JPL2, JPL0, Dox0+ and the tables
+// leave kodMoon = 0 (JPL0, Dox0+ and the tables also kodBary = 0), New0 leaves kodMoon as it was.
 bool SkyPositionsJpl2();
 bool SkyPositionsElements(SkyTheory theory, bool moonPerturb, bool planetPerturb);
 

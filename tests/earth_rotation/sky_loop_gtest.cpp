@@ -1,0 +1,922 @@
+// The sky simulator's stepping loop and coordinate chain: sunrise and sunset, equinoxes and solstices, the
+// total eclipse of 29 March 2006 and the sidereal time against ERFA (the Moon from the DE405 reader); the
+// DE405 read-on across a record and a file boundary; the loop's failures (settings that are not numbers, a
+// date outside the record in memory, a start outside the files) and its order (one step, the first step's
+// rising test, the finer step near an equinox, the report hooks); the inverse chain and the grid rows.
+
+#include <gtest/gtest.h>
+#include <erfa.h>
+#include <erfam.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/mass_sets.h"
+#include "core/messages.h"
+#include "core/startup.h"
+#include "core/stat_state.h"
+#include "earth_rotation/sky_loop.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double kMjd0 = 2400000.5;
+constexpr double kEarthR = 6378140;   // the observer's sphere, m
+constexpr double kSunDiam = 1.392e9;  // m
+constexpr double kRefraction = 2040.0 / 3600;  // degrees at the horizon
+
+fs::path ProgramJpl()
+{
+    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
+    return fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
+}
+
+bool HaveJpl(std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (!fs::exists(ProgramJpl() / n)) return false;
+    return true;
+}
+
+struct Messages {
+    std::vector<std::string> texts;
+    Messages() { CoreMsgHandler = [this](const std::string& t, const std::string&) { texts.push_back(t); }; }
+    ~Messages() { CoreMsgHandler = nullptr; }
+    bool Has(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
+};
+
+// ---- Independent references (ERFA) ---------------------------------------------------------------------
+
+// Precession (IAU 1976) and nutation (IAU 1980) matrix of the TT date; `nutation` false gives the mean
+// equator of date.
+void PrecNut(double tt, bool nutation, double rnp[3][3])
+{
+    double rp[3][3];
+    eraPmat76(kMjd0, tt - kMjd0, rp);
+    if (!nutation) {
+        eraCr(rp, rnp);
+        return;
+    }
+    double dpsi, deps, rn[3][3];
+    eraNut80(kMjd0, tt - kMjd0, &dpsi, &deps);
+    eraNumat(eraObl80(kMjd0, tt - kMjd0), dpsi, deps, rn);
+    eraRxr(rn, rp, rnp);
+}
+
+// Geocentric apparent Sun (aberration by the Earth's velocity), equator of J2000, metres.
+void SunApparentJ2000(double tt, double p[3])
+{
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(kMjd0, tt - kMjd0, pvh, pvb);
+    double s[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
+    const double tau = eraPm(s) / ERFA_DC;  // days
+    for (int i = 0; i < 3; ++i) p[i] = (s[i] + tau * pvh[1][i]) * ERFA_DAU;
+}
+
+// A geocentric vector of the equator of J2000 (m) to topocentric right ascension, declination (radians)
+// and distance for an observer on a sphere of 6378140 m; mean sidereal time of UT.
+void Topocentric(const double pJ2000[3], double tt, double ut, double lonDeg, double latDeg, double& ra,
+                 double& dec, double& dist)
+{
+    double rnp[3][3], q[3], p[3] = {pJ2000[0], pJ2000[1], pJ2000[2]};
+    PrecNut(tt, true, rnp);
+    eraRxp(rnp, p, q);
+    const double lmst = eraGmst82(kMjd0, ut - kMjd0) + lonDeg / ERFA_DR2D;
+    const double phi = latDeg / ERFA_DR2D;
+    q[0] -= kEarthR * std::cos(phi) * std::cos(lmst);
+    q[1] -= kEarthR * std::cos(phi) * std::sin(lmst);
+    q[2] -= kEarthR * std::sin(phi);
+    eraC2s(q, &ra, &dec);
+    dist = eraPm(q);
+}
+
+// Altitude of the Sun's upper limb with the horizon refraction, degrees.
+double SunUpperLimb(double ut, double dtSec, double lonDeg, double latDeg)
+{
+    const double tt = ut + dtSec / 86400;
+    double p[3], ra, dec, dist;
+    SunApparentJ2000(tt, p);
+    Topocentric(p, tt, ut, lonDeg, latDeg, ra, dec, dist);
+    const double H = eraGmst82(kMjd0, ut - kMjd0) + lonDeg / ERFA_DR2D - ra;
+    const double phi = latDeg / ERFA_DR2D;
+    const double h = std::asin(std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(H));
+    return h * ERFA_DR2D + kRefraction + std::atan(kSunDiam / 2 / dist) * ERFA_DR2D;
+}
+
+// The root of f between a and b (f(a), f(b) of opposite signs).
+double Root(const std::function<double(double)>& f, double a, double b)
+{
+    double fa = f(a);
+    for (int i = 0; i < 60; ++i) {
+        const double m = (a + b) / 2, fm = f(m);
+        if ((fm < 0) == (fa < 0)) {
+            a = m;
+            fa = fm;
+        } else {
+            b = m;
+        }
+    }
+    return (a + b) / 2;
+}
+
+// Seconds of "...hh:mm:ss" at the end of a text.
+double ClockSeconds(const std::string& text)
+{
+    const std::size_t n = text.size();
+    if (n < 8) return -1;
+    int h = 0, m = 0, s = 0;
+    if (std::sscanf(text.c_str() + n - 8, "%d:%d:%d", &h, &m, &s) != 3) return -1;
+    return h * 3600.0 + m * 60 + s;
+}
+
+// A difference of two times of day in seconds, brought into (-43200, 43200].
+double DaySeconds(double a, double b)
+{
+    double d = std::fmod(a - b, 86400.0);
+    if (d > 43200) d -= 86400;
+    if (d <= -43200) d += 86400;
+    return d;
+}
+
+std::string MinutesText(double seconds)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.12f", seconds / 60);
+    return buf;
+}
+
+// ---- The fixture: the shared state as the startup load leaves it, one loop ------------------------------
+
+class SkyLoopTest : public ::testing::Test {
+protected:
+    Messages msgs;
+    SkyLoop loop;
+    int64_t maxSteps = 1;
+    std::function<void()> afterStep;  // runs after every step (the event pump of the test)
+
+    void SetUp() override
+    {
+        Main = {};
+        Stat = {};
+        InitConstants();
+        JplClose();
+        SetJplFolder(ProgramJpl());
+        MassJPL();
+        loop = SkyLoop();
+        afterStep = nullptr;
+        maxSteps = 1;
+        loop.Load();
+        loop.pumpInterval = 0ms;
+        loop.hooks.pumpEvents = [this] {
+            if (afterStep) afterStep();
+            return loop.clock.steps < maxSteps;
+        };
+        Main.Nvyb = 11;
+        Main.ObsL = 37.6;
+        Main.ObsB = 55.75;
+        loop.settings.theory = SkyTheory::Dox0Plus;
+        loop.settings.et1FromScreen = true;
+        loop.settings.et2FromScreen = true;
+    }
+    void TearDown() override { JplClose(); }
+
+    // A start at the UT Julian date `ut` (Gregorian, hours from midnight) running `steps` steps.
+    SkyEnd StartAt(double ut, int64_t steps, int16_t napr = 1)
+    {
+        int iy, im, id;
+        double fd;
+        eraJd2cal(ut, 0, &iy, &im, &id, &fd);
+        maxSteps = steps;
+        SkyStart s;
+        s.year = iy;
+        s.month = im;
+        s.day = id + fd;
+        s.napr = napr;
+        s.startStop = steps == 1;
+        return loop.Start(s);
+    }
+
+    void UseJpl2(double dtSec)
+    {
+        loop.settings.theory = SkyTheory::JPL2;
+        loop.settings.et1Text = MinutesText(dtSec);
+        loop.settings.et2Text = "0";
+    }
+};
+
+// ---- Against ERFA --------------------------------------------------------------------------------------
+
+// Sunrise and sunset at two sites, one of them west and south: "восход" and "заход" show the local mean time
+// of the first step after the Sun's upper limb (34' refraction) reaches the horizon.
+TEST_F(SkyLoopTest, SunriseAndSunsetAgainstErfa)
+{
+    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    struct Case {
+        double lon, lat, day0;  // the site and the UT day (JD of 0 h)
+    };
+    const Case cases[] = {{37.6, 55.75, 2453823.5}, {-70.65, -33.45, 2453823.5}, {-70.65, -33.45, 2453907.5}};
+    const double dt = 65;  // ET1 - UT, s
+    const double step = 0.0005;
+    for (const Case& c : cases) {
+        for (bool rising : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "site " << c.lon << ", " << c.lat << (rising ? " rising" : " setting"));
+            auto f = [&](double t) { return SunUpperLimb(t, dt, c.lon, c.lat); };
+            // The UT of the event from a scan of the local day.
+            const double local0 = c.day0 - c.lon / 360;
+            double tRef = 0;
+            for (double t = local0; t < local0 + 1; t += 0.01)
+                if ((f(t) < 0 && f(t + 0.01) > 0 && rising) || (f(t) > 0 && f(t + 0.01) < 0 && !rising)) {
+                    tRef = Root(f, t, t + 0.01);
+                    break;
+                }
+            ASSERT_GT(tRef, 0);
+
+            SetUp();
+            UseJpl2(dt);
+            Main.ObsL = c.lon;
+            Main.ObsB = c.lat;
+            loop.settings.stepText = "0,0005";
+            double tEvent = 0;
+            std::string text;
+            afterStep = [&] {
+                const std::string& t = rising ? loop.texts.rising : loop.texts.setting;
+                if (tEvent == 0 && !t.empty()) {
+                    tEvent = Main.JDut;
+                    text = t;
+                    maxSteps = 0;
+                }
+            };
+            StartAt(tRef - 0.01, 200);
+            ASSERT_GT(tEvent, 0) << (msgs.texts.empty() ? "" : msgs.texts.back());
+            // The first step after the event.
+            EXPECT_GE(tEvent, tRef - 2.0 / 86400);
+            EXPECT_LT(tEvent, tRef + step + 2.0 / 86400);
+            // The text is the local mean time (UT + ObsL/15 h) of that step.
+            const double lmt = std::fmod(tRef + 0.5 + c.lon / 360, 1.0) * 86400;
+            const double shown = ClockSeconds(text);
+            EXPECT_EQ(text.substr(0, 6), "LTet2=");
+            EXPECT_GE(DaySeconds(shown, lmt), -3.0);
+            EXPECT_LE(DaySeconds(shown, lmt), step * 86400 + 3.0);
+        }
+    }
+}
+
+// Row 4's Sun longitude passes 0, 90, 180, 270 at the first step after the instant of the mean longitude of
+// date with aberration.
+TEST_F(SkyLoopTest, EquinoxesAndSolsticesAgainstErfa)
+{
+    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    const double dt = 65;
+    const double step = 0.001;
+    auto meanLongitude = [](double tt) {
+        double p[3], rp[3][3], q[3];
+        SunApparentJ2000(tt, p);
+        PrecNut(tt, false, rp);
+        eraRxp(rp, p, q);
+        const double eps = eraObl80(kMjd0, tt - kMjd0);
+        const double y = q[1] * std::cos(eps) + q[2] * std::sin(eps);
+        double l = std::atan2(y, q[0]) * ERFA_DR2D;
+        if (l < 0) l += 360;
+        return l;
+    };
+    const double guesses[] = {2453815.27, 2453908.02, 2454001.67, 2454091.51};  // 2006, TT
+    const double targets[] = {0, 90, 180, 270};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(testing::Message() << "longitude " << targets[k]);
+        auto f = [&](double tt) { return SkyWrap180(meanLongitude(tt) - targets[k]); };
+        const double tRef = Root(f, guesses[k] - 0.3, guesses[k] + 0.3);
+        ASSERT_NEAR(f(tRef), 0, 1e-6);
+
+        SetUp();
+        UseJpl2(dt);
+        loop.settings.stepText = "0,001";
+        double tPass = 0, previous = -1;
+        afterStep = [&] {
+            const double l = loop.texts.grid[4][0];
+            if (tPass == 0 && previous >= 0 && SkyWrap180(previous - targets[k]) < 0 &&
+                SkyWrap180(l - targets[k]) >= 0) {
+                tPass = Main.JDet;
+                maxSteps = 0;
+            }
+            previous = l;
+        };
+        StartAt(tRef - dt / 86400 - 0.02, 100);
+        ASSERT_GT(tPass, 0);
+        EXPECT_GE(tPass, tRef - 3.0 / 86400);
+        EXPECT_LT(tPass, tRef + step + 3.0 / 86400);
+    }
+}
+
+// The total eclipse of 29 March 2006 seen from its central line: the step of least Sun-Moon offset in the
+// topocentric equatorial row, an offset below 0,01 degree, the Moon's disc the larger.
+TEST_F(SkyLoopTest, TotalEclipseOnTheCentralLine)
+{
+    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    const double dt = 65, lon = 16 + 44.0 / 60, lat = 23 + 9.0 / 60;
+    const double step = 0.0002;
+    // The reference: the Moon from the DE405 reader (geocentric, equator of J2000, light time by its
+    // geocentric velocity), the Sun from ERFA, both carried to the same observer.
+    Main.JD = 2453823.925;
+    JplLoad();
+    ASSERT_EQ(Main.kodStop, 0);
+    auto separation = [&](double ut) {
+        const double tt = ut + dt / 86400;
+        Main.JDjpl = tt;
+        JplEval(11, 0);
+        double m[3] = {Main.X[11], Main.Y[11], Main.Z[11]};
+        const double tau = eraPm(m) / ERFA_DC;
+        for (int i = 0; i < 3; ++i) m[i] = (m[i] - tau * (i == 0 ? Main.VX[11] : i == 1 ? Main.VY[11] : Main.VZ[11])) * ERFA_DAU;
+        double s[3], raS, decS, dS, raM, decM, dM;
+        SunApparentJ2000(tt, s);
+        Topocentric(s, tt, ut, lon, lat, raS, decS, dS);
+        Topocentric(m, tt, ut, lon, lat, raM, decM, dM);
+        return eraSeps(raS, decS, raM, decM) * ERFA_DR2D;
+    };
+    double a = 2453823.9, b = 2453823.95;
+    for (int i = 0; i < 80; ++i) {
+        const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+        if (separation(m1) < separation(m2))
+            b = m2;
+        else
+            a = m1;
+    }
+    const double tRef = (a + b) / 2;
+    JplClose();
+    ASSERT_LT(separation(tRef), 0.01);
+
+    SetUp();
+    UseJpl2(dt);
+    Main.ObsL = lon;
+    Main.ObsB = lat;
+    loop.settings.stepText = "0,0002";
+    double best = 1e9, tBest = 0, radMoon = 0, radSun = 0;
+    afterStep = [&] {
+        const auto& g = loop.texts.grid[7];
+        const double dra = SkyWrap180(g[1] - g[0]) * std::cos(g[2] / ERFA_DR2D);
+        const double off = std::hypot(dra, g[3] - g[2]);
+        if (off < best) {
+            best = off;
+            tBest = Main.JDut;
+            radMoon = loop.view.RadT[11];
+            radSun = loop.view.RadT[0];
+        }
+    };
+    StartAt(tRef - 0.01, 100);
+    EXPECT_LT(best, 0.01);
+    EXPECT_NEAR(tBest, tRef, step + 2.0 / 86400);
+    EXPECT_GT(radMoon, radSun);
+}
+
+// GMST and LMST with an ET2 - UT law: "GMST" shows the mean sidereal time of JDut + (ET2 - UT)/86400, "LMST"
+// that plus the east longitude, within 0 to 24 h also in the west.
+TEST_F(SkyLoopTest, SiderealTimesOfTheRotationLaw)
+{
+    Stat.XlawDT(0, 2) = 40;
+    Stat.XlawDT(1, 2) = 100;
+    Stat.XlawDT(2, 2) = 30;
+    Stat.XlawDT(4, 2) = 1;
+    Main.T02 = 2451545;
+    loop.settings.et2FromScreen = false;
+    struct Case {
+        double ut, lon;
+    };
+    const Case cases[] = {{2453823.9, 37.6}, {2453823.1, -120}, {2378497.3, -170}, {2460000.77, 175}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "JD " << c.ut << " ObsL " << c.lon);
+        Main.ObsL = c.lon;
+        ASSERT_EQ(StartAt(c.ut, 1), SkyEnd::Stopped);
+        const double t = (Main.JDut - 2451545) / 36525;
+        const double et2 = 40 + 100 * t + 30 * t * t;
+        EXPECT_NEAR(loop.texts.et2Minutes, et2 / 60, 1e-6);
+        const double gmst = eraGmst82(kMjd0, Main.JDut + et2 / 86400 - kMjd0) / ERFA_D2PI * 86400;
+        EXPECT_GE(DaySeconds(ClockSeconds(loop.texts.gmst), gmst), -1.01);
+        EXPECT_LE(DaySeconds(ClockSeconds(loop.texts.gmst), gmst), 0.01);
+        const double lmst = std::fmod(gmst + c.lon / 360 * 86400 + 86400, 86400);
+        ASSERT_EQ(loop.texts.lmst.size(), 8u) << loop.texts.lmst;
+        EXPECT_GE(DaySeconds(ClockSeconds(loop.texts.lmst), lmst), -1.01);
+        EXPECT_LE(DaySeconds(ClockSeconds(loop.texts.lmst), lmst), 0.01);
+        EXPECT_EQ(loop.texts.lmst[0] == '-', false);
+        // "UTet2" is universal time moved by ET2 - UT.
+        const double utEt2 = std::fmod(Main.JDut + 0.5 + et2 / 86400, 1.0) * 86400;
+        EXPECT_NEAR(DaySeconds(ClockSeconds(loop.texts.utEt2), utEt2), -0.5, 0.51);
+    }
+}
+
+// ---- DE405 read-on -------------------------------------------------------------------------------------
+
+// A JPL2 run forward across record ends and the 1980/2000 file boundary, and backward within a record:
+// every step's heliocentric Earth and body equal those from a fresh load of the step's date.
+TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
+{
+    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    struct Sample {
+        double jdet;
+        double earth[3], body[3];
+    };
+    struct Case {
+        double ut, step;
+        int16_t napr;
+        int steps;
+        int body;
+    };
+    const Case cases[] = {{2451520.3, 3.0, 1, 12, 4}, {2451540.1, 1.5, -1, 2, 2}, {2451500.7, 7.25, 1, 10, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from JD " << c.ut << " step " << c.napr * c.step);
+        SetUp();
+        UseJpl2(60);
+        Main.Nvyb = c.body;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4f", c.step);
+        loop.settings.stepText = buf;
+        std::vector<Sample> samples;
+        loop.hooks.drawHelioMarks = [&](int16_t nobj) {
+            if (nobj != 0) return;  // right after the positions
+            Sample s{Main.JDet, {Main.X[3], Main.Y[3], Main.Z[3]}, {Main.X[c.body], Main.Y[c.body], Main.Z[c.body]}};
+            samples.push_back(s);
+        };
+        EXPECT_NE(StartAt(c.ut, c.steps, c.napr), SkyEnd::Fault) << (msgs.texts.empty() ? "" : msgs.texts.back());
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(c.steps));
+        EXPECT_TRUE(msgs.texts.empty());
+        for (const Sample& s : samples) {
+            Main.JD = s.jdet;
+            JplLoad();
+            ASSERT_EQ(Main.kodStop, 0);
+            Main.JDjpl = s.jdet;
+            for (int b : {0, 3, 11, c.body}) JplEval(b, 1);
+            const double f = Main.mPl[11] / Main.mPl[3];
+            for (int i = 0; i < 3; ++i) {
+                const double* P[3] = {Main.X.data(), Main.Y.data(), Main.Z.data()};
+                const double earth = P[i][3] - f * P[i][11] - P[i][0];
+                const double body = c.body == 11 ? P[i][11] + (P[i][3] - f * P[i][11]) - P[i][0] : P[i][c.body] - P[i][0];
+                EXPECT_NEAR(s.earth[i], earth, 1e-3) << "JD " << s.jdet;
+                EXPECT_NEAR(s.body[i], body, 1e-3) << "JD " << s.jdet;
+            }
+        }
+    }
+}
+
+// A date that neither the record in memory nor the next one holds (a step over 32 days, or backward out of
+// the record) ends the run with the reader's message before that step is drawn, recorded or shown.
+TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
+{
+    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    struct Case {
+        double ut, step;
+        int16_t napr;
+    };
+    const Case cases[] = {{2453823.5, 60, 1}, {2453823.5, 20, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.napr * c.step);
+        SetUp();
+        UseJpl2(65);
+        loop.settings.stepText = std::to_string(static_cast<int>(c.step));
+        loop.settings.fileParam = true;
+        loop.settings.fileTimeYer = true;
+        int drawn = 0, records = 0;
+        loop.hooks.drawHelioMarks = [&](int16_t) { ++drawn; };
+        loop.hooks.writeParamRecord = [&] { ++records; return true; };
+        loop.hooks.writeTimeYerRecord = [&] { ++records; return true; };
+        double shownJd = 0;
+        loop.hooks.showTexts = [&](SkyTexts& t) {
+            shownJd = t.jd;
+            t.changed = 0;
+        };
+        EXPECT_EQ(StartAt(c.ut, 5, c.napr), SkyEnd::Fault);
+        EXPECT_EQ(loop.clock.steps, 1);
+        EXPECT_EQ(drawn, 3);  // Sun, Earth and body of the first step only
+        EXPECT_EQ(records, 0);
+        EXPECT_NEAR(shownJd, c.ut, 1e-6);
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_EQ(msgs.texts[0], "Ошибка чтения файлов JPL");
+        EXPECT_EQ(Main.kodStop, 1);
+        // The date of the failed step stays the next date: "Продолжить" fails the same way.
+        EXPECT_NEAR(loop.clock.jd, c.ut + c.napr * c.step, 1e-6);
+        msgs.texts.clear();
+    }
+}
+
+// "Начать" with "JPL2" and a date no file holds, or a file that is missing: the reader's message, no step.
+TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
+{
+    const fs::path empty = fs::temp_directory_path() / "orvane_sky_nojpl";
+    fs::create_directories(empty);
+    struct Case {
+        double ut;
+        bool emptyFolder;
+    };
+    const Case cases[] = {{2268923.5, false}, {2535000.5, false}, {2453823.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "JD " << c.ut << (c.emptyFolder ? " no files" : ""));
+        SetUp();
+        if (c.emptyFolder) SetJplFolder(empty);
+        UseJpl2(65);
+        int drawn = 0, headers = 0;
+        loop.hooks.drawHelioMarks = [&](int16_t) { ++drawn; };
+        loop.hooks.writeHeaders = [&] { ++headers; return true; };
+        EXPECT_EQ(StartAt(c.ut, 5), SkyEnd::NoDate);
+        EXPECT_EQ(loop.clock.steps, 0);
+        EXPECT_EQ(drawn, 0);
+        EXPECT_EQ(headers, 0);
+        EXPECT_TRUE(msgs.Has("В файлах DE405 нет такой даты"));
+        EXPECT_FALSE(JplFileIsOpen());
+        msgs.texts.clear();
+    }
+    fs::remove_all(empty);
+}
+
+// ---- Failures and order of the loop ------------------------------------------------------------------
+
+// A loop setting that is not a number, or a divisor of 0 where it is used, ends the run with "Ошибка
+// решения уравнений" and leaves the date where it was.
+TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SkySettings&)> set;
+    };
+    const Case cases[] = {
+        {"step letters", [](SkySettings& s) { s.stepText = "abc"; }},
+        {"step empty", [](SkySettings& s) { s.stepText = ""; }},
+        {"step two commas", [](SkySettings& s) { s.stepText = "0,0,5"; }},
+        {"step inf", [](SkySettings& s) { s.stepText = "inf"; }},
+        {"divisor 0", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "0"; }},
+        {"divisor 0,0", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "0,0"; }},
+        {"divisor letters", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "x"; }},
+        {"ET1 typed nan", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "nan"; }},
+        {"ET2 typed letters", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e"; }},
+    };
+    const double ut = 2453815.26;  // near the March equinox of 2006: the divisor is used
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        MassDox0();
+        c.set(loop.settings);
+        EXPECT_EQ(StartAt(ut, 3), SkyEnd::Fault);
+        EXPECT_EQ(loop.clock.steps, 0);
+        EXPECT_NEAR(loop.clock.jd, ut, 1e-9);
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_EQ(msgs.texts[0], "Ошибка решения уравнений");
+        msgs.texts.clear();
+    }
+    // The same settings in their accepted forms run.
+    SetUp();
+    MassDox0();
+    loop.settings.fileTimeYer = true;
+    loop.settings.stepText = " 0.0005 ";
+    loop.settings.divisorText = "1e1";
+    EXPECT_EQ(StartAt(ut, 3), SkyEnd::NoWindow);
+    EXPECT_EQ(loop.clock.steps, 3);
+    EXPECT_TRUE(msgs.texts.empty());
+}
+
+// Near an equinox or solstice (with "+File TimeYer") the step is divided and a report record written; with
+// the Sun's longitude a degree away the full step is used and no record written.
+TEST_F(SkyLoopTest, FinerStepAndReportNearAnEquinox)
+{
+    MassDox0();
+    struct Case {
+        double ut;
+        bool timeYer;
+        bool near;
+    };
+    // 2006: the Sun at about 89.5 and 88.9 degrees of longitude, and 359.5 with the report off.
+    const Case cases[] = {{2453908.018 - 0.52, true, true}, {2453908.018 - 1.15, true, false}, {2453815.268 - 0.5, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "JD " << c.ut);
+        SetUp();
+        MassDox0();
+        loop.settings.fileTimeYer = c.timeYer;
+        loop.settings.stepText = "0,0005";
+        loop.settings.divisorText = "10";
+        int timeYer = 0;
+        loop.hooks.writeTimeYerRecord = [&] { ++timeYer; return true; };
+        StartAt(c.ut, 1);
+        const double l = loop.texts.grid[4][0];
+        EXPECT_EQ((l > 89 && l < 91) || l > 359 || l < 1, c.near || !c.timeYer) << l;
+        EXPECT_EQ(Main.flagEquinox, c.near ? 1 : 0);
+        EXPECT_EQ(timeYer, c.near ? 1 : 0);
+        EXPECT_NEAR(loop.clock.dT, c.near ? 0.00005 : 0.0005, 1e-15);
+        EXPECT_NEAR(loop.clock.jd - c.ut, loop.clock.dT, 1e-8);
+    }
+}
+
+// "Start+Stop" and "+ 1 шаг" compute exactly one step each and move the date once; "Продолжить" goes on
+// from the next date. The first step after "Начать" reports no rising, whatever the previous run left.
+TEST_F(SkyLoopTest, OneStepAndTheFirstStepsRisingTest)
+{
+    MassDox0();
+    loop.settings.stepText = "0,01";
+    // A run at night (Moscow, 29 March 2006, 0 h local) leaves its values as the previous step's.
+    EXPECT_EQ(StartAt(2453823.5 - 37.6 / 360 - 0.5 + 0.5, 1), SkyEnd::Stopped);
+    EXPECT_EQ(loop.clock.steps, 1);
+    EXPECT_NEAR(loop.clock.jd, 2453823.5 - 37.6 / 360 + 0.01, 1e-8);
+    ASSERT_LT(loop.view.HgtT0[0] + Main.RrelPrev, 0);
+    // A new start at noon: the Sun is up, yet nothing rose between the two runs.
+    EXPECT_EQ(StartAt(2453823.5 - 37.6 / 360 + 0.5, 1), SkyEnd::Stopped);
+    ASSERT_GT(loop.view.HgtT[0] + loop.view.RadT[0], 0);
+    EXPECT_TRUE(loop.texts.rising.empty());
+    EXPECT_TRUE(loop.texts.setting.empty());
+    // "+ 1 шаг" and "Продолжить".
+    const double jd = loop.clock.jd;
+    EXPECT_EQ(loop.OneStep(1), SkyEnd::Stopped);
+    EXPECT_NEAR(loop.clock.jd, jd + 0.01, 1e-8);
+    EXPECT_NEAR(loop.texts.jd, jd, 1e-8);
+    maxSteps = 3;
+    loop.clock.steps = 0;
+    EXPECT_EQ(loop.Continue(-1), SkyEnd::NoWindow);
+    EXPECT_NEAR(loop.clock.jd, jd + 0.01 - 0.03, 1e-8);
+    // During a run the entry points do nothing.
+    SkyEnd inner = SkyEnd::Stopped;
+    afterStep = [&] { inner = loop.Continue(1); };
+    maxSteps = 1;
+    loop.clock.steps = 0;
+    loop.Continue(1);
+    EXPECT_EQ(inner, SkyEnd::Busy);
+}
+
+// "+dLp" with an observed planet beyond Mars leaves the planet unperturbed instead of ending the run; the
+// views and the records are called in the loop's order.
+TEST_F(SkyLoopTest, OuterPlanetsSkipThePerturbationAndTheHooksRunInOrder)
+{
+    MassDox0();
+    for (int b = 1; b <= 4; ++b)
+        for (int k = 1; k <= 8; ++k)
+            if (b != 3) Main.KvozPl(1, 10 * b + k) = Main.KvozPl(2, 10 * b + k) = 0.01;
+    const auto coefficients = Main.KvozPl;
+    for (int b : {2, 5, 9}) {
+        SCOPED_TRACE(testing::Message() << "body " << b);
+        double lon[2];
+        for (int p = 0; p < 2; ++p) {
+            SetUp();
+            MassDox0();
+            Main.KvozPl = coefficients;
+            Main.Npert1[2] = 1;
+            Main.Npert2[2] = 4;
+            Main.Nvyb = b;
+            loop.settings.planetPerturb = p == 1;
+            EXPECT_EQ(StartAt(2453823.9, 1), SkyEnd::Stopped);
+            lon[p] = loop.texts.grid[1][1];
+        }
+        if (b == 2)
+            EXPECT_NE(lon[0], lon[1]);
+        else
+            EXPECT_EQ(lon[0], lon[1]);
+        EXPECT_TRUE(msgs.texts.empty());
+    }
+    // The order of the views in a solar step and in a lunar step.
+    for (bool solar : {true, false}) {
+        SetUp();
+        MassDox0();
+        loop.settings.solarEclipse = solar;
+        loop.settings.renew = true;
+        std::string order;
+        loop.hooks.drawHelioMarks = [&](int16_t n) { order += "M" + std::to_string(n) + (Main.Nobj == n ? "" : "?"); };
+        loop.hooks.drawHelioLines = [&](int16_t n) { order += "L" + std::to_string(n); };
+        loop.hooks.drawTopoMarks = [&] { order += "T"; };
+        loop.hooks.drawSunSky = [&] { order += "S"; };
+        loop.hooks.drawBodySky = [&] { order += "B"; };
+        loop.hooks.drawShadowSky = [&] { order += "U"; };
+        loop.hooks.drawSkyGrid = [&] { order += "G"; };
+        loop.hooks.drawSunOutline = [&] { order += "O"; };
+        loop.hooks.initSkyPicture = [&] { order += "I"; };
+        loop.hooks.showTexts = [&](SkyTexts& t) { order += "X"; t.changed = 0; };
+        maxSteps = 2;
+        StartAt(2453823.9, 2);
+        // The Moon is nearer than the Sun: the Sun's disc is drawn first. The first step (started with
+        // "+обновить") reinitialises the eclipse picture.
+        const std::string step = std::string("M0M3M11L0L11T") + (solar ? "SBGO" : "SBUG");
+        EXPECT_EQ(order, step + "I" + "X" + step + "X" + "X");
+    }
+}
+
+// The grid: with "New0" rows 3 and 4 agree (positions of date), with "JPL0" and "Dox0+" they differ by the
+// precession since J2000; with "++Test" rows 8 and 9 agree, and the inverse chain of the report gives back
+// the direct values.
+TEST_F(SkyLoopTest, GridRowsAndTheInverseChain)
+{
+    struct Case {
+        SkyTheory theory;
+        bool test;
+    };
+    const Case cases[] = {{SkyTheory::New0, false}, {SkyTheory::JPL0, true}, {SkyTheory::Dox0Plus, true}, {SkyTheory::Dox0Plus, false}};
+    const double ut = 2453815.27 - 0.3;  // the Sun within a degree of the March equinox of 2006
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "theory " << static_cast<int>(c.theory) << (c.test ? " ++Test" : ""));
+        SetUp();
+        if (c.theory == SkyTheory::New0) MassNew0();
+        if (c.theory == SkyTheory::Dox0Plus) MassDox0();
+        loop.settings.theory = c.theory;
+        loop.settings.fileTimeYer = true;
+        loop.settings.test = c.test;
+        double inv[6] = {}, dir[6] = {};
+        loop.hooks.writeTimeYerRecord = [&] {
+            const double d[6] = {Main.LamB[16], Main.LamB[17], Main.BetB[17], Main.LamB[18], Main.BetB[18], loop.view.HgtT[0]};
+            const double i[6] = {Main.LamB[21], Main.LamB[20], Main.BetB[20], Main.LamB[19], Main.BetB[19], loop.view.HgtT[18]};
+            std::copy(d, d + 6, dir);
+            std::copy(i, i + 6, inv);
+            return true;
+        };
+        Main.X0[11] = 1.5;
+        Main.Y0[11] = -2.5;
+        Main.Z0[11] = 3.5;
+        ASSERT_EQ(StartAt(ut, 1), SkyEnd::Stopped);
+        // The light-time stage keeps its saved position to itself: the model's initial data stay.
+        EXPECT_EQ(Main.X0[11], 1.5);
+        EXPECT_EQ(Main.Y0[11], -2.5);
+        EXPECT_EQ(Main.Z0[11], 3.5);
+        const auto& g = loop.texts.grid;
+        const double precession = SkyWrap180(g[4][0] - g[3][0]);
+        const double T = (Main.JDut - 2451545) / 36525;
+        if (c.theory == SkyTheory::New0)
+            EXPECT_EQ(g[3], g[4]);
+        else
+            EXPECT_NEAR(precession, (5029.0966 * T + 1.11113 * T * T) / 3600, 2e-4);
+        if (c.test) {
+            EXPECT_EQ(g[8], g[9]);
+            for (int k = 0; k < 6; ++k) EXPECT_NEAR(SkyWrap180(inv[k] - dir[k]), 0, 1e-7) << k;
+        } else {
+            EXPECT_GT(g[9][2], g[8][2]);  // refraction lifts the Sun
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ET2 - UT turns the Earth: the sunrise by "ut" comes earlier by ET2 - UT, by "et" it stays within a step;
+// the rising box receives the local time the option chooses.
+TEST_F(SkyLoopTest, RotationLawMovesTheUtSunrise)
+{
+    struct Seen {
+        double ut = 0;
+        std::string ltUt, ltEt2, rising;
+    };
+    auto sunrise = [this](double et2Sec, bool ut) {
+        SetUp();
+        MassDox0();
+        loop.settings.stepText = "0,0005";
+        loop.settings.et2Text = MinutesText(et2Sec);
+        loop.settings.localTimeUt = ut;
+        Seen seen;
+        afterStep = [&] {
+            if (seen.ut == 0 && !loop.texts.rising.empty()) {
+                seen = {Main.JDut, loop.texts.ltUt, loop.texts.ltEt2, loop.texts.rising};
+                maxSteps = 0;
+            }
+        };
+        StartAt(2453823.5 + 2.0 / 24 - 0.05, 400);  // Moscow, 29 March 2006, before 3 h UT
+        return seen;
+    };
+    const double d = 600, step = 0.0005 * 86400;
+    for (bool ut : {false, true}) {
+        SCOPED_TRACE(ut ? "ut" : "et");
+        const Seen a = sunrise(0, ut), b = sunrise(d, ut);
+        ASSERT_GT(a.ut, 0);
+        ASSERT_GT(b.ut, 0);
+        EXPECT_EQ(a.rising, ut ? a.ltUt : a.ltEt2);
+        EXPECT_EQ(b.rising, ut ? b.ltUt : b.ltEt2);
+        EXPECT_NEAR(DaySeconds(ClockSeconds(b.ltUt), ClockSeconds(a.ltUt)), -d, step + 1);
+        EXPECT_NEAR(DaySeconds(ClockSeconds(b.ltEt2), ClockSeconds(a.ltEt2)), 0, step + 1);
+    }
+}
+
+// Table mode: the table receives the local date and hours at its meridian in its calendar; its directions
+// (ecliptic of date) come back in the row "J2000 -> JD"; rows 1 to 3 and 6 are not written; a failed
+// evaluation completes the step and ends the run.
+TEST_F(SkyLoopTest, TableModeTakesTheTablesDirections)
+{
+    MassDox0();
+    loop.settings.tableMode = true;
+    loop.settings.theory = SkyTheory::None;
+    loop.settings.LonTab = 37;
+    loop.settings.et1Text = "0";
+    int32_t god = 0, mes = 0, nday = 0;
+    double hour = 0;
+    bool ok = true;
+    loop.hooks.evalTable = [&] {
+        god = Main.GodD;
+        mes = Main.MesD;
+        nday = Main.Nday;
+        hour = Main.Hour;
+        Main.LamB[0] = 8.25;
+        Main.BetB[0] = 0;
+        Main.LamB[Main.Nvyb] = 200.5;
+        Main.BetB[Main.Nvyb] = -3.75;
+        if (!ok) Main.kodStop = 1;
+        return ok;
+    };
+    loop.hooks.showTexts = [](SkyTexts& t) { t.changed = 0; };
+    SkyStart s;
+    s.year = 2006;
+    s.month = 3;
+    s.day = 16.4;  // Julian calendar, days from noon
+    s.kodKal = 1;
+    s.hday = 12;
+    maxSteps = 2;
+    ASSERT_EQ(loop.Start(s), SkyEnd::NoWindow);
+    // The step's UT: 16.4 March 2006 (Julian) from noon is 29 March 2006 (Gregorian) 21:36 UT.
+    EXPECT_NEAR(Main.JDut, 2453823.5 + 0.9 + 0.0005, 1e-8);
+    // The table's local time of the second step: 37 degrees east, counted from noon, in the Julian calendar.
+    const double t = 2453823.5 + 0.9 + 0.0005 + 37.0 / 360 - 0.5;
+    int iy, im, id;
+    double fd;
+    eraJd2cal(t, 0, &iy, &im, &id, &fd);
+    EXPECT_EQ(god, iy);
+    EXPECT_EQ(mes, im);
+    EXPECT_EQ(nday, id - 13);
+    EXPECT_NEAR(hour, fd * 24, 1e-6);
+    const auto& g = loop.texts.grid;
+    EXPECT_NEAR(g[4][0], 8.25, 1e-6);
+    EXPECT_NEAR(g[4][1], 200.5, 1e-6);
+    EXPECT_NEAR(g[4][2], 0, 1e-6);
+    EXPECT_NEAR(g[4][3], -3.75, 1e-6);
+    // Rows 1 to 3 and 6 of a table step stay as they were (never written here).
+    for (int r : {1, 2, 3, 6}) EXPECT_EQ(g[r], (std::array<double, 4>{})) << r;
+    // The date runs on in the table calendar.
+    EXPECT_NEAR(loop.clock.day, 16.401, 1e-9);
+    EXPECT_EQ(loop.clock.month, 3);
+    // A failed evaluation: the step is completed and the run ends after it.
+    ok = false;
+    maxSteps = 5;
+    loop.clock.steps = 0;
+    EXPECT_EQ(loop.Continue(1), SkyEnd::Stopped);
+    EXPECT_EQ(loop.clock.steps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Earth's umbra at the Moon's distance: its radius seen from the Earth's centre is the Moon's parallax
+// plus the Sun's less the Sun's semidiameter; in the lunar mode it is scaled to the observer.
+TEST_F(SkyLoopTest, UmbraAtTheMoonsDistance)
+{
+    MassDox0();
+    for (bool solar : {true, false}) {
+        SCOPED_TRACE(solar ? "solar" : "lunar");
+        SetUp();
+        MassDox0();
+        loop.settings.solarEclipse = solar;
+        double rm = 0, rs = 0, rmObs = 0;
+        loop.hooks.drawSkyGrid = [&] {
+            rm = Main.Rik(3, 11);
+            rs = Main.Rik(3, 0);
+            rmObs = Main.Rik(12, 11);
+        };
+        ASSERT_EQ(StartAt(2454163.47, 1), SkyEnd::Stopped);  // 3 March 2007, a total lunar eclipse
+        const double re = Main.Diam[3] / 2, rsun = Main.Diam[0] / 2;
+        const double classic = (std::asin(re / rm) + std::asin(re / rs) - std::asin(rsun / rs)) * ERFA_DR2D;
+        EXPECT_NEAR(loop.view.RadT[13], solar ? classic : classic * rm / rmObs, 2e-4);
+        EXPECT_NEAR(Main.Rcen0[13], solar ? 0 : loop.view.RadT[13], 1e-12);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The UT line: the year 0 is shown as 1 before the era, -100 as 101; the local time strings use the east
+// longitude; the date boxes show the step's date.
+TEST_F(SkyLoopTest, TimeStringsAcrossTheEra)
+{
+    struct Case {
+        int32_t year;
+        const char* ut;
+    };
+    const Case cases[] = {{2006, "ut=12:00:00-15.06.2006 г. н.э."}, {0, "ut=12:00:00-15.06.1 г. до н.э."},
+                          {-100, "ut=12:00:00-15.06.101 г. до н.э."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        SetUp();
+        MassDox0();
+        Main.ObsL = -90;  // six hours west
+        SkyStart s;
+        s.year = c.year;
+        s.month = 6;
+        s.day = 15.5;
+        s.startStop = true;
+        ASSERT_EQ(loop.Start(s), SkyEnd::Stopped);
+        EXPECT_EQ(loop.texts.ut, c.ut);
+        EXPECT_EQ(loop.texts.ltUt, "LTut  =06:00:00");
+        EXPECT_EQ(loop.texts.ltEt2, "LTet2=06:00:00");
+        EXPECT_EQ(loop.texts.utEt2, "UTet2=12:00:00");
+        EXPECT_EQ(Main.TxtArr[4].substr(0, 11), "DMY= 15.06.");
+        EXPECT_EQ(loop.texts.year, c.year);
+        EXPECT_EQ(loop.texts.day, 15.5);
+    }
+}
+
+}  // namespace
