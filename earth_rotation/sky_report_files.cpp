@@ -90,14 +90,6 @@ std::string ParamRecordText(const ParamRecord& r) {
     return ZoneLine(items).toStdString();
 }
 
-bool DiscsOverlap(double hgtBody, double azimBody, double radBody, double hgtSun, double azimSun, double radSun) {
-    double dA = std::fmod(azimBody - azimSun, 360.0);
-    if (dA <= -180) dA += 360;
-    if (dA > 180) dA -= 360;
-    return hgtBody - radBody <= hgtSun + radSun && hgtBody + radBody >= hgtSun - radSun && dA - radBody <= radSun &&
-           dA + radBody >= -radSun;
-}
-
 std::string TimeYerFilePath() { return ProgramPath(QStringLiteral("Dat/TimeYer_data.txt")).toStdString(); }
 std::string ParamDataFilePath() { return ProgramPath(QStringLiteral("Dat/Param_data.txt")).toStdString(); }
 

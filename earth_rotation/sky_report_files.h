@@ -53,10 +53,6 @@ ParamRecord MakeParamRecord(double day, int32_t month, int32_t year, double raSu
 // The record as its line is printed (seven numbers in 14-column zones, without the line end).
 std::string ParamRecordText(const ParamRecord& r);
 
-// Whether the discs of the body and of the Sun overlap in altitude and in azimuth (boxes of the apparent
-// radii around each centre; the azimuth difference is taken in (-180, 180]).
-bool DiscsOverlap(double hgtBody, double azimBody, double radBody, double hgtSun, double azimSun, double radSun);
-
 // The files below the program's folder (full paths in UTF-8).
 std::string TimeYerFilePath();
 std::string ParamDataFilePath();

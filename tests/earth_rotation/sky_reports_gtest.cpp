@@ -1,5 +1,5 @@
 // The sky simulator's report files byte for byte: both headers, the records of the equinox report and of
-// the disc-overlap report, appending, and the overlap test of the discs.
+// the disc-overlap report, and appending.
 
 #include "core/main_state.h"
 #include "earth_rotation/sky_report_files.h"
@@ -181,27 +181,4 @@ TEST(SkyReports, RecordsAreAppendedOneByOne) {
     EXPECT_FALSE(AppendParamRecord(nowhere, r));
     EXPECT_FALSE(WriteTimeYerHeader(nowhere, "Dox0", text));
     EXPECT_FALSE(AppendTimeYerRecord(nowhere, Sample()));
-}
-
-TEST(SkyReports, DiscsOverlapInAltitudeAndAzimuth) {
-    struct Case {
-        double hB, aB, rB, hS, aS, rS;
-        bool overlap;
-    };
-    const Case cases[] = {
-        {10, 20, 0.27, 10, 20, 0.27, true},          // one centre
-        {10.54, 20, 0.27, 10, 20, 0.27, true},       // touching in altitude (equal counts)
-        {10.55, 20, 0.27, 10, 20, 0.27, false},
-        {9.45, 20, 0.27, 10, 20, 0.27, false},       // below
-        {10, 20.5, 0.27, 10, 20, 0.27, true},        // in azimuth within the two radii
-        {10, 20.6, 0.27, 10, 20, 0.27, false},
-        {10, 19.4, 0.27, 10, 20, 0.27, false},
-        {10, 179.9, 0.27, 10, -179.9, 0.27, true},   // across the north, where azimuths wrap
-        {10, -179.8, 0.27, 10, 179.9, 0.27, true},
-        {10, 179.0, 0.27, 10, -179.0, 0.27, false},
-        {-30, 0, 0.27, 30, 0, 0.27, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DiscsOverlap(c.hB, c.aB, c.rB, c.hS, c.aS, c.rS), c.overlap)
-            << c.hB << " " << c.aB << " / " << c.hS << " " << c.aS;
 }
