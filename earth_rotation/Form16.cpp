@@ -240,11 +240,6 @@ Form16::Form16()
     views_ = std::make_unique<SkyViews>(loop.view, Picture2, Picture1, Picture3, Picture4,
                                         SkyViewSwitches{Check[2], Check[3], Check[7], Option[12], Option[8], Text[27]});
 
-    // Controls whose work comes with the historical tables and the report files: idle until then.
-    Option[1]->setEnabled(false);
-    Check[13]->setEnabled(false);
-    Check[30]->setEnabled(false);
-
     connect(Command[1], &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command[2], &QPushButton::clicked, this, [this] { DmyToJD(); });
     connect(Command[3], &QPushButton::clicked, this, [this] { JDToDmy(); });
@@ -263,6 +258,7 @@ Form16::Form16()
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
 
     ConnectHooks();
+    ConnectTables();
 }
 
 Form16::~Form16() = default;
@@ -323,6 +319,7 @@ void Form16::CloseForm()
 {
     if (JplFileIsOpen())
         JplClose();
+    CloseTables();
     forms.unload<Form16>();
     forms.unload<Form17>();
     forms.unload<Form21>();

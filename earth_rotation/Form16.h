@@ -15,6 +15,7 @@
 // the run as well.
 
 #include "earth_rotation/sky_loop.h"
+#include "observations/spreadsheet_engine.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -63,6 +64,9 @@ public:
     void DmyToJD();    // "DMY->JD"
     void JDToDmy();    // "JD->DMY"
 
+    // The spreadsheet behind the historical tables: the office, unless a test puts a stand-in there.
+    void setTableEngine(TableEngine* engine);
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -91,6 +95,21 @@ private:
     // After a run has returned: closes the window when "Закрыть форму" was pressed during it.
     void AfterRun();
     void CloseForm();
+
+    // Modes, historical tables and report files (Form16_tables.cpp).
+    void ConnectTables();
+    void Option1_Click();           // "таблиц"
+    void Option2_Click();           // "теорий"
+    void Option4_Click(int index);  // a table (0 none)
+    bool EvalTable();               // the loop's table hook
+    void CloseTables();             // "Закрыть форму": the chosen table saved and closed
+    bool WriteReportHeaders();      // "Начать"
+    bool WriteParamRecord();
+    bool WriteTimeYerRecord();
+    SpreadsheetEngine office_;      // this window's own workbook
+    TableEngine* tables_ = &office_;
+    int NsheetTab = 0;              // worksheets of the chosen table
+    double LonTab = 0;              // east longitude of the chosen table's place, degrees
 
     std::unique_ptr<SkyViews> views_;
     bool started_ = false;        // a start has set the run up ("Продолжить", "+ 1 шаг" and "JD = JD0" need it)

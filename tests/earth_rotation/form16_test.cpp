@@ -169,6 +169,7 @@ private slots:
     void scaleBar_data();
     void scaleBar();
     void sunMarks();
+    void helioLinesErasedWithTrajectories();
     void eclipsePictureScaleAndGrid();
     void offsetsOfTheEclipsePicture_data();
     void offsetsOfTheEclipsePicture();
@@ -189,6 +190,13 @@ void Form16Test::defaultsAndLoad()
         QVERIFY2(control<QCheckBox>(name)->isChecked(), name);
     for (const char* name : clear)
         QVERIFY2(!control<QCheckBox>(name)->isChecked(), name);
+    QVERIFY(!control<QCheckBox>("Check23")->isEnabled());
+    // "++Test" goes with "+File TimeYer": enabled by it, cleared and disabled without it.
+    tick("Check13", true);
+    QVERIFY(control<QCheckBox>("Check23")->isEnabled());
+    tick("Check23", true);
+    tick("Check13", false);
+    QVERIFY(!control<QCheckBox>("Check23")->isChecked());
     QVERIFY(!control<QCheckBox>("Check23")->isEnabled());
     QVERIFY(!control<QCheckBox>("Check4")->isEnabled());
     for (const char* name : {"Option2", "Option5", "Option15", "Option18", "Option3", "Option11", "Option13"})
@@ -590,6 +598,29 @@ void Form16Test::sunMarks()
     tick("Check2", true);
     click("Command6");
     QCOMPARE(chart->image().pixelColor(second), sun);
+    QVERIFY(messages_->messages.empty());
+}
+
+// With "траектории" ticked the marks stay, but the line from the Earth to the Sun is still drawn afresh:
+// the old line is erased, the new one drawn in the Sun's colour.
+void Form16Test::helioLinesErasedWithTrajectories()
+{
+    click(indexed("Option9", 4));
+    tick("Check1", true);
+    tick("Check2", true);
+    set("Text1", "4");
+    set("Text26", "20");
+    click("Command1");
+    PictureBox* helio = control<PictureBox>("Picture2");
+    const SkyView& v = f_->loop.view;
+    const QPoint oldMiddle = helio->toPixel(v.XsledG[3] / 2, v.YsledG[3] / 2).toPoint();
+    const QColor sun(Main.ColR[0], Main.ColG[0], Main.ColB[0]);
+    QCOMPARE(helio->image().pixelColor(oldMiddle), sun);
+    click("Command6");
+    const QPoint newMiddle = helio->toPixel(v.XsledG[3] / 2, v.YsledG[3] / 2).toPoint();
+    QVERIFY((newMiddle - oldMiddle).manhattanLength() > 6);
+    QCOMPARE(helio->image().pixelColor(newMiddle), sun);
+    QCOMPARE(helio->image().pixelColor(oldMiddle), QColor(Qt::white));
     QVERIFY(messages_->messages.empty());
 }
 
