@@ -413,8 +413,7 @@ void Form16::Command1_Click()
         RefuseSettings();
         return;
     }
-    Main.Nvyb = body;
-    Main.dT = step;
+    Main.Nvyb = body;  // the step stays in the loop's own clock; the model's dT is the model's
     Main.ObsL = obsL;
     Main.ObsB = obsB;
     Main.MdR = mdr;
