@@ -688,7 +688,21 @@ void Form15Test::shortModelSeriesStopResumeAndExit()
     QVERIFY(sounds_.isEmpty());
     QCOMPARE(box("Text5")->text(), QStringLiteral("2"));
     QCOMPARE(Main.NumPlan, int16_t(0));
+    // Buttons pressed during the run (a plan built, sections drawn) change nothing the run reads.
+    QTimer presses;
+    bool pressed = false;
+    connect(&presses, &QTimer::timeout, this, [this, &presses, &pressed] {
+        if (Main.kodRunModel == 1 && Main.Nstep == 0) {
+            presses.stop();
+            pressed = true;
+            click("Command5");
+            click("Command13");
+        }
+    });
+    presses.start(0);
     click("Command8");
+    presses.stop();
+    QVERIFY(pressed);
     QCOMPARE(sounds_.size(), 1);
     QCOMPARE(box("Text5")->text(), QStringLiteral("3"));
     const QList<QByteArray> a = lines(uninterrupted[1]), b = lines(readBytes("Plan1/Txt1/Orvane1Ras2.txt"));
