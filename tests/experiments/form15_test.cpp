@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -205,6 +206,16 @@ void Form15Test::openedWithDefaultsAndPlan()
     QCOMPARE(Main.Xpic, 6.0);
     QCOMPARE(Main.Ypic, 62 - 19.5 - 13.0);
     QCOMPARE(f_->Picture1->width(), int(32 * 24.91));
+    QCOMPARE(f_->Picture1->height(), int(62 * 24.91));
+    // The scroll bars move the picture inside its container; at the start the axis at its bottom is in view.
+    const int hidden = f_->Picture1->height() - f_->Picture3->height();
+    QCOMPARE(f_->Picture1->y(), -hidden - 4);
+    f_->VScroll1->setValue(0);
+    QCOMPARE(f_->Picture1->y(), 0);
+    f_->HScroll1->setValue(100);
+    QCOMPARE(f_->Picture1->x(), -(f_->Picture1->width() - f_->Picture3->width()));
+    f_->HScroll1->setValue(0);
+    QCOMPARE(f_->Picture1->x(), 0);
 
     // The statistics window's "Файлы*" and "К плану".
     Form6& f6 = forms.show<Form6>();
