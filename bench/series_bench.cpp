@@ -46,12 +46,16 @@ double ms(SteadyClock::time_point a, SteadyClock::time_point b)
 
 bool copyTree(const QString& from, const QString& to)
 {
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
         const QString rel = QDir(from).relativeFilePath(f);
-        if (rel.startsWith(QStringLiteral("JPL/")))
+        if (rel.startsWith(QStringLiteral("JPL/")) || rel.startsWith(QStringLiteral("CMakeFiles")))
             continue;
+        if (QFileInfo(f).isDir()) {
+            QDir().mkpath(to + "/" + rel);
+            continue;
+        }
         QDir().mkpath(QFileInfo(to + "/" + rel).path());
         if (!QFile::copy(f, to + "/" + rel))
             return false;
@@ -144,6 +148,10 @@ int main(int argc, char** argv)
         std::printf("outside the run loop, last run:  %.1f ms (end of the run before to its first event pass)"
                     " + %.1f ms (its end to the series' return)\n",
                     ms(handOver[std::size_t(runs - 2)], firstPass.back()), ms(handOver.back(), end));
+        std::printf("outside the run loop, every run (ms):");
+        for (int r = 0; r < runs; ++r)
+            std::printf(" %.1f", ms(r == 0 ? start : handOver[std::size_t(r - 1)], firstPass[std::size_t(r)]));
+        std::printf("\n");
     }
 
     // The test series: 6 factors, orthogonal, 77 runs, pauses skipped.

@@ -873,7 +873,7 @@ void Form15::OptSections()
                 fail();
                 return;
             }
-            Picture1->Circle(d / 8.0 + 5 * b - 4, y, 0.04, RGB(Main.ColR[1], Main.ColG[1], Main.ColB[1]));
+            Picture1->Circle(d / 8.0 + 5 * b - 4, y, 0.04, RGB(1, 0, 0));  // colour value 1: practically black
         }
     }
 }

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -205,6 +206,16 @@ void Form15Test::openedWithDefaultsAndPlan()
     QCOMPARE(Main.Xpic, 6.0);
     QCOMPARE(Main.Ypic, 62 - 19.5 - 13.0);
     QCOMPARE(f_->Picture1->width(), int(32 * 24.91));
+    QCOMPARE(f_->Picture1->height(), int(62 * 24.91));
+    // The scroll bars move the picture inside its container; at the start the axis at its bottom is in view.
+    const int hidden = f_->Picture1->height() - f_->Picture3->height();
+    QCOMPARE(f_->Picture1->y(), -hidden - 4);
+    f_->VScroll1->setValue(0);
+    QCOMPARE(f_->Picture1->y(), 0);
+    f_->HScroll1->setValue(100);
+    QCOMPARE(f_->Picture1->x(), -(f_->Picture1->width() - f_->Picture3->width()));
+    f_->HScroll1->setValue(0);
+    QCOMPARE(f_->Picture1->x(), 0);
 
     // The statistics window's "Файлы*" and "К плану".
     Form6& f6 = forms.show<Form6>();
@@ -688,7 +699,21 @@ void Form15Test::shortModelSeriesStopResumeAndExit()
     QVERIFY(sounds_.isEmpty());
     QCOMPARE(box("Text5")->text(), QStringLiteral("2"));
     QCOMPARE(Main.NumPlan, int16_t(0));
+    // Buttons pressed during the run (a plan built, sections drawn) change nothing the run reads.
+    QTimer presses;
+    bool pressed = false;
+    connect(&presses, &QTimer::timeout, this, [this, &presses, &pressed] {
+        if (Main.kodRunModel == 1 && Main.Nstep == 0) {
+            presses.stop();
+            pressed = true;
+            click("Command5");
+            click("Command13");
+        }
+    });
+    presses.start(0);
     click("Command8");
+    presses.stop();
+    QVERIFY(pressed);
     QCOMPARE(sounds_.size(), 1);
     QCOMPARE(box("Text5")->text(), QStringLiteral("3"));
     const QList<QByteArray> a = lines(uninterrupted[1]), b = lines(readBytes("Plan1/Txt1/Orvane1Ras2.txt"));
