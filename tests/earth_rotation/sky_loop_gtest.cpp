@@ -927,3 +927,24 @@ TEST_F(SkyLoopTest, TimeStringsAcrossTheEra)
 }
 
 }  // namespace
+
+namespace {
+
+// The equinox and solstice window: strict bounds a degree either side of 0, 90, 180 and 270.
+TEST(SkyEquinoxWindow, StrictBounds)
+{
+    const struct {
+        double lon;
+        bool in;
+    } cases[] = {{359, false}, {1, false}, {0.5, true}, {359.5, true}, {0, true}, {89, false}, {89.0001, true},
+                 {90.9999, true}, {91, false}, {180, true}, {181, false}, {269.5, true}, {271, false}, {45, false}};
+    for (const auto& c : cases) {
+        Main.LamB[0] = c.lon;
+        Main.BetB[0] = 0.25;
+        EXPECT_EQ(SkyEquinoxTest(), c.in) << c.lon;
+        EXPECT_EQ(Main.LamB[16], c.lon);
+        EXPECT_EQ(Main.BetB[16], 0.25);
+    }
+}
+
+}  // namespace
