@@ -536,6 +536,11 @@ void Form16TablesTest::reportsOfAShortRun()
     click(option9(4));
     click(check(13));
     QVERIFY(check(23)->isEnabled());
+    // No equinox or solstice passed: the header alone.
+    check(1)->setChecked(true);
+    command(1);
+    QCOMPARE(FromCp1251(ReadFile(ProgramPath(QStringLiteral("Dat/TimeYer_data.txt")))).count(QStringLiteral("\r\n")), 7);
+    QCOMPARE(Main.TxtBuf.substr(0, 1), std::string("\n"));
     check(23)->setChecked(true);
     check(30)->setChecked(true);
     text(4)->setText(QStringLiteral("2006"));
