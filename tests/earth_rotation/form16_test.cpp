@@ -191,6 +191,13 @@ void Form16Test::defaultsAndLoad()
     for (const char* name : clear)
         QVERIFY2(!control<QCheckBox>(name)->isChecked(), name);
     QVERIFY(!control<QCheckBox>("Check23")->isEnabled());
+    // "++Test" goes with "+File TimeYer": enabled by it, cleared and disabled without it.
+    tick("Check13", true);
+    QVERIFY(control<QCheckBox>("Check23")->isEnabled());
+    tick("Check23", true);
+    tick("Check13", false);
+    QVERIFY(!control<QCheckBox>("Check23")->isChecked());
+    QVERIFY(!control<QCheckBox>("Check23")->isEnabled());
     QVERIFY(!control<QCheckBox>("Check4")->isEnabled());
     for (const char* name : {"Option2", "Option5", "Option15", "Option18", "Option3", "Option11", "Option13"})
         QVERIFY2(control<QRadioButton>(name)->isChecked(), name);
