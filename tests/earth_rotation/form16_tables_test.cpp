@@ -19,6 +19,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -576,6 +577,13 @@ void Form16TablesTest::reportsOfAShortRun()
     const QString param = FromCp1251(ReadFile(ProgramPath(QStringLiteral("Dat/Param_data.txt"))));
     QCOMPARE(param, QStringLiteral("\r\nпланета  № 11   обсерватория Dox0   данные умножены на 1000 \r\n\r\n\r\n"
                                    "дата наблюдения (день с часами, месяц, год), долгота и широта (Солнца потом планеты)\r\n\r\n"));
+
+    // A header that cannot be written (no Dat folder): "Начать" refuses and computes no step.
+    QVERIFY(QDir(ProgramPath(QStringLiteral("Dat"))).removeRecursively());
+    const int64_t steps = f_->loop.clock.steps;
+    command(1);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой) | Orvane7.0")});
+    QCOMPARE(f_->loop.clock.steps, steps);
 }
 
 QTEST_MAIN(Form16TablesTest)
