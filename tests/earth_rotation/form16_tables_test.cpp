@@ -19,6 +19,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -536,6 +537,11 @@ void Form16TablesTest::reportsOfAShortRun()
     click(option9(4));
     click(check(13));
     QVERIFY(check(23)->isEnabled());
+    // No equinox or solstice passed: the header alone.
+    check(1)->setChecked(true);
+    command(1);
+    QCOMPARE(FromCp1251(ReadFile(ProgramPath(QStringLiteral("Dat/TimeYer_data.txt")))).count(QStringLiteral("\r\n")), 7);
+    QCOMPARE(Main.TxtBuf.substr(0, 1), std::string("\n"));
     check(23)->setChecked(true);
     check(30)->setChecked(true);
     text(4)->setText(QStringLiteral("2006"));
@@ -571,6 +577,13 @@ void Form16TablesTest::reportsOfAShortRun()
     const QString param = FromCp1251(ReadFile(ProgramPath(QStringLiteral("Dat/Param_data.txt"))));
     QCOMPARE(param, QStringLiteral("\r\nпланета  № 11   обсерватория Dox0   данные умножены на 1000 \r\n\r\n\r\n"
                                    "дата наблюдения (день с часами, месяц, год), долгота и широта (Солнца потом планеты)\r\n\r\n"));
+
+    // A header that cannot be written (no Dat folder): "Начать" refuses and computes no step.
+    QVERIFY(QDir(ProgramPath(QStringLiteral("Dat"))).removeRecursively());
+    const int64_t steps = f_->loop.clock.steps;
+    command(1);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой) | Orvane7.0")});
+    QCOMPARE(f_->loop.clock.steps, steps);
 }
 
 QTEST_MAIN(Form16TablesTest)
