@@ -4,6 +4,7 @@
 # A target fails on a crash, a sanitizer report, a leak, a broken reader promise, one input taking over a
 # second or over 2 GB; its log and the failing input (base64) are printed, so the input can become a fixture.
 # Usage: scripts/fuzz.sh [seconds per target (60)] [targets run at once (half the cores)] [target ...]
+# (ORVANE_FUZZ_BUILD names the build folder, build-fuzz; ORVANE_FUZZ_JOBS the build's jobs, all cores.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -11,13 +12,16 @@ parallel=${2:-$(( ($(nproc) + 1) / 2 ))}
 shift $(( $# < 2 ? $# : 2 ))
 build=${ORVANE_FUZZ_BUILD:-build-fuzz}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
-  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Twice: where the folder was configured with another compiler, the first run only resets the cache.
+for _ in 1 2; do
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+done
+cmake --build "$build" -j "${ORVANE_FUZZ_JOBS:-$(nproc)}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for f in "$build"/fuzz/fuzz_*; do targets+=("$(basename "$f" | sed 's/^fuzz_//')"); done
+  read -r -a targets <"$build/fuzz/targets.txt"
 fi
 
 work=$(mktemp -d)
