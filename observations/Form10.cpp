@@ -1,4 +1,5 @@
 #include "observations/Form10.h"
+#include "experiments/Form13.h"
 #include "observations/Form21.h"
 #include "observations/Form22.h"
 
@@ -6,6 +7,8 @@
 #include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/number_text.h"
+#include "core/plans.h"
+#include "core/regression.h"
 #include "core/stat_state.h"
 #include "platform/clock.h"
 #include "platform/layout.h"
@@ -310,11 +313,8 @@ Form10::Form10() {
     HScroll1->setPageStep(10);
     HScroll1->setValue(0);
 
-    // Idle until they exist: the plan side, the plan window and the statistics window.
-    for (int n : {7, 10, 12, 9, 11}) Command[n]->setEnabled(false);
-    Check[8]->setEnabled(false);
-    Text[26]->setEnabled(false);
-    Text[27]->setEnabled(false);
+    // Idle until it is reached from here: the statistics window.
+    Command[11]->setEnabled(false);
 
     tables_.message = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
     tables_.uniformPrecession = [this] { return Check[19]->isChecked(); };
@@ -331,6 +331,10 @@ Form10::Form10() {
     connect(Command[14], &QPushButton::clicked, this, [this] { Command14_Click(); });
     connect(Command[15], &QPushButton::clicked, this, [this] { StatReport(); });
     connect(Command[18], &QPushButton::clicked, this, [this] { RestoreJD0(); });
+    connect(Command[7], &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command[10], &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command[12], &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command[9], &QPushButton::clicked, this, [] { forms.show<Form13>(); });
     connect(Command[16], &QPushButton::clicked, this, [] { forms.show<Form21>(); });
     connect(Command[17], &QPushButton::clicked, this, [] { forms.show<Form22>(); });
     // The data source runs its choice when the selection changes; a table or observatory also when it is
@@ -342,6 +346,7 @@ Form10::Form10() {
     for (int i = 0; i <= 7; ++i)
         connect(Option9[i], &QRadioButton::clicked, this, [this, i] { Option9_Click(i); });
     connect(Text[51], &QLineEdit::textChanged, this, [this] { Text51_Change(); });
+    connect(Text[52], &QLineEdit::textChanged, this, [this] { PlanReport(); });
     for (int n : {10, 11, 12})
         connect(Option[n], &QRadioButton::clicked, this, [this, n] { TheoryOption_Click(n); });
     connect(HScroll2, &QScrollBar::valueChanged, this, [this] { HScroll2_Change(); });
@@ -360,9 +365,10 @@ void Form10::Form_Load() {
     HScroll2_Change();
     Stat.Nf = 3;
     PlanPicInit();
-    // The plan window opens beside this one once it exists. The perturbation windows are shown and unloaded
-    // so that their loads fill KvozL, KvozPl, Npert1 and Npert2 (a window the user has open only closes and
-    // keeps the user's values in the tables).
+    // The plan window opens beside this one. The perturbation windows are shown and unloaded so that their
+    // loads fill KvozL, KvozPl, Npert1 and Npert2 (a window the user has open only closes and keeps the
+    // user's values in the tables).
+    forms.show<Form13>();
     forms.show<Form21>();
     forms.show<Form22>();
     forms.unload<Form21>();
@@ -375,8 +381,8 @@ void Form10::CloseForm() {
     if (run.running()) Main.kodStop = 1;  // the loop ends after its epoch: its window is gone
     if (kodObsFile == 9) CloseObsFile();
     if (!Main.NameTab.empty() && Main.TabObs == "Tab") tables_.CloseTable();
-    // The plan window closes here once it exists.
     forms.unload<Form10>();
+    forms.unload<Form13>();
     forms.unload<Form21>();
     forms.unload<Form22>();
 }
@@ -458,8 +464,10 @@ void Form10::TheoryOption_Click(int option) {
         Option[13]->setChecked(true);
         Option[14]->setEnabled(false);
     }
-    // The plan window's "план возмущений от планет №1 или №2" is cleared here (and disabled with "План")
-    // once that window exists.
+    // The perturbation plan goes with a theory only.
+    QCheckBox* pert = forms.get<Form13>().Check2;
+    pert->setChecked(false);
+    pert->setEnabled(option != 10);
 }
 
 // ---- run settings and the run buttons -------------------------------------------------------------------
@@ -533,17 +541,22 @@ bool Form10::ReadRunSettings() {
     int32_t godEnd = 0;
     if (!ParseInt32(Text[65]->text(), godEnd)) return bad();
     Main.GodEnd = godEnd;
-    // The plan window's fields: until it exists the system velocity is 0, the perturbation plan off and
-    // the general precession the one typed here.
-    if (!ParseNumber(Text[47]->text(), v)) return bad();
-    Main.Prec100 = v;
-    run.Prec100 = v;
-    run.VXsys = run.VYsys = run.VZsys = 0;
-    run.kodPertPlan = false;
+    // The plan window copies its fields into the plan tables; a field that holds no number stops the start,
+    // so no run uses a mix of new and old values.
+    Form13& plan = forms.get<Form13>();
+    if (!plan.writeText16(TimeText())) {
+        Main.kodStop = 1;
+        return false;
+    }
+    run.Prec100 = Main.Prec100;
+    run.VXsys = plan.VXsys;
+    run.VYsys = plan.VYsys;
+    run.VZsys = plan.VZsys;
+    run.kodPertPlan = plan.kodPertPlan == 1;
     return true;
 }
 
-bool Form10::StartAllowed() const { return !run.running() && Main.kodRunModel == 0; }
+bool Form10::StartAllowed() const { return !run.running() && !seriesRunning_ && Main.kodRunModel == 0; }
 
 void Form10::Command1_Click() {
     if (!StartAllowed()) return;
@@ -876,7 +889,10 @@ void Form10::Plot(double x, double y, int r, int g, int b, bool circle) {
     else Picture4->PSet(x, y, RGB(r, g, b));
 }
 
-void Form10::Message(const std::string& text, const std::string& title) { MsgBox(text, title); }
+void Form10::Message(const std::string& text, const std::string& title) {
+    runFailed_ = true;
+    MsgBox(text, title);
+}
 
 void Form10::Sleep(int ms) { ::Sleep(ms); }
 

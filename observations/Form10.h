@@ -79,6 +79,11 @@ public:
     bool ReadRunSettings();  // false (kodStop = 1) when a run may not start
     void StatReport();
     void writeText51(const QString& text);  // the trigger: writes the text, converts when it changed
+    // The trigger of the plan report: writes the text and prints the report at once.
+    void writeText52(const QString& text);
+    void PlanReport();
+    // A series of experiments ("Выполнить эксперименты с") is going.
+    bool seriesRunning() const { return seriesRunning_; }
 
 protected:
     void Form_Load() override;
@@ -93,6 +98,12 @@ private:
     void Command8_Click();   // "Очистить рисунки"
     void Command13_Click();  // "Выход"
     void Command14_Click();  // "Закрыть форму"
+    void Command7_Click();   // "Выполнить эксперименты с"
+    void Command10_Click();  // "Найти коэффициенты уравнения регрессии"
+    void Command12_Click();  // "Построить графики при X(i)=X(i)opt"
+    void RunSeries();
+    void RunTestSeries();
+    bool ReopenObsFile();
     void Text51_Change();
     void Option1_Click();            // "Tab"
     void Option2_Click();            // "Obs"
@@ -141,6 +152,8 @@ private:
     int Nsheet = 0;          // worksheets bound by the chosen table
     int kW = 1;              // the last valid width factor of Picture4
     bool runStarted_ = false;  // a valid start since the load: "Продолжить" and "Сделать 1 шаг" go on from it
+    bool seriesRunning_ = false;  // "Выполнить эксперименты с" is running its experiments
+    bool runFailed_ = false;      // the current run ended on a failure message of its own
     // Last drawn positions of the pictures (metres) and ray ends (picture units).
     std::array<double, 39> GeoLastX{}, GeoLastY{}, GeoLastZ{};
     std::array<double, 3> GeoRayEnd{};

@@ -116,9 +116,12 @@ void Form10Test::defaultsAndLoad()
     const std::pair<int, const char*> defaults[] = {
         {1, "11"},  {18, "1,28"}, {17, "1000"}, {6, "1"},     {19, "90"},  {20, "100"}, {49, "50"},   {53, "0"},
         {50, "200"}, {46, "1"},   {48, "-0,2"}, {24, "0"},    {25, "0"},   {4, "2000"}, {3, "1"},     {2, "1,5"},
-        {5, "2451545"}, {65, "2000"}, {47, "5030"}, {56, "100"}, {57, "41"}, {59, "BERL"}, {28, "1"}, {26, "1"},
-        {27, "43"}, {16, "1800"}, {14, "2000"}, {51, "Text51"}};
+        {5, "2451545"}, {65, "2020"}, {47, "5029"}, {56, "100"}, {57, "41"}, {59, "BERL"}, {28, "1"}, {26, "1"},
+        {27, "25"}, {16, "1800"}, {14, "2000"}};
+    // The end year, the precession and the last experiment come from the plan window's template and plan.
     for (const auto& [n, value] : defaults) QCOMPARE(text(n)->text(), QString::fromUtf8(value));
+    // The plan window's template wrote the time of day into the date trigger.
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(text(51)->text()).hasMatch());
     for (int n : {15, 16, 17, 26, 11, 10, 5, 30}) QVERIFY2(check(n)->isChecked(), qPrintable(QString::number(n)));
     for (int n : {24, 23, 29, 25, 7, 20, 22, 13, 21, 4, 2, 18}) QVERIFY(!check(n)->isChecked());
     for (const char* name : {"Option1", "Option5", "Option15", "Option11", "Option13", "Option19", "Option8",
@@ -128,13 +131,14 @@ void Form10Test::defaultsAndLoad()
     QVERIFY(!text(51)->isVisible() && !text(52)->isVisible());
     QVERIFY(!option("Option4(0)")->isVisible() && !option("Option4(5)")->isVisible());
     for (int i = 0; i <= 7; ++i) QVERIFY(!option(QStringLiteral("Option9(%1)").arg(i))->isEnabled());
-    // The plan side and the windows not built yet are idle.
-    for (int n : {7, 10, 12, 9, 11}) QVERIFY(!command(n)->isEnabled());
+    // The statistics window is not reached from here yet.
+    QVERIFY(!command(11)->isEnabled());
+    for (int n : {7, 10, 12, 9}) QVERIFY(command(n)->isEnabled());
     QCOMPARE(Main.TabObs, std::string("Tab"));
     QVERIFY(Main.NameTab.empty());
-    QCOMPARE(Stat.Nf, int16_t(3));
-    // Picture4: 48 x 32 units of 24.91 pixels.
-    QCOMPARE(f_->Picture4->image().height(), 1196);
+    // The plan window's default plan has four factors: Picture4 is 52 x 32 units of 24.91 pixels.
+    QCOMPARE(Stat.Nf, int16_t(4));
+    QCOMPARE(f_->Picture4->image().height(), 1295);
     QCOMPARE(f_->Picture4->image().width(), 797);
     QCOMPARE(findByName<QLabel>(f_, "Label4")->text(), QStringLiteral("Масштаб = 60 млн.км/см"));
     QCOMPARE(Main.Masht, 3e10);
@@ -280,6 +284,7 @@ void Form10Test::startRefusals()
 
 void Form10Test::tableRunThroughTheButtons()
 {
+    text(65)->setText("2000");  // runs of one year
     StandInTable source;
     chooseStandInTable(source);
     text(1)->setText("4");
@@ -331,6 +336,7 @@ void Form10Test::tableRunThroughTheButtons()
 
 void Form10Test::statisticsReport()
 {
+    text(65)->setText("2000");  // runs of one year
     QTest::mouseClick(command(15), Qt::LeftButton);  // no histogram built yet
     QCOMPARE(texts(), QStringList{"Введите правильно масштаб"});
     messages_->messages.clear();
@@ -383,6 +389,7 @@ void Form10Test::closeAndExit()
 // epoch and the window goes.
 void Form10Test::closeFromInsideARun()
 {
+    text(65)->setText("2000");  // runs of one year
     struct ClosingTable : StandInTable {
         QPushButton* close = nullptr;
         void EvalTable() override
@@ -404,6 +411,7 @@ void Form10Test::closeFromInsideARun()
 // azimuth and altitude, and the view "ТОПО ГОР" draws the observer's sky.
 void Form10Test::visibilityAndHorizonView()
 {
+    text(65)->setText("2000");  // runs of one year
     StandInTable source;
     chooseStandInTable(source);
     text(1)->setText("4");

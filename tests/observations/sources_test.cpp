@@ -377,6 +377,7 @@ void SourcesTest::tableChoices() {
 }
 
 void SourcesTest::observatoryRunEndToEnd() {
+    text(65)->setText("2000");  // the run's end year (the plan window's template set 2020)
     // The Moon's apparent places at chosen epochs, taken from runs over one-record files.
     struct Epoch {
         int day;
