@@ -85,6 +85,10 @@ struct StatState {
     Mat<double, 12, 7> dNab100{};     // (body 1..11, parameter 1..6): observed secular drift per 100 years, display units
     Mat3<double, 12, 7, 92> dRas100{}; // (body, parameter, run 1..N): modelled secular drift per 100 years; also Form10 statistics
     Mat<double, 12, 8> kVesPl{};      // (body 1..11, parameter 1..6): weight in percent of each drift in the criterion
+    std::string TxtPlan1;             // line 1 of the plan levels file last read (Form15, Form19), kept for a rewrite
+    std::string TxtPlan2;             // line 2 of that file (plan type and factor count)
+    std::string TxtPlanW;             // line 10 of that file (the title of the weights)
+    int16_t flagVesPl = 0;            // 1 once weights were read from a plan levels file or saved by Form19
 
     // ---------------------------------------------------------------------------------------------
     // Group W: the loaded sample and its fit (Form6, Form13)

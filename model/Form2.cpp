@@ -5,6 +5,7 @@
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "experiments/Form15.h"
 #include "gravity_benches/Form7.h"
 #include "initial_data/Form1.h"
 #include "model/Form23.h"
@@ -264,8 +265,6 @@ Form2::Form2()
     Command8 = button("Command8", QStringLiteral("Закрыть форму"), 1080, by, 130);
     Command6 = button("Command6", QStringLiteral("Выход"), 1214, by, 122);
 
-    // The window of the plans comes with its own handler; until then its button does nothing.
-    Command10->setEnabled(false);
     updateRunButtons();
 
     Text53 = placed(new QLineEdit(QStringLiteral("Text53"), this), "Text53", 0, 0, 10, kBox);
@@ -273,6 +272,7 @@ Form2::Form2()
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [] { forms.show<Form6>(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
@@ -411,6 +411,14 @@ void Form2::Command7_Click()
     if (!(runActive() && Main.kodModel == 0 && Main.kodJPL2 == 1))
         JplClose();
     forms.show<Form7>();
+}
+
+// "К плану": the DE405 file is closed first, unless a run of the "JPL2" simulator is reading it.
+void Form2::Command10_Click()
+{
+    if (!(runActive() && Main.kodModel == 0 && Main.kodJPL2 == 1))
+        JplClose();
+    forms.show<Form15>();
 }
 
 // "Закрыть форму": the run stops, the DE405 file is closed, the window unloaded.
@@ -595,8 +603,9 @@ RunSettings Form2::readSettings() const
         if (o->isChecked())
             s.source = source;
 
-    // The optimisation window's test series is not part of the program yet: every run is a model run.
-    s.testMode = false;
+    // The test mode of a series is the optimisation window's switch (read at every start; the first read
+    // loads that window hidden).
+    s.testMode = forms.get<Form15>().Option5->isChecked();
     return s;
 }
 
@@ -740,9 +749,11 @@ int Form2::setUpAndRun()
                                       QStringLiteral("   kodPgr=  ") + NumTextQ(Main.kodPgr));
         printOnOrbitView(-10, 9, speedLine);
     }
-    if (orbitFile && Main.flagTest == 1 && Main.Y[88] != 88) {
+    // Every run of a test series appends its response to the series' file; the first one creates it.
+    if (orbitFile && Main.flagTest == 1)
         Main.PathRas = "\\Dat\\NabPlan" + std::to_string(Stat.Nf) + ".txt";
-        const bool roto = false;  // the plan type of the test series; no series runs yet
+    if (orbitFile && Main.flagTest == 1 && Main.Y[88] != 88) {
+        const bool roto = forms.get<Form15>().Option2->isChecked();  // the plan type of the test series
         const std::string error = WriteNabPlanHeader(roto);
         if (!error.empty()) {
             MsgBox(error, "Orvane7");
@@ -1026,9 +1037,18 @@ void Form2::energyCheck()
 }
 
 // The other windows' events; the boxes the loop reads at every step may have changed meanwhile.
+// The plan windows use X, Z and kmax as their own scratch (the regression's point and values, the plan's
+// core runs): what their buttons write there meanwhile does not reach the run.
 bool Form2::pumpEvents()
 {
-    if (!DoEvents() || isUnloaded())
+    const auto x = Main.X;
+    const auto z = Main.Z;
+    const int16_t kmax = Stat.kmax;
+    const bool left = DoEvents();
+    Main.X = x;
+    Main.Z = z;
+    Stat.kmax = kmax;
+    if (!left || isUnloaded())
         return false;
     refreshRunSwitches();
     return true;

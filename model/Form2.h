@@ -154,7 +154,7 @@ public:
     // The hand-over to the next experiment of a planned series: called when a run ends while a plan
     // number is set (and a window is left). The optimisation window starts its next experiment from here
     // by writing Text53; that run is started when this returns, one after the other, not inside the
-    // previous run. Empty until that window exists: a series then ends with its run.
+    // previous run. The optimisation window sets it when it starts a series; empty, a run ends the series.
     std::function<void()> seriesHandOver;
 
 private:
@@ -170,6 +170,7 @@ private:
     void Command7_Click();
     void Command8_Click();
     void Command9_Click();
+    void Command10_Click();
     void HScroll1_Change();
     void Picture2_MouseDown(int button, double x, double y);
     void Text53_Change();

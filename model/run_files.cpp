@@ -118,8 +118,13 @@ std::string WriteNabPlanHeader(bool roto)
     std::vector<std::vector<PrintItem>> statements;
     statements.push_back({NabPlanHeaderLines(roto).front()});
     statements.push_back({Stat.Nf, Stat.Nplan, 0});
-    for (int i = 1; i <= Stat.Nf; ++i)
-        statements.push_back({Fix(Main.MK * Stat.X0f[i]), Fix(Main.MK * Stat.dXf[i])});
+    // Each plan factor's own row.
+    for (int i = 1; i <= Stat.Nf; ++i) {
+        const int f = Stat.Nfak[std::size_t(i)];
+        const double x0 = (f >= 0 && f <= 9) ? Stat.X0f[std::size_t(f)] : 0;
+        const double dx = (f >= 0 && f <= 9) ? Stat.dXf[std::size_t(f)] : 0;
+        statements.push_back({Fix(Main.MK * x0), Fix(Main.MK * dx)});
+    }
     statements.push_back({"   "});
     return writeFile(Main.PathRas, TextFileWriter::Mode::Output, statements);
 }

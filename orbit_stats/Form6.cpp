@@ -4,6 +4,8 @@
 #include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "experiments/Form15.h"
+#include "initial_data/Form9.h"
 #include "orbit_stats/drift_files.h"
 #include "orbit_stats/sample_file.h"
 #include "orbit_stats/trend_fit.h"
@@ -257,10 +259,8 @@ Form6::Form6()
     Command15 = button("Command15", QStringLiteral("Файлы*"), rx, by, 100);
     Command16 = button("Command16", QStringLiteral("К плану"), rx + 106, by, 100);
     Command3 = button("Command3", QStringLiteral("Закрыть форму"), rx + 212, by, 130);
-    // The help window and the optimisation window come with their own windows; until then these buttons
-    // do nothing.
-    Command15->setEnabled(false);
-    Command16->setEnabled(false);
+    connect(Command15, &QPushButton::clicked, this, [] { forms.show<Form9>(); });
+    connect(Command16, &QPushButton::clicked, this, [] { forms.show<Form15>(); });
 
     connect(Command6, &QPushButton::clicked, this, [this] {
         if (!refusedWhileBusy())

@@ -9,6 +9,34 @@
 #include <QTime>
 #include <QUrl>
 
+#include <utility>
+
+namespace {
+
+SleepHook& sleepHook()
+{
+    static SleepHook hook;
+    return hook;
+}
+
+SoundHook& soundHook()
+{
+    static SoundHook hook;
+    return hook;
+}
+
+}  // namespace
+
+SleepHook setSleepHook(SleepHook hook)
+{
+    return std::exchange(sleepHook(), std::move(hook));
+}
+
+SoundHook setSoundHook(SoundHook hook)
+{
+    return std::exchange(soundHook(), std::move(hook));
+}
+
 double Timer()
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
@@ -26,12 +54,20 @@ QString DateText()
 
 void Sleep(int ms)
 {
+    if (sleepHook()) {
+        sleepHook()(ms);
+        return;
+    }
     if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 void PlaySoundAsync(const QString& path)
 {
+    if (soundHook()) {
+        soundHook()(path);
+        return;
+    }
     static QPointer<QSoundEffect> effect;
     if (!QCoreApplication::instance() || !QFileInfo(path).isFile())
         return;

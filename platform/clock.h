@@ -11,8 +11,18 @@
 
 #include <QString>
 
+#include <functional>
+
 double Timer();
 QString TimeText();
 QString DateText();
 void Sleep(int ms);
 void PlaySoundAsync(const QString& path);
+
+// Tests and benchmarks: a hook called in place of the pause (to skip it or count it) and one called in
+// place of the sound player (to record what was played). Each setter returns the hook installed before;
+// an empty function restores the real pause or player.
+using SleepHook = std::function<void(int ms)>;
+using SoundHook = std::function<void(const QString& path)>;
+SleepHook setSleepHook(SleepHook hook);
+SoundHook setSoundHook(SoundHook hook);

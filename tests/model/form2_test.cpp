@@ -159,11 +159,11 @@ void Form2Test::defaultsAndLoad()
     QCOMPARE(scroll->value(), 3000);
     QCOMPARE(control<QLabel>("Label1")->text(), QString("Масштаб орбит = 300 млн. км/см"));
 
-    // Buttons: the run, the stop, the windows of the statistics and the gravity test and the window's own
-    // ones work; the plans' window is idle, and there is no run to continue yet.
-    for (const char* on : {"Command1", "Command4", "Command8", "Command6", "Command9", "Command3", "Command7"})
+    // Buttons: the run, the stop, the windows of the statistics, the gravity test and the plans and the
+    // window's own ones work; there is no run to continue yet.
+    for (const char* on : {"Command1", "Command4", "Command8", "Command6", "Command9", "Command3", "Command7", "Command10"})
         QVERIFY(control<QPushButton>(on)->isEnabled());
-    for (const char* off : {"Command5", "Command2", "Command10"})
+    for (const char* off : {"Command5", "Command2"})
         QVERIFY(!control<QPushButton>(off)->isEnabled());
 
     // The load: the initial data as the current positions, the start date, the model's defaults.
@@ -335,11 +335,12 @@ void Form2Test::runFileHeaders()
         "\r\n";
     QVERIFY(FromCp1251(readBytes("Dat/Orvane1XYZ1.txt")).startsWith(xyz));  // then the record of the interval
 
-    // The test series of a 3-factor plan.
+    // The test series of a 3-factor plan of the rows 2, 5 and 7: each factor line is its own row's.
     Stat.Nf = 3;
     Stat.Nplan = 15;
-    Stat.X0f = {0, 100, 1.5, -0.25};
-    Stat.dXf = {0, 10, 0.5, 0.125};
+    Stat.Nfak = {0, 2, 5, 7};
+    Stat.X0f = {0, 9, 100, 9, 9, 1.5, 9, -0.25};
+    Stat.dXf = {0, 9, 10, 9, 9, 0.5, 9, 0.125};
     Main.PathRas = "\\Dat\\NabPlan3.txt";
     QCOMPARE(WriteNabPlanHeader(false), std::string());
     const QString nab = "эксперименты выполненные на форме 2 по тесту для  3 факторного   Orto   плана \r\n"

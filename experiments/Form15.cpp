@@ -1,0 +1,879 @@
+#include "experiments/Form15.h"
+
+#include "core/basic_math.h"
+#include "core/main_state.h"
+#include "core/plans.h"
+#include "core/regression.h"
+#include "core/stat_state.h"
+#include "experiments/Form19.h"
+#include "experiments/opt_criterion.h"
+#include "experiments/plan_levels_file.h"
+#include "initial_data/Form9.h"
+#include "model/Form2.h"
+#include "orbit_stats/drift_files.h"
+#include "orbit_stats/sample_file.h"
+#include "platform/clock.h"
+#include "platform/layout.h"
+#include "platform/msgbox.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+#include "platform/text_file.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 1344;
+constexpr int kHeight = 672;
+constexpr int kBox = 22;
+constexpr double kUnit = 24.91;  // pixels per picture unit
+
+bool g_seriesActive = false;
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// A value cut toward zero to six decimals; one that lies within rounding error of a sixth decimal keeps it
+// (1.234567 - 0.000001 shows 1,234566, a computed -0.2 shows -0,2).
+QString cut6(double v)
+{
+    return NumTextQ(ScaledInt(v, 1e6) / 1e6);
+}
+
+void msg7m(const QString& text)
+{
+    MsgBox(text, QStringLiteral("Orvane7m"));
+}
+
+void msg7(const QString& text)
+{
+    MsgBox(text, QStringLiteral("Orvane7"));
+}
+
+QString levelsPath(int p)
+{
+    return QStringLiteral("\\Plan%1\\OrvanePlan%1.dat").arg(p);
+}
+
+}  // namespace
+
+bool Form15::seriesActive()
+{
+    return g_seriesActive;
+}
+
+Form15::Form15()
+{
+    setObjectName("Form15");
+    setWindowTitle(QStringLiteral("Оптимизация скорости гравитации      Orvane7m - форма 15"));
+    setFixedSize(kWidth, kHeight);
+
+    auto button = [this](const QString& name, const QString& caption, int x, int y, int w) {
+        return placed(new QPushButton(caption, this), name, x, y, w, 30);
+    };
+    auto box = [](QWidget* parent, const QString& name, const QString& text, int x, int y, int w) {
+        return placed(new QLineEdit(text, parent), name, x, y, w, kBox);
+    };
+    auto label = [](QWidget* parent, const QString& text, int x, int y, int w) {
+        return placed(new QLabel(text, parent), QString(), x, y, w, kBox);
+    };
+    auto option = [](QGroupBox* parent, const QString& name, const QString& caption, int x, int y, int w) {
+        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
+    };
+    auto check = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
+        return placed(new QCheckBox(caption, parent), name, x, y, w, 20);
+    };
+
+    // The drawing area in its container, with the scroll bars.
+    Picture3 = placed(new QWidget(this), "Picture3", 8, 8, 620, 600);
+    Picture3->setAutoFillBackground(true);
+    Picture1 = placed(new PictureBox(Picture3, 620, 600), "Picture1", 0, 0, 620, 600);
+    QFont small = Picture1->font();
+    small.setPixelSize(10);
+    Picture1->setFont(small);
+    VScroll1 = placed(new QScrollBar(Qt::Vertical, this), "VScroll1", 630, 8, 16, 600);
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 8, 610, 620, 16);
+    for (QScrollBar* s : {HScroll1, VScroll1}) {
+        s->setRange(0, 100);
+        s->setPageStep(10);
+    }
+    HScroll1->setValue(0);
+    VScroll1->setValue(100);
+
+    // The factor table.
+    const int rx = 656;
+    Frame1 = placed(new QGroupBox(
+                        QStringLiteral("нулевые уровни, интервалы варьирования и оптимальные значения факторов (параметров)"),
+                        this),
+                    "Frame1", rx, 4, 680, 226);
+    static const char* const rows[8] = {"",           "X1=VX, км/с", "X2=VY, км/с", "X3=VZ, км/с",
+                                        "X4=Vgr, Vsv", "X5=kPgr1",    "X6=m0/m5",    "X7=m0/m2"};
+    for (int i = 1; i <= 7; ++i) {
+        const int y = 24 + (i - 1) * 28;
+        const QString n = QString::number(i);
+        Check3[i] = check(Frame1, QStringLiteral("Check3(%1)").arg(i), QString::fromUtf8(rows[i]), 6, y + 1, 118);
+        Text11[i] = box(Frame1, QStringLiteral("Text11(%1)").arg(i), QString(), 126, y, 90);
+        label(Frame1, QStringLiteral("+/-"), 220, y, 24);
+        Text12[i] = box(Frame1, QStringLiteral("Text12(%1)").arg(i), QString(), 244, y, 80);
+        label(Frame1, QStringLiteral(" ="), 326, y, 18);
+        Text13[i] = box(Frame1, QStringLiteral("Text13(%1)").arg(i), QString(), 346, y, 90);
+        label(Frame1, QStringLiteral("X") + n + QStringLiteral("opt="), 440, y, 48);
+        Text14[i] = box(Frame1, QStringLiteral("Text14(%1)").arg(i), QString(), 490, y, 86);
+        Text15[i] = box(Frame1, QStringLiteral("Text15(%1)").arg(i), QString(), 580, y, 94);
+    }
+
+    // Plan, levels file.
+    Frame2 = placed(new QGroupBox(this), "Frame2", rx, 234, 120, 40);
+    Option1 = option(Frame2, "Option1", QStringLiteral("Orto"), 6, 12, 54);
+    Option2 = option(Frame2, "Option2", QStringLiteral("Roto"), 62, 12, 54);
+    Command5 = button("Command5", QStringLiteral("1-Создать план"), 780, 240, 140);
+    Command14 = button("Command14", QStringLiteral("2-Загрузить параметры плана №"), 924, 240, 236);
+    Text4 = box(this, "Text4", QString(), 1164, 244, 44);
+    Command12 = button("Command12", QStringLiteral("Сохранить"), 1212, 240, 124);
+
+    // Observed drifts.
+    Command4 = button("Command4", QStringLiteral("3-Загрузить наблюдаемые вековые смещения параметров орбит планет"),
+                      rx, 284, 500);
+    Frame3 = placed(new QGroupBox(this), "Frame3", 1160, 278, 176, 40);
+    Option9 = option(Frame3, "Option9", QStringLiteral("New"), 6, 12, 54);
+    Option11 = option(Frame3, "Option11", QStringLiteral("JPL"), 62, 12, 54);
+    Option12 = option(Frame3, "Option12", QStringLiteral("Dox"), 118, 12, 54);
+
+    // The series.
+    Command8 = button("Command8", QStringLiteral("4-1-Выполнить на математической модели (форма2) эксперименты с №"),
+                      rx, 324, 460);
+    Text5 = box(this, "Text5", QString(), 1120, 328, 40);
+    label(this, QStringLiteral("по №"), 1164, 328, 36);
+    Text6 = box(this, "Text6", QString(), 1200, 328, 40);
+    Check5 = check(this, "Check5", QStringLiteral("kPgr2=0"), 1248, 329, 88);
+
+    // The criterion.
+    Command10 = button("Command10", QStringLiteral("4-2- Рассчитать критерий оптимизации по данным"), rx, 362, 360);
+    Frame4 = placed(new QGroupBox(this), "Frame4", 1020, 356, 160, 40);
+    Option5 = option(Frame4, "Option5", QStringLiteral("теста"), 6, 12, 70);
+    Option6 = option(Frame4, "Option6", QStringLiteral("модели"), 78, 12, 78);
+    Frame5 = placed(new QGroupBox(QStringLiteral("критерий брать как"), this), "Frame5", 1184, 350, 152, 62);
+    Option18 = option(Frame5, "Option18", QStringLiteral("Y"), 6, 18, 60);
+    Option19 = option(Frame5, "Option19", QStringLiteral("dY"), 70, 18, 78);
+    Option20 = option(Frame5, "Option20", QStringLiteral("dY^2"), 6, 38, 60);
+    Option21 = option(Frame5, "Option21", QStringLiteral("Abs(dY)"), 70, 38, 78);
+    Frame6 = placed(new QGroupBox(QStringLiteral("для модели критерий по"), this), "Frame6", rx, 414, 330, 96);
+    static const char* const params[7] = {"",          "Перигелию",           "Узлу восхождения", "Углу наклона",
+                                          "Эксцентриситету", "Большой оси эллипса", "Угловой скорости"};
+    for (int p = 1; p <= 6; ++p)
+        Check2[p] = check(Frame6, QStringLiteral("Check2(%1)").arg(p), QString::fromUtf8(params[p]),
+                          6 + ((p - 1) / 3) * 162, 20 + ((p - 1) % 3) * 24, 160);
+    Frame7 = placed(new QGroupBox(QStringLiteral("и использовать планеты"), this), "Frame7", 990, 414, 346, 96);
+    static const char* const bodies[11] = {"",       "Меркурий", "Венера", "Земля",  "Марс", "Юпитер",
+                                           "Сатурн", "Уран",     "Нептун", "Плутон", "Ксена"};
+    for (int b = 1; b <= 10; ++b)
+        Check1[b] = check(Frame7, QStringLiteral("Check1(%1)").arg(b), QString::fromUtf8(bodies[b]),
+                          6 + ((b - 1) / 4) * 112, 18 + ((b - 1) % 4) * 19, 110);
+
+    // Regression, optimum, graphs.
+    Command1 = button("Command1", QStringLiteral("5- Найти коэффициенты уравнения регрессии"), rx, 518, 330);
+    Command7 = button("Command7", QStringLiteral("6- Оптимизировать параметры"), 990, 518, 220);
+    Check4 = check(this, "Check4", QStringLiteral("+X(i)=X(i)opt"), 1214, 523, 122);
+    Command9 = button("Command9", QStringLiteral("7- задать X0(i) = X(i)opt"), rx, 554, 200);
+    Command13 = button("Command13", QStringLiteral("8- Построить графики"), 860, 554, 170);
+    label(this, QStringLiteral("Ymin"), 1036, 558, 40);
+    Text1 = box(this, "Text1", QString(), 1076, 558, 84);
+    label(this, QStringLiteral("М, ед/см"), 1164, 558, 66);
+    Text2 = box(this, "Text2", QString(), 1232, 558, 104);
+
+    // Other windows.
+    Command6 = button("Command6", QStringLiteral("Весовые коэффициенты и данные моделирования *"), rx, 596, 350);
+    Command15 = button("Command15", QStringLiteral("Файлы*"), 1010, 596, 90);
+    Command16 = button("Command16", QStringLiteral("Очистить"), 1104, 596, 100);
+    Command3 = button("Command3", QStringLiteral("Закрыть форму"), 1208, 596, 128);
+
+    Text3 = placed(new QLineEdit(QStringLiteral(" Сюда приходят "), this), "Text3", 0, 0, 10, kBox);
+    Text3->setVisible(false);
+
+    connect(Command5, &QPushButton::clicked, this, [this] { OptPlanCreate(); });
+    connect(Command14, &QPushButton::clicked, this, [this] { OptPlanLoad(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { OptPlanSave(); });
+    connect(Command6, &QPushButton::clicked, this, [] { forms.show<Form19>(); });
+    connect(Command15, &QPushButton::clicked, this, [] { forms.show<Form9>(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { OptPicInit(); });
+    connect(Command3, &QPushButton::clicked, this, [] { forms.unload<Form15>(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { NabDriftLoad(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { OptCriterion(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { SeriesStart(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { OptRegression(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { OptOptimum(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { OptZeroToOptimum(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { OptSections(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+}
+
+void Form15::Form_Load()
+{
+    for (QLineEdit* b : {Text1, Text2, Text4, Text5, Text6})
+        b->setText(QStringLiteral("1"));
+    for (int i = 1; i <= 7; ++i) {
+        Check3[i]->setChecked(i <= 4);
+        Text11[i]->setText(QStringLiteral("0"));
+        Text12[i]->setText(QStringLiteral("1"));
+        Text13[i]->setText(QStringLiteral("1"));
+        Text14[i]->setText(QStringLiteral("0"));
+        Text15[i]->setText(QStringLiteral("0"));
+    }
+    Option1->setChecked(true);
+    Option12->setChecked(true);
+    Option6->setChecked(true);
+    Option21->setChecked(true);
+    for (int p = 1; p <= 6; ++p)
+        Check2[p]->setChecked(p == 1);
+    for (int b = 1; b <= 10; ++b)
+        Check1[b]->setChecked(b == 1);
+    Check5->setChecked(false);
+    Check4->setChecked(false);
+    kodNab = 0;
+    OptPlanCreate();
+}
+
+void Form15::Form_Unload() {}
+
+bool Form15::planBuilt() const
+{
+    try {
+        PlanCheckBuilt();
+    } catch (const PlanFault&) {
+        return false;
+    }
+    for (int j = 1; j <= Stat.Nf; ++j)
+        if (Stat.Nfak[std::size_t(j)] < 1 || Stat.Nfak[std::size_t(j)] > 7)
+            return false;
+    return true;
+}
+
+void Form15::printAt(double x, double y, const QString& text)
+{
+    Picture1->CurrentX = x;
+    Picture1->CurrentY = y;
+    Picture1->Print(text);
+}
+
+// "1-Создать план": the plan of the ticked factors. A count outside 2..6 is refused and the plan built
+// before stays whole (its type, factors, tables, picture and range).
+void Form15::OptPlanCreate()
+{
+    int nf = 0;
+    std::array<int16_t, 10> nfak = Stat.Nfak;
+    for (int i = 1; i <= 7; ++i)
+        if (Check3[i]->isChecked()) {
+            ++nf;
+            nfak[std::size_t(nf)] = int16_t(i);
+        }
+    if (nf < 2 || nf > 6) {
+        msg7(QStringLiteral("К-во факторов должно быть от 2 до 6"));
+        return;
+    }
+    Main.kodPlan = Option2->isChecked() ? 2 : 1;
+    Stat.Nf = int16_t(nf);
+    Stat.Nfak = nfak;
+    try {
+        PlanN0();
+        if (!PlanBuild())
+            return;
+        PlanRotCoef();
+    } catch (const PlanFault&) {
+        msg7(QStringLiteral("К-во факторов должно быть от 2 до 6"));
+        return;
+    }
+    Main.Hpic = 58;
+    if (nf > 3)
+        Main.Hpic += 4.0 * (nf - 3) * (nf - 3);
+    Main.PicWidth = nf > 5 ? 42 : 32;
+    Text6->setText(QString::number(Stat.Nplan));
+    OptPicInit();
+    const double h = Main.Hpic;
+    Picture1->ForeColor = Qt::black;
+    printAt(0, h - 19, QStringLiteral("Номер эксперимента, уровни плана и значение критерия (экспериментальное и расчетное)"));
+    for (int n = 1; n <= Stat.Nplan; ++n) {
+        const double y = h - 19.5 - n / 2.0;
+        printAt(0, y, QString::number(n));
+        for (int j = 1; j <= nf; ++j)
+            printAt(j + 1, y, CutTextQ(Stat.Xplan(std::size_t(j), std::size_t(n)), 2));
+    }
+    Main.Xpic = nf + 2;
+    Main.Ypic = h - 19.5 - (Stat.Nplan + 1) / 2.0;
+}
+
+// The picture: a grid of picture units with the value axis at y = 0.
+void Form15::OptPicInit()
+{
+    const double h = Main.Hpic > 0 ? Main.Hpic : 58;
+    const double w = Main.PicWidth > 0 ? Main.PicWidth : 32;
+    Picture1->setPictureSize(int(w * kUnit), int(h * kUnit));
+    Picture1->resize(int(w * kUnit), int(h * kUnit));
+    Picture1->Cls();
+    Picture1->Scale(0, h, w, -2);
+    const QColor grey = RGB(200, 200, 200);
+    for (int y = 0; y <= int(h) - 1; ++y)
+        Picture1->Line(0, y, w, y, grey);
+    Picture1->ForeColor = Qt::black;
+    for (int x = 0; x <= int(w) - 1; ++x) {
+        Picture1->Line(x, -2, x, h, grey);
+        printAt(x, -0.5, QString::number(x));
+    }
+    for (int y = 0; y <= 10; ++y)
+        printAt(0, y + 0.5, QString::number(y));
+    Picture1->Line(0, 0, w, 0, RGB(100, 100, 100));
+    VScroll1_Change();
+}
+
+void Form15::HScroll1_Change()
+{
+    const int w1 = Picture1->width(), w3 = Picture3->width();
+    Picture1->move(int((w1 - w3) * (-HScroll1->value()) / 100.0), Picture1->y());
+    Picture1->update();
+}
+
+void Form15::VScroll1_Change()
+{
+    const int h1 = Picture1->height(), h3 = Picture3->height();
+    Picture1->move(Picture1->x(), int((h3 - h1 - 4) * VScroll1->value() / 100.0));
+    Picture1->update();
+}
+
+// "2-Загрузить параметры плана №": the factors and weights of a levels file. A file that cannot be read
+// whole changes nothing.
+void Form15::OptPlanLoad()
+{
+    int16_t p = 0;
+    if (!ParseInt16(Text4->text(), p)) {
+        msg7m(QStringLiteral("Задайте правильно данные"));
+        return;
+    }
+    QFile f(ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p)));
+    if (!f.open(QIODevice::ReadOnly)) {
+        msg7m(QStringLiteral("Не могу найти файл ") + levelsPath(p));
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    PlanLevels l;
+    if (!ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l)) {
+        msg7m(QStringLiteral("Ошибка при чтении данных из файла ") + levelsPath(p));
+        return;
+    }
+    Stat.TxtPlan1 = l.lines[1];
+    Stat.TxtPlan2 = l.lines[2];
+    Stat.TxtPlanW = l.lines[10];
+    for (int i = 1; i <= 7; ++i) {
+        const auto& v = l.factor[std::size_t(i)];
+        Stat.X0f[std::size_t(i)] = v[0];
+        Stat.dXf[std::size_t(i)] = v[1];
+        Stat.Xopt[std::size_t(i)] = v[2];
+        Stat.XoptN[std::size_t(i)] = v[3];
+    }
+    for (int b = 1; b <= 10; ++b)
+        for (int q = 1; q <= 6; ++q)
+            Stat.kVesPl(std::size_t(b), std::size_t(q)) = l.weight[std::size_t(b)][std::size_t(q)];
+    Stat.flagVesPl = 1;
+
+    QStringList report{qs(l.lines[1]), qs(l.lines[2])};
+    for (int i = 1; i <= 7; ++i) {
+        const auto& v = l.factor[std::size_t(i)];
+        Text11[i]->setText(cut6(v[0]));
+        Text12[i]->setText(cut6(v[1]));
+        Text14[i]->setText(cut6(v[2]));
+        Text15[i]->setText(cut6(v[3]));
+        Text13[i]->setText(cut6(Check3[i]->isChecked() ? v[0] + v[1] : v[0]));
+        report << QStringLiteral("X") + QString::number(i) + QString(13, u' ') + cut6(v[0]) + QString(10, u' ') +
+                      cut6(v[1]) + QStringLiteral("            Xopt") + QString::number(i) + QString(13, u' ') +
+                      cut6(v[2]) + QString(10, u' ') + cut6(v[3]);
+    }
+    report << QString() << qs(l.lines[10]);
+    for (int b = 1; b <= 10; ++b) {
+        QString line = QStringLiteral("планета  ") + QString::number(b) + QString(11, u' ');
+        for (int q = 1; q <= 6; ++q)
+            line += (q > 1 ? QStringLiteral("    ") : QString()) + NumTextQ(l.weight[std::size_t(b)][std::size_t(q)]);
+        report << line;
+    }
+    Picture1->ForeColor = Qt::black;
+    for (int k = 0; k < report.size(); ++k)
+        printAt(1.6, Main.Hpic - 7 - k / 2.0, report[k]);
+}
+
+// "Сохранить": the table into the factor arrays and the levels file. The weights written are those
+// loaded or saved since the start; while there are none, an existing file keeps its own.
+void Form15::OptPlanSave()
+{
+    int16_t p = 0;
+    if (!ParseInt16(Text4->text(), p)) {
+        msg7m(QStringLiteral("Задайте правильно номер плана"));
+        return;
+    }
+    for (int i = 1; i <= 7; ++i) {
+        double v[4] = {};
+        QLineEdit* boxes[4] = {Text11[i], Text12[i], Text14[i], Text15[i]};
+        for (int c = 0; c < 4; ++c)
+            if (!ParseNumber(boxes[c]->text(), v[c])) {
+                msg7m(QStringLiteral("Задайте правильно номер плана"));
+                return;
+            }
+        Stat.X0f[std::size_t(i)] = v[0];
+        Stat.dXf[std::size_t(i)] = v[1];
+        Stat.Xopt[std::size_t(i)] = v[2];
+        Stat.XoptN[std::size_t(i)] = v[3];
+    }
+    const QString path = ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p));
+    std::array<std::string, 21> lines;
+    lines[1] = PlanTitleLine(p);
+    lines[2] = PlanTypeLine(Option2->isChecked(), Stat.Nf);
+    for (int i = 1; i <= 7; ++i)
+        lines[std::size_t(i + 2)] = PlanFactorLine({Stat.X0f[std::size_t(i)], Stat.dXf[std::size_t(i)],
+                                                    Stat.Xopt[std::size_t(i)], Stat.XoptN[std::size_t(i)]});
+    lines[10] = PlanWeightsTitleLine();
+    for (int b = 1; b <= 10; ++b) {
+        std::array<double, 7> w{};
+        for (int q = 1; q <= 6; ++q)
+            w[std::size_t(q)] = Stat.kVesPl(std::size_t(b), std::size_t(q));
+        lines[std::size_t(b + 10)] = PlanWeightLine(w);
+    }
+    if (Stat.flagVesPl == 0) {
+        QFile old(path);
+        PlanLevels l;
+        if (old.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = old.readAll();
+            if (ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l))
+                for (int k = 10; k <= 20; ++k)
+                    lines[std::size_t(k)] = l.lines[std::size_t(k)];
+        }
+    }
+    const std::string bytes = PlanLevelsBytes(lines);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !out.commit())
+        msg7m(QStringLiteral("Ошибка при записи данных в файл \\Plan%1 \\OrvanePlan%1.dat").arg(p));
+}
+
+// "3-Загрузить наблюдаемые ...": the observed drifts of bodies 1..10 of the chosen source, listed.
+void Form15::NabDriftLoad()
+{
+    kodNab = 1;
+    const std::string folder = Option11->isChecked() ? "\\JPL" : (Option9->isChecked() ? "\\NEW" : "\\Dox");
+    const QString rel = qs(NabDriftPath(folder));
+    TextFileReader r;
+    if (!r.open(ProgramPath(rel))) {
+        msg7m(QStringLiteral("Не могу найти файл ") + rel);
+        return;
+    }
+    QString title, columns;
+    Picture1->ForeColor = Qt::black;
+    if (!r.readText(title) || !r.readText(columns)) {
+        msg7m(QStringLiteral("Ошибка при чтении данных из файла ") + rel);
+        return;
+    }
+    printAt(1.6, Main.Hpic, title);
+    printAt(0.2, Main.Hpic - 1,
+            QStringLiteral("№ планеты      перигелий        угол восходящего узла       наклон орбиты") +
+                QStringLiteral("               эксцентриситет    большая полуось эллипса    угловая скорость"));
+    static const char16_t* const patterns[7] = {u"", u"0000.0000", u"0000.0000", u"000.00000",
+                                                u"000.0000", u"0000.0000", u"000.0000"};
+    static const char* const names[7] = {"",           "    dAlfaP100  = ", "    dAlfaU100  = ", "    dBetta100  = ",
+                                         "    dEks100  = ", "    dRsr100  = ", "    dW100  = "};
+    for (int b = 1; b <= 10; ++b) {
+        double number = 0;
+        std::array<double, 7> d{};
+        bool ok = r.readNumber(number);
+        for (int k = 1; k <= 6 && ok; ++k)
+            ok = r.readNumber(d[std::size_t(k)]);
+        if (!ok) {
+            msg7m(QStringLiteral("Ошибка при чтении данных из файла ") + rel);
+            return;
+        }
+        QString line = NumTextQ(number);
+        for (int k = 1; k <= 6; ++k) {
+            const double v = d[std::size_t(k)] / 1e6;
+            Stat.dNab100(std::size_t(b), std::size_t(k)) = v;
+            line += QString::fromUtf8(names[k]) + Format(CutDec(v, 4), QStringView(patterns[k]));
+        }
+        printAt(0.5, Main.Hpic - 1 - b / 2.0, line);
+    }
+}
+
+// "4-2- Рассчитать критерий оптимизации по данным".
+void Form15::OptCriterion()
+{
+    const CriterionForm form = Option18->isChecked()   ? CriterionForm::Y
+                               : Option19->isChecked() ? CriterionForm::dY
+                               : Option20->isChecked() ? CriterionForm::dY2
+                                                       : CriterionForm::AbsDY;
+    if (Option5->isChecked()) {
+        if (!planBuilt()) {
+            msg7m(QStringLiteral("Ошибка при обработке данных"));
+            return;
+        }
+        for (int j = 1; j <= Stat.Nf; ++j) {
+            const int f = Stat.Nfak[std::size_t(j)];
+            Text11[f]->setText(QStringLiteral("0"));
+            Text12[f]->setText(QStringLiteral("1"));
+        }
+        const CriterionFault fault = CriterionTest(form);
+        Text4->setText(NumTextQ(Main.Z[1]));
+        if (fault != CriterionFault::None) {
+            msg7m(QStringLiteral("Ошибка при обработке данных"));
+            return;
+        }
+        criterionShow();
+        return;
+    }
+    if (kodNab == 0) {
+        msg7(QStringLiteral("Загрузите данные наблюдений"));
+        return;
+    }
+    if (criterionModel())
+        criterionShow();
+}
+
+// Model mode: the drift files of the ticked bodies, then the criterion. Nothing changes unless every file
+// was read and the criterion could be computed.
+bool Form15::criterionModel()
+{
+    int16_t p = 0;
+    if (!ParseInt16(Text4->text(), p)) {
+        msg7m(QStringLiteral("Задайте правильно данные"));
+        return false;
+    }
+    if (!planBuilt()) {
+        msg7(QStringLiteral("Ошибка чтения данных из файла"));
+        return false;
+    }
+    std::array<bool, 11> bodies{};
+    std::array<bool, 7> params{};
+    for (int b = 1; b <= 10; ++b)
+        bodies[std::size_t(b)] = Check1[b]->isChecked();
+    for (int q = 1; q <= 6; ++q)
+        params[std::size_t(q)] = Check2[q]->isChecked();
+
+    const auto saved = Stat.dRas100;
+    const int16_t savedNexp2 = Stat.Nexp2;
+    QString last;
+    auto fail = [&](const QString& text) {
+        Stat.dRas100 = saved;
+        Stat.Nexp2 = savedNexp2;
+        msg7(text);
+        return false;
+    };
+    for (int b = 1; b <= 10; ++b) {
+        if (!bodies[std::size_t(b)])
+            continue;
+        last = qs(RasDriftPath(p, b));
+        const QString readFail = QStringLiteral("Ошибка чтения данных из файла\n") + last;
+        TextFileReader r;
+        if (!r.open(ProgramPath(last)))
+            return fail(readFail);
+        QString text;
+        int16_t n = 0;
+        if (!r.readText(text) || !r.readNumber(n) || !r.readText(text))
+            return fail(readFail);
+        Stat.Nexp2 = n;
+        if (n != Stat.Nplan)
+            return fail(QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n") + last);
+        for (int e = 1; e <= n; ++e) {
+            double number = 0;
+            if (!r.readNumber(number))
+                return fail(readFail);
+            for (int k = 1; k <= 6; ++k) {
+                double v = 0;
+                if (!r.readNumber(v))
+                    return fail(readFail);
+                Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v / 1e6;
+            }
+        }
+    }
+    const CriterionForm form = Option18->isChecked()   ? CriterionForm::Y
+                               : Option19->isChecked() ? CriterionForm::dY
+                               : Option20->isChecked() ? CriterionForm::dY2
+                                                       : CriterionForm::AbsDY;
+    if (CriterionModel(form, bodies, params) != CriterionFault::None)
+        return fail(QStringLiteral("Ошибка чтения данных из файла\n") + last);
+    return true;
+}
+
+// The scale of the value axis, the criterion column beside the plan table and its points.
+void Form15::criterionShow()
+{
+    Main.MP = (Main.Lmax - Main.Lmin) / 10;
+    Text2->setText(cut6(Main.MP));
+    Text1->setText(cut6(Main.Lmin));
+    Picture1->ForeColor = Qt::black;
+    for (int e = 1; e <= Stat.Nplan; ++e) {
+        const double y = Stat.Yexp[std::size_t(e)];
+        printAt(Main.Xpic + 1, Main.Hpic - 19.5 - e / 2.0, CutTextQ(y, 3));
+        Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.1, RGB(0, 0, 250));
+    }
+}
+
+// "4-1-...": the series of experiments Text5..Text6 as runs of the model.
+void Form15::SeriesStart()
+{
+    auto refuse = [] {
+        msg7m(QStringLiteral("Ошибка при выполнение плана"));
+    };
+    if (g_seriesActive || Form2::runActive() || !planBuilt()) {
+        refuse();
+        return;
+    }
+    int16_t first = 0, last = 0, plan = 0;
+    if (!ParseInt16(Text6->text(), last) || !ParseInt16(Text5->text(), first) || first < 1 || last > Stat.Nplan) {
+        refuse();
+        return;
+    }
+    for (int i = 1; i <= 7; ++i) {
+        double x0 = 0, dx = 0;
+        if (!ParseNumber(Text11[i]->text(), x0) || !ParseNumber(Text12[i]->text(), dx)) {
+            refuse();
+            return;
+        }
+        Stat.X0f[std::size_t(i)] = x0;
+        Stat.dXf[std::size_t(i)] = dx;
+    }
+    if (!ParseInt16(Text4->text(), plan) || plan < 1) {
+        refuse();
+        return;
+    }
+    for (int e = 1; e <= Stat.Nplan; ++e) {
+        for (int i = 1; i <= 7; ++i)
+            Stat.Xexp(std::size_t(i), std::size_t(e)) = Stat.X0f[std::size_t(i)];
+        for (int j = 1; j <= Stat.Nf; ++j) {
+            const auto f = std::size_t(Stat.Nfak[std::size_t(j)]);
+            Stat.Xexp(f, std::size_t(e)) = Stat.Xplan(std::size_t(j), std::size_t(e)) * Stat.dXf[f] + Stat.X0f[f];
+        }
+    }
+    for (int i = 1; i <= 7; ++i)
+        Text13[i]->setText(NumTextQ(Stat.Xexp(std::size_t(i), std::size_t(Stat.Nplan))));
+    // Every run of the range must have masses that can be applied.
+    for (int e = first; e <= last; ++e)
+        if (!(Stat.Xexp(6, std::size_t(e)) > 0) || !(Stat.Xexp(7, std::size_t(e)) > 0)) {
+            refuse();
+            return;
+        }
+    Stat.Nexp2 = last;
+    seriesLast_ = last;
+
+    Form2& f2 = forms.show<Form2>();
+    f2.Option3->setChecked(true);
+    f2.Check3->setChecked(false);
+    f2.Check4->setChecked(true);
+    f2.Check20->setChecked(true);
+    f2.Check22->setChecked(true);
+    f2.Check13->setChecked(true);
+    f2.Check14->setChecked(true);
+    f2.Check17->setChecked(true);
+    f2.Check12->setChecked(false);
+    f2.Check2->setChecked(false);
+    f2.seriesHandOver = [] {
+        if (forms.isLoaded<Form15>())
+            forms.get<Form15>().writeText3(QString::number(Timer()));
+    };
+    Main.kodVgr = 1;
+    Main.kodDX = 2;
+    Main.kodPgr = (!Check3[5]->isChecked() && Stat.X0f[5] == 0) ? 0 : 5;
+    Main.NumPlan = plan;
+    Main.Y[88] = 0;
+
+    g_seriesActive = true;
+    struct End {
+        ~End()
+        {
+            g_seriesActive = false;
+            // The series is over however it ended; a run refused by the model leaves no plan number behind.
+            Main.NumPlan = 0;
+        }
+    } end;
+    RunExperiment();
+}
+
+// The experiment of Text5, or the end of the series after the last one.
+void Form15::RunExperiment()
+{
+    int16_t e = 0;
+    if (!ParseInt16(Text5->text(), e) || e < 1) {
+        Main.NumPlan = 0;
+        msg7m(QStringLiteral("Ошибка при выполнение плана"));
+        return;
+    }
+    seriesExp_ = e;
+    Stat.Nexp = e;
+    if (e > seriesLast_) {
+        PlaySoundAsync(ProgramPath(QStringLiteral("Arhiv/Zvuk_end1.wav")));
+        return;
+    }
+    const auto n = std::size_t(e);
+    const double v4 = Stat.Xexp(4, n);
+    Main.VXsys = Stat.Xexp(1, n);
+    Main.VYsys = Stat.Xexp(2, n);
+    Main.VZsys = Stat.Xexp(3, n);
+    Main.Vgr = v4 * Main.Vsv;
+    Main.kPgr1 = Stat.Xexp(5, n);
+    Main.kPgr2 = Check5->isChecked() ? 0 : Main.kPgr1;
+    Main.mPl[5] = Main.mPl[0] / Stat.Xexp(6, n);
+    Main.mPl[2] = Main.mPl[0] / Stat.Xexp(7, n);
+    for (int i = 1; i <= 7; ++i)
+        Text13[i]->setText(NumTextQ(Stat.Xexp(std::size_t(i), n)));
+    Form2& f2 = forms.show<Form2>();
+    f2.Text8->setText(QString::number(e));
+    f2.Text35->setText(NumTextQ(v4));
+    f2.writeText53(QString::number(Timer()));
+}
+
+void Form15::SeriesNext()
+{
+    if (!g_seriesActive)
+        return;
+    Text5->setText(QString::number(seriesExp_ + 1));
+    RunExperiment();
+}
+
+void Form15::writeText3(const QString& text)
+{
+    Text3->setText(text);
+    Text3_Change();
+}
+
+void Form15::Text3_Change()
+{
+    SeriesNext();
+}
+
+// "5- Найти коэффициенты уравнения регрессии".
+void Form15::OptRegression()
+{
+    const auto fail = [] { msg7m(QStringLiteral("Ошибка при рассчете коэффициентов")); };
+    if (!planBuilt() || Main.MP == 0 || !std::isfinite(Main.MP)) {
+        fail();
+        return;
+    }
+    try {
+        RegrCoef();
+    } catch (const PlanFault&) {
+        fail();
+        return;
+    }
+    Picture1->ForeColor = Qt::black;
+    printAt(15, Main.Ypic - 0.5, QStringLiteral("Номер коэффициента уравнения регрессии и его значение"));
+    const int last = 2 * Stat.Nf + Stat.Nint;
+    for (int i = 0; i <= last; ++i)
+        printAt(26, Main.Ypic - 1.5 - i / 2.0,
+                QStringLiteral("b") + QString::number(i) + QStringLiteral("  =  ") + cut6(Stat.Breg[std::size_t(i)]));
+    for (int e = 1; e <= Stat.Nplan; ++e) {
+        for (int j = 1; j <= Stat.Nf; ++j)
+            Main.X[std::size_t(j)] = Stat.Xplan(std::size_t(j), std::size_t(e));
+        Stat.Nexp = int16_t(e);
+        RegrEval();
+        Stat.Yras[std::size_t(e)] = Main.Z[std::size_t(e)];
+    }
+    printAt(1, -1, QStringLiteral("расчет"));
+    Picture1->Circle(5, -1.3, 0.2, RGB(250, 0, 0));
+    printAt(1, -1.5, QStringLiteral("эксперимент"));
+    Picture1->Circle(5, -1.8, 0.1, RGB(0, 0, 250));
+    for (int e = 1; e <= Stat.Nplan; ++e) {
+        const double y = Stat.Yras[std::size_t(e)];
+        Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.2, RGB(250, 0, 0));
+        printAt(Main.Xpic + 5, Main.Hpic - 19.5 - e / 2.0, CutTextQ(y, 3));
+    }
+}
+
+// "6- Оптимизировать параметры": the stationary point of the regression.
+void Form15::OptOptimum()
+{
+    const auto fail = [] { msg7m(QStringLiteral("Ошибка при решение системы линейных уравнений")); };
+    if (!planBuilt()) {
+        fail();
+        return;
+    }
+    Picture1->ForeColor = Qt::black;
+    printAt(1, Main.Ypic - 0.5, QStringLiteral("Исходная система линейных уравнений и ее решение"));
+    try {
+        OptFind();
+    } catch (const PlanFault&) {
+        fail();
+        return;
+    }
+    const std::pair<int, double> reduced[] = {{5, 5.5}, {4, 8.5}, {3, 11}, {2, 13}, {1, 14.5}};
+    for (const auto& [k, dy] : reduced) {
+        const QStringList parts = qs(Main.TxtArr[std::size_t(k)]).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (int l = 0; l < parts.size(); ++l)
+            printAt(0, Main.Ypic - dy - l / 2.0, parts[l]);
+    }
+    Main.TxtBuf.clear();
+    OptSystemText();
+    const QStringList system = qs(Main.TxtBuf).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (int l = 0; l < system.size(); ++l)
+        printAt(0, Main.Ypic - 2 - l / 2.0, system[l]);
+    for (int j = 1; j <= Stat.Nf; ++j) {
+        const int f = Stat.Nfak[std::size_t(j)];
+        printAt(12, Main.Ypic - 16.5 - j / 2.0, qs(Main.TxtArr[std::size_t(10 + j)]));
+        const double x = Stat.Xopt[std::size_t(j)];
+        Text14[f]->setText(cut6(x));
+        Text15[f]->setText(cut6(Stat.X0f[std::size_t(f)] + Stat.dXf[std::size_t(f)] * x));
+    }
+}
+
+// "7- задать X0(i) = X(i)opt".
+void Form15::OptZeroToOptimum()
+{
+    for (int i = 1; i <= 7; ++i)
+        Text11[i]->setText(Text15[i]->text());
+}
+
+// "8- Построить графики": one-factor sections of the regression through the centre or the optimum.
+void Form15::OptSections()
+{
+    const auto fail = [] {
+        msg7m(QStringLiteral("Ошибка при построение графиков\nПопробуйте увеличить масштаб"));
+    };
+    double mp = 0, lmin = 0;
+    if (!ParseNumber(Text2->text(), mp) || !ParseNumber(Text1->text(), lmin) || !planBuilt()) {
+        fail();
+        return;
+    }
+    Main.MP = mp;
+    Main.Lmin = lmin;
+    if (mp == 0) {
+        fail();
+        return;
+    }
+    const int k = Stat.Nf;
+    for (int b = 1; b <= k; ++b) {
+        for (int j = 1; j <= k; ++j) {
+            double x = 0;
+            if (Check4->isChecked() && !ParseNumber(Text14[Stat.Nfak[std::size_t(j)]]->text(), x)) {
+                fail();
+                return;
+            }
+            Main.X[std::size_t(j)] = x;
+        }
+        for (int d = 0; d <= 32; ++d) {
+            Main.X[std::size_t(b)] = d / 16.0 - 1;
+            Stat.Nexp = int16_t(b);
+            RegrEval();
+            const double v = Main.Z[std::size_t(b)];
+            const double y = (v - lmin) / mp;
+            if (!std::isfinite(y) || std::fabs(y) > 1e6) {
+                fail();
+                return;
+            }
+            Picture1->Circle(d / 8.0 + 5 * b - 4, y, 0.04, RGB(1, 0, 0));  // colour value 1: practically black
+        }
+    }
+}

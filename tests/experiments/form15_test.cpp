@@ -1,0 +1,735 @@
+// The optimisation window as a user meets it: opened from the modelling and statistics windows, its plan,
+// its levels file (bytes under the Russian locale, read back, what a save keeps), the criterion from
+// drift files and from the test polynomial, the regression and its optimum, the series of test runs and
+// of short model runs (the end sound, a stop and its resumption, "Выход"), and the refusals of a series.
+// The weight window: a weight save and a drift file viewed and saved.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/plans.h"
+#include "core/regression.h"
+#include "core/stat_state.h"
+#include "experiments/Form15.h"
+#include "experiments/Form19.h"
+#include "initial_data/Form1.h"
+#include "initial_data/Form9.h"
+#include "model/Form2.h"
+#include "orbit_stats/Form6.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/picture_box.h"
+#include "platform/text_file.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QByteArray readBytes(const QString& relative)
+{
+    QFile f(ProgramPath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeBytes(const QString& relative, const QByteArray& bytes)
+{
+    QFile f(ProgramPath(relative));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QList<QByteArray> lines(const QByteArray& bytes)
+{
+    QList<QByteArray> l = bytes.split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+// A drift file of one body over `n` experiments with the given drifts (display units).
+void writeRasFile(int plan, int body, int n, const std::function<std::array<double, 7>(int e)>& drift)
+{
+    TextFileWriter w;
+    QVERIFY(w.open(ProgramPath(QStringLiteral("Plan%1/Orvane%2Ras.dat").arg(plan).arg(body))));
+    w.print({QStringLiteral("Обработанные данные расчета для плана № %1  по планете № %2").arg(plan).arg(body)});
+    w.print({int16_t(n)});
+    w.print({QStringLiteral("№ эксперимента  перигелий   восхождение")});
+    for (int e = 1; e <= n; ++e) {
+        const auto d = drift(e);
+        std::vector<PrintItem> items{int16_t(e)};
+        for (int k = 1; k <= 6; ++k)
+            items.emplace_back(std::trunc(d[std::size_t(k)] * 1e6 + (d[std::size_t(k)] >= 0 ? 1e-7 : -1e-7)));
+        w.print(items);
+    }
+    QVERIFY(w.close());
+}
+
+// The observed drifts of bodies 1..11 in \Dox\OrvaneNab.dat.
+void writeNabFile(const std::function<double(int b, int k)>& drift)
+{
+    TextFileWriter w;
+    QVERIFY(w.open(ProgramPath(QStringLiteral("Dox/OrvaneNab.dat"))));
+    w.print({QStringLiteral("Обработанные данные  \\Dox  по всем планетам")});
+    w.print({QStringLiteral("№ планеты      перигелий")});
+    for (int b = 1; b <= 11; ++b) {
+        std::vector<PrintItem> items{int16_t(b)};
+        for (int k = 1; k <= 6; ++k)
+            items.emplace_back(std::trunc(drift(b, k) * 1e6));
+        w.print(items);
+    }
+    QVERIFY(w.close());
+}
+
+}  // namespace
+
+class Form15Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form2* f2_ = nullptr;
+    Form15* f_ = nullptr;
+    QStringList sounds_;
+    int sleeps_ = 0;
+
+    template <typename T>
+    T* control(QObject* form, const QString& name)
+    {
+        return findByName<T>(form, name);
+    }
+    QLineEdit* box(const QString& name) { return control<QLineEdit>(f_, name); }
+    void setBox(const QString& name, const QString& text) { box(name)->setText(text); }
+    void click(QObject* form, const QString& name) { QTest::mouseClick(control<QPushButton>(form, name), Qt::LeftButton); }
+    void click(const QString& name) { click(f_, name); }
+    void tick(const QString& name, bool on) { control<QCheckBox>(f_, name)->setChecked(on); }
+    void choose(const QString& name) { control<QRadioButton>(f_, name)->setChecked(true); }
+    QStringList messageTexts() const
+    {
+        QStringList t;
+        for (const auto& m : messages_->messages)
+            t << m.text;
+        return t;
+    }
+    // Factor levels that every run of the default plan can take: the velocities 0 +/- 1 km/s, the gravity
+    // speed 1 +/- 0.5, the mass ratios of Jupiter and Venus.
+    void runnableLevels()
+    {
+        setBox("Text11(4)", "1");
+        setBox("Text12(4)", "0,5");
+        setBox("Text11(6)", "1047,35");
+        setBox("Text11(7)", "408523,7");
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        sounds_.clear();
+        sleeps_ = 0;
+        setSoundHook([this](const QString& path) { sounds_ << path; });
+        setSleepHook([this](int) { ++sleeps_; });
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        QVERIFY(forms.isLoaded<Form2>());
+        f2_ = &forms.get<Form2>();
+        click(f2_, "Command10");  // "К плану"
+        QVERIFY(forms.isLoaded<Form15>());
+        f_ = &forms.get<Form15>();
+        QVERIFY(f_->isVisible());
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        setSoundHook({});
+        setSleepHook({});
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void openedWithDefaultsAndPlan();
+    void planCreateRefusalKeepsThePlan();
+    void levelsFileBytesAndReadBack();
+    void levelsSaveKeepsTheFilesWeightsUntilSomeAreKnown();
+    void weightSaveChangesOnlyItsLine();
+    void driftFileViewedAndSaved();
+    void criterionMessagesAndModelOptimum();
+    void testModeRegressionAndOptimum();
+    void testSeriesOfTheDefaultPlan();
+    void seriesRefusals();
+    void shortModelSeriesStopResumeAndExit();
+};
+
+void Form15Test::openedWithDefaultsAndPlan()
+{
+    QCOMPARE(f_->windowTitle(), QStringLiteral("Оптимизация скорости гравитации      Orvane7m - форма 15"));
+    QVERIFY(f_->width() <= 1366 && f_->frameGeometry().height() <= 768);
+    for (const char* name : {"Text1", "Text2", "Text4", "Text5"})
+        QCOMPARE(box(name)->text(), QStringLiteral("1"));
+    for (int i = 1; i <= 7; ++i) {
+        QCOMPARE(control<QCheckBox>(f_, QStringLiteral("Check3(%1)").arg(i))->isChecked(), i <= 4);
+        QCOMPARE(box(QStringLiteral("Text11(%1)").arg(i))->text(), QStringLiteral("0"));
+        QCOMPARE(box(QStringLiteral("Text12(%1)").arg(i))->text(), QStringLiteral("1"));
+        QCOMPARE(box(QStringLiteral("Text13(%1)").arg(i))->text(), QStringLiteral("1"));
+        QCOMPARE(box(QStringLiteral("Text15(%1)").arg(i))->text(), QStringLiteral("0"));
+    }
+    for (const char* name : {"Option1", "Option12", "Option6", "Option21", "Check2(1)", "Check1(1)"})
+        QVERIFY2(control<QAbstractButton>(f_, name)->isChecked(), name);
+    QVERIFY(!control<QCheckBox>(f_, "Check2(2)")->isChecked());
+    QVERIFY(!control<QCheckBox>(f_, "Check1(2)")->isChecked());
+    QVERIFY(box("Text3")->isHidden());
+    // The default plan: four factors, orthogonal, 16 + 8 + 1 runs.
+    QCOMPARE(Stat.Nf, int16_t(4));
+    QCOMPARE(Main.kodPlan, int16_t(1));
+    QCOMPARE(Stat.Nplan, int16_t(25));
+    QCOMPARE(box("Text6")->text(), QStringLiteral("25"));
+    QCOMPARE(Main.Hpic, 62.0);
+    QCOMPARE(Main.Xpic, 6.0);
+    QCOMPARE(Main.Ypic, 62 - 19.5 - 13.0);
+    QCOMPARE(f_->Picture1->width(), int(32 * 24.91));
+
+    // The statistics window's "Файлы*" and "К плану".
+    Form6& f6 = forms.show<Form6>();
+    click(&f6, "Command15");
+    QVERIFY(forms.isLoaded<Form9>() && forms.get<Form9>().isVisible());
+    forms.unload<Form15>();
+    QVERIFY(!forms.isLoaded<Form15>());
+    click(&f6, "Command16");
+    QVERIFY(forms.isLoaded<Form15>() && forms.get<Form15>().isVisible());
+    QVERIFY(messages_->messages.empty());
+}
+
+void Form15Test::planCreateRefusalKeepsThePlan()
+{
+    // Rows 2, 5 and 7, rotatable.
+    for (int i = 1; i <= 7; ++i)
+        tick(QStringLiteral("Check3(%1)").arg(i), i == 2 || i == 5 || i == 7);
+    choose("Option2");
+    click("Command5");
+    QCOMPARE(Stat.Nf, int16_t(3));
+    QCOMPARE(Stat.Nfak[1], int16_t(2));
+    QCOMPARE(Stat.Nfak[2], int16_t(5));
+    QCOMPARE(Stat.Nfak[3], int16_t(7));
+    QCOMPARE(Main.kodPlan, int16_t(2));
+    QCOMPARE(Main.Xpic, 5.0);
+    QCOMPARE(box("Text6")->text(), QString::number(Stat.Nplan));
+    const auto xplan = Stat.Xplan;
+    const QImage picture = f_->Picture1->image();
+
+    // One tick: refused; the plan, its type, its factors, the picture and the range stay.
+    for (int i = 1; i <= 7; ++i)
+        tick(QStringLiteral("Check3(%1)").arg(i), i == 1);
+    choose("Option1");
+    click("Command5");
+    QCOMPARE(messageTexts(), QStringList{QStringLiteral("К-во факторов должно быть от 2 до 6")});
+    QCOMPARE(messages_->messages.front().title, QStringLiteral("Orvane7"));
+    QCOMPARE(Stat.Nf, int16_t(3));
+    QCOMPARE(Stat.Nfak[1], int16_t(2));
+    QCOMPARE(Main.kodPlan, int16_t(2));
+    QVERIFY(Stat.Xplan == xplan);
+    QVERIFY(f_->Picture1->image() == picture);
+}
+
+void Form15Test::levelsFileBytesAndReadBack()
+{
+    setBox("Text4", "2");
+    setBox("Text11(1)", "1,23456789");
+    setBox("Text12(1)", "-0,0000015");
+    Stat.kVesPl(1, 1) = 0.5;
+    Stat.kVesPl(1, 2) = 100;
+    Stat.flagVesPl = 1;
+    click("Command12");
+    QVERIFY(messages_->messages.empty());
+    const QByteArray bytes = readBytes("Plan2/OrvanePlan2.dat");
+    const QList<QByteArray> l = lines(bytes);
+    QCOMPARE(l.size(), 20);
+    QCOMPARE(FromCp1251(l[0]), QStringLiteral("Уровни варьирования плана № 2\r"));
+    QCOMPARE(FromCp1251(l[1]), QStringLiteral("Orto - для  4  факторов \r"));
+    QCOMPARE(l[2], QByteArray(" 1234567      -1             0             0 \r"));
+    QCOMPARE(l[3], QByteArray(" 0             1000000       0             0 \r"));
+    QCOMPARE(FromCp1251(l[9]), QStringLiteral("весовые коэффициенты смещений параметров орбит планет\r"));
+    QCOMPARE(l[10], QByteArray(" 0.5           100           0             0             0             0 \r"));
+
+    // Load into a fresh window: the table shows the values cut to six decimals; a save gives the same bytes.
+    forms.unload<Form15>();
+    Stat.kVesPl = {};
+    click(f2_, "Command10");
+    f_ = &forms.get<Form15>();
+    setBox("Text4", "2");
+    click("Command14");
+    QVERIFY(messages_->messages.empty());
+    QCOMPARE(box("Text11(1)")->text(), QStringLiteral("1,234567"));
+    double dx = 0;
+    QVERIFY(ParseNumber(box("Text12(1)")->text(), dx));
+    QCOMPARE(dx, -0.000001);
+    QCOMPARE(box("Text13(1)")->text(), QStringLiteral("1,234566"));
+    QCOMPARE(Stat.kVesPl(1, 1), 0.5);
+    QCOMPARE(Stat.TxtPlan2, std::string("Orto - для  4  факторов "));
+    click("Command12");
+    QCOMPARE(readBytes("Plan2/OrvanePlan2.dat"), bytes);
+
+    // A file that cannot be read whole changes nothing; a missing one names itself.
+    QByteArray broken = bytes;
+    broken.replace(" 0.5 ", " 0,5x");
+    QVERIFY(writeBytes("Plan2/OrvanePlan2.dat", broken));
+    setBox("Text11(1)", "9");
+    Stat.X0f[1] = 9;
+    click("Command14");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка при чтении данных из файла \\Plan2\\OrvanePlan2.dat"));
+    QCOMPARE(Stat.X0f[1], 9.0);
+    QCOMPARE(Stat.kVesPl(1, 1), 0.5);
+    QCOMPARE(box("Text11(1)")->text(), QStringLiteral("9"));
+    setBox("Text4", "7");
+    click("Command14");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Не могу найти файл \\Plan7\\OrvanePlan7.dat"));
+    setBox("Text4", "..");
+    click("Command14");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно данные"));
+    setBox("Text4", "1");
+    setBox("Text14(3)", "x");
+    click("Command12");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно номер плана"));
+    QVERIFY(!QFile::exists(ProgramPath("Plan1/OrvanePlan1.dat")));
+}
+
+void Form15Test::levelsSaveKeepsTheFilesWeightsUntilSomeAreKnown()
+{
+    // A file with weights of its own; nothing has loaded or saved weights in this program yet.
+    setBox("Text4", "3");
+    Stat.kVesPl(2, 3) = 7;
+    Stat.flagVesPl = 1;
+    click("Command12");
+    const QList<QByteArray> before = lines(readBytes("Plan3/OrvanePlan3.dat"));
+    Stat.kVesPl = {};
+    Stat.flagVesPl = 0;
+    setBox("Text11(2)", "5");
+    click("Command12");
+    const QList<QByteArray> after = lines(readBytes("Plan3/OrvanePlan3.dat"));
+    QCOMPARE(after.size(), 20);
+    QCOMPARE(after[3], QByteArray(" 5000000       1000000       0             0 \r"));
+    for (int k = 9; k < 20; ++k)
+        QCOMPARE(after[k], before[k]);
+    QVERIFY(after[11].contains(" 7 "));
+    // Once weights are known, they are written.
+    Stat.flagVesPl = 1;
+    click("Command12");
+    QVERIFY(!lines(readBytes("Plan3/OrvanePlan3.dat"))[11].contains(" 7 "));
+}
+
+void Form15Test::weightSaveChangesOnlyItsLine()
+{
+    setBox("Text4", "2");
+    setBox("Text11(3)", "12,5");
+    for (int b = 1; b <= 10; ++b)
+        for (int q = 1; q <= 6; ++q)
+            Stat.kVesPl(std::size_t(b), std::size_t(q)) = 100;
+    Stat.flagVesPl = 1;
+    click("Command12");
+    const QList<QByteArray> before = lines(readBytes("Plan2/OrvanePlan2.dat"));
+
+    click("Command6");
+    QVERIFY(forms.isLoaded<Form19>());
+    Form19& f19 = forms.get<Form19>();
+    QCOMPARE(f19.windowTitle(), QStringLiteral("Весовые коэффициенты      Orvane7m - форма 19"));
+    QVERIFY(f19.width() <= 1366 && f19.frameGeometry().height() <= 768);
+    QCOMPARE(control<QLineEdit>(&f19, "Text7")->text(), QStringLiteral("1"));  // NumPlan is 0
+    control<QLineEdit>(&f19, "Text7")->setText("2");
+    click(&f19, "Command4");
+    QCOMPARE(control<QLineEdit>(&f19, "Text14(3)")->text(), QStringLiteral("100"));
+    control<QLineEdit>(&f19, "Text14(3)")->setText("2,5");
+    // Meanwhile other windows rewrite the shared factor arrays: the file's own lines stay.
+    Stat.X0f[3] = 99;
+    Stat.TxtPlan1 = "something else";
+    click(&f19, "Command5");
+    QVERIFY(messages_->messages.empty());
+    const QList<QByteArray> after = lines(readBytes("Plan2/OrvanePlan2.dat"));
+    QCOMPARE(after.size(), 20);
+    for (int k = 0; k < 20; ++k) {
+        if (k == 12)
+            QCOMPARE(after[k], QByteArray(" 100           100           100           2.5           100           100 \r"));
+        else
+            QCOMPARE(after[k], before[k]);
+    }
+    QCOMPARE(Stat.kVesPl(3, 4), 2.5);
+}
+
+void Form15Test::driftFileViewedAndSaved()
+{
+    writeRasFile(3, 5, 15, [](int e) {
+        return std::array<double, 7>{0, 1.25 * e, -2.5, 0.000003, 4.35, 1234.5678 + e, -0.29};
+    });
+    const QByteArray original = readBytes("Plan3/Orvane5Ras.dat");
+    click("Command6");
+    Form19& f19 = forms.get<Form19>();
+    control<QLineEdit>(&f19, "Text7")->setText("3");
+    control<QRadioButton>(&f19, "Option9(5)")->setChecked(true);
+    control<QLineEdit>(&f19, "Text8")->setText("3");
+    click(&f19, "Command1");
+    QVERIFY(messages_->messages.empty());
+    QCOMPARE(Main.Hpic, 12.5);
+    QCOMPARE(control<QLineEdit>(&f19, "Text10")->text(), QStringLiteral("15"));
+    QCOMPARE(control<QLineEdit>(&f19, "Text1(5)")->text(), QStringLiteral("3,75"));
+    QCOMPARE(control<QLineEdit>(&f19, "Text5(5)")->text(), QStringLiteral("1237,5678"));
+    QCOMPARE(Stat.dRas100(5, 6, 15), -0.29);
+
+    // A save without changes gives the file back; one change only that record's item.
+    click(&f19, "Command2");
+    QCOMPARE(readBytes("Plan3/Orvane5Ras.dat"), original);
+    control<QLineEdit>(&f19, "Text5(5)")->setText("-7,123456789");
+    control<QLineEdit>(&f19, "Text7")->setText("9");  // the save writes the file of the view
+    click(&f19, "Command2");
+    QVERIFY(messages_->messages.empty());
+    const QList<QByteArray> a = lines(original), b = lines(readBytes("Plan3/Orvane5Ras.dat"));
+    QCOMPARE(b.size(), a.size());
+    for (int k = 0; k < a.size(); ++k)
+        if (k != 5)
+            QCOMPARE(b[k], a[k]);
+    QVERIFY(b[5].contains("-7123456 "));
+    QVERIFY(!QFile::exists(ProgramPath("Plan9/Orvane5Ras.dat")));
+}
+
+void Form15Test::criterionMessagesAndModelOptimum()
+{
+    // Model mode right after opening: the observed drifts first, even when another window filled them.
+    Stat.dNab100(1, 1) = 5;
+    click("Command10");
+    QCOMPARE(messageTexts(), QStringList{QStringLiteral("Загрузите данные наблюдений")});
+    QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7"));
+
+    // A two-factor plan of rows 1 and 4; drifts of Mercury's perihelion quadratic in the natural factor
+    // values x1 = 10 + 2 c1, x4 = 3 + 0.5 c4: M = 7 + (x1 - 12)^2 + 2 (x4 - 2.5)^2, minimal at (12, 2.5).
+    for (int i = 1; i <= 7; ++i)
+        tick(QStringLiteral("Check3(%1)").arg(i), i == 1 || i == 4);
+    click("Command5");
+    QCOMPARE(Stat.Nplan, int16_t(9));
+    setBox("Text11(1)", "10");
+    setBox("Text12(1)", "2");
+    setBox("Text11(4)", "3");
+    setBox("Text12(4)", "0,5");
+    setBox("Text11(6)", "1047,35");
+    setBox("Text11(7)", "408523,7");
+    setBox("Text4", "3");
+    click("Command12");  // stores the zero levels and intervals the optimum uses
+    writeNabFile([](int b, int k) { return b == 1 && k == 1 ? 5.0 : 1.0; });
+    const auto m = [](int e) {
+        const double x1 = 10 + 2 * Stat.Xplan(1, std::size_t(e)), x4 = 3 + 0.5 * Stat.Xplan(2, std::size_t(e));
+        return 7 + (x1 - 12) * (x1 - 12) + 2 * (x4 - 2.5) * (x4 - 2.5);
+    };
+    writeRasFile(3, 1, 9, [&m](int e) { return std::array<double, 7>{0, m(e), 1, 1, 1, 1, 1}; });
+    writeRasFile(3, 2, 25, [](int) { return std::array<double, 7>{0, 1, 1, 1, 1, 1, 1}; });
+
+    click("Command4");  // observed drifts
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(Stat.dNab100(1, 1), 5.0);
+
+    // A file of another count stops with the count message; no criterion changes.
+    tick("Check1(2)", true);
+    for (int e = 1; e <= 9; ++e)
+        Stat.Yexp[std::size_t(e)] = -1;
+    click("Command10");
+    QCOMPARE(messageTexts().last(),
+             QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n\\Plan3\\Orvane2Ras.dat"));
+    QCOMPARE(Stat.Yexp[1], -1.0);
+    tick("Check1(2)", false);
+
+    // An observed drift of 0 in a form that divides by it.
+    tick("Check2(2)", true);
+    Stat.dNab100(1, 2) = 0;
+    click("Command10");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка чтения данных из файла\n\\Plan3\\Orvane1Ras.dat"));
+    QCOMPARE(Stat.Yexp[1], -1.0);
+    tick("Check2(2)", false);
+
+    // "Y" with weight 100: Yexp = M; the optimum in natural units.
+    Stat.kVesPl(1, 1) = 100;
+    choose("Option18");
+    const std::size_t before = messages_->messages.size();
+    click("Command10");
+    for (int e = 1; e <= 9; ++e)
+        QVERIFY(std::fabs(Stat.Yexp[std::size_t(e)] - m(e)) < 2e-6);
+    click("Command1");
+    click("Command7");
+    QCOMPARE(messages_->messages.size(), before);
+    QVERIFY(std::fabs(box("Text15(1)")->text().replace(',', '.').toDouble() - 12) < 1e-5);
+    QVERIFY(std::fabs(box("Text15(4)")->text().replace(',', '.').toDouble() - 2.5) < 1e-5);
+    QVERIFY(std::fabs(box("Text14(1)")->text().replace(',', '.').toDouble() - 1) < 1e-5);
+    QCOMPARE(box("Text15(2)")->text(), QStringLiteral("0"));  // outside the plan
+    // "7- задать X0(i) = X(i)opt" copies all seven rows; the sections draw without a message.
+    click("Command9");
+    QCOMPARE(box("Text11(1)")->text(), box("Text15(1)")->text());
+    QCOMPARE(box("Text11(6)")->text(), QStringLiteral("0"));
+    click("Command13");
+    QCOMPARE(messages_->messages.size(), before);
+    setBox("Text2", "0");
+    click("Command13");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка при построение графиков\nПопробуйте увеличить масштаб"));
+}
+
+void Form15Test::testModeRegressionAndOptimum()
+{
+    choose("Option5");
+    choose("Option18");
+    click("Command10");
+    QVERIFY(messages_->messages.empty());
+    // Text4 takes the test response of experiment 1; the plan's rows are at 0 +/- 1.
+    QCOMPARE(box("Text4")->text(), QString::number(Main.Z[1]).replace('.', ','));
+    QCOMPARE(box("Text11(2)")->text(), QStringLiteral("0"));
+    click("Command1");
+    for (int i = 0; i <= 14; ++i)
+        QVERIFY(std::fabs(Stat.Breg[std::size_t(i)] - 1) < 1e-9);
+    click("Command7");
+    QVERIFY(messages_->messages.empty());
+    for (int i = 1; i <= 4; ++i) {
+        QCOMPARE(box(QStringLiteral("Text14(%1)").arg(i))->text(), QStringLiteral("-0,2"));
+        QCOMPARE(box(QStringLiteral("Text15(%1)").arg(i))->text(), QStringLiteral("-0,2"));
+    }
+    // The default form "Abs(dY)" is not quadratic, but fits; a regression without a stationary point is
+    // refused.
+    for (double& b : Stat.Breg)
+        b = 0;
+    click("Command7");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка при решение системы линейных уравнений"));
+}
+
+void Form15Test::testSeriesOfTheDefaultPlan()
+{
+    // Test mode, the default plan, zero levels far enough from the test's reference that its response is
+    // quadratic over the plan: rows 1..4 at 200 +/- 10, rows 6 and 7 at the model's reference ratios.
+    choose("Option5");
+    for (int i = 1; i <= 4; ++i) {
+        setBox(QStringLiteral("Text11(%1)").arg(i), "200");
+        setBox(QStringLiteral("Text12(%1)").arg(i), "10");
+    }
+    setBox("Text11(6)", QString::number(Main.km5ref, 'g', 17).replace('.', ','));
+    setBox("Text11(7)", QString::number(Main.km2ref, 'g', 17).replace('.', ','));
+    setBox("Text5", "1");
+    setBox("Text6", "25");
+    click("Command8");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('|')));
+    QCOMPARE(sounds_, QStringList{ProgramPath("Arhiv/Zvuk_end1.wav")});
+    QVERIFY(QFile::exists(sounds_.front()));
+    QCOMPARE(box("Text5")->text(), QStringLiteral("26"));
+    QCOMPARE(Main.NumPlan, int16_t(0));
+    QCOMPARE(Main.kodVgr, int16_t(1));
+    QCOMPARE(sleeps_, 26);  // the header's pause and one per test run
+
+    // The series' file: its header with each plan factor's row, one response per run.
+    TextFileReader r;
+    QVERIFY(r.open(ProgramPath("Dat/NabPlan4.txt")));
+    QString title;
+    QVERIFY(r.readText(title));
+    QVERIFY(title.contains(QStringLiteral("Orto")));
+    int32_t k = 0, n = 0, ref = -1;
+    QVERIFY(r.readNumber(k) && r.readNumber(n) && r.readNumber(ref));
+    QCOMPARE(k, 4);
+    QCOMPARE(n, 25);
+    for (int i = 1; i <= 4; ++i) {
+        double x0 = 0, dx = 0;
+        QVERIFY(r.readNumber(x0) && r.readNumber(dx));
+        QCOMPARE(x0, 200e6);
+        QCOMPARE(dx, 10e6);
+    }
+    QString blank;
+    QVERIFY(r.readLine(blank));
+    for (int e = 1; e <= 25; ++e) {
+        double number = 0, y = 0;
+        QVERIFY(r.readNumber(number) && r.readNumber(y));
+        QCOMPARE(number, double(e));
+        Stat.Yexp[std::size_t(e)] = y / 1e6;
+    }
+    // The regression of the file: the stationary point of sum(u + u^2), u = (x - 100) / 100, is x = 50,
+    // coded (50 - 200) / 10 = -15 for every factor.
+    RegrCoef();
+    OptFind();
+    for (int j = 1; j <= 4; ++j)
+        QVERIFY2(std::fabs(Stat.Xopt[std::size_t(j)] + 15) < 1e-3, qPrintable(QString::number(Stat.Xopt[std::size_t(j)])));
+
+    // A run started by hand afterwards wakes nothing.
+    click(f2_, "Command1");
+    QCOMPARE(box("Text5")->text(), QStringLiteral("26"));
+    QCOMPARE(sounds_.size(), 1);
+}
+
+void Form15Test::seriesRefusals()
+{
+    choose("Option5");
+    runnableLevels();
+    const auto refused = [this](const char* what) {
+        QVERIFY2(!messages_->messages.empty(), what);
+        QCOMPARE(messages_->messages.back().text, QStringLiteral("Ошибка при выполнение плана"));
+        QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7m"));
+        QVERIFY2(!QFile::exists(ProgramPath("Dat/NabPlan4.txt")), what);
+        QCOMPARE(Main.NumPlan, int16_t(0));
+        messages_->messages.clear();
+    };
+    setBox("Text6", "26");
+    click("Command8");
+    refused("range beyond the plan");
+    setBox("Text6", "2");
+    setBox("Text11(7)", "0");
+    click("Command8");
+    refused("mass ratio 0");
+    setBox("Text11(7)", "408523,7");
+    setBox("Text11(1)", "x");
+    click("Command8");
+    refused("not a number");
+    setBox("Text11(1)", "0");
+    setBox("Text4", "0");
+    click("Command8");
+    refused("plan 0");
+    setBox("Text4", "1");
+
+    // "4-1" during a run of the model is refused and changes nothing the run reads.
+    choose("Option6");
+    f2_->Text40->setText("1801");
+    QTimer::singleShot(0, f_, [this] {
+        const auto xexp = Stat.Xexp;
+        click("Command8");
+        QCOMPARE(messageTexts(), QStringList{QStringLiteral("Ошибка при выполнение плана")});
+        QVERIFY(Stat.Xexp == xexp);
+        QTest::mouseClick(f2_->Command4, Qt::LeftButton);
+    });
+    click(f2_, "Command1");
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    messages_->messages.clear();
+
+    // A run the model refuses (gravity speed 0 in experiment 2) ends the series: no plan number is left,
+    // so a later run by hand wakes nothing.
+    choose("Option5");
+    setBox("Text11(4)", "0,5");
+    setBox("Text12(4)", "0,5");
+    tick("Check3(4)", true);
+    click("Command5");
+    int zeroRun = 1;
+    while (Stat.Xplan(4, std::size_t(zeroRun)) != -1)
+        ++zeroRun;
+    setBox("Text5", "1");
+    setBox("Text6", QString::number(zeroRun + 1));
+    click("Command8");
+    QCOMPARE(messageTexts(), QStringList{QStringLiteral("Надо задать скорость гравитации отличную от нуля")});
+    QCOMPARE(Main.NumPlan, int16_t(0));
+    QCOMPARE(box("Text5")->text(), QString::number(zeroRun));
+    QVERIFY(sounds_.isEmpty());
+    const QByteArray file = readBytes("Dat/NabPlan4.txt");
+    // The title, the counts, four factor lines and the blank line, then one response per run made.
+    QCOMPARE(lines(file).size(), zeroRun > 1 ? 7 + zeroRun - 1 : 0);
+    setBox("Text11(4)", "1");
+    f2_->Text35->setText("1");
+    click(f2_, "Command1");
+    QCOMPARE(box("Text5")->text(), QString::number(zeroRun));
+    QVERIFY(sounds_.isEmpty());
+}
+
+void Form15Test::shortModelSeriesStopResumeAndExit()
+{
+    // Runs of one year with a step of ten hours, experiments 1..2 of the default plan into \Plan1.
+    runnableLevels();
+    f2_->Text40->setText("1801");
+    f2_->Text38->setText("36000");
+    f2_->Check3->setChecked(true);
+    f2_->Check13->setChecked(false);
+    setBox("Text5", "1");
+    setBox("Text6", "2");
+    click("Command8");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('|')));
+    QCOMPARE(sounds_.size(), 1);
+    QCOMPARE(box("Text5")->text(), QStringLiteral("3"));
+    QCOMPARE(Main.NumPlan, int16_t(0));
+    QVERIFY(!f2_->Check3->isChecked());
+    QVERIFY(f2_->Check13->isChecked());
+    QCOMPARE(Main.kodDX, int16_t(2));
+    QCOMPARE(Main.kodPgr, int16_t(0));
+    QList<QByteArray> uninterrupted;
+    for (int e = 1; e <= 2; ++e) {
+        const QByteArray f = readBytes(QStringLiteral("Plan1/Txt1/Orvane1Ras%1.txt").arg(e));
+        QVERIFY2(!f.isEmpty(), qPrintable(QString::number(e)));
+        uninterrupted << f;
+        // The experiment's settings reached its run: its velocities and gravity speed in the header.
+        const QString line3 = FromCp1251(lines(f)[2]);
+        const QString vx = QString::number(Stat.Xexp(1, std::size_t(e)));
+        QVERIFY2(line3.contains(QStringLiteral("VXsys=  ") + vx), qPrintable(line3));
+        QVERIFY2(line3.contains(QStringLiteral("Vgr= ") + QString::number(std::trunc(100 * Stat.Xexp(4, std::size_t(e))) / 100).replace('.', ',')),
+                 qPrintable(line3));
+    }
+    QVERIFY(!QFile::exists(ProgramPath("Plan1/Txt1/Orvane1Ras3.txt")));
+    QCOMPARE(Main.Vgr, Stat.Xexp(4, 2) * Main.Vsv);
+
+    // "Остановить" in experiment 2: no sound, Text5 shows 2; "4-1" goes on with 2 and writes its file as
+    // the uninterrupted series did.
+    sounds_.clear();
+    QFile::remove(ProgramPath("Plan1/Txt1/Orvane1Ras2.txt"));
+    setBox("Text5", "1");
+    QTimer stopper;
+    connect(&stopper, &QTimer::timeout, this, [this] {
+        if (Main.kodRunModel == 1 && f2_->Text8->text() == QStringLiteral("2"))
+            QTest::mouseClick(f2_->Command4, Qt::LeftButton);
+    });
+    stopper.start(0);
+    click("Command8");
+    stopper.stop();
+    QVERIFY(sounds_.isEmpty());
+    QCOMPARE(box("Text5")->text(), QStringLiteral("2"));
+    QCOMPARE(Main.NumPlan, int16_t(0));
+    // Buttons pressed during the run (a plan built, sections drawn) change nothing the run reads.
+    QTimer presses;
+    bool pressed = false;
+    connect(&presses, &QTimer::timeout, this, [this, &presses, &pressed] {
+        if (Main.kodRunModel == 1 && Main.Nstep == 0) {
+            presses.stop();
+            pressed = true;
+            click("Command5");
+            click("Command13");
+        }
+    });
+    presses.start(0);
+    click("Command8");
+    presses.stop();
+    QVERIFY(pressed);
+    QCOMPARE(sounds_.size(), 1);
+    QCOMPARE(box("Text5")->text(), QStringLiteral("3"));
+    const QList<QByteArray> a = lines(uninterrupted[1]), b = lines(readBytes("Plan1/Txt1/Orvane1Ras2.txt"));
+    QCOMPARE(b.size(), a.size());
+    for (int k = 1; k < a.size(); ++k)  // line 1 carries the date
+        QCOMPARE(b[k], a[k]);
+
+    // "Выход" during experiment 1: the series ends with the windows, no further experiment, no sound.
+    sounds_.clear();
+    QFile::remove(ProgramPath("Plan1/Txt1/Orvane1Ras2.txt"));
+    setBox("Text5", "1");
+    QTimer exit;
+    connect(&exit, &QTimer::timeout, this, [this, &exit] {
+        if (Main.kodRunModel == 1) {
+            exit.stop();
+            QTest::mouseClick(f2_->Command6, Qt::LeftButton);
+        }
+    });
+    exit.start(0);
+    f_->Command8->click();
+    exit.stop();
+    QVERIFY(sounds_.isEmpty());
+    QCOMPARE(Main.NumPlan, int16_t(0));
+    QVERIFY(!QFile::exists(ProgramPath("Plan1/Txt1/Orvane1Ras2.txt")));
+    QVERIFY(!Form15::seriesActive());
+    QVERIFY(!forms.isLoaded<Form15>());
+}
+
+QTEST_MAIN(Form15Test)
+#include "form15_test.moc"
