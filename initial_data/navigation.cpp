@@ -2,6 +2,7 @@
 // then its button in Form1 is disabled, so a user can tell that it does nothing yet.
 #include "initial_data/Form1.h"
 
+#include "experiments/Form18.h"
 #include "gravity_benches/Form25.h"
 #include "initial_data/Form3.h"
 #include "initial_data/Form4.h"
@@ -28,6 +29,7 @@ bool Form1::OpenWindow(int number, bool open)
     case 11: if (open) forms.show<Form11>(); return true;
     case 12: if (open) forms.show<Form12>(); return true;
     case 14: if (open) forms.show<Form14>(); return true;
+    case 18: if (open) forms.show<Form18>(); return true;
     case 20: if (open) forms.show<Form20>(); return true;
     case 24: if (open) forms.show<Form24>(); return true;
     case 25: if (open) forms.show<Form25>(); return true;

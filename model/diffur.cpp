@@ -28,7 +28,9 @@ History TakeHistory()
 {
     History h;
     if (Main.kodDX != 3) return h;
-    const int kmax = Stat.kmax;
+    // The history's length is its own (the columns its set-up gave it), not the shared kmax, which a plan
+    // built while the run is paused rewrites.
+    const int kmax = static_cast<int>(Main.XDX3.cols()) - 1;
     h.kmax = kmax;
     h.step = Main.dT0;
     h.s = Main.Trk - Main.Tshift;

@@ -10,7 +10,7 @@
 //
 // Settings read at every call: kodVgr (finite gravity speed on), kodDX (0 none, 1 by the velocity,
 // 2 by the velocity and the kept acceleration AX..AZ, 3 from the stored history XDX3..ZDX3), PowR,
-// Vgr, gamma, mPl, PairOn(source, receiver), dT0, Tshift, Stat.kmax, N1, N2 and RunSw.testText.
+// Vgr, gamma, mPl, PairOn(source, receiver), dT0, Tshift, N1, N2 and RunSw.testText.
 //
 // Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
 // Tik = Rik / Vgr, Fik (N), Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i). They are written in
@@ -28,8 +28,8 @@
 // time Tshift - n * dT0, in the same frame as the current positions (the run loop keeps it so). The
 // trace of a source at travel time T, seen at stage time Trk = Tmod + dTstage, with s = Trk - Tshift:
 //   T <= s: on the straight line between the newest stored point and the stage position;
-//   s < T <= kmax * dT0 + s: interpolated linearly between the two stored points around Trk - T (a
-//     time on a stored point takes that point);
+//   s < T <= kmax * dT0 + s (kmax + 1 the columns of the history): interpolated linearly between the
+//     two stored points around Trk - T (a time on a stored point takes that point);
 //   beyond the history, or with no history prepared: the DX2 formula.
 
 // The right-hand side; takes the path with full pair tables by itself when a reader needs them.

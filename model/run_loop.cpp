@@ -46,7 +46,7 @@ void StateToBodies(const std::array<double, 70>& y)
 void ShiftHistory(double h)
 {
     MainState& m = Main;
-    const int kmax = Stat.kmax;
+    const int kmax = static_cast<int>(m.XDX3.cols()) - 1;  // the history's own length (see TakeHistory)
     const double step = m.dT0;
     if (m.kodDX != 3 || kmax < 1 || !(step > 0) || !(h > 0)) return;
     if (m.XDX3.rows() < static_cast<std::size_t>(kB) || m.XDX3.cols() < static_cast<std::size_t>(kmax + 1) ||

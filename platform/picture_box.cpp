@@ -140,6 +140,8 @@ void PictureBox::Circle(double x, double y, double r)
 
 void PictureBox::Circle(double x, double y, double r, const QColor& c, std::optional<QColor> fill)
 {
+    if (keepRecord_)
+        record_.push_back({PictureRecordItem::Kind::Circle, x, y, r, QString(), c});
     const double radius = std::fabs(r * image_.width() / width_);
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth));
@@ -213,6 +215,8 @@ void PictureBox::Ellipse(double x, double y, double r, double aspect, const QCol
 
 void PictureBox::printText(const QString& text, bool newLine)
 {
+    if (keepRecord_)
+        record_.push_back({PictureRecordItem::Kind::Text, CurrentX, CurrentY, 0, text, ForeColor});
     const QStringList lines = text.split(u'\n');
     QPainter painter(&image_);
     painter.setFont(font());
@@ -246,6 +250,7 @@ void PictureBox::PrintInline(const QString& text)
 void PictureBox::Cls()
 {
     image_.fill(BackColor);
+    record_.clear();
     CurrentX = 0;
     CurrentY = 0;
     update();

@@ -39,6 +39,10 @@
 //
 // Mouse: onMouseDown(Button, X, Y) is called on a press, Button 1 left, 2 right, 4 middle, X and Y in the
 // current scale.
+//
+// Record (for tests that read what a picture shows): after keepRecord(true) every Print/PrintInline (one
+// item per call, at the position where it starts, in the scale of that moment) and every Circle is also
+// kept in record(); Cls() empties it. Off by default, so long drawings keep nothing.
 
 #include <QColor>
 #include <QImage>
@@ -47,8 +51,18 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 inline QColor RGB(int r, int g, int b) { return QColor(r, g, b); }
+
+struct PictureRecordItem {
+    enum class Kind { Text, Circle };
+    Kind kind;
+    double x, y;   // position in the user scale
+    double r;      // radius of a circle (0 for a text)
+    QString text;  // printed text (empty for a circle)
+    QColor color;  // pen colour
+};
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -94,6 +108,9 @@ public:
 
     std::function<void(int Button, double X, double Y)> onMouseDown;
 
+    void keepRecord(bool on) { keepRecord_ = on; }
+    const std::vector<PictureRecordItem>& record() const { return record_; }
+
     // Pixel position (fractional) of a point in the current scale, and back.
     QPointF toPixel(double x, double y) const;
     QPointF fromPixel(const QPointF& p) const;
@@ -108,4 +125,6 @@ private:
     QImage image_;
     double left_ = 0, top_ = 0, width_ = 100, height_ = 100;
     bool pixelScale_ = true;
+    bool keepRecord_ = false;
+    std::vector<PictureRecordItem> record_;
 };

@@ -1,0 +1,125 @@
+// A plan built, run, fitted, optimised and drawn on the plan workbench while a model run is stopped
+// changes nothing that the run goes on from: continued, it writes the same orbit-measurement file as the
+// run straight through. The run retards the sources from their stored history, whose length the plan's
+// own count of core runs must not change.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "experiments/Form18.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "tests/model/initial_state.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList records(const QString& relative)
+{
+    QFile f(ProgramPath(relative));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(5);
+}
+
+}  // namespace
+
+class Form18PausedRunTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+    Form2* f_ = nullptr;
+
+    template <typename T>
+    T* control(const QString& name)
+    {
+        return findByName<T>(f_, name);
+    }
+    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void stopAt(int n)
+    {
+        if (n <= 1) {
+            QTimer::singleShot(0, f_, [this] { click("Command4"); });
+            return;
+        }
+        QTimer::singleShot(0, f_, [this, n] { stopAt(n - 1); });
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        LoadInitialState();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        f_ = &forms.get<Form2>();
+        QVERIFY(QTest::qWaitForWindowActive(f_));
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void planWorkDuringAPausedRun();
+};
+
+void Form18PausedRunTest::planWorkDuringAPausedRun()
+{
+    control<QCheckBox>("Check20")->setChecked(true);
+    control<QCheckBox>("Check13")->setChecked(true);  // "Vgr=Vsv *": the finite gravity speed
+    control<QLineEdit>("Text40")->setText("1802");
+    control<QLineEdit>("Text39")->setText("100");
+    Main.kodDX = 3;  // the sources retarded from the stored history
+    click("Command1");
+    QCOMPARE(Main.God, 1803);
+    QVERIFY(Stat.kmax != 16);  // the plan below changes it
+    const QStringList straight = records("Plan0/Txt1/Orvane1Ras1.txt");
+    QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
+
+    stopAt(40);
+    click("Command1");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QVERIFY(Main.God < 1803);
+
+    // The plan workbench: a 4-factor plan (16 core runs), the standard test, the regression, the optimum,
+    // the graphs and a value at a point.
+    QTest::mouseClick(findByName<QPushButton>(&forms.get<Form1>(), "Command21"), Qt::LeftButton);
+    Form18& p = forms.get<Form18>();
+    p.Command14->click();
+    p.Command4->click();
+    p.Command1->click();
+    p.Command5->click();
+    p.Command13->click();
+    p.Command9->click();
+    QCOMPARE(Stat.kmax, int16_t(16));
+    QVERIFY2(messages_->messages.empty(), qPrintable(messages_->messages.empty() ? QString() : messages_->messages.front().text));
+
+    f_->activateWindow();
+    click("Command5");  // "Продолжить"
+    QCOMPARE(Main.God, 1803);
+    QCOMPARE(records("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QVERIFY(messages_->messages.empty());
+}
+
+QTEST_MAIN(Form18PausedRunTest)
+#include "form18_paused_run_test.moc"
