@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "core/basic_math.h"
@@ -48,12 +49,21 @@ public:
         lineStart_ = true;
         return f_ != nullptr;
     }
+    // Reads `bytes` (kept by the caller while open) as the file's content.
+    void OpenMemory(std::string_view bytes) {
+        Close();
+        mem_ = bytes;
+        memOpen_ = true;
+        lineStart_ = true;
+    }
     void Close() {
         if (f_) std::fclose(f_);
         f_ = nullptr;
+        memOpen_ = false;
+        mem_ = {};
         pos_ = len_ = 0;
     }
-    bool IsOpen() const { return f_ != nullptr; }
+    bool IsOpen() const { return f_ != nullptr || memOpen_; }
     // Whether a line end (or the start of the file) came before the item read last.
     bool ItemStartedLine() const { return startedLine_; }
     // Skips the blanks after an item; true when the line ends there (or the file does).
@@ -92,8 +102,13 @@ private:
     static constexpr std::size_t kMaxItem = 64;
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
     bool Fill() {
-        if (!f_) return false;
-        len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+        if (memOpen_) {
+            len_ = mem_.copy(buf_.data(), buf_.size());
+            mem_.remove_prefix(len_);
+        } else {
+            if (!f_) return false;
+            len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+        }
         pos_ = 0;
         return len_ > 0;
     }
@@ -122,6 +137,8 @@ private:
     }
 
     std::FILE* f_ = nullptr;
+    bool memOpen_ = false;
+    std::string_view mem_;  // the bytes not yet taken into buf_
     std::array<char, 1 << 16> buf_{};
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
@@ -203,6 +220,29 @@ bool JplReadRecord() {
     return true;
 }
 
+void JplOpenBytes(std::string_view bytes) {
+    JplClose();
+    gRecordReady = false;
+    gFile.OpenMemory(bytes);
+    Main.kodFile = 10;
+    gRecordsRead = 0;
+}
+
+bool JplReadToDate() {
+    gRecordReady = false;
+    if (!gFile.IsOpen() || Main.NcoefJPL < 2) return ReadFailed();
+    Stat.RecJPL.assign(static_cast<std::size_t>(Main.NcoefJPL) + 2, 0.0);
+    do {
+        if (!JplReadRecord()) return false;
+        Main.Nobj = static_cast<int16_t>(Main.NcoefJPL + 1);
+        Main.JDbeg = Stat.RecJPL[1];
+        Main.JDend = Stat.RecJPL[2];
+    } while (Main.JDjpl >= Main.JDend);
+    // A file whose records start after the date does not hold it either.
+    if (!(Main.JDbeg <= Main.JDjpl)) return ReadFailed();
+    return true;
+}
+
 void JplLoad() {
     Main.JDjpl = Main.JD;
     const double jd = Main.JD;
@@ -217,19 +257,7 @@ void JplLoad() {
 
     gRecordReady = false;
     if (!JplOpenFile()) return;
-    if (Main.NcoefJPL < 2) {
-        ReadFailed();
-        return;
-    }
-    Stat.RecJPL.assign(static_cast<std::size_t>(Main.NcoefJPL) + 2, 0.0);
-    do {
-        if (!JplReadRecord()) return;
-        Main.Nobj = static_cast<int16_t>(Main.NcoefJPL + 1);
-        Main.JDbeg = Stat.RecJPL[1];
-        Main.JDend = Stat.RecJPL[2];
-    } while (Main.JDjpl >= Main.JDend);
-    // A file whose records start after the date does not hold it either.
-    if (!(Main.JDbeg <= Main.JDjpl)) ReadFailed();
+    JplReadToDate();
 }
 
 void JplEval(int32_t body, int16_t frame) {

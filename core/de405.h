@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 // The file number the reader shows in Main.NfileJPL.
 inline constexpr int16_t JplFileNumber = 1;
@@ -56,6 +57,13 @@ bool JplOpenFile();
 // file ends early, holds an unreadable item or breaks the record layout; the file is then closed and no
 // record is in memory.
 bool JplReadRecord();
+
+// The same reading over a file's bytes already in memory, which the caller keeps alive while they are
+// read: JplOpenBytes takes them as the open file (kodFile 10, no record read yet), and JplReadToDate reads
+// records from it up to the one that holds Main.JDjpl, as JplLoad does after opening. JplReadToDate returns
+// false with the failures of JplLoad (the date message, kodStop = 1, nothing open, no record in memory).
+void JplOpenBytes(std::string_view bytes);
+bool JplReadToDate();
 
 // Closes the DE405 file if one is open; kodFile := 0 where it was 10 (another window's code stays).
 // The record in memory stays.

@@ -464,6 +464,9 @@ struct MainState {
     double Tshift = 0;                // model time of the last shift of the history, s
     double dTstage = 0;               // offset of the current RK stage from the step start (0, h/2, h), s
     double Tr = 0;                    // stage offset at which the copy Xk..Zk was taken, s
+
+    // Member by member (a snapshot before an operation compared with the state after it).
+    friend bool operator==(const MainState&, const MainState&) = default;
 };
 
 inline MainState Main;

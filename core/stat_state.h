@@ -146,6 +146,9 @@ struct StatState {
     // ---------------------------------------------------------------------------------------------
     Mat<double, 8, 11> ParOrb0{};     // (parameter 1..7, body 1..10): AlfaP0, AlfaU0, Betta0, Eks0, R0sr, W0sr, AlfaL
                                       // (rad, m, rad/s) handed from the startup window to the model
+
+    // Member by member (a snapshot before an operation compared with the state after it).
+    friend bool operator==(const StatState&, const StatState&) = default;
 };
 
 inline StatState Stat;

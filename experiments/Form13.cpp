@@ -30,6 +30,8 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace {
 

@@ -218,24 +218,34 @@ std::string PlanWeightsTitleLine()
     return "весовые коэффициенты смещений параметров орбит планет";
 }
 
+namespace {
+
+// A number as the reader reads it back: the general form with a decimal point. (A stored factor of 10^15
+// or more takes the exponent form, whose decimal comma would split it into two items.)
+std::string pointNumber(double v)
+{
+    std::string t = NumText(v);
+    for (char& c : t)
+        if (c == ',')
+            c = '.';
+    return t;
+}
+
+}  // namespace
+
 std::string PlanFactorLine(const std::array<double, 4>& values)
 {
     std::vector<std::string> items;
     for (const double v : values)
-        items.push_back(printItem(NumText(ScaledInt(v, 1e6))));
+        items.push_back(printItem(pointNumber(ScaledInt(v, 1e6))));
     return zoneLine(items);
 }
 
 std::string PlanWeightLine(const std::array<double, 7>& w)
 {
     std::vector<std::string> items;
-    for (int p = 1; p <= 6; ++p) {
-        std::string t = NumText(w[std::size_t(p)]);
-        for (char& c : t)
-            if (c == ',')
-                c = '.';
-        items.push_back(printItem(t));
-    }
+    for (int p = 1; p <= 6; ++p)
+        items.push_back(printItem(pointNumber(w[std::size_t(p)])));
     return zoneLine(items);
 }
 

@@ -32,7 +32,8 @@ bool ParsePlanLevels(std::string_view bytes, PlanLevels& out);
 std::string PlanTitleLine(int plan);
 std::string PlanTypeLine(bool roto, int nf);
 std::string PlanWeightsTitleLine();
-// Factor line: Fix(1e6 * value) of X0, dX, Xopt, XoptN in print zones.
+// Factor line: Fix(1e6 * value) of X0, dX, Xopt, XoptN in print zones (with a decimal point where one of
+// 10^15 or more takes the exponent form, so that it reads back as one number).
 std::string PlanFactorLine(const std::array<double, 4>& values);
 // Weight line: the six weights 1..6 of `w` as they are, with a decimal point, in print zones.
 std::string PlanWeightLine(const std::array<double, 7>& w);

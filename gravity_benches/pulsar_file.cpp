@@ -25,11 +25,10 @@ QString PulsarShownName(int16_t n)
     return QStringLiteral("\\Dat\\Pulsar%1.dat").arg(n);
 }
 
-PulsarIo ReadPulsarFile(int16_t n, PulsarParams& p)
+namespace {
+
+PulsarIo parsePulsar(TextFileReader& r, PulsarParams& p)
 {
-    TextFileReader r;
-    if (!r.open(PulsarPath(n)))
-        return PulsarIo::CannotOpen;
     QString line;
     std::array<double, 7> v{};
     bool ok = r.readLine(line) && r.readLine(line);
@@ -46,6 +45,23 @@ PulsarIo ReadPulsarFile(int16_t n, PulsarParams& p)
     p.R1 = v[5] / 1e6;
     p.P0 = v[6] / 1e6;
     return PulsarIo::Ok;
+}
+
+}  // namespace
+
+PulsarIo ReadPulsarFile(int16_t n, PulsarParams& p)
+{
+    TextFileReader r;
+    if (!r.open(PulsarPath(n)))
+        return PulsarIo::CannotOpen;
+    return parsePulsar(r, p);
+}
+
+PulsarIo ParsePulsarFile(std::string_view bytes, PulsarParams& p)
+{
+    TextFileReader r;
+    r.openBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return parsePulsar(r, p);
 }
 
 PulsarIo WritePulsarFile(int16_t n, const PulsarParams& p)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 // The values in the units of the bench window's boxes.
 struct PulsarParams {
@@ -25,5 +26,7 @@ enum class PulsarIo { Ok, CannotOpen, ReadError, WriteError };
 // Reads and checks the whole file (two text lines, then seven numbers); nothing is returned unless all
 // seven were read.
 PulsarIo ReadPulsarFile(int16_t n, PulsarParams& p);
+// The same reading of a file's bytes already in memory (Ok or ReadError).
+PulsarIo ParsePulsarFile(std::string_view bytes, PulsarParams& p);
 // Writes the file through a temporary file renamed over the old one; a failure leaves the old file.
 PulsarIo WritePulsarFile(int16_t n, const PulsarParams& p);

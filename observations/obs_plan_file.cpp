@@ -54,7 +54,11 @@ bool WholeInt32(double v, int32_t& out) {
 }  // namespace
 
 std::string PrintWhole(double v) {
-    const std::string t = NumText(v);
+    // A number of 10^15 or more takes the exponent form, written with a point: a decimal comma would split
+    // it into two items, and the line would no longer read.
+    std::string t = NumText(v);
+    for (char& c : t)
+        if (c == ',') c = '.';
     return v < 0 ? t + " " : " " + t + " ";
 }
 

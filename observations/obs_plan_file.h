@@ -44,7 +44,7 @@ bool ObsPlanFileLines(const ObsPlanValues& v, double R, std::vector<std::string>
 
 // The items joined in 14-column print zones (numbers as " n " / "-n ").
 std::string ZoneJoin(const std::vector<std::string>& items);
-// The print form of a whole number: " 5 ", "-5 ".
+// The print form of a whole number: " 5 ", "-5 ", " 2.5E+15 " (a point, also where the locale has a comma).
 std::string PrintWhole(double v);
 
 // The template of a plan for object N (body N, 3 for 0) at the Julian date Main.JD: the elements of JPL's

@@ -1,5 +1,7 @@
 #include "observations/observation_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +11,8 @@
 
 struct ObservationFile::Impl {
     TextFileReader reader;
+    bool inMemory = false;  // opened on bytes, kept here for a rewind
+    QByteArray bytes;
 };
 
 namespace {
@@ -48,9 +52,25 @@ void ObservationFile::Close() { d_->reader.close(); }
 
 bool ObservationFile::Open(const std::string& path, std::string& header, int32_t& firstYear, int32_t& lastYear) {
     path_ = path;
-    TextFileReader& r = d_->reader;
+    d_->inMemory = false;
+    d_->bytes.clear();
     header.clear();
-    if (!r.open(QString::fromStdString(path))) return false;
+    if (!d_->reader.open(QString::fromStdString(path))) return false;
+    return ReadHeader(header, firstYear, lastYear);
+}
+
+bool ObservationFile::OpenBytes(std::string_view bytes, std::string& header, int32_t& firstYear,
+                                int32_t& lastYear) {
+    path_.clear();
+    d_->inMemory = true;
+    d_->bytes = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    header.clear();
+    d_->reader.openBytes(d_->bytes);
+    return ReadHeader(header, firstYear, lastYear);
+}
+
+bool ObservationFile::ReadHeader(std::string& header, int32_t& firstYear, int32_t& lastYear) {
+    TextFileReader& r = d_->reader;
     for (int i = 1; i <= 4; ++i) {
         QString line;
         if (r.atEnd() || !r.readLine(line)) {
@@ -73,7 +93,10 @@ bool ObservationFile::Open(const std::string& path, std::string& header, int32_t
 bool ObservationFile::Rewind() {
     TextFileReader& r = d_->reader;
     r.close();
-    if (!r.open(QString::fromStdString(path_))) return false;
+    if (d_->inMemory)
+        r.openBytes(d_->bytes);
+    else if (!r.open(QString::fromStdString(path_)))
+        return false;
     for (int i = 1; i <= 5; ++i) {
         QString line;
         if (r.atEnd() || !r.readLine(line)) {
@@ -84,7 +107,45 @@ bool ObservationFile::Rewind() {
     return true;
 }
 
+namespace {
+
+// The shared variables that the reading of records fills, as they were before a read.
+struct RecordScratch {
+    std::string TxtBuf, TxtObs;
+    int32_t GodD, Nday, MesD;
+    double Hour, DenD;
+    std::array<double, 5> XJ;
+    std::array<double, 39> LamB, BetB;
+
+    RecordScratch()
+        : TxtBuf(Main.TxtBuf), TxtObs(Main.TxtObs), GodD(Main.GodD), Nday(Main.Nday), MesD(Main.MesD),
+          Hour(Main.Hour), DenD(Main.DenD), LamB(Main.LamB), BetB(Main.BetB) {
+        std::copy_n(Stat.XJ.begin(), XJ.size(), XJ.begin());
+    }
+    void Restore() const {
+        Main.TxtBuf = TxtBuf;
+        Main.TxtObs = TxtObs;
+        Main.GodD = GodD;
+        Main.Nday = Nday;
+        Main.MesD = MesD;
+        Main.Hour = Hour;
+        Main.DenD = DenD;
+        Main.LamB = LamB;
+        Main.BetB = BetB;
+        std::copy(XJ.begin(), XJ.end(), Stat.XJ.begin());
+    }
+};
+
+}  // namespace
+
 ObservationFile::Result ObservationFile::ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL) {
+    const RecordScratch before;
+    const Result result = ReadRecords(body, god0, godEnd, criterionDL);
+    if (result == Result::Failed) before.Restore();
+    return result;
+}
+
+ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL) {
     TextFileReader& r = d_->reader;
     auto& XJ = Stat.XJ;
     for (;;) {

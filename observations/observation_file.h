@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ObservationFile {
 public:
@@ -16,6 +17,8 @@ public:
     // Opens the file and reads its header: the four lines joined by CR LF into `header`, the years of line 5.
     // False (and closed) when the file is missing or its five header lines cannot be read.
     bool Open(const std::string& path, std::string& header, int32_t& firstYear, int32_t& lastYear);
+    // The same over a file's bytes already in memory (Rewind then reads them again from the start).
+    bool OpenBytes(std::string_view bytes, std::string& header, int32_t& firstYear, int32_t& lastYear);
     // Opens the same file again and reads past its five header lines; false (and closed) on failure.
     bool Rewind();
     void Close();
@@ -27,10 +30,13 @@ public:
     // criterion "Abs(dL)" (criterionDL) or "dR". Accepted: GodD, MesD, Nday, Hour, DenD, LamB(body) (right
     // ascension, degrees), BetB(body) (declination, degrees), TxtObs and TxtBuf (the record's text) and XJ(1..4)
     // are set. End: the end of the file, or a record after the last year. Failed: a field that is not a
-    // number, a body outside 0..38 or a line that cannot be read (the file stays open: the caller closes it).
+    // number, a body outside 0..38 or a line that cannot be read (the file stays open: the caller closes it);
+    // every shared variable above then holds what it held before the call.
     Result ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL);
 
 private:
+    bool ReadHeader(std::string& header, int32_t& firstYear, int32_t& lastYear);
+    Result ReadRecords(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL);
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string path_;

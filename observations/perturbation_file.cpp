@@ -31,9 +31,9 @@ bool WritePertFile(const std::string& path, const PertCoefs& c) {
     return w.close();
 }
 
-bool ReadPertFile(const std::string& path, PertCoefs& c) {
-    TextFileReader r;
-    if (!r.open(QString::fromStdString(path))) return false;
+namespace {
+
+bool parsePert(TextFileReader& r, PertCoefs& c) {
     PertCoefs read{};
     for (int t = 0; t < 4; ++t) {
         QString name;
@@ -47,4 +47,18 @@ bool ReadPertFile(const std::string& path, PertCoefs& c) {
     }
     c = read;
     return true;
+}
+
+}  // namespace
+
+bool ReadPertFile(const std::string& path, PertCoefs& c) {
+    TextFileReader r;
+    if (!r.open(QString::fromStdString(path))) return false;
+    return parsePert(r, c);
+}
+
+bool ParsePertFile(std::string_view bytes, PertCoefs& c) {
+    TextFileReader r;
+    r.openBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return parsePert(r, c);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 // Coefficients in degrees: c[row][t - 1][j - 1], row 0 the first perturber, row 1 the second, target t = 1..4,
 // term j = 1..8.
@@ -19,3 +20,5 @@ bool WritePertFile(const std::string& path, const PertCoefs& c);
 // Reads the file; on any failure (missing, too short, an item that is not a number) returns false and leaves
 // `c` as it was.
 bool ReadPertFile(const std::string& path, PertCoefs& c);
+// The same reading of a file's bytes already in memory.
+bool ParsePertFile(std::string_view bytes, PertCoefs& c);

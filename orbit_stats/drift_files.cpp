@@ -54,23 +54,71 @@ std::string RasDriftPath(int plan, int body)
     return "\\Plan" + std::to_string(plan) + "\\Orvane" + std::to_string(body) + "Ras.dat";
 }
 
-DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out)
+namespace {
+
+DriftRead parseNab(TextFileReader& r, NabDriftContent& out)
 {
-    out = {};
-    TextFileReader r;
-    if (!r.open(ProgramPath(QString::fromStdString(NabDriftPath(folder)))))
-        return DriftRead::CannotOpen;
     if (!r.readText(out.title) || !r.readText(out.columns))
         return DriftRead::ReadError;
     for (int b = 1; b <= 11; ++b) {
         DriftRow row;
         if (!readRow(r, row))
             return DriftRead::ReadError;
-        for (int k = 1; k <= 6; ++k)
-            Stat.dNab100(std::size_t(b), std::size_t(k)) = row.drift[std::size_t(k)];
         out.rows.push_back(row);
     }
     return DriftRead::Ok;
+}
+
+DriftRead parseRas(TextFileReader& r, RasDriftContent& out)
+{
+    int16_t n = 0;
+    if (!r.readText(out.title) || !r.readNumber(n) || n < 0 || n > 91)
+        return DriftRead::ReadError;
+    out.count = n;
+    out.countRead = true;
+    if (!r.readText(out.columns))
+        return DriftRead::ReadError;
+    for (int e = 1; e <= n; ++e) {
+        DriftRow row;
+        if (!readRow(r, row))
+            return DriftRead::ReadError;
+        out.rows.push_back(row);
+    }
+    return DriftRead::Ok;
+}
+
+TextFileReader bytesReader(std::string_view bytes)
+{
+    TextFileReader r;
+    r.openBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return r;
+}
+
+}  // namespace
+
+DriftRead ParseNabDriftFile(std::string_view bytes, NabDriftContent& out)
+{
+    out = {};
+    TextFileReader r = bytesReader(bytes);
+    return parseNab(r, out);
+}
+
+void StoreNabDriftRows(const NabDriftContent& c)
+{
+    for (std::size_t i = 0; i < c.rows.size() && i < 11; ++i)
+        for (int k = 1; k <= 6; ++k)
+            Stat.dNab100(i + 1, std::size_t(k)) = c.rows[i].drift[std::size_t(k)];
+}
+
+DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out)
+{
+    out = {};
+    TextFileReader r;
+    if (!r.open(ProgramPath(QString::fromStdString(NabDriftPath(folder)))))
+        return DriftRead::CannotOpen;
+    const DriftRead read = parseNab(r, out);
+    StoreNabDriftRows(out);
+    return read;
 }
 
 bool WriteNabDriftFile(const std::string& folder)
@@ -89,28 +137,33 @@ bool WriteNabDriftFile(const std::string& folder)
     return w.close();
 }
 
+DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out)
+{
+    out = {};
+    TextFileReader r = bytesReader(bytes);
+    return parseRas(r, out);
+}
+
+void StoreRasDriftRows(int body, const RasDriftContent& c)
+{
+    if (body < 1 || body > 11)
+        return;
+    if (c.countRead)
+        Stat.Nplan = int16_t(c.count);
+    for (std::size_t e = 1; e <= c.rows.size() && e <= 91; ++e)
+        for (int k = 1; k <= 6; ++k)
+            Stat.dRas100(std::size_t(body), std::size_t(k), e) = c.rows[e - 1].drift[std::size_t(k)];
+}
+
 DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out)
 {
     out = {};
     TextFileReader r;
     if (!r.open(ProgramPath(QString::fromStdString(RasDriftPath(plan, body)))))
         return DriftRead::CannotOpen;
-    int16_t n = 0;
-    if (!r.readText(out.title) || !r.readNumber(n) || n < 0 || n > 91)
-        return DriftRead::ReadError;
-    out.count = n;
-    Stat.Nplan = n;
-    if (!r.readText(out.columns))
-        return DriftRead::ReadError;
-    for (int e = 1; e <= n; ++e) {
-        DriftRow row;
-        if (!readRow(r, row))
-            return DriftRead::ReadError;
-        for (int k = 1; k <= 6; ++k)
-            Stat.dRas100(std::size_t(body), std::size_t(k), std::size_t(e)) = row.drift[std::size_t(k)];
-        out.rows.push_back(row);
-    }
-    return DriftRead::Ok;
+    const DriftRead read = parseRas(r, out);
+    StoreRasDriftRows(body, out);
+    return read;
 }
 
 bool WriteRasDriftFile(int plan, int body)

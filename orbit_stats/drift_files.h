@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 std::string NabDriftPath(const std::string& folder);  // folder "\NEW", "\JPL" or "\Dox"
@@ -27,15 +28,24 @@ struct NabDriftContent {
 };
 // Reads the file and stores each row read into dNab100 by its position 1..11.
 DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out);
+// The reading of a file's bytes already in memory, into `out` only (Ok or ReadError; on a read error `out`
+// holds what was read before it). StoreNabDriftRows then stores the rows read, as the read of the file does.
+DriftRead ParseNabDriftFile(std::string_view bytes, NabDriftContent& out);
+void StoreNabDriftRows(const NabDriftContent& c);
 bool WriteNabDriftFile(const std::string& folder);
 
 struct RasDriftContent {
     std::string title, columns;
     int count = 0;               // N of line 2
+    bool countRead = false;      // line 2 was read as a count of 0..91
     std::vector<DriftRow> rows;
 };
 // Reads the file; stores N into Stat.Nplan and each row read into dRas100(body, ., e).
 DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out);
+// The reading of a file's bytes already in memory, into `out` only; StoreRasDriftRows then stores N (when it
+// was read) and the rows read for body 1..11, as the read of the file does.
+DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out);
+void StoreRasDriftRows(int body, const RasDriftContent& c);
 bool WriteRasDriftFile(int plan, int body);
 
 // The listing line of a row: "   1    dAlfaP  = 00004,5000     dAlfaU  = ...". `ras` selects the

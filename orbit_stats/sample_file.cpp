@@ -73,13 +73,11 @@ double ColumnScale(int column)
     return column == 7 ? 1e6 : 1e8;
 }
 
-SampleRead ReadSampleFile(const std::string& relative, bool dox, SampleFile& out)
+namespace {
+
+// The file's text from its first line on, into `out` (emptied before).
+SampleRead parseSample(TextFileReader& r, bool dox, SampleFile& out)
 {
-    out = SampleFile{};
-    out.dox = dox;
-    TextFileReader r;
-    if (!r.open(ProgramPath(QString::fromStdString(relative))))
-        return SampleRead::CannotOpen;
     for (auto& line : out.header)
         if (!r.readLine(line))
             return SampleRead::ReadError;
@@ -114,6 +112,27 @@ SampleRead ReadSampleFile(const std::string& relative, bool dox, SampleFile& out
         out.records.push_back(rec);
     }
     return SampleRead::Ok;
+}
+
+}  // namespace
+
+SampleRead ReadSampleFile(const std::string& relative, bool dox, SampleFile& out)
+{
+    out = SampleFile{};
+    out.dox = dox;
+    TextFileReader r;
+    if (!r.open(ProgramPath(QString::fromStdString(relative))))
+        return SampleRead::CannotOpen;
+    return parseSample(r, dox, out);
+}
+
+SampleRead ParseSampleFile(std::string_view bytes, bool dox, SampleFile& out)
+{
+    out = SampleFile{};
+    out.dox = dox;
+    TextFileReader r;
+    r.openBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    return parseSample(r, dox, out);
 }
 
 bool WriteSampleFile(const std::string& relative, const SampleFile& file)

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A real value stored as a whole number: Fix(v * scale), where a product that lies within rounding error
@@ -48,6 +49,8 @@ enum class SampleRead { Ok, CannotOpen, ReadError };
 // Reads the file at `relative` (below the program's folder). The planned count H of line 5 only limits
 // the records: one record more is a read error. On a read error `out` holds the records read before it.
 SampleRead ReadSampleFile(const std::string& relative, bool dox, SampleFile& out);
+// The same reading of a file's bytes already in memory (Ok or ReadError). Touches no shared state.
+SampleRead ParseSampleFile(std::string_view bytes, bool dox, SampleFile& out);
 
 // Writes `file` to `relative`: the header lines, line 5 with the count of points and JD0, the records
 // numbered 1..N. False when the file cannot be written; the old file then stays as it was.

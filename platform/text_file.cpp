@@ -180,10 +180,16 @@ bool TextFileReader::open(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    openBytes(bytes);
+    return true;
+}
+
+void TextFileReader::openBytes(const QByteArray& bytes)
+{
+    close();
     text_ = FromCp1251(bytes);
     pos_ = 0;
     open_ = true;
-    return true;
 }
 
 void TextFileReader::close()

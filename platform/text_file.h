@@ -107,6 +107,8 @@ class TextFileReader {
 public:
     // Reads the whole file; false when it does not exist or cannot be read.
     bool open(const QString& path);
+    // Takes a file's bytes already in memory (Windows-1251) and reads them as open() reads a file.
+    void openBytes(const QByteArray& bytes);
     void close();
     bool isOpen() const { return open_; }
 

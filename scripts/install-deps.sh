@@ -7,6 +7,7 @@ pkgs=(
   xvfb xauth
   libgtest-dev liberfa-dev
   casacore-data-jpl-de405 python3-casacore
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 # The headless office that evaluates the historical-table workbooks, with its Python bridge (~270 MB).
 # Where the desktop office is installed it serves as it is (apt would remove it for the headless one).

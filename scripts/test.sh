@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with warnings as errors and runs every test;
-# then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once more.
+# then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once more;
+# then fuzzes every reader of outside files for about a minute (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,3 +16,5 @@ bash scripts/build.sh build-asan -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DCMAKE
 bash scripts/setup-jpl.sh build-asan/app/JPL
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+bash scripts/fuzz.sh 60

@@ -109,7 +109,7 @@ TEST(ResponseFile, ReadsWhatTheModelWrites)
     Stat.Nplan = 26;
     const double x0[5] = {0, 100, -3.25, 0.1234567, 2e5}, dx[5] = {0, 10, 0.5, 1e-7, 3};
     for (int i = 1; i <= 4; ++i) {
-        Stat.Nfak[std::size_t(i)] = static_cast<int16_t>(i);  // the plan's factors are rows 1 to 4
+        Stat.Nfak[i] = static_cast<int16_t>(i);  // factor i is row i of the levels
         Stat.X0f[i] = x0[i];
         Stat.dXf[i] = dx[i];
     }

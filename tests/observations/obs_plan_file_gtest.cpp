@@ -149,6 +149,38 @@ TEST_F(ObsPlanFileTest, ReadBackAndWrittenAgainGivesTheSameLines) {
     }
 }
 
+// A number stored as 10^15 or more (here the mean epoch, a fuzzer's input) took the exponent form with a
+// decimal comma, "2,41538525E+15": the line then held six items and the file written could not be read.
+TEST_F(ObsPlanFileTest, ANumberOfTenToTheFifteenthReadsBackAfterAWrite) {
+    const std::string found =
+        "Марс\r\n"
+        "Начальная дата оптимизации и год окончания\r\n"
+        " 1500000       1             1900          1902          2415385250000000  \r\n"
+        "Нулевые уровни\r\n"
+        " 1             227940540     10000         0             227940540 \r\n"
+        " 2             93404887      100           0             93404 \r\n"
+        " 3             944    10000         0             1849670 \r\n"
+        " 4             336059089777                100000        0             336059089 \r\n"
+        " 5             49557426611   100000        0             49557426 \r\n"
+        " 6             001379370451                1000          0             334061316 \r\n"
+        " 7             19435443446   10000         0             19435443446 \r\n"
+        " 8             0             100000        0             0 \r\n"
+        " 9             0             100000        0             0 \r\n"
+        "Скорость\r\n"
+        " 10           -20            5             5029096600    10000 \r\n";
+    ObsPlanValues v;
+    ASSERT_TRUE(ParseObsPlanFile(found, v));
+    EXPECT_DOUBLE_EQ(v.JDsr, 2415385250);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ObsPlanFileLines(v, 0, lines));
+    EXPECT_NE(lines[2].find(" 2.41538525E+15 "), std::string::npos) << lines[2];
+    ObsPlanValues again;
+    ASSERT_TRUE(ParseObsPlanFile(joined(lines), again));
+    EXPECT_EQ(again.JDsr, v.JDsr);
+    EXPECT_EQ(again.X0f, v.X0f);
+    EXPECT_EQ(again.VZsys, v.VZsys);
+}
+
 TEST_F(ObsPlanFileTest, RefusedFilesLeaveTheValuesAsTheyWere) {
     std::vector<std::string> good;
     ASSERT_TRUE(ObsPlanFileLines(Fixture(), 0, good));

@@ -285,14 +285,26 @@ TEST_F(ObservationRecords, ReadFailuresAndShortFiles) {
         {"a line that ends early", lines[1].substr(0, 60), 11},
         {"a body beyond the tables", lines[1], 39},
     };
+    // A record before the window is skipped first: the refusal leaves the shared state as it was before the
+    // read, also what the skipped record had set.
+    Main.GodD = 1234;
+    Main.MesD = 7;
+    Main.TxtObs = Main.TxtBuf = "the record before";
+    Main.LamB[11] = 12.5;
+    Stat.XJ[2] = 0.25;
+    const MainState mainBefore = Main;
+    const StatState statBefore = Stat;
     for (const Case& c : cases) {
         const QString p = dir.path() + "/fail.txt";
-        ASSERT_TRUE(WriteBytes(p, QByteArray("a\r\nb\r\nc\r\nd\r\n1900 1902\r\n") + QByteArray::fromStdString(c.record) + "\r\n"));
+        ASSERT_TRUE(WriteBytes(p, QByteArray("a\r\nb\r\nc\r\nd\r\n1900 1902\r\n") + QByteArray::fromStdString(lines[0]) +
+                                      "\r\n" + QByteArray::fromStdString(c.record) + "\r\n"));
         ObservationFile f;
         std::string header;
         int32_t a = 0, b = 0;
         ASSERT_TRUE(f.Open(p.toStdString(), header, a, b));
         EXPECT_EQ(f.ReadObsRecord(c.body, 1900, 1902, false), ObservationFile::Result::Failed) << c.what;
+        EXPECT_TRUE(Main == mainBefore) << c.what;
+        EXPECT_TRUE(Stat == statBefore) << c.what;
     }
     // Exactly five lines: opens, and the first read is the end of the data. Fewer, or a year line that is
     // no pair of numbers: the opening fails and leaves the file closed.
