@@ -18,7 +18,6 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "platform/text_file.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -471,18 +470,19 @@ void Form15::NabDriftLoad()
     kodNab = 1;
     const std::string folder = Option11->isChecked() ? "\\JPL" : (Option9->isChecked() ? "\\NEW" : "\\Dox");
     const QString rel = qs(NabDriftPath(folder));
-    TextFileReader r;
-    if (!r.open(ProgramPath(rel))) {
+    // The rows read are stored as the statistics window's read stores them; a file with fewer than the ten
+    // bodies is refused after that.
+    NabDriftContent content;
+    if (ReadNabDriftFile(folder, content) == DriftRead::CannotOpen) {
         msg7m(QStringLiteral("Не могу найти файл ") + rel);
         return;
     }
-    QString title, columns;
-    Picture1->ForeColor = Qt::black;
-    if (!r.readText(title) || !r.readText(columns)) {
+    if (content.rows.size() < 10) {
         msg7m(QStringLiteral("Ошибка при чтении данных из файла ") + rel);
         return;
     }
-    printAt(1.6, Main.Hpic, title);
+    Picture1->ForeColor = Qt::black;
+    printAt(1.6, Main.Hpic, qs(content.title));
     printAt(0.2, Main.Hpic - 1,
             QStringLiteral("№ планеты      перигелий        угол восходящего узла       наклон орбиты") +
                 QStringLiteral("               эксцентриситет    большая полуось эллипса    угловая скорость"));
@@ -491,21 +491,10 @@ void Form15::NabDriftLoad()
     static const char* const names[7] = {"",           "    dAlfaP100  = ", "    dAlfaU100  = ", "    dBetta100  = ",
                                          "    dEks100  = ", "    dRsr100  = ", "    dW100  = "};
     for (int b = 1; b <= 10; ++b) {
-        double number = 0;
-        std::array<double, 7> d{};
-        bool ok = r.readNumber(number);
-        for (int k = 1; k <= 6 && ok; ++k)
-            ok = r.readNumber(d[std::size_t(k)]);
-        if (!ok) {
-            msg7m(QStringLiteral("Ошибка при чтении данных из файла ") + rel);
-            return;
-        }
-        QString line = NumTextQ(number);
-        for (int k = 1; k <= 6; ++k) {
-            const double v = d[std::size_t(k)] / 1e6;
-            Stat.dNab100(std::size_t(b), std::size_t(k)) = v;
-            line += QString::fromUtf8(names[k]) + Format(CutDec(v, 4), QStringView(patterns[k]));
-        }
+        const DriftRow& row = content.rows[std::size_t(b - 1)];
+        QString line = NumTextQ(row.number);
+        for (int k = 1; k <= 6; ++k)
+            line += QString::fromUtf8(names[k]) + Format(CutDec(row.drift[std::size_t(k)], 4), QStringView(patterns[k]));
         printAt(0.5, Main.Hpic - 1 - b / 2.0, line);
     }
 }
@@ -578,27 +567,23 @@ bool Form15::criterionModel()
             continue;
         last = qs(RasDriftPath(p, b));
         const QString readFail = QStringLiteral("Ошибка чтения данных из файла\n") + last;
-        TextFileReader r;
-        if (!r.open(ProgramPath(last)))
+        QFile file(ProgramPath(last));
+        if (!file.open(QIODevice::ReadOnly))
             return fail(readFail);
-        QString text;
-        int16_t n = 0;
-        if (!r.readText(text) || !r.readNumber(n) || !r.readText(text))
+        const QByteArray bytes = file.readAll();
+        RasDriftContent content;
+        const DriftRead read = ParseRasDriftFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), content);
+        if (!content.countRead)
             return fail(readFail);
-        Stat.Nexp2 = n;
-        if (n != Stat.Nplan)
+        Stat.Nexp2 = int16_t(content.count);
+        if (content.count != Stat.Nplan)
             return fail(QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n") + last);
-        for (int e = 1; e <= n; ++e) {
-            double number = 0;
-            if (!r.readNumber(number))
-                return fail(readFail);
-            for (int k = 1; k <= 6; ++k) {
-                double v = 0;
-                if (!r.readNumber(v))
-                    return fail(readFail);
-                Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v / 1e6;
-            }
-        }
+        if (read != DriftRead::Ok)
+            return fail(readFail);
+        for (int e = 1; e <= content.count; ++e)
+            for (int k = 1; k <= 6; ++k)
+                Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) =
+                    content.rows[std::size_t(e - 1)].drift[std::size_t(k)];
     }
     const CriterionForm form = Option18->isChecked()   ? CriterionForm::Y
                                : Option19->isChecked() ? CriterionForm::dY
