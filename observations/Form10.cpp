@@ -2,6 +2,7 @@
 #include "experiments/Form13.h"
 #include "observations/Form21.h"
 #include "observations/Form22.h"
+#include "orbit_stats/Form6.h"
 
 #include "core/basic_math.h"
 #include "core/calendar.h"
@@ -313,9 +314,6 @@ Form10::Form10() {
     HScroll1->setPageStep(10);
     HScroll1->setValue(0);
 
-    // Idle until it is reached from here: the statistics window.
-    Command[11]->setEnabled(false);
-
     tables_.message = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
     tables_.uniformPrecession = [this] { return Check[19]->isChecked(); };
 
@@ -335,6 +333,7 @@ Form10::Form10() {
     connect(Command[10], &QPushButton::clicked, this, [this] { Command10_Click(); });
     connect(Command[12], &QPushButton::clicked, this, [this] { Command12_Click(); });
     connect(Command[9], &QPushButton::clicked, this, [] { forms.show<Form13>(); });
+    connect(Command[11], &QPushButton::clicked, this, [] { forms.show<Form6>(); });
     connect(Command[16], &QPushButton::clicked, this, [] { forms.show<Form21>(); });
     connect(Command[17], &QPushButton::clicked, this, [] { forms.show<Form22>(); });
     // The data source runs its choice when the selection changes; a table or observatory also when it is

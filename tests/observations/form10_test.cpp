@@ -8,6 +8,7 @@
 #include "core/time_scales.h"
 #include "initial_data/Form1.h"
 #include "observations/Form10.h"
+#include "orbit_stats/Form6.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -131,9 +132,7 @@ void Form10Test::defaultsAndLoad()
     QVERIFY(!text(51)->isVisible() && !text(52)->isVisible());
     QVERIFY(!option("Option4(0)")->isVisible() && !option("Option4(5)")->isVisible());
     for (int i = 0; i <= 7; ++i) QVERIFY(!option(QStringLiteral("Option9(%1)").arg(i))->isEnabled());
-    // The statistics window is not reached from here yet.
-    QVERIFY(!command(11)->isEnabled());
-    for (int n : {7, 10, 12, 9}) QVERIFY(command(n)->isEnabled());
+    for (int n : {7, 10, 12, 9, 11}) QVERIFY(command(n)->isEnabled());
     QCOMPARE(Main.TabObs, std::string("Tab"));
     QVERIFY(Main.NameTab.empty());
     // The plan window's default plan has four factors: Picture4 is 52 x 32 units of 24.91 pixels.
@@ -372,6 +371,10 @@ void Form10Test::statisticsReport()
 
 void Form10Test::closeAndExit()
 {
+    // "К статистике" shows the statistics window and leaves this one open.
+    QTest::mouseClick(command(11), Qt::LeftButton);
+    QVERIFY(forms.isLoaded<Form6>() && forms.get<Form6>().isVisible());
+    QVERIFY(f_->isVisible());
     QTest::mouseClick(command(14), Qt::LeftButton);
     QVERIFY(!forms.isLoaded<Form10>());
     QVERIFY(forms.isLoaded<Form1>());
