@@ -274,26 +274,37 @@ void Form19::RasView()
             b = k;
     const QString rel = QString::fromStdString(RasDriftPath(p, b));
     const QString readFail = QStringLiteral("Ошибка при чтении данных из файла \\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b);
-    TextFileReader r;
-    if (!r.open(ProgramPath(rel))) {
+    QFile file(ProgramPath(rel));
+    if (!file.open(QIODevice::ReadOnly)) {
         msg(QStringLiteral("Не могу найти файл \\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b));
         return;
     }
-    viewed_ = true;
+    const QByteArray bytes = file.readAll();
+    // The items through the drift file's own reader; the title and column lines are also kept whole, so that
+    // a save writes them back as they were.
+    RasDriftContent content;
+    const DriftRead read = ParseRasDriftFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), content);
+    std::string line1, line3;
+    TextFileReader lines;
+    lines.openBytes(bytes);
+    int16_t count = 0;
     viewPlan_ = p;
     viewBody_ = b;
     viewCount_ = 0;
-    std::string line1, line3;
-    int16_t n = 0;
-    if (!r.readLine(line1) || !r.readNumber(n) || n < 0 || !r.readLine(line3)) {
+    if (read != DriftRead::Ok || !lines.readLine(line1) || !lines.readNumber(count) || !lines.readLine(line3)) {
+        // A view that could not read its file whole gives its save nothing to write.
         viewed_ = false;
+        if (content.countRead)
+            Text10->setText(QString::number(content.count));
         msg(readFail);
         return;
     }
+    const int n = content.count;
+    viewed_ = true;
     viewLine1_ = line1;
     viewLine3_ = line3;
     viewCount_ = n;
-    Stat.Nexp2 = n;
+    Stat.Nexp2 = int16_t(n);
     Main.Hpic = n / 2.0 + 5;
     Main.PicWidth = 36;
     WeightPicInit();
@@ -304,22 +315,12 @@ void Form19::RasView()
     static const char* const names[7] = {"",           "    dAlfaP100= ", "    dAlfaU100= ", "    dBetta100= ",
                                          "    dEks100= ", "    dRsr100= ", "    dW100= "};
     for (int e = 1; e <= n; ++e) {
-        double number = 0;
-        bool ok = e <= 91 && r.readNumber(number);
-        std::array<double, 7> d{};
-        for (int k = 1; k <= 6 && ok; ++k)
-            ok = r.readNumber(d[std::size_t(k)]);
-        if (!ok) {
-            // A view that could not read its file whole gives its save nothing to write.
-            Text10->setText(QString::number(n));
-            viewed_ = false;
-            msg(readFail);
-            return;
-        }
+        const DriftRow& row = content.rows[std::size_t(e - 1)];
         QString line = QString(e > 9 ? 1 : 3, u' ') + QString::number(e);
         for (int k = 1; k <= 6; ++k) {
-            Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = d[std::size_t(k)] / 1e6;
-            line += QString::fromUtf8(names[k]) + Format(d[std::size_t(k)] / 1e6, QStringView(patterns[k]));
+            const double v = row.drift[std::size_t(k)];
+            Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v;
+            line += QString::fromUtf8(names[k]) + Format(v, QStringView(patterns[k]));
         }
         printAt(0.1, Main.Hpic - 1 - e / 2.0, line);
     }

@@ -415,6 +415,22 @@ void Form15Test::driftFileViewedAndSaved()
             QCOMPARE(b[k], a[k]);
     QVERIFY(b[5].contains("-7123456 "));
     QVERIFY(!QFile::exists(ProgramPath("Plan9/Orvane5Ras.dat")));
+
+    // A file cut inside its last record is refused whole: no drift changes, and the save has nothing to write.
+    const QByteArray saved = readBytes("Plan3/Orvane5Ras.dat");
+    {
+        QFile cut(ProgramPath("Plan3/Orvane5Ras.dat"));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(saved.left(saved.size() - 12));
+    }
+    const auto drifts = Stat.dRas100;
+    control<QLineEdit>(&f19, "Text7")->setText("3");
+    click(&f19, "Command1");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка при чтении данных из файла \\Plan3\\Orvane5Ras.dat"));
+    QVERIFY(Stat.dRas100 == drifts);
+    click(&f19, "Command2");
+    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(readBytes("Plan3/Orvane5Ras.dat"), saved.left(saved.size() - 12));
 }
 
 void Form15Test::criterionMessagesAndModelOptimum()
