@@ -477,6 +477,25 @@ TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
     }
 }
 
+// "Start+Stop" and then "+ 1 шаг" backward over the start of the record (and of the 2000 file): the one step
+// loads the record before, ends as a single step does, and shows the date of that record.
+TEST_F(SkyLoopTest, OneStepBackOverARecordStart)
+{
+    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    UseJpl2(60);
+    loop.settings.stepText = "1";
+    double drawnJd = 0;
+    loop.hooks.drawHelioMarks = [&](int16_t) { drawnJd = Main.JDet; };
+    EXPECT_EQ(StartAt(2451536.7, 1, -1), SkyEnd::Stopped);
+    EXPECT_EQ(Main.JDbeg, 2451536.5);
+    EXPECT_EQ(loop.OneStep(-1), SkyEnd::Stopped);
+    EXPECT_TRUE(msgs.texts.empty());
+    EXPECT_EQ(Main.kodStop, 1);
+    EXPECT_EQ(loop.clock.steps, 2);
+    EXPECT_NEAR(drawnJd, 2451535.7 + 60.0 / 86400, 1e-6);
+    EXPECT_EQ(Main.JDend, 2451536.5);
+}
+
 // A step longer than one record (a date that neither the record in memory nor the one next to it in the
 // direction of time holds), also where the next record is in another file, ends the run with the reader's
 // message before that step is drawn, recorded or shown; "Продолжить" then fails the same way.
