@@ -20,17 +20,6 @@ constexpr const char* kJplEvalTitle = "Orvane7";
 constexpr const char* kTableFaultText = "Ошибка вычислений в таблицах";
 constexpr const char* kDateText = "Введите правильно дату";
 
-// The DE405 files with 230 records; the others hold 229.
-int16_t RecordsOfFile(int32_t year)
-{
-    switch (year) {
-        case 1680: case 1760: case 1820: case 1900: case 1980: case 2040: case 2120: case 2180:
-            return 230;
-        default:
-            return 229;
-    }
-}
-
 // "hh:mm:ss" of a fraction of a day (each cut toward zero).
 std::string HMS(double dayFraction)
 {
@@ -210,26 +199,40 @@ bool SkyLoop::Fail()
 
 namespace {
 
-// The DE405 record that holds `jd` (ephemeris time): the record in memory, or the next one of the open
-// file (the next file after the last record; a first record that repeats the one in memory is passed
-// over). False, with the reader's message and kodStop = 1, when neither holds the date.
+// The DE405 record that holds `jd` (ephemeris time): the record in memory, or the one next to it in the
+// direction of time. Forward within a file the next record is read on; backward, and forward past the
+// file's last record, the record of the date is loaded afresh (the load opens the file that holds it).
+// False, with the reader's message and kodStop = 1, when the date lies further than one record away (the
+// record in memory stays) or the files cannot give its record.
 bool RecordFor(double jd)
 {
     MainState& m = Main;
     m.JDjpl = jd;
     if (jd >= m.JDbeg && jd < m.JDend) return true;
-    if (jd >= m.JDend) {
-        const double before = m.JDbeg;
-        do {
-            if (m.NrecJPL >= m.NrecFile) {
-                m.GodJPL += 20;
-                m.NrecFile = RecordsOfFile(m.GodJPL);
-                if (!JplOpenFile()) return false;
-            }
-            if (!JplReadRecord()) return false;
-        } while (Stat.RecJPL[1] == before);
-        m.JDbeg = Stat.RecJPL[1];
-        m.JDend = Stat.RecJPL[2];
+    const double span = m.JDend - m.JDbeg;
+    const bool forward = jd >= m.JDend;
+    if (forward ? jd < m.JDend + span : jd >= m.JDbeg - span) {
+        if (forward && m.NrecJPL < m.NrecFile) {
+            const double before = m.JDbeg;
+            do {
+                if (!JplReadRecord()) return false;
+            } while (Stat.RecJPL[1] == before);
+            m.JDbeg = Stat.RecJPL[1];
+            m.JDend = Stat.RecJPL[2];
+        } else {
+            // The stop flag may already be set for this one step ("+ 1 шаг"): the load's own failure is
+            // told apart from it.
+            const double jdKept = m.JD;
+            const int16_t stopKept = m.kodStop;
+            m.JD = jd;
+            m.kodStop = 0;
+            JplLoad();
+            m.JD = jdKept;
+            const bool failed = m.kodStop == 1 || !JplFileIsOpen();
+            m.kodStop = failed ? int16_t(1) : stopKept;
+            if (failed) return false;  // the reader has said why
+        }
+        m.JDjpl = jd;
         if (jd >= m.JDbeg && jd < m.JDend) return true;
     }
     CoreMsg(kJplEvalText, kJplEvalTitle);

@@ -509,6 +509,9 @@ void Form25::TwoBodyRunLoop()
         return;
     }
     running_ = true;
+    // A load, a set-up or a save in the middle of a run would mix two sets in the bodies or in the file.
+    for (QPushButton* b : {Command7, Command6, Command8})
+        b->setEnabled(false);
     QPointer<Form25> self(this);
     // The screen shows the window at most every 40 ms: every output point draws into the pictures, but the
     // widgets are repainted, and the output boxes refreshed, only then and when the run ends.
@@ -548,6 +551,8 @@ void Form25::TwoBodyRunLoop()
         setUpdatesEnabled(true);
         showOutput();
         running_ = false;
+        for (QPushButton* b : {Command7, Command6, Command8})
+            b->setEnabled(true);
     }
     if (fault)
         MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitleMM);

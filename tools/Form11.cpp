@@ -55,17 +55,32 @@ QString Cut(double v) { return NumTextQ(CutDec(v, 6)); }
 QString KmS(double v) { return NumTextQ(Fix(v * 1000) / 1000000); }
 
 // ElemToPos and ElemToVel of body Nobj about the Sun, whatever Earth–Moon mode the program is in;
-// the mode and the central body are given back afterwards.
+// the modes and the central body are given back afterwards. The Moon's elements are those of its orbit
+// about the Earth (slot 3, placed before): its state is the Earth's plus its orbit about the Earth, with
+// the pair's masses as the central mass.
 bool HeliocentricState()
 {
+    const int16_t n = Main.Nobj;
     if (!ElemToPos())
         return false;
-    const int16_t moon = Main.kodMoon;
+    const bool moon = n == 11;
+    const int16_t mode = Main.kodMoon, bary = Main.kodBary;
     const int32_t centre = Main.Ncentr;
-    Main.kodMoon = 0;
+    Main.kodMoon = moon ? 1 : 0;
+    if (moon)
+        Main.kodBary = 1;
     const bool ok = ElemToVel();
-    Main.kodMoon = moon;
+    Main.kodMoon = mode;
+    Main.kodBary = bary;
     Main.Ncentr = centre;
+    if (ok && moon) {
+        Main.X[n] += Main.X[3];
+        Main.Y[n] += Main.Y[3];
+        Main.Z[n] += Main.Z[3];
+        Main.VX[n] += Main.VX[3];
+        Main.VY[n] += Main.VY[3];
+        Main.VZ[n] += Main.VZ[3];
+    }
     return ok;
 }
 
@@ -355,8 +370,9 @@ bool Form11::Command1_Click()
         MsgBox(QStringLiteral("Должен быть отмечен только 1 объект"), kTitle);
         return false;
     }
-    // With no box ticked the body selected last elsewhere is the object: the Sun, a planet or a star.
-    if (Main.Nvyb < 0 || Main.Nvyb > 10 || Main.Nvyb == 3) {
+    // With no box ticked the body selected last elsewhere is the object: the Sun, a planet, a star or the
+    // Moon.
+    if (Main.Nvyb < 0 || Main.Nvyb > 11 || Main.Nvyb == 3) {
         BadData();
         return false;
     }

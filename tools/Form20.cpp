@@ -620,6 +620,7 @@ void Form20::Command1_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitle);
         return;
     }
+    Main.Nvyb = 11;  // the measured body is the one selected now, for every window
 
     CopyStateToSlots();
     for (int i : {0, 11, 14}) {

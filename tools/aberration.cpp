@@ -30,7 +30,7 @@ bool CheckedRelPos(int from, int to)
 bool AberrIterate(AberrIteration& it)
 {
     const int N = it.N;
-    if (N < 0 || N > 10 || !(it.cPrime != 0) || !std::isfinite(it.cPrime))
+    if (N < 0 || N > 11 || !(it.cPrime != 0) || !std::isfinite(it.cPrime))
         return false;
     const double c = it.cPrime;
 
@@ -39,7 +39,7 @@ bool AberrIterate(AberrIteration& it)
     const std::array<double, 3> v0N{Main.VX0[N], Main.VY0[N], Main.VZ0[N]};
     for (int i = 0; i < 3; ++i) {
         it.VE[i] = v0E[i] + 1000 * it.Vs[i];
-        it.VN[i] = N < 10 ? v0N[i] + 1000 * it.Vs[i] : v0N[i];
+        it.VN[i] = N != 10 ? v0N[i] + 1000 * it.Vs[i] : v0N[i];
     }
     Main.VX[3] = it.VE[0];
     Main.VY[3] = it.VE[1];

@@ -8,14 +8,14 @@
 //
 // It reads the real states of slots 3 and N from the initial data X0..VZ0 and writes, as working
 // points of the shared position arrays: slot N (the retarded, then the apparent source), 12 and 11
-// (the sources with the shift scaled by cos B), 13 (the Earth moved back over the light time), and the
-// velocities of slots 3 and N. No Qt.
+// (the sources with the shift scaled by cos B; with the Moon as the object, slot 11 is both), 13 (the
+// Earth moved back over the light time), and the velocities of slots 3 and N. No Qt.
 
 #include <array>
 
 struct AberrIteration {
     // Inputs kept by the window.
-    int N = 0;               // the object: 0 the Sun, 1..9 a planet, 10 a star
+    int N = 0;               // the object: 0 the Sun, 1..9 a planet, 10 a star, 11 the Moon
     double Lreal = 0;        // real geocentric longitude, degrees
     double Breal = 0;        // real geocentric latitude, degrees
     double cPrime = 0;       // reduced speed of light, m/s

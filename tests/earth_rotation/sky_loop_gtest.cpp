@@ -423,8 +423,9 @@ TEST_F(SkyLoopTest, SiderealTimesOfTheRotationLaw)
 
 // ---- DE405 read-on -------------------------------------------------------------------------------------
 
-// A JPL2 run forward across record ends and the 1980/2000 file boundary, and backward within a record:
-// every step's heliocentric Earth and body equal those from a fresh load of the step's date.
+// A JPL2 run forward across record ends and the 1980/2000 file boundary, backward within a record, across
+// several record ends (1-day steps back from 15.1.1990) and across the 2000/1980 file boundary: every step's
+// heliocentric Earth and body equal those from a fresh load of the step's date.
 TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
 {
     if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
@@ -438,7 +439,9 @@ TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
         int steps;
         int body;
     };
-    const Case cases[] = {{2451520.3, 3.0, 1, 12, 4}, {2451540.1, 1.5, -1, 2, 2}, {2451500.7, 7.25, 1, 10, 11}};
+    const Case cases[] = {{2451520.3, 3.0, 1, 12, 4},   {2451540.1, 1.5, -1, 2, 2}, {2451500.7, 7.25, 1, 10, 11},
+                          {2447906.5, 1.0, -1, 80, 4},  {2451550.2, 2.5, -1, 12, 11},
+                          {2451560.6, 31.5, -1, 3, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from JD " << c.ut << " step " << c.napr * c.step);
         SetUp();
@@ -474,21 +477,48 @@ TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
     }
 }
 
-// A date that neither the record in memory nor the next one holds (a step over 32 days, or backward out of
-// the record) ends the run with the reader's message before that step is drawn, recorded or shown.
+// "Start+Stop" and then "+ 1 шаг" backward over the start of the record (and of the 2000 file): the one step
+// loads the record before, ends as a single step does, and shows the date of that record.
+TEST_F(SkyLoopTest, OneStepBackOverARecordStart)
+{
+    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    UseJpl2(60);
+    loop.settings.stepText = "1";
+    double drawnJd = 0;
+    loop.hooks.drawHelioMarks = [&](int16_t) { drawnJd = Main.JDet; };
+    EXPECT_EQ(StartAt(2451536.7, 1, -1), SkyEnd::Stopped);
+    EXPECT_EQ(Main.JDbeg, 2451536.5);
+    EXPECT_EQ(loop.OneStep(-1), SkyEnd::Stopped);
+    EXPECT_TRUE(msgs.texts.empty());
+    EXPECT_EQ(Main.kodStop, 1);
+    EXPECT_EQ(loop.clock.steps, 2);
+    EXPECT_NEAR(drawnJd, 2451535.7 + 60.0 / 86400, 1e-6);
+    EXPECT_EQ(Main.JDend, 2451536.5);
+}
+
+// A step longer than one record (a date that neither the record in memory nor the one next to it in the
+// direction of time holds), also where the next record is in another file, ends the run with the reader's
+// message before that step is drawn, recorded or shown; "Продолжить" then fails the same way.
 TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
 {
-    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
     struct Case {
-        double ut, step;
+        double ut, first, step;  // the first step, then the step of the others, days
         int16_t napr;
+        int good;                // steps computed before the failing one
     };
-    const Case cases[] = {{2453823.5, 60, 1}, {2453823.5, 20, -1}};
+    const Case cases[] = {
+        {2453823.5, 60, 60, 1, 1},   // two records on
+        {2453823.5, 50, 50, -1, 1},  // two records back
+        {2451540.5, 40, 40, -1, 1},  // two records back, across the 2000/1980 file boundary
+        {2451530.5, 20, 50, 1, 2},   // from the last record of the 1980 file two records on
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.napr * c.step);
+        SCOPED_TRACE(testing::Message() << "from JD " << c.ut << " step " << c.napr * c.step);
         SetUp();
         UseJpl2(65);
-        loop.settings.stepText = std::to_string(static_cast<int>(c.step));
+        loop.settings.stepText = std::to_string(static_cast<int>(c.first));
+        afterStep = [&] { loop.settings.stepText = std::to_string(static_cast<int>(c.step)); };
         loop.settings.fileParam = true;
         loop.settings.fileTimeYer = true;
         int drawn = 0, records = 0;
@@ -500,16 +530,22 @@ TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
             shownJd = t.jd;
             t.changed = 0;
         };
+        // The date after k steps.
+        auto after = [&](int k) { return k == 0 ? c.ut : c.ut + c.napr * (c.first + (k - 1) * c.step); };
         EXPECT_EQ(StartAt(c.ut, 5, c.napr), SkyEnd::Fault);
-        EXPECT_EQ(loop.clock.steps, 1);
-        EXPECT_EQ(drawn, 3);  // Sun, Earth and body of the first step only
+        EXPECT_EQ(loop.clock.steps, c.good);
+        EXPECT_EQ(drawn, 3 * c.good);  // Sun, Earth and body of the steps before only
         EXPECT_EQ(records, 0);
-        EXPECT_NEAR(shownJd, c.ut, 1e-6);
+        EXPECT_NEAR(shownJd, after(c.good - 1), 1e-6);
         ASSERT_EQ(msgs.texts.size(), 1u);
         EXPECT_EQ(msgs.texts[0], "Ошибка чтения файлов JPL");
         EXPECT_EQ(Main.kodStop, 1);
         // The date of the failed step stays the next date: "Продолжить" fails the same way.
-        EXPECT_NEAR(loop.clock.jd, c.ut + c.napr * c.step, 1e-6);
+        EXPECT_NEAR(loop.clock.jd, after(c.good), 1e-6);
+        msgs.texts.clear();
+        EXPECT_EQ(loop.Continue(c.napr), SkyEnd::Fault);
+        EXPECT_EQ(loop.clock.steps, c.good);
+        EXPECT_EQ(msgs.texts, std::vector<std::string>{"Ошибка чтения файлов JPL"});
         msgs.texts.clear();
     }
 }

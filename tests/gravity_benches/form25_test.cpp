@@ -128,6 +128,7 @@ private slots:
     void startChecks();
     void stopAndContinueIsOneRun();
     void refusalsDuringARunAndClosing();
+    void fileAndSetUpButtonsIdleDuringARun();
     void driftInterval();
     void drawing_data();
     void drawing();
@@ -430,6 +431,64 @@ void Form25Test::refusalsDuringARunAndClosing()
     QVERIFY(refusedInside);
     QVERIFY(!forms.isLoaded<Form25>());
     QVERIFY(messages_->messages.empty());
+}
+
+// "Загрузить параметры", "Задать координаты и скорости" and "Сохранить в файле" cannot be used while the
+// run goes on, and are usable again once it has ended: by "Остановить", after "Продолжить", and on a fault.
+void Form25Test::fileAndSetUpButtonsIdleDuringARun()
+{
+    const char* names[] = {"Command7", "Command6", "Command8"};
+    auto enabled = [&] {
+        QList<bool> on;
+        for (const char* n : names)
+            on << c<QPushButton>(n)->isEnabled();
+        return on;
+    };
+    const QList<bool> all{true, true, true}, none{false, false, false};
+    QCOMPARE(enabled(), all);
+    click("Command6");
+    // A save clicked during the run writes no file.
+    const QString pulsar = ProgramPath("Dat/Pulsar1913.dat");
+    const QByteArray before = ReadAll(pulsar);
+    setText("Text4", "0,5");
+    QList<bool> during;
+    QPointer<Form25> window(f_);
+    auto duringRun = [&] {
+        QTimer::singleShot(0, f_, [&] {
+            QVERIFY(window->isRunning());
+            during = enabled();
+            c<QPushButton>("Command8")->click();
+            c<QPushButton>("Command2")->click();
+        });
+    };
+    duringRun();
+    click("Command1");
+    QCOMPARE(during, none);
+    QCOMPARE(enabled(), all);
+    QCOMPARE(ReadAll(pulsar), before);
+
+    during.clear();
+    duringRun();
+    click("Command3");
+    QCOMPARE(during, none);
+    QCOMPARE(enabled(), all);
+
+    // A plot switched on with no time scale is a fault of the next step.
+    setText("Text6", "0");
+    during.clear();
+    QTimer::singleShot(0, f_, [&] {
+        during = enabled();
+        c<QCheckBox>("Check5")->setChecked(true);
+    });
+    QTimer net;  // a safety net: the run ends here if the fault is not found
+    net.setSingleShot(true);
+    connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
+    net.start(5000);
+    click("Command1");
+    QCOMPARE(during, none);
+    QCOMPARE(messageTexts(), QStringList{"Ошибка решения уравнений | Orvane7mm"});
+    QVERIFY(!f_->isRunning());
+    QCOMPARE(enabled(), all);
 }
 
 // "начать" and "закончить" around a stretch of the run.

@@ -1,7 +1,7 @@
 // The aberration window as a user opens it from the startup window: the receiver's aberration of the
 // Sun against ERFA's eraAb (for the window's own Earth and for eraEpv00's), a year of steps, the
-// aberration in a moving Solar system for the Sun, a planet and a star at rest, the model's state kept
-// apart, and the failures that stop an operation with its message.
+// aberration in a moving Solar system for the Sun, a planet and a star at rest, the Moon selected by
+// another window, the model's state kept apart, and the failures that stop an operation with its message.
 
 #include "app/workbench.h"
 #include "core/main_state.h"
@@ -139,6 +139,7 @@ private slots:
     void movingSolarSystem_data();
     void movingSolarSystem();
     void starAtRest();
+    void theMoonSelectedElsewhere();
     void failures_data();
     void failures();
 };
@@ -328,6 +329,41 @@ void Form11Test::starAtRest()
     QVERIFY(f_->iteration().Breal > 89 && f_->iteration().Breal < 90);
 }
 
+// With no object ticked and the Moon selected last elsewhere (the Earth–Moon check leaves it so), the
+// object is the Moon on its New0 orbit about the window's Earth: its direction and distance from the Earth
+// are those of ERFA's Moon within what the unperturbed orbit leaves out, and it moves about the Earth at
+// about 1 km/s.
+void Form11Test::theMoonSelectedElsewhere()
+{
+    object(-1);
+    Main.Nvyb = 11;
+    Main.kodMoon = 0;
+    setText("Text6", "1");
+    c<QCheckBox>("Check2")->setChecked(true);
+    click("Command1");
+    QVERIFY2(messages_->messages.empty(), messages_->messages.empty() ? "" : qPrintable(messages_->messages.front().text));
+    QCOMPARE(Main.Nvyb, 11);
+    QCOMPARE(Main.kodMoon, int16_t(0));
+
+    double pv[2][3], rm[3][3], p[3];
+    eraMoon98(2451545.0, 0.0, pv);
+    eraEcm06(2451545.0, 0.0, rm);
+    eraRxp(rm, pv[0], p);
+    const double au = 149597870700.0;
+    const double dist = std::hypot(p[0], p[1], p[2]) * au;
+    const double lat = std::asin(p[2] * au / dist) * 180 / M_PI;
+    const AberrIteration& it = f_->iteration();
+    QVERIFY2(std::fabs(Wrap(it.Lreal - Lon(p))) < 3, qPrintable(QString("%1 %2").arg(it.Lreal).arg(Lon(p))));
+    QVERIFY2(std::fabs(it.Breal - lat) < 1, qPrintable(QString("%1 %2").arg(it.Breal).arg(lat)));
+    QVERIFY(std::fabs(Num(box("Text30")) * 1e6 / dist - 1) < 0.03);
+    const double v = std::hypot(Main.VX0[11] - Main.VX0[3], Main.VY0[11] - Main.VY0[3], Main.VZ0[11] - Main.VZ0[3]);
+    QVERIFY2(v > 900 && v < 1100, qPrintable(QString::number(v)));
+    QVERIFY(std::fabs(it.T - dist / Main.Vsv) < 0.05);
+
+    click("Command3");
+    QVERIFY(messages_->messages.empty());
+}
+
 void Form11Test::failures_data()
 {
     QTest::addColumn<QStringList>("edits");  // "name=text", "tick:i", "nvyb:i", "click:name"
@@ -336,7 +372,7 @@ void Form11Test::failures_data()
 
     const QString data = "Введите правильно данные ";
     QTest::newRow("two objects") << QStringList{"tick:4"} << "Command1" << "Должен быть отмечен только 1 объект";
-    QTest::newRow("no object, the Moon left by another window") << QStringList{"untick:2", "nvyb:11"} << "Command1"
+    QTest::newRow("no object, body 12 left by another window") << QStringList{"untick:2", "nvyb:12"} << "Command1"
                                                                 << data;
     QTest::newRow("speed factor 0") << QStringList{"Text6=0"} << "Command1" << data;
     QTest::newRow("longitude not a number") << QStringList{"Text2=x"} << "Command1" << data;

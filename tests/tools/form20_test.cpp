@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "tests/support/test_support.h"
+#include "tools/Form11.h"
 #include "tools/Form20.h"
 
 #include <QCheckBox>
@@ -114,6 +115,7 @@ private slots:
     void checkFromTheCentreOfMass();
     void checkKeepsTheModelsState();
     void closingEndsTheCheck();
+    void aberrationWindowThenObservesTheMoon();
     void failures_data();
     void failures();
 };
@@ -300,7 +302,8 @@ void Form20Test::checkFromTheCentreOfMass()
     QVERIFY(std::fabs(Num(box("Text30")) - 384.402 * mz / (mz + ml)) <= 0.010);
 }
 
-// The check keeps its run state: the model's integration state and the shared system velocity stay.
+// The check keeps its run state: the model's integration state and the shared system velocity stay; only
+// the selected body becomes the Moon.
 // "Продолжить" goes on from where "Остановить" left, and is refused before a first start.
 void Form20Test::checkKeepsTheModelsState()
 {
@@ -367,7 +370,7 @@ void Form20Test::checkKeepsTheModelsState()
     QCOMPARE(Main.Nstep, before.Nstep);
     QCOMPARE(Main.E0sys, before.E0sys);
     QCOMPARE(Main.M0sys, before.M0sys);
-    QCOMPARE(Main.Nvyb, before.Nvyb);
+    QCOMPARE(Main.Nvyb, 11);  // the check's measured body is the body selected now
 }
 
 void Form20Test::closingEndsTheCheck()
@@ -378,6 +381,26 @@ void Form20Test::closingEndsTheCheck()
     disconnect(conn);
     QVERIFY(!forms.isLoaded<Form20>());
     QVERIFY(messages_->messages.empty());
+}
+
+// After the check the aberration window, with no object ticked, observes the Moon: the object lies at the
+// Moon's distance from the Earth, not at the Sun's.
+void Form20Test::aberrationWindowThenObservesTheMoon()
+{
+    Main.Nvyb = 0;
+    click("Command6");
+    runCheck(1);
+    QCOMPARE(Main.Nvyb, 11);
+    findByName<QPushButton>(&forms.get<Form1>(), "Command24")->click();
+    QVERIFY(forms.isLoaded<Form11>());
+    Form11* f11 = &forms.get<Form11>();
+    QVERIFY(f11->isVisible());
+    for (int i = 0; i <= 10; ++i)
+        findByName<QCheckBox>(f11, QStringLiteral("Check1(%1)").arg(i))->setChecked(false);
+    findByName<QPushButton>(f11, "Command1")->click();
+    QVERIFY2(messages_->messages.empty(), messages_->messages.empty() ? "" : qPrintable(messages_->messages.front().text));
+    const double s = Num(findByName<QLineEdit>(f11, "Text30"));  // millions of metres
+    QVERIFY2(s > 350 && s < 410, qPrintable(QString::number(s)));
 }
 
 // Each failure shows its message and stops: nothing is handed over, the check does not start or ends.
