@@ -17,6 +17,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -188,12 +189,17 @@ Form1::Form1()
     Option3 = option(Frame2, "Option3", QStringLiteral("начальные данные"), 8, 44, 234);
     Option2->setChecked(true);
 
+    // The body options are one choice of their own, in an explicit group: the automatic grouping of
+    // options by their parent would take in the options of the frames, which lie inside this window too.
+    auto* bodyChoice = new QButtonGroup(this);
+    bodyChoice->setExclusive(true);
     for (int i = 0; i <= 10; ++i) {
         const int x = kGridLeft + i * kColumn;
         const QString name = QString::fromUtf8(kBodyNames[i]);
         Check2[i] = check(indexedName("Check2", i), name, x, kGridTop, kColumn - 2);
         Check2[i]->setChecked(i <= 9);
         Option1[i] = option(this, indexedName("Option1", i), name, x, kGridTop + kRow + 1, kColumn - 2);
+        bodyChoice->addButton(Option1[i], i);
     }
     Option1[1]->setChecked(true);
 
