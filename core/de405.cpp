@@ -170,6 +170,21 @@ bool ReadFailed(bool report) {
     return false;
 }
 
+}  // namespace
+
+void SetJplFolder(const std::filesystem::path& folder) { gFolder = folder; }
+
+const std::filesystem::path& JplFolder() { return gFolder; }
+
+bool JplFileIsOpen() { return gFile.IsOpen(); }
+
+void JplClose() {
+    gFile.Close();
+    if (Main.kodFile == 10) Main.kodFile = 0;
+}
+
+namespace {
+
 bool OpenFile(bool report) {
     JplClose();
     const int32_t year = Main.GodJPL;
@@ -223,6 +238,24 @@ bool ReadToDate(bool report) {
     return true;
 }
 
+}  // namespace
+
+bool JplOpenFile() { return OpenFile(true); }
+
+bool JplReadRecord() { return ReadRecord(true); }
+
+void JplOpenBytes(std::string_view bytes) {
+    JplClose();
+    gRecordReady = false;
+    gFile.OpenMemory(bytes);
+    Main.kodFile = 10;
+    gRecordsRead = 0;
+}
+
+bool JplReadToDate() { return ReadToDate(true); }
+
+namespace {
+
 JplLoadResult Load(bool report) {
     Main.JDjpl = Main.JD;
     const double jd = Main.JD;
@@ -241,31 +274,6 @@ JplLoadResult Load(bool report) {
 }
 
 }  // namespace
-
-void SetJplFolder(const std::filesystem::path& folder) { gFolder = folder; }
-
-const std::filesystem::path& JplFolder() { return gFolder; }
-
-bool JplFileIsOpen() { return gFile.IsOpen(); }
-
-void JplClose() {
-    gFile.Close();
-    if (Main.kodFile == 10) Main.kodFile = 0;
-}
-
-bool JplOpenFile() { return OpenFile(true); }
-
-bool JplReadRecord() { return ReadRecord(true); }
-
-void JplOpenBytes(std::string_view bytes) {
-    JplClose();
-    gRecordReady = false;
-    gFile.OpenMemory(bytes);
-    Main.kodFile = 10;
-    gRecordsRead = 0;
-}
-
-bool JplReadToDate() { return ReadToDate(true); }
 
 void JplLoad() { Load(true); }
 
