@@ -161,11 +161,12 @@ void EvalFault() {
     CoreMsg(kEvalFaultText, kEvalFaultTitle);
 }
 
-// A read that failed: nothing usable stays in memory and the file is closed.
-bool ReadFailed() {
+// A read that failed: nothing usable stays in memory and the file is closed. With `report` the date
+// message is shown and kodStop raised; without it the caller says what failed.
+bool ReadFailed(bool report) {
     gRecordReady = false;
     JplClose();
-    RefuseDate();
+    if (report) RefuseDate();
     return false;
 }
 
@@ -182,14 +183,16 @@ void JplClose() {
     if (Main.kodFile == 10) Main.kodFile = 0;
 }
 
-bool JplOpenFile() {
+namespace {
+
+bool OpenFile(bool report) {
     JplClose();
     const int32_t year = Main.GodJPL;
     Main.NfileJPL = JplFileNumber;
     Main.kodFile = 0;
     const bool known = year >= kFirstYear && year < kFirstYear + 20 * kFileCount && (year - kFirstYear) % 20 == 0;
     if (!known || !gFile.Open(gFolder / ("ascp" + std::to_string(year) + ".405"))) {
-        RefuseDate();
+        if (report) RefuseDate();
         return false;
     }
     Main.kodFile = 10;
@@ -197,9 +200,9 @@ bool JplOpenFile() {
     return true;
 }
 
-bool JplReadRecord() {
+bool ReadRecord(bool report) {
     const int ncoef = Main.NcoefJPL;
-    if (!gFile.IsOpen() || ncoef < 2) return ReadFailed();
+    if (!gFile.IsOpen() || ncoef < 2) return ReadFailed(report);
     auto& rec = Stat.RecJPL;
     if (rec.size() != static_cast<std::size_t>(ncoef) + 2) rec.assign(static_cast<std::size_t>(ncoef) + 2, 0.0);
     gRecordReady = false;
@@ -207,18 +210,39 @@ bool JplReadRecord() {
     // but the two of padding), alone on their line.
     if (!gFile.ReadInt16(Main.NrecJPL) || !gFile.ItemStartedLine() || !gFile.ReadInt16(Main.Nscr) ||
         gFile.ItemStartedLine() || !gFile.AtLineEnd())
-        return ReadFailed();
-    if (Main.NrecJPL != gRecordsRead + 1 || Main.Nscr != ncoef - 2) return ReadFailed();
+        return ReadFailed(report);
+    if (Main.NrecJPL != gRecordsRead + 1 || Main.Nscr != ncoef - 2) return ReadFailed(report);
     // The numbers, three to a line: a number missing or one too many shifts every coefficient after it,
     // so a line that does not hold exactly three is refused.
     for (int i = 1; i <= ncoef; ++i) {
-        if (!gFile.ReadDouble(rec[i]) || gFile.ItemStartedLine() != ((i - 1) % 3 == 0)) return ReadFailed();
-        if ((i % 3 == 0 || i == ncoef) && !gFile.AtLineEnd()) return ReadFailed();
+        if (!gFile.ReadDouble(rec[i]) || gFile.ItemStartedLine() != ((i - 1) % 3 == 0)) return ReadFailed(report);
+        if ((i % 3 == 0 || i == ncoef) && !gFile.AtLineEnd()) return ReadFailed(report);
     }
     ++gRecordsRead;
     gRecordReady = true;
     return true;
 }
+
+bool ReadToDate(bool report) {
+    gRecordReady = false;
+    if (!gFile.IsOpen() || Main.NcoefJPL < 2) return ReadFailed(report);
+    Stat.RecJPL.assign(static_cast<std::size_t>(Main.NcoefJPL) + 2, 0.0);
+    do {
+        if (!ReadRecord(report)) return false;
+        Main.Nobj = static_cast<int16_t>(Main.NcoefJPL + 1);
+        Main.JDbeg = Stat.RecJPL[1];
+        Main.JDend = Stat.RecJPL[2];
+    } while (Main.JDjpl >= Main.JDend);
+    // A file whose records start after the date does not hold it either.
+    if (!(Main.JDbeg <= Main.JDjpl)) return ReadFailed(report);
+    return true;
+}
+
+}  // namespace
+
+bool JplOpenFile() { return OpenFile(true); }
+
+bool JplReadRecord() { return ReadRecord(true); }
 
 void JplOpenBytes(std::string_view bytes) {
     JplClose();
@@ -228,27 +252,16 @@ void JplOpenBytes(std::string_view bytes) {
     gRecordsRead = 0;
 }
 
-bool JplReadToDate() {
-    gRecordReady = false;
-    if (!gFile.IsOpen() || Main.NcoefJPL < 2) return ReadFailed();
-    Stat.RecJPL.assign(static_cast<std::size_t>(Main.NcoefJPL) + 2, 0.0);
-    do {
-        if (!JplReadRecord()) return false;
-        Main.Nobj = static_cast<int16_t>(Main.NcoefJPL + 1);
-        Main.JDbeg = Stat.RecJPL[1];
-        Main.JDend = Stat.RecJPL[2];
-    } while (Main.JDjpl >= Main.JDend);
-    // A file whose records start after the date does not hold it either.
-    if (!(Main.JDbeg <= Main.JDjpl)) return ReadFailed();
-    return true;
-}
+bool JplReadToDate() { return ReadToDate(true); }
 
-void JplLoad() {
+namespace {
+
+JplLoadResult Load(bool report) {
     Main.JDjpl = Main.JD;
     const double jd = Main.JD;
     if (!(jd >= kFileStart.front() && jd < kFileStart.back())) {
         RefuseDate();
-        return;
+        return JplLoadResult::NoDate;
     }
     int row = 0;
     while (jd >= kFileStart[row + 1]) ++row;
@@ -256,9 +269,15 @@ void JplLoad() {
     Main.NrecFile = RecordsInFile(Main.GodJPL);
 
     gRecordReady = false;
-    if (!JplOpenFile()) return;
-    JplReadToDate();
+    if (!OpenFile(report) || !ReadToDate(report)) return JplLoadResult::ReadFailed;
+    return JplLoadResult::Loaded;
 }
+
+}  // namespace
+
+void JplLoad() { Load(true); }
+
+JplLoadResult JplTryLoad() { return Load(false); }
 
 void JplEval(int32_t body, int16_t frame) {
     auto& M = Main;

@@ -42,6 +42,13 @@ const std::filesystem::path& JplFolder();
 // that a caller left open.
 void JplLoad();
 
+// JplLoad for a caller that names a failed read in its own words. A date that no file holds gives the
+// date message and kodStop = 1 as JplLoad does (NoDate); a missing file, an unreadable number, a broken
+// record or a file that ends before the date give ReadFailed with no message and kodStop unchanged. After
+// either failure no file is open; after ReadFailed no record is in memory.
+enum class JplLoadResult { Loaded, NoDate, ReadFailed };
+JplLoadResult JplTryLoad();
+
 // Position and velocity of the program's body (0 the Sun, 1..9 the planets with 3 the Earth-Moon barycentre,
 // 10 and 11 the Moon relative to the Earth) at Main.JDjpl from the record in memory. Stores the raw sums in
 // Stat.XJ..VZJ at the DE405 item and, for frame 0 (AU, AU/day, equator of J2000) or frame 1 (m, m/s, ecliptic

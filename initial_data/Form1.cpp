@@ -17,6 +17,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <cmath>
@@ -188,12 +190,17 @@ Form1::Form1()
     Option3 = option(Frame2, "Option3", QStringLiteral("начальные данные"), 8, 44, 234);
     Option2->setChecked(true);
 
+    // The body options are one choice of their own, in an explicit group: the automatic grouping of
+    // options by their parent would take in the options of the frames, which lie inside this window too.
+    auto* bodyChoice = new QButtonGroup(this);
+    bodyChoice->setExclusive(true);
     for (int i = 0; i <= 10; ++i) {
         const int x = kGridLeft + i * kColumn;
         const QString name = QString::fromUtf8(kBodyNames[i]);
         Check2[i] = check(indexedName("Check2", i), name, x, kGridTop, kColumn - 2);
         Check2[i]->setChecked(i <= 9);
         Option1[i] = option(this, indexedName("Option1", i), name, x, kGridTop + kRow + 1, kColumn - 2);
+        bodyChoice->addButton(Option1[i], i);
     }
     Option1[1]->setChecked(true);
 
@@ -383,6 +390,16 @@ struct ScreenSet {
 void Form1::Command3_Click()
 {
     MainState& M = Main;
+    // After a load that fails the date boxes show the date of the set in memory again, the date whose
+    // Julian date Text24 shows.
+    bool loaded = false;
+    const auto keepDatesAgreeing = qScopeGuard([&] {
+        if (loaded)
+            loadedDate_ = {Text34->text(), Text33->text(), Text32->text(), Text24->text()};
+        else if (!loadedDate_[3].isEmpty())
+            for (int k = 0; QLineEdit* box : {Text34, Text33, Text32, Text24})
+                box->setText(loadedDate_[k++]);
+    });
     enum class Kind { JPL0, Dox0, JPL2, File, Screen, New0 };
     const Kind kind = Option5->isChecked()   ? Kind::JPL0
                       : Option8->isChecked() ? Kind::Dox0
@@ -465,10 +482,12 @@ void Form1::Command3_Click()
         if (M.kodFile == 10 || JplFileIsOpen())
             JplClose();
         M.JD = jd + deltaT / 24 / 3600;
-        JplLoad();
+        const JplLoadResult read = JplTryLoad();
         M.JD = keptJD;
-        if (!JplFileIsOpen())
-            return;  // "В файлах DE405 нет такой даты": the previous set stays
+        if (read == JplLoadResult::ReadFailed)
+            WrongData();  // the file of the date is missing or unreadable
+        if (read != JplLoadResult::Loaded)
+            return;  // a date that no file holds: the reader has said so
     }
 
     // From here on the set is replaced.
@@ -546,6 +565,7 @@ void Form1::Command3_Click()
     Text26->setText(NumTextQ(M.gamma));
     Text11->setText(NumTextQ(M.Lae / 1000));
     ShowGridAndPicture();
+    loaded = true;
 }
 
 // "Рассчитать по параметрам орбит начальные данные": masses and initial positions and velocities of every

@@ -154,6 +154,10 @@ private:
     void HScroll1_Change();
     void Text28_Change();
 
+    // The date boxes and the Julian date (Text34, Text33, Text32, Text24) as the last load that succeeded
+    // left them.
+    std::array<QString, 4> loadedDate_;
+
     // The grid in the mode chosen by Option2/Option3, and the picture cleared, scaled and drawn again.
     void ShowGridAndPicture();
     // The coordinate grid and the bodies on the picture as it stands.

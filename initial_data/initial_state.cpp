@@ -87,6 +87,7 @@ void SlotTenDefaults()
     M.AlfaP0[10] = M.Pi / 2;
     M.RsrAU[10] = 50.01;
     M.R0sr[10] = M.Lae * M.RsrAU[10];
+    M.mPl[10] = M.mSol / M.km[10];
 }
 
 bool LoadElementSet(ElementSet set, std::string& moonMessage)
@@ -238,11 +239,14 @@ bool InitialDataFromElements(bool bary3, bool earthMoon, bool bary)
             return false;
         M.mPl[i] = M.mSol / M.km[i];
     }
-    // 2. The Moon and the Earth alone (in the Earth–Moon mode slot 10 carries the Earth-to-Moon ratio).
+    // 2. The Moon and the Earth alone (in the Earth–Moon mode slot 10 carries the Earth-to-Moon ratio and
+    // the Moon's mass). Outside that mode "Ксена" keeps the Sun's mass over its own ratio, the mass that a
+    // saved and loaded object data file gives it.
     M.km[11] = M.km[10];
     M.mPl[13] = M.mPl[3] / (1 / M.km[11] + 1);
     M.mPl[11] = M.mPl[13] / M.km[11];
-    M.mPl[10] = M.mPl[11];
+    if (earthMoon)
+        M.mPl[10] = M.mPl[11];
     if (!Finite(M.mPl[13]) || !Finite(M.mPl[11]))
         return false;
     // 3. Positions of bodies 1..10 from their elements.

@@ -25,14 +25,16 @@ bool LoadElementSet(ElementSet set, std::string& moonMessage);
 // and seven orbit parameters copied from slot 11 to slot 10.
 void MoonToSlot10();
 
-// The orbit parameters and mass ratio of "Ксена" (slot 10) when the Moon is not modelled.
+// The orbit parameters, mass ratio and mass (mSol / km(10)) of "Ксена" (slot 10) when the Moon is not
+// modelled.
 void SlotTenDefaults();
 
-// Initial data from orbit elements: the masses of every body, the positions and velocities X0..VZ0 of
-// bodies 0..10 (and the current X..VZ), with the Sun at rest at the origin or, with bary3, the centre of
-// mass of the Sun and body 3 there; with earthMoon the Earth–Moon mode, split with SplitMoonBary when bary
-// is set, else with SplitMoonRel. Leaves kodMoon, kodBary and Ncentr set. False when a mass ratio is 0, an
-// orbit is no ellipse or a value is not a finite number; what was stored before stays.
+// Initial data from orbit elements: the masses of every body ("Ксена" mSol / km(10), in the Earth–Moon
+// mode the Moon in slot 10), the positions and velocities X0..VZ0 of bodies 0..10 (and the current X..VZ),
+// with the Sun at rest at the origin or, with bary3, the centre of mass of the Sun and body 3 there; with
+// earthMoon the Earth–Moon mode, split with SplitMoonBary when bary is set, else with SplitMoonRel. Leaves
+// kodMoon, kodBary and Ncentr set. False when a mass ratio is 0, an orbit is no ellipse or a value is not a
+// finite number; what was stored before stays.
 bool InitialDataFromElements(bool bary3, bool earthMoon, bool bary);
 
 // The Earth–Moon split. The Moon's vector is in slot 11 of X0..VZ0; mPl(11) and mPl(13) are set.

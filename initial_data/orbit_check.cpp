@@ -23,6 +23,9 @@ bool InLongitudeWindow(double L, double lo, double hi)
 bool OrbitCheck::Start(const OrbitCheckSettings& s)
 {
     const MainState& M = Main;
+    // A step of 0 would never advance the time.
+    if (s.dT0 == 0)
+        return false;
     OrbitCheck c = *this;
     const bool moon = s.Nvyb == 10 && M.kodMoon == 1;
     c.Nvyb = s.Nvyb;

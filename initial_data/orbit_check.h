@@ -29,8 +29,8 @@ bool InLongitudeWindow(double L, double lo, double hi);
 class OrbitCheck {
 public:
     // The check's start from the initial data in Main (X0..VZ0, mPl, VXsys.., the elements of the body,
-    // kodMoon). False when the two masses add up to 0 or a start value is not a finite number; the check
-    // then keeps its previous state.
+    // kodMoon). False when the step is 0, the two masses add up to 0 or a start value is not a finite
+    // number; the check then keeps its previous state.
     bool Start(const OrbitCheckSettings& s);
 
     // Steps until an output is due (the step counter reaching NC0), then computes the output values.

@@ -5,9 +5,11 @@
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "core/messages.h"
 #include "core/stat_state.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -239,7 +241,12 @@ bool StartRun(const RunSettings& s)
             Main.PathRas = "\\JPL\\Orvane" + objectJ + "Nab.txt";
             JplClose();
             Main.JD = Main.JDstart;
-            JplLoad();
+            // A date that no file holds has the reader's own message; the file of the date that cannot be
+            // read is named.
+            if (JplTryLoad() == JplLoadResult::ReadFailed) {
+                CoreMsg("Не могу найти файл \\JPL\\ascp" + std::to_string(Main.GodJPL) + ".405", "Orvane7m");
+                Main.kodStop = 1;
+            }
             if (Main.kodStop == 1)
                 return false;
         }

@@ -177,8 +177,9 @@ void Form24::Command1_Click()
     const int n = body;
 
     const JplReaderState saved = SaveJplReader();
-    JplLoad();
-    const bool loaded = JplFileIsOpen() && Main.JDbeg <= jd && jd < Main.JDend;
+    // A date that no file holds has the reader's own message; a missing or unreadable file is bad data.
+    const JplLoadResult read = JplTryLoad();
+    const bool loaded = read == JplLoadResult::Loaded && JplFileIsOpen() && Main.JDbeg <= jd && jd < Main.JDend;
     bool evaluated = false;
     if (loaded) {
         // The evaluation reports its own failure and raises the stop flag; a flag already raised stays.
@@ -192,6 +193,8 @@ void Form24::Command1_Click()
             Main.kodStop = 1;
     }
     RestoreJplReader(saved);
+    if (read == JplLoadResult::ReadFailed)
+        MsgBox(kBadData, kTitle);
     if (!evaluated)
         return;
 

@@ -371,6 +371,8 @@ void Form1DataTest::saveLoadSave()
         QVERIFY(std::fabs(Main.VZ0[i] - saved.VZ[i]) <= 1e-6 * (1 + 1e-6));
         QVERIFY(std::fabs(Main.km[i] - saved.km[i]) <= 1e-6 * (1 + 1e-6) * std::max(1.0, saved.km[i] * 1e-9));
         QCOMPARE(Main.mPl[i], Main.mSol / Main.km[i]);
+        // Every body, "Ксена" too, weighs what it weighed when saved.
+        QVERIFY2(std::fabs(Main.mPl[i] / saved.mPl[i] - 1) < 1e-6, qPrintable(QString::number(i)));
     }
 
     setText("Text23", "2");
@@ -389,7 +391,7 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("year");
     QTest::addColumn<int>("fileNumber");
-    QTest::addColumn<QString>("file");  // "missing", "damaged", "bad date" or "" for none
+    QTest::addColumn<QString>("file");  // "missing", "damaged", "bad date", "no JPL", "bad JPL" or "" for none
     QTest::addColumn<QString>("message");
 
     QTest::newRow("year not a number") << "Option8" << "1x" << 1 << "" << "Задайте правильно данные | Orvane7m";
@@ -400,7 +402,14 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
                                   << "Ошибка чтения данных из файла \\Dat\\Orvane-2.dat | Orvane7m";
     QTest::newRow("file date refused") << "Option6" << "1801" << 0 << "bad date"
                                        << "Введите правильно дату | Orvane7.0";
-    QTest::newRow("JPL2 before the files") << "Option9" << "1801" << 1 << ""
+    // The DE405 file of the date: missing, in a missing folder, unreadable; and dates that no file holds.
+    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << 1 << ""
+                                                << "Задайте правильно данные | Orvane7m";
+    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << 1 << "no JPL"
+                                         << "Задайте правильно данные | Orvane7m";
+    QTest::newRow("JPL2, unreadable file") << "Option9" << "1801" << 1 << "bad JPL"
+                                           << "Задайте правильно данные | Orvane7m";
+    QTest::newRow("JPL2 before the table") << "Option9" << "1500" << 1 << ""
                                            << "В файлах DE405 нет такой даты | Orvane7m";
     QTest::newRow("JPL2 after the table") << "Option9" << "2300" << 1 << ""
                                           << "В файлах DE405 нет такой даты | Orvane7m";
@@ -422,21 +431,32 @@ void Form1DataTest::failedLoadsLeaveTheSet()
         good.truncate(good.lastIndexOf("\r\n", good.size() - 3) + 2);  // the last body line gone
     if (file == u"bad date")
         good.replace(" 1801 ", "40000 ");
-    if (!file.isEmpty() && file != u"missing") {
+    if (file == u"damaged" || file == u"bad date") {
         QFile f(ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(fileNumber)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(good);
+    }
+    if (file == u"no JPL")
+        QVERIFY(QDir(ProgramPath("JPL")).removeRecursively());
+    if (file == u"bad JPL") {
+        QFile f(ProgramPath("JPL/ascp1800.405"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("     1  1018\n  0.2378480500000000D+07  0.2378512500000000D+07  x\n");
     }
     tick("Check3", true);
     const MainState before = Main;
     setText("Text23", QString::number(fileNumber));
     setText("Text34", year);
+    setText("Text33", "2");
     choose(option);
     press("Command3");
     QCOMPARE(messageTexts(), QStringList{message});
     QVERIFY(sameSet(before, Main));
+    // The date boxes show the date of the set in memory again, the date whose Julian date is shown.
     QCOMPARE(text("Text24"), QString("2378862"));
-    QCOMPARE(text("Text34"), year);
+    QCOMPARE(text("Text34"), QString("1801"));
+    QCOMPARE(text("Text33"), QString("1"));
+    QCOMPARE(text("Text32"), QString("1,5"));
     QVERIFY(!JplFileIsOpen());
     QCOMPARE(text(indexed("Text1", 1)), QString("168,79279"));
 }
@@ -622,6 +642,7 @@ void Form1DataTest::jpl2EqualsDe405()
         QCOMPARE(Main.X0[10], 7555444333222.0);
         QCOMPARE(Main.VY0[10], 4333.0);
         QCOMPARE(Main.X[10], 7555444333222.0);
+        QCOMPARE(Main.mPl[10], Main.mSol / Main.km[10]);  // "Ксена" weighs what a saved file gives it
     }
     QCOMPARE(Main.JDepoh, 2451545.0);
     QCOMPARE(Main.gamma, 1e-12 * 66.7259);
@@ -661,8 +682,9 @@ void Form1DataTest::everyMessage()
          "Для расчета параметров орбиты Луны использована \nтеория из Мееуса с пересчетом в эпоху J2000  | Orvane7"},
         {"load: New0's Moon", [&] { choose("Option4"); tick("Check3", true); }, "Command3",
          "Для расчета параметров орбиты Луны использована \nтеория Брауна в книге Чеботарева  | Orvane7"},
-        {"load: JPL2 outside the files", [&] { choose("Option9"); setText("Text34", "1700"); }, "Command3",
+        {"load: JPL2 outside the files", [&] { choose("Option9"); setText("Text34", "1500"); }, "Command3",
          "В файлах DE405 нет такой даты | Orvane7m"},
+        {"load: JPL2 without its file", [&] { choose("Option9"); setText("Text34", "1700"); }, "Command3", wrong},
         {"compute: a mass ratio of 0", [&] { Main.km[6] = 0; }, "Command12", wrong},
         {"save: no file number", [&] { setText("Text23", "x"); }, "Command4", "Задайте номер файла | Orvane7m"},
         {"save: a value too large", [&] { Main.Y[2] = 1e300; }, "Command4",

@@ -135,6 +135,7 @@ private slots:
     void exitUnloadsEveryWindow();
     void exitFromInsideALoop();
     void systemVelocityTrigger();
+    void bodyOptionsAreOneChoice();
 };
 
 void Form1Test::startupDefaults()
@@ -390,6 +391,40 @@ void Form1Test::systemVelocityTrigger()
         QVERIFY(!orbitParameters->isChecked());
         QCOMPARE(trigger->text(), QString("12:00:00"));
         QVERIFY(trigger->isHidden());
+    }
+}
+
+// The body options under the grid, clicked as a user does: one body is chosen at a time, a click on the
+// chosen one keeps it, a disabled one cannot be chosen, and the orbit check checks the chosen body.
+void Form1Test::bodyOptionsAreOneChoice()
+{
+    clickIndicator(bodyBox(10));  // "Ксена" included, so its option can be chosen
+    struct Step {
+        int click;           // the option clicked
+        int chosen;          // the option chosen afterwards
+        const char* period;  // the reference period of the checked body, as the check shows it
+    };
+    const Step steps[] = {{2, 2, "224,7008"}, {2, 2, "224,7008"}, {1, 1, "87,96926"},
+                          {10, 10, "99999"},  {0, 10, "99999"},   {5, 5, "4332,82"}};
+    control<QLineEdit>("Text29")->setText("1");  // an output after every step
+    QLabel* reference = control<QLabel>("Label13");
+    for (const Step& s : steps) {
+        clickIndicator(bodyOption(s.click));
+        for (int i = 0; i <= 10; ++i)
+            QVERIFY2(bodyOption(i)->isChecked() == (i == s.chosen), qPrintable(QStringLiteral("click %1, option %2").arg(s.click).arg(i)));
+        // The choices of the frames above are choices of their own.
+        QVERIFY(control<QRadioButton>("Option8")->isChecked());
+        QVERIFY(control<QRadioButton>("Option2")->isChecked());
+
+        // The check, stopped at its first output.
+        QTimer stop;
+        stop.setInterval(0);
+        connect(&stop, &QTimer::timeout, this, [this] { control<QPushButton>("Command5")->click(); });
+        stop.start();
+        QTest::mouseClick(control<QPushButton>("Command13"), Qt::LeftButton);
+        stop.stop();
+        QVERIFY(messages_->messages.empty());
+        QCOMPARE(reference->text(), QStringLiteral("(справочно T= %1 дней)").arg(QString::fromUtf8(s.period)));
     }
 }
 

@@ -353,6 +353,16 @@ void Form1ToolsTest::refusals()
     const auto vx0 = [] { return Main.VX0; };
     const Case cases[] = {
         {"check: step not a number", checkWith("Text30", "шаг"), "Задайте правильно данные", "Orvane7m", none},
+        {"check: step 0",
+         [&](Form1ToolsTest& t) {
+             // A check that starts all the same is stopped at its first output, so the case ends.
+             QTimer stop;
+             stop.setInterval(0);
+             connect(&stop, &QTimer::timeout, &t, [&t] { t.click("Command5"); });
+             stop.start();
+             checkWith("Text30", "0")(t);
+         },
+         "Задайте правильно данные", "Orvane7m", [this] { return control("Text40")->text().isEmpty(); }},
         {"check: divisor beyond 16 bits", checkWith("Text31", "40000"), "Задайте правильно данные", "Orvane7m", none},
         {"check: NC0 not a number", checkWith("Text29", "1,5e9"), "Задайте правильно данные", "Orvane7m", none},
         {"check: dAlfa empty", checkWith("Text10", ""), "Задайте правильно данные", "Orvane7m", none},

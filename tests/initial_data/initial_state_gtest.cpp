@@ -57,11 +57,26 @@ TEST_F(InitialStateTest, TheSunAndBary3)
         EXPECT_EQ(Main.VZ[0], Main.VZ0[0]);
         EXPECT_EQ(Main.kodMoon, 0);
         EXPECT_EQ(Main.kodBary, bary3 ? 2 : 0);
-        // Outside the Earth–Moon mode "Ксена" takes its mass from the Earth alone and its own ratio.
-        EXPECT_DOUBLE_EQ(Main.mPl[10], Main.mPl[3] / (1 / Main.km[10] + 1) / Main.km[10]);
         EXPECT_EQ(Main.km[11], Main.km[10]);
         EXPECT_EQ(Main.km[10], 9888777);
         EXPECT_DOUBLE_EQ(Main.R0sr[10], 50.01 * Main.Lae);
+    }
+}
+
+// Outside the Earth–Moon mode "Ксена" weighs the Sun's mass over its own ratio, as a loaded object data
+// file gives it, after the load of every element set and after the computation from elements.
+TEST_F(InitialStateTest, XenaWeighsTheSunOverItsRatio)
+{
+    for (ElementSet set : {ElementSet::Dox0, ElementSet::JPL0, ElementSet::New0}) {
+        SCOPED_TRACE(static_cast<int>(set));
+        Load(set, false);
+        EXPECT_EQ(Main.km[10], 9888777);
+        EXPECT_DOUBLE_EQ(Main.mPl[10], Main.mSol / Main.km[10]);
+        for (bool bary3 : {false, true}) {
+            ASSERT_TRUE(InitialDataFromElements(bary3, false, false));
+            EXPECT_DOUBLE_EQ(Main.mPl[10], Main.mSol / Main.km[10]);
+            EXPECT_EQ(Main.km[11], Main.km[10]);
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 // the settings re-read during a run, and the whole-turn longitude of the orbit records.
 
 #include "core/basic_math.h"
+#include "core/de405.h"
 #include "core/main_state.h"
+#include "core/messages.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "model/run_files.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -287,6 +291,56 @@ TEST_F(RunSetup, SimulatorLeavesBody10OutOfTheStateAndTheSums)
     for (int b = 0; b <= 9; ++b)
         m += Main.mPl[b];
     EXPECT_NEAR(Main.mSum, m, 1e-12 * m);
+}
+
+// The "JPL2" simulator reads the DE405 file of its start date at the start: a file it cannot read (its folder
+// missing, its numbers unreadable) is named, a date that no file holds keeps the reader's message; either
+// way the run is stopped before anything is built and no file stays open.
+TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "orvane_run_setup_jpl";
+    fs::remove_all(root);
+    fs::create_directories(root / "bad");
+    std::ofstream(root / "bad" / "ascp1800.405") << "     1  1018\n  0.2378480500000000D+07  x\n";
+
+    std::vector<std::pair<std::string, std::string>> messages;
+    CoreMsgHandler = [&messages](const std::string& text, const std::string& title) {
+        messages.emplace_back(text, title);
+    };
+    struct Case {
+        const char* name;
+        const char* folder;
+        double jdStart;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no JPL folder", "missing", 2378862.0, "Не могу найти файл \\JPL\\ascp1800.405"},
+        {"unreadable file", "bad", 2378862.0, "Не могу найти файл \\JPL\\ascp1800.405"},
+        {"no file for the date", "bad", 2451545.0, "Не могу найти файл \\JPL\\ascp2000.405"},
+        {"date before the files", "bad", 2300000.5, "В файлах DE405 нет такой даты"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetJplFolder(root / c.folder);
+        Main.JDstart = c.jdStart;
+        Main.Yint[4] = -77;
+        messages.clear();
+        RunSettings s;
+        s.model = false;
+        s.simJpl2 = true;
+        EXPECT_FALSE(start(s));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].first, c.text);
+        EXPECT_EQ(messages[0].second, "Orvane7m");
+        EXPECT_EQ(Main.kodStop, 1);
+        EXPECT_FALSE(JplFileIsOpen());
+        EXPECT_EQ(Main.Yint[4], -77);
+    }
+    CoreMsgHandler = nullptr;
+    SetJplFolder({});
+    fs::remove_all(root);
 }
 
 TEST_F(RunSetup, HistoryOfPositionsForTheStoredHistoryRetardation)

@@ -10,9 +10,11 @@
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
 #include "tests/support/test_support.h"
 #include "tools/Form24.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -265,15 +267,21 @@ void Form24Test::refusedInput_data()
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("folder");  // the DE405 folder: "" the full one, "missing", "unreadable"
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::newRow("body 12") << "1" << "2000" << "12" << "Задайте правильно данные" << "Orvane7";
-    QTest::newRow("body -1") << "1" << "2000" << "-1" << "Задайте правильно данные" << "Orvane7";
-    QTest::newRow("body not a number") << "1" << "2000" << "x" << "Задайте правильно данные" << "Orvane7";
-    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "Задайте правильно данные" << "Orvane7";
-    QTest::newRow("before 1600") << "1" << "1500" << "1" << "В файлах DE405 нет такой даты" << "Orvane7m";
-    QTest::newRow("after 2200") << "1" << "2300" << "1" << "В файлах DE405 нет такой даты" << "Orvane7m";
-    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "В файлах DE405 нет такой даты" << "Orvane7m";
+    const QString wrong = QStringLiteral("Задайте правильно данные");
+    const QString noDate = QStringLiteral("В файлах DE405 нет такой даты");
+    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << wrong << "Orvane7";
+    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << wrong << "Orvane7";
+    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << wrong << "Orvane7";
+    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "" << wrong << "Orvane7";
+    QTest::newRow("before 1600") << "1" << "1500" << "1" << "" << noDate << "Orvane7m";
+    QTest::newRow("after 2200") << "1" << "2300" << "1" << "" << noDate << "Orvane7m";
+    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "" << wrong << "Orvane7";
+    QTest::newRow("no JPL folder") << "1" << "2001" << "1" << "missing" << wrong << "Orvane7";
+    QTest::newRow("unreadable file") << "1" << "2001" << "1" << "unreadable" << wrong << "Orvane7";
+    QTest::newRow("no JPL folder, date outside") << "1" << "2300" << "1" << "missing" << noDate << "Orvane7m";
 }
 
 // One message, nothing evaluated: the result boxes keep what they showed.
@@ -284,12 +292,23 @@ void Form24Test::refusedInput()
     QFETCH(QString, day);
     QFETCH(QString, year);
     QFETCH(QString, body);
+    QFETCH(QString, folder);
     QFETCH(QString, text);
     QFETCH(QString, title);
     setDate("1", "1", "2000");
     compute(3);
     const auto before = texts();
     QVERIFY(messages_->messages.empty());
+    if (!folder.isEmpty()) {
+        const QString dir = ProgramPath(QStringLiteral("JPL-") + folder);
+        if (folder == u"unreadable") {
+            QVERIFY(QDir().mkpath(dir));
+            QFile f(dir + QStringLiteral("/ascp2000.405"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("     1  1018\n  0.2451536500000000D+07  0.2451568500000000D+07  0.1D+01\n");
+        }
+        SetJplFolder(std::filesystem::path(QFile::encodeName(dir).toStdString()));
+    }
     setDate(day, "1", year);
     f_->Text11->setText(body);
     f_->Command1->click();
