@@ -941,9 +941,10 @@ bool Form10::PlanPicInit() {
         Picture4->Print(QString::number(x));
     }
     for (int y = -2; y <= 10; ++y) {
+        const QString number = QString::number(y);
         Picture4->CurrentX = 0;
-        Picture4->CurrentY = y + 0.5;
-        Picture4->Print(QString::number(y));
+        Picture4->CurrentY = std::max(y + 0.5, Picture4->TextHeight(number) - 2);  // whole above the bottom
+        Picture4->Print(number);
     }
     Picture4->Line(0, 0, W, 0, RGB(100, 100, 100));
     Picture4->Line(0, 4, W, 4, RGB(120, 120, 120));
