@@ -85,7 +85,7 @@ Form16::Form16()
     };
 
     // ---- Column 1: the body, the date, the step, the observer, ET - UT, data and options ------------------
-    label(nullptr, QStringLiteral("Солнце и планета №"), 4, 4, 130);
+    label(nullptr, QStringLiteral("Солнце и планета №"), 4, 4, 138);
     box(nullptr, 1, QStringLiteral("11"), 146, 4, 50);
     namedLabel(16, QStringLiteral("дни от 1.1.1 г. н.э."), 206, 4, 216);
     label(nullptr, QStringLiteral("DMYut"), 4, 30, 50);
@@ -138,9 +138,9 @@ Form16::Form16()
             ++shown;
     }
     Option4[0]->setChecked(true);
-    check(tables, 4, QStringLiteral("исправить Prec* от года создания табл."), 8, 84, 270)->setEnabled(false);
-    box(tables, 31, QString(), 282, 84, 62);
-    box(tables, 41, QString(), 348, 84, 62);
+    check(tables, 4, QStringLiteral("исправить Prec* от года создания табл."), 8, 84, 280)->setEnabled(false);
+    box(tables, 31, QString(), 290, 84, 58);
+    box(tables, 41, QString(), 352, 84, 58);
 
     QGroupBox* calendar = frame(4, QStringLiteral("календарь таблиц"), 4, 394, 150, 82);
     option(calendar, 5, QStringLiteral("Григорианский"), 8, 18, 136)->setChecked(true);
@@ -224,7 +224,7 @@ Form16::Form16()
 
     // ---- Column 3: the heliocentric, horizon and chart pictures and the scale ---------------------------
     const int px = 906;
-    label(nullptr, QStringLiteral("ГЕЛИО ЭКЛ декартова сист. коорд."), px, 2, 222);
+    label(nullptr, QStringLiteral("ГЕЛИО ЭКЛ декартова сист. коорд."), px, 2, 226);
     Picture2 = placed(new PictureBox(this, 220, 242), "Picture2", px, 22, 220, 242);
     label(nullptr, QStringLiteral("ТОПО ГОР декартова сист. коорд."), px + 228, 2, 222);
     Picture1 = placed(new PictureBox(this, 220, 242), "Picture1", px + 228, 22, 220, 242);

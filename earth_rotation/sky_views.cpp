@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,12 @@ void printAt(PictureBox* p, double x, double y, const QString& text)
     p->CurrentX = x;
     p->CurrentY = y;
     p->Print(text);
+}
+
+// Prints the text ending at x (its right edge there) with its top at y.
+void printEndingAt(PictureBox* p, double x, double y, const QString& text)
+{
+    printAt(p, x - p->TextWidth(text), y, text);
 }
 
 void disc(PictureBox* p, double x, double y, double r, const QColor& c)
@@ -79,12 +86,14 @@ void SkyViews::InitTopoPicture()
     p->Line(-10, 6, 10, 6, kAxes);
     printAt(p, 0.5, 12, QStringLiteral("Z"));
     printAt(p, 0.5, 0, QStringLiteral("Юг"));
+    // The texts of the right edge end before the axis names "Y" there.
     printAt(p, 9, 7, QStringLiteral("Y"));
-    printAt(p, -10, 6, QStringLiteral("горизонт                          вид на юг"));
+    printAt(p, -10, 6, QStringLiteral("горизонт"));
+    printEndingAt(p, 8.8, 6, QStringLiteral("вид на юг"));
     printAt(p, -1, 0, QStringLiteral("X"));
     printAt(p, -10, -6, QStringLiteral("Восток"));
     printAt(p, 9, -5, QStringLiteral("Y"));
-    printAt(p, 7, -6, QStringLiteral("Запад"));
+    printEndingAt(p, 8.8, -6, QStringLiteral("Запад"));
     disc(p, 0, 5, 1, kObserver);
     disc(p, 0, -6, 1, kObserver);
 }
@@ -93,7 +102,8 @@ void SkyViews::InitHorizChart()
 {
     PictureBox* p = chart_;
     p->Cls();
-    p->Scale(-6, 3, 6, -4);
+    // The grid spans -6..6 by -4..3; the margins around it hold the labels of its edge lines whole.
+    p->Scale(-6.4, 3.2, 6.4, -4.7);
     for (int a = -6; a <= 6; ++a)
         p->Line(a, 3, a, -4, kGrid);
     for (int b = -4; b <= 3; ++b)
@@ -148,21 +158,37 @@ void SkyViews::DrawSkyGrid()
             painter.setPen(gridPen);
             painter.drawLine(at(x1, y1), at(x2, y2));
         };
-        auto text = [&](double x, double y, const QString& s) {
+        // A text with its top left at the pixel (x, y), moved just as far as it takes to show it whole.
+        const double width = skyGrid_.width(), height = skyGrid_.height();
+        auto textAtPixel = [&](double x, double y, const QString& s) {
             painter.setPen(p->ForeColor);
-            const QPointF q = p->toPixel(x, y);
-            painter.drawText(QPointF(q.x(), q.y() + fm.ascent()), s);
+            x = std::max(0.0, std::min(x, width - fm.horizontalAdvance(s)));
+            y = std::max(0.0, std::min(y, height - fm.height()));
+            painter.drawText(QPointF(x, y + fm.ascent()), s);
         };
+        auto text = [&](double x, double y, const QString& s) {
+            const QPointF q = p->toPixel(x, y);
+            textAtPixel(q.x(), q.y(), s);
+        };
+        // The numbers of the edge lines come to the edges. The lower left corner shows "-3 MdR" once, for
+        // both axes, and the row of dL numbers starts right of it.
+        const double corner = fm.horizontalAdvance(NumTextQ(-3 * d)) + 4;
         for (int k = -3; k <= 3; ++k) {
             line(k * d, 3 * d, k * d, -3 * d);
-            text((k - 0.2) * d, -2.75 * d, NumTextQ(k * d));
+            if (k > -3) {
+                const QPointF q = p->toPixel((k - 0.2) * d, -2.75 * d);
+                textAtPixel(std::max(q.x(), corner), q.y(), NumTextQ(k * d));
+            }
         }
         for (int k = -3; k <= 3; ++k) {
             line(-3 * d, k * d, 3 * d, k * d);
             text(-3 * d, k * d, NumTextQ(k * d));
         }
-        text(-2.4 * d, 2.9 * d, QStringLiteral("dB, град"));
-        text(2.1 * d, -2.5 * d, QStringLiteral("dL, град"));
+        // The axis names: "dB" right of the top number, "dL" at the right edge above the row of numbers.
+        const QPointF dB = p->toPixel(-2.4 * d, 2.9 * d);
+        textAtPixel(std::max(dB.x(), fm.horizontalAdvance(NumTextQ(3 * d)) + 4), dB.y(), QStringLiteral("dB, град"));
+        const QString dL = QStringLiteral("dL, град");
+        textAtPixel(width - fm.horizontalAdvance(dL), height - 2 * fm.height(), dL);
     }
     p->setPicture(skyGrid_);
 }

@@ -153,8 +153,8 @@ Form15::Form15()
 
     // The series.
     Command8 = button("Command8", QStringLiteral("4-1-Выполнить на математической модели (форма2) эксперименты с №"),
-                      rx, 324, 460);
-    Text5 = box(this, "Text5", QString(), 1120, 328, 40);
+                      rx, 324, 468);
+    Text5 = box(this, "Text5", QString(), 1126, 328, 36);
     label(this, QStringLiteral("по №"), 1164, 328, 36);
     Text6 = box(this, "Text6", QString(), 1200, 328, 40);
     Check5 = check(this, "Check5", QStringLiteral("kPgr2=0"), 1248, 329, 88);
@@ -174,7 +174,7 @@ Form15::Form15()
                                           "Эксцентриситету", "Большой оси эллипса", "Угловой скорости"};
     for (int p = 1; p <= 6; ++p)
         Check2[p] = check(Frame6, QStringLiteral("Check2(%1)").arg(p), QString::fromUtf8(params[p]),
-                          6 + ((p - 1) / 3) * 162, 20 + ((p - 1) % 3) * 24, 160);
+                          6 + ((p - 1) / 3) * 152, 20 + ((p - 1) % 3) * 24, 150 + ((p - 1) / 3) * 18);
     Frame7 = placed(new QGroupBox(QStringLiteral("и использовать планеты"), this), "Frame7", 990, 414, 346, 96);
     static const char* const bodies[11] = {"",       "Меркурий", "Венера", "Земля",  "Марс", "Юпитер",
                                            "Сатурн", "Уран",     "Нептун", "Плутон", "Ксена"};

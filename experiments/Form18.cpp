@@ -154,12 +154,12 @@ Form18::Form18()
     }
 
     // Source of the responses and the criterion.
-    Frame3 = placed(new QGroupBox(QStringLiteral("экспериментальные данные"), this), "Frame3", 8, 274, 180, 86);
+    Frame3 = placed(new QGroupBox(QStringLiteral("экспериментальные данные"), this), "Frame3", 8, 274, 184, 86);
     Option6 = option(Frame3, "Option6", QStringLiteral("ст. теста"), 8, 18, 160);
     Option8 = option(Frame3, "Option8", QStringLiteral("доп. тестов"), 8, 40, 160);
     Option7 = option(Frame3, "Option7", QStringLiteral("из файла"), 8, 62, 160);
     Option6->setChecked(true);
-    Frame9 = placed(new QGroupBox(QStringLiteral("критерий оптимизации брать как"), this), "Frame9", 194, 274, 244, 108);
+    Frame9 = placed(new QGroupBox(QStringLiteral("критерий оптимизации брать как"), this), "Frame9", 196, 274, 242, 108);
     Option18 = option(Frame9, "Option18", QStringLiteral("Y"), 8, 18, 100);
     Option19 = option(Frame9, "Option19", QStringLiteral("dY= Y - Yopt"), 8, 40, 120);
     Option20 = option(Frame9, "Option20", QStringLiteral("dY^2"), 8, 62, 100);

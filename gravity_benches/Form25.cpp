@@ -190,12 +190,12 @@ Form25::Form25()
     Command3 = button("Command3", QStringLiteral("Продолжить"), rx + 134, 36, 126);
     Command4 = button("Command4", QStringLiteral("Очистить рисунки"), rx + 268, 36, 190);
 
-    Frame4 = placed(new QGroupBox(QStringLiteral("расчет с учетом Vgr"), this), "Frame4", rx, 66, 180, 70);
+    Frame4 = placed(new QGroupBox(QStringLiteral("расчет с учетом Vgr"), this), "Frame4", rx, 66, 172, 70);
     Option9 = option(Frame4, "Option9", QStringLiteral("начать"), 8, 20, 160);
     Option10 = option(Frame4, "Option10", QStringLiteral("закончить"), 8, 44, 160);
     Option10->setChecked(true);
     Frame2 = placed(new QGroupBox(QStringLiteral("возникающую при этом силу Ft определять"), this), "Frame2",
-                    rx + 188, 66, 270, 94);
+                    rx + 178, 66, 280, 94);
     Option3 = option(Frame2, "Option3", QStringLiteral("численно"), 8, 20, 250);
     Option4 = option(Frame2, "Option4", QStringLiteral("аналитически"), 8, 44, 250);
     Option5 = option(Frame2, "Option5", QStringLiteral("с экрана"), 8, 68, 250);

@@ -25,6 +25,11 @@ constexpr int kBox = 22;
 constexpr int kPicture = 600;
 // The farthest pixel position (from the picture's corner) that the picture draws at.
 constexpr double kMaxPixel = 1e7;
+// The set-up's and the iteration's figures are printed in rows 0.8 apart from this height down, in the
+// band between the help lines at the top (y 10 to 5) and those at the bottom (y -8 and -9).
+constexpr double kFiguresTop = -2.6;
+constexpr double kFiguresRow = 0.8;
+double FiguresRow(int row) { return kFiguresTop - kFiguresRow * row; }
 
 template <typename W>
 W* placed(W* w, const char* name, int x, int y, int width, int height = kBox)
@@ -324,9 +329,9 @@ void Form7::Command1_Click()
     m.MT = v * 1000;
     m.NDiffur = 0;
 
-    printAt(-2, 10, QStringLiteral("kmax= ") + NumTextQ(Stat.kmax));
-    printAt(-2, 9.2, QStringLiteral("P00= ") + NumTextQ(m.dT0));
-    printAt(-2, 8.4, QStringLiteral("Tr= ") + NumTextQ(m.Tr));
+    printAt(-2, FiguresRow(0), QStringLiteral("kmax= ") + NumTextQ(Stat.kmax));
+    printAt(-2, FiguresRow(1), QStringLiteral("P00= ") + NumTextQ(m.dT0));
+    printAt(-2, FiguresRow(2), QStringLiteral("Tr= ") + NumTextQ(m.Tr));
 
     if (Check2->isChecked()) {
         Text6->setText(NumTextQ(m.Vgr / m.Vsv));
@@ -414,16 +419,16 @@ void Form7::printSled(bool first, const SledPrint& p)
     const MainState& m = Main;
     const double x = first ? -9.5 : 3;
     const auto a = std::size_t(m.N1), b = std::size_t(m.N2);
-    printAt(x, 10, (first ? QStringLiteral("k1=   ") : QStringLiteral("k2=   ")) + NumTextQ(p.cnt));
-    printAt(x, 9.2, QStringLiteral("Xk+1= ") + NumTextQ(p.xkNext));
-    printAt(x, 8.4, QStringLiteral("Xsled= ") + NumTextQ(p.xsled));
-    printAt(x, 7.6, QStringLiteral("Xk=   ") + NumTextQ(p.xk));
+    printAt(x, FiguresRow(0), (first ? QStringLiteral("k1=   ") : QStringLiteral("k2=   ")) + NumTextQ(p.cnt));
+    printAt(x, FiguresRow(1), QStringLiteral("Xk+1= ") + NumTextQ(p.xkNext));
+    printAt(x, FiguresRow(2), QStringLiteral("Xsled= ") + NumTextQ(p.xsled));
+    printAt(x, FiguresRow(3), QStringLiteral("Xk=   ") + NumTextQ(p.xk));
     if (first) {
-        printAt(x, 6.8, QStringLiteral("X1=  ") + NumTextQ(m.X[a]));
-        printAt(x, 6, QStringLiteral("T12=  ") + NumTextQ(m.Tik(a, b)));
+        printAt(x, FiguresRow(4), QStringLiteral("X1=  ") + NumTextQ(m.X[a]));
+        printAt(x, FiguresRow(5), QStringLiteral("T12=  ") + NumTextQ(m.Tik(a, b)));
     } else {
-        printAt(x, 6.8, QStringLiteral("X2=  ") + NumTextQ(m.X[b]));
-        printAt(x, 6, QStringLiteral("T21=  ") + NumTextQ(m.Tik(b, a)));
+        printAt(x, FiguresRow(4), QStringLiteral("X2=  ") + NumTextQ(m.X[b]));
+        printAt(x, FiguresRow(5), QStringLiteral("T21=  ") + NumTextQ(m.Tik(b, a)));
     }
 }
 

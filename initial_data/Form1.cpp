@@ -40,11 +40,11 @@ const char* const kBodyNames[11] = {"Солнце", "Меркурий", "Вен�
 
 // Layout: the window and its grid of bodies.
 // It fits a 1366 x 768 screen with its title bar.
-constexpr int kWidth = 1340;
+constexpr int kWidth = 1360;
 constexpr int kHeight = 704;
 constexpr int kGridTop = 452;    // the row of body boxes; the option row and the seven rows follow
-constexpr int kGridLeft = 116;   // first body column
-constexpr int kColumn = 110;     // column pitch
+constexpr int kGridLeft = 102;   // first body column
+constexpr int kColumn = 114;     // column pitch: a box shows a semi-axis of "Ксена" whole
 constexpr int kRight = 1002;     // left edge of the picture column
 constexpr int kRow = 23;         // row pitch
 constexpr int kBox = 22;         // height of a text box

@@ -153,15 +153,15 @@ Form2::Form2()
     Option1 = option(Frame4, "Option1", QStringLiteral("Вперед"), 0, true);
     Option2 = option(Frame4, "Option2", QStringLiteral("Назад"), 1);
 
-    label(QStringLiteral("F=G*m*M/R^"), 868, 94, 80);
-    Text45 = box("Text45", QStringLiteral("2"), 950, 94, 30);
+    label(QStringLiteral("F=G*m*M/R^"), 868, 94, 86);
+    Text45 = box("Text45", QStringLiteral("2"), 956, 94, 30);
     Check13 = check("Check13", QStringLiteral("Vgr=Vsv *"), 990, 94, 90);
     Text35 = box("Text35", QStringLiteral("1"), 1082, 94, 50);
     Command9 = button("Command9", QStringLiteral("Дополнительные параметры"), 1140, 92, 196, 26);
 
-    Check4 = check("Check4", QStringLiteral("Найти показатели планеты №"), 868, 122, 210, true);
-    Text13 = box("Text13", QStringLiteral("1"), 1080, 122, 36);
-    label(QStringLiteral("при +/- dAlfa, град="), 1122, 122, 150);
+    Check4 = check("Check4", QStringLiteral("Найти показатели планеты №"), 868, 122, 218, true);
+    Text13 = box("Text13", QStringLiteral("1"), 1088, 122, 36);
+    label(QStringLiteral("при +/- dAlfa, град="), 1128, 122, 144);
     Text17 = box("Text17", QStringLiteral("1"), 1274, 122, 40);
 
     label(QStringLiteral("Шаг решения, с"), 868, 150, 110);
@@ -234,8 +234,8 @@ Form2::Form2()
         label(QString::fromUtf8(row.caption), 868, y, 100);
         this->*row.given = box(row.givenName, QString(), 970, y, 90);
         this->*row.measured = box(row.measuredName, QString(), 1064, y, 90);
-        this->*row.change = box(row.changeName, QString(), 1158, y, 80);
-        this->*row.plot = check(row.plotName, QString::fromUtf8(row.plotCaption), 1242, y, 96);
+        this->*row.change = box(row.changeName, QString(), 1158, y, 76);
+        this->*row.plot = check(row.plotName, QString::fromUtf8(row.plotCaption), 1238, y, 104);
     }
 
     label(QStringLiteral("AlfaP пройден"), 868, 538, 100);
@@ -246,12 +246,12 @@ Form2::Form2()
     Text31 = box("Text31", QString(), 970, 564, 70);
     Text32 = box("Text32", QString(), 1044, 564, 36);
     Text33 = box("Text33", QString(), 1084, 564, 60);
-    Text11 = box("Text11", QString(), 1158, 538, 80);
-    Check5 = check("Check5", QStringLiteral("X, тыс.км"), 1242, 538, 96);
-    Text12 = box("Text12", QString(), 1158, 564, 80);
-    Check6 = check("Check6", QStringLiteral("Y, тыс.км"), 1242, 564, 96);
-    Text30 = box("Text30", QString(), 1158, 590, 80);
-    Check7 = check("Check7", QStringLiteral("Z, тыс.км"), 1242, 590, 96);
+    Text11 = box("Text11", QString(), 1158, 538, 76);
+    Check5 = check("Check5", QStringLiteral("X, тыс.км"), 1238, 538, 104);
+    Text12 = box("Text12", QString(), 1158, 564, 76);
+    Check6 = check("Check6", QStringLiteral("Y, тыс.км"), 1238, 564, 104);
+    Text30 = box("Text30", QString(), 1158, 590, 76);
+    Check7 = check("Check7", QStringLiteral("Z, тыс.км"), 1238, 590, 104);
 
     // Buttons along the bottom.
     const int by = kHeight - 8 - 30;

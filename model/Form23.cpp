@@ -5,6 +5,7 @@
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
+#include "platform/wrapped_caption.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,34 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 594;
-
-// A check box whose caption wraps onto further lines within its width.
-class WrapCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        const QString caption = opt.text;
-        opt.text.clear();
-        p.drawControl(QStyle::CE_CheckBox, opt);
-        const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
-        p.drawText(rect().adjusted(indicator.right() + 6, 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
-                   caption);
-    }
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 // kodPgr of each formula option, and the k1, k2 that its click puts into the boxes.
 struct Formula {

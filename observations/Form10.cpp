@@ -196,8 +196,8 @@ Form10::Form10() {
     label(nullptr, QStringLiteral("ObsB, град"), c2 + 164, 238, 76);
     box(nullptr, 25, QStringLiteral("0"), c2 + 242, 238, 80);
 
-    check(nullptr, 29, QStringLiteral("+Видимость"), c2, 264, 100);
-    label(nullptr, QStringLiteral("когда Hpl>"), c2 + 104, 264, 72);
+    check(nullptr, 29, QStringLiteral("+Видимость"), c2, 264, 106);
+    label(nullptr, QStringLiteral("когда Hpl>"), c2 + 106, 264, 71);
     box(nullptr, 46, QStringLiteral("1"), c2 + 178, 264, 50);
     check(nullptr, 25, QStringLiteral("++Hsol<"), c2, 288, 90);
     box(nullptr, 48, QStringLiteral("-0,2"), c2 + 92, 288, 50);
@@ -210,7 +210,7 @@ Form10::Form10() {
     option(crit, 17, QStringLiteral("dR"), 6, 19, 70)->setChecked(true);
     option(crit, 18, QStringLiteral("Abs(dL)"), 90, 19, 100);
     check(nullptr, 7, QStringLiteral("+ Sqr(E(dR^2)/N)"), c2, 386, 150);
-    check(nullptr, 26, QStringLiteral("+kVes="), c2 + 160, 386, 70, true);
+    check(nullptr, 26, QStringLiteral("+kVes="), c2 + 156, 386, 75, true);
     box(nullptr, 29, QString(), c2 + 232, 386, 98);
     check(nullptr, 20, QStringLiteral("+ dRmax, dLmax <="), c2, 410, 160);
     box(nullptr, 50, QStringLiteral("200"), c2 + 164, 410, 60);
@@ -218,11 +218,11 @@ Form10::Form10() {
     box(nullptr, 57, QStringLiteral("41"), c2 + 164, 434, 60);
     check(nullptr, 13, QStringLiteral("+File Отладка"), c2, 458, 130);
     check(nullptr, 21, QStringLiteral("+Статистика"), c2 + 136, 458, 110);
-    button(15, QStringLiteral("++Статистика"), c2 + 230, 484, 100);
+    button(15, QStringLiteral("++Статистика"), c2 + 222, 484, 108);
 
     // Navigation.
     button(9, QStringLiteral("План * "), c2, 484, 70);
-    button(11, QStringLiteral("К статистике"), c2 + 74, 484, 150);
+    button(11, QStringLiteral("К статистике"), c2 + 74, 484, 144);
     button(14, QStringLiteral("Закрыть форму"), c2, 512, 160);
     button(13, QStringLiteral("Выход"), c2 + 170, 512, 160);
 
@@ -236,22 +236,22 @@ Form10::Form10() {
                                          {34, 44}, {35, 45}, {36, 38}, {37, 39}};
     for (int i = 0; i < 8; ++i) {
         const int y = i < 3 ? 22 + i * 23 : 114 + (i - 3) * 23;
-        label(nullptr, QString::fromUtf8(stages[i]), c3, y, 70);
-        box(nullptr, stageBoxes[i][0], QString(), c3 + 72, y, 100);
-        box(nullptr, stageBoxes[i][1], QString(), c3 + 176, y, 100);
+        label(nullptr, QString::fromUtf8(stages[i]), c3, y, 74);
+        box(nullptr, stageBoxes[i][0], QString(), c3 + 76, y, 100);
+        box(nullptr, stageBoxes[i][1], QString(), c3 + 180, y, 100);
     }
-    label(nullptr, QStringLiteral("Nab"), c3, 232, 70);
-    box(nullptr, 63, QString(), c3 + 72, 232, 100);
-    box(nullptr, 64, QString(), c3 + 176, 232, 100);
+    label(nullptr, QStringLiteral("Nab"), c3, 232, 74);
+    box(nullptr, 63, QString(), c3 + 76, 232, 100);
+    box(nullptr, 64, QString(), c3 + 180, 232, 100);
     check(nullptr, 11, QStringLiteral("L-долгота"), c3, 256, 146, true);
-    box(nullptr, 7, QString(), c3 + 146, 256, 66);
-    box(nullptr, 9, QString(), c3 + 214, 256, 66);
-    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 278, 146);
-    box(nullptr, 8, QString(), c3 + 146, 278, 66);
-    box(nullptr, 10, QString(), c3 + 214, 278, 66);
+    box(nullptr, 7, QString(), c3 + 154, 256, 62);
+    box(nullptr, 9, QString(), c3 + 218, 256, 62);
+    check(nullptr, 12, QStringLiteral("B-широта (градусы)"), c3, 278, 154);
+    box(nullptr, 8, QString(), c3 + 154, 278, 62);
+    box(nullptr, 10, QString(), c3 + 218, 278, 62);
     label(nullptr, QStringLiteral("|dL|, |dB| ср."), c3, 300, 130);
-    box(nullptr, 11, QString(), c3 + 146, 300, 66);
-    box(nullptr, 12, QString(), c3 + 214, 300, 66);
+    box(nullptr, 11, QString(), c3 + 154, 300, 62);
+    box(nullptr, 12, QString(), c3 + 218, 300, 62);
     for (int n : {7, 8, 9, 10, 11, 12}) {  // narrow boxes: a smaller font shows their six decimals
         QFont small = Text[n]->font();
         small.setPointSizeF(small.pointSizeF() * 0.8);
@@ -266,15 +266,15 @@ Form10::Form10() {
     box(nullptr, 60, QString(), c3 + 142, 366, 66);
     box(nullptr, 78, QString(), c3 + 212, 366, 64);
 
-    check(nullptr, 5, QStringLiteral("лучи"), c3, 392, 60, true);
-    check(nullptr, 2, QStringLiteral("траектории"), c3 + 62, 392, 100);
-    check(nullptr, 4, QStringLiteral("без анимации"), c3 + 164, 392, 112);
+    check(nullptr, 5, QStringLiteral("лучи"), c3, 392, 56, true);
+    check(nullptr, 2, QStringLiteral("траектории"), c3 + 58, 392, 100);
+    check(nullptr, 4, QStringLiteral("без анимации"), c3 + 160, 392, 118);
     check(nullptr, 18, QStringLiteral("Аберрация"), c3, 414, 100);
     check(nullptr, 1, QStringLiteral("Ras (ЭКЛ)"), c3 + 102, 414, 86);
-    check(nullptr, 9, QStringLiteral("Nab (ЭКЛ)"), c3 + 190, 414, 86);
+    check(nullptr, 9, QStringLiteral("Nab (ЭКЛ)"), c3 + 190, 414, 90);
     check(nullptr, 10, QStringLiteral("dL, dB, град"), c3, 436, 100, true);
     check(nullptr, 34, QStringLiteral("dLsr, dBsr"), c3 + 102, 436, 86);
-    check(nullptr, 35, QStringLiteral("Abs(dL,dB)sr"), c3 + 190, 436, 90);
+    check(nullptr, 35, QStringLiteral("Abs(dL,dB)sr"), c3 + 102, 458, 120);
 
     // ---- Pictures ---------------------------------------------------------------------------------------
     label(nullptr, QStringLiteral("теория"), 930, 0, 80);
@@ -300,7 +300,7 @@ Form10::Form10() {
     box(nullptr, 53, QStringLiteral("0"), 1126, sy + 24, 36);
     label(nullptr, QStringLiteral("kW="), 1168, sy + 24, 32);
     box(nullptr, 28, QStringLiteral("1"), 1200, sy + 24, 32);
-    button(8, QStringLiteral("Очистить рисунки"), 1238, sy + 22, 120);
+    button(8, QStringLiteral("Очистить рисунки"), 1234, sy + 22, 126);
 
     Picture2 = placed(new QWidget(this), "Picture2", 930, 330, 410, 380);
     Picture2->setAutoFillBackground(true);
@@ -934,15 +934,17 @@ bool Form10::PlanPicInit() {
     const QColor grid = RGB(200, 200, 200);
     for (int y = -2; y <= static_cast<int>(std::lround(H)); ++y) Picture4->Line(0, y, W, y, grid);
     for (int x = 0; x <= static_cast<int>(std::lround(W - 1)); ++x) Picture4->Line(x, -2, x, H, grid);
-    for (int x = 0; x <= static_cast<int>(std::lround(W - 1)); ++x) {
+    // The x labels start at 1: the column x = 0 holds the y labels, and "-1" stands where "0" would.
+    for (int x = 1; x <= static_cast<int>(std::lround(W - 1)); ++x) {
         Picture4->CurrentX = x;
         Picture4->CurrentY = -0.5;
         Picture4->Print(QString::number(x));
     }
     for (int y = -2; y <= 10; ++y) {
+        const QString number = QString::number(y);
         Picture4->CurrentX = 0;
-        Picture4->CurrentY = y + 0.5;
-        Picture4->Print(QString::number(y));
+        Picture4->CurrentY = std::max(y + 0.5, Picture4->TextHeight(number) - 2);  // whole above the bottom
+        Picture4->Print(number);
     }
     Picture4->Line(0, 0, W, 0, RGB(100, 100, 100));
     Picture4->Line(0, 4, W, 4, RGB(120, 120, 120));

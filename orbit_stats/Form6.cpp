@@ -145,8 +145,8 @@ Form6::Form6()
     Check11 = check("Check11", QStringLiteral("*U"), rx + 204, 134, 50);
     Check1 = check("Check1", QStringLiteral("Fix(Alfa)"), rx + 114, 162, 110);
     Check2 = check("Check2", QStringLiteral("как текст"), rx + 114, 186, 110);
-    Check3 = check("Check3", QStringLiteral("с наложением цветом №"), rx + 114, 210, 180);
-    Text31 = box("Text31", QStringLiteral("11"), rx + 296, 210, 36);
+    Check3 = check("Check3", QStringLiteral("с наложением цветом №"), rx + 114, 210, 184);
+    Text31 = box("Text31", QStringLiteral("11"), rx + 300, 210, 36);
     label(QStringLiteral("MX1, лет/см"), rx + 114, 262, 80);
     Text1 = box("Text1", QStringLiteral("15"), rx + 196, 262, 40);
     label(QStringLiteral("MP, ед./см"), rx + 114, 288, 80);
@@ -215,7 +215,7 @@ Form6::Form6()
     Option10->setChecked(true);
     Frame7 = placed(new QGroupBox(QStringLiteral("критерий при переборе"), this), "Frame7", rx + 210, 474, 200, 44);
     Option12 = option(Frame7, "Option12", QStringLiteral("min"), 8, 18, 56);
-    Option15 = option(Frame7, "Option15", QStringLiteral("maxmin"), 64, 18, 72);
+    Option15 = option(Frame7, "Option15", QStringLiteral("maxmin"), 62, 18, 76);
     Option16 = option(Frame7, "Option16", QStringLiteral("sr"), 140, 18, 50);
     Option15->setChecked(true);
     y += 32;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -245,6 +246,21 @@ void PictureBox::Print(const QString& text)
 void PictureBox::PrintInline(const QString& text)
 {
     printText(text, false);
+}
+
+double PictureBox::TextWidth(const QString& text) const
+{
+    const QFontMetricsF fm(font());
+    double widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return std::fabs(widest * width_ / image_.width());
+}
+
+double PictureBox::TextHeight(const QString& text) const
+{
+    const QFontMetricsF fm(font());
+    return std::fabs(double(text.count(u'\n') + 1) * fm.height() * height_ / image_.height());
 }
 
 void PictureBox::Cls()

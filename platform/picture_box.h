@@ -30,6 +30,8 @@
 //                                    CurrentX is the left edge of the scale and CurrentY one text line lower
 //   PrintInline(text)                the same, but CurrentX moves past the text and CurrentY stays (a
 //                                    print that ends with ';')
+//   TextWidth(text), TextHeight(text) the room that Print gives the text (its widest line; all its lines),
+//                                    as positive numbers of units of the current scale
 //   Cls()                            fills the picture with BackColor; CurrentX = CurrentY = 0
 //   Point(x, y)                      the colour of the pixel under (x, y); an invalid QColor outside
 //   SavePicture(path)                the whole image as a Windows bitmap (BMP); false on failure
@@ -90,6 +92,8 @@ public:
     void Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill = std::nullopt);
     void Print(const QString& text);
     void PrintInline(const QString& text);
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text) const;
     void Cls();
     QColor Point(double x, double y) const;
     bool SavePicture(const QString& path) const;

@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
+#include "platform/wrapped_caption.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 #include <cmath>
 
@@ -28,23 +27,6 @@ namespace {
 
 constexpr int kBox = 22;
 const QString kTitle = QStringLiteral("Orvane7");
-
-// A button whose long caption is shown over several lines.
-class WrapButton : public QPushButton {
-public:
-    WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        p.drawText(rect().adjusted(6, 2, -6, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
-    }
-};
 
 void BadData() { MsgBox(QStringLiteral("Введите правильно данные "), kTitle); }
 void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }

@@ -80,12 +80,13 @@ Form12::Form12()
                             i == 11 ? 8 : x, i == 11 ? 8 + 6 * 22 + 22 : y, 104);
         objectGroup_->addButton(Option1[i], i);
     }
-    label(this, QStringLiteral("       ИЛИ             по теории         JPL0 для"), 8, 8 + 6 * 22, 228);
+    label(this, QStringLiteral("       ИЛИ             по теории         JPL0 для"), 8, 8 + 6 * 22, 254);
     Option1[10]->setChecked(true);
 
     // Source and converted coordinates.
-    int x0 = 240;
-    label(this, QStringLiteral("исходные координаты объекта (с экрана или для планеты расчетные)"), x0, 4, 520);
+    // They start right of the whole line "ИЛИ по теории JPL0 для" and end before the angle frame.
+    int x0 = 264;
+    label(this, QStringLiteral("исходные координаты объекта (с экрана или для планеты расчетные)"), x0, 4, 500);
     const char* const captions[6] = {"X, тыс.км.", "Y, тыс.км.", "Z, тыс.км.",
                                      "L(RA или A), град", "B(Dec или H), град", "R,тыс. км."};
     QLineEdit** source[6] = {&Text1, &Text2, &Text3, &Text11, &Text12, &Text13};
@@ -94,15 +95,15 @@ Form12::Form12()
     const char* const convertedNames[6] = {"Text4", "Text5", "Text6", "Text14", "Text15", "Text16"};
     const char* const defaults[6] = {"1000000", "1000000", "1000", "45", "10", "300000"};
     for (int i = 0; i < 6; ++i) {
-        const int x = x0 + (i % 3) * 170, y = 26 + (i / 3) * 44;
-        label(this, QString::fromUtf8(captions[i]), x, y, 166);
-        *source[i] = box(this, sourceNames[i], QString::fromUtf8(defaults[i]), x, y + 20, 164);
+        const int x = x0 + (i % 3) * 168, y = 26 + (i / 3) * 44;
+        label(this, QString::fromUtf8(captions[i]), x, y, 164);
+        *source[i] = box(this, sourceNames[i], QString::fromUtf8(defaults[i]), x, y + 20, 162);
     }
-    label(this, QStringLiteral("преобразованные координаты объекта"), x0, 116, 520);
+    label(this, QStringLiteral("преобразованные координаты объекта"), x0, 116, 500);
     for (int i = 0; i < 6; ++i) {
-        const int x = x0 + (i % 3) * 170, y = 136 + (i / 3) * 44;
-        label(this, QString::fromUtf8(captions[i]), x, y, 166);
-        *converted[i] = box(this, convertedNames[i], QString::fromUtf8(convertedNames[i]), x, y + 20, 164);
+        const int x = x0 + (i % 3) * 168, y = 136 + (i / 3) * 44;
+        label(this, QString::fromUtf8(captions[i]), x, y, 164);
+        *converted[i] = box(this, convertedNames[i], QString::fromUtf8(convertedNames[i]), x, y + 20, 162);
     }
 
     // Frames.

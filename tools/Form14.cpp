@@ -91,9 +91,9 @@ Form14::Form14()
 
     Command1 = button("Command1", QStringLiteral("Начать расчет"), 8, y, 298);
     y += 30;
-    Command4 = button("Command4", QStringLiteral("Остановить"), 8, y, 96);
-    Command5 = button("Command5", QStringLiteral("Продолжить"), 108, y, 96);
-    Command6 = button("Command6", QStringLiteral("Сделать 1 шаг"), 208, y, 98);
+    Command4 = button("Command4", QStringLiteral("Остановить"), 8, y, 90);
+    Command5 = button("Command5", QStringLiteral("Продолжить"), 102, y, 96);
+    Command6 = button("Command6", QStringLiteral("Сделать 1 шаг"), 202, y, 104);
     y += 30;
     Command8 = button("Command8", QStringLiteral("Очистить рисунки"), 8, y, 298);
     Command14 = button("Command14", QStringLiteral("Закрыть форму"), 8, 672 - 34, 298);

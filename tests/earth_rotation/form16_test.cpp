@@ -171,6 +171,7 @@ private slots:
     void sunMarks();
     void helioLinesErasedWithTrajectories();
     void eclipsePictureScaleAndGrid();
+    void pictureTextsShowWhole();
     void offsetsOfTheEclipsePicture_data();
     void offsetsOfTheEclipsePicture();
 };
@@ -645,6 +646,27 @@ void Form16Test::eclipsePictureScaleAndGrid()
     click("Option8");
     click("Command8");
     QCOMPARE(sky->image().pixelColor(sky->toPixel(0.1, 0.1).toPoint()), QColor(0, 200, 0));
+}
+
+// The texts of the horizon picture and of the chart (its edge numbers too) lie whole inside their pictures,
+// none over another.
+void Form16Test::pictureTextsShowWhole()
+{
+    PictureBox* topo = control<PictureBox>("Picture1");
+    PictureBox* chart = control<PictureBox>("Picture4");
+    topo->keepRecord(true);
+    chart->keepRecord(true);
+    click("Command8");
+    for (const PictureBox* p : {topo, chart}) {
+        QVERIFY(!p->record().empty());
+        const QStringList faults = PictureTextFaults(p);
+        QVERIFY2(faults.isEmpty(), qPrintable(p->objectName() + QStringLiteral(": ") + faults.join(u'\n')));
+    }
+    QStringList printed;
+    for (const PictureBox* p : {topo, chart})
+        for (const PictureRecordItem& item : p->record()) printed << item.text;
+    for (const char* text : {"вид на юг", "Запад", "-180", "180", "-120", "90"})
+        QVERIFY2(printed.contains(QString::fromUtf8(text)), text);
 }
 
 // Offsets of the eclipse picture: in "ГОР" a body west of the centre (larger azimuth) lies right of it,

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,23 @@ int Erased(const QImage& before, const QImage& after, const QColor& back)
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
             if (before.pixelColor(x, y) != back && after.pixelColor(x, y) == back) ++n;
+    return n;
+}
+
+// Pixels of the help lines (the dark pixels of `help`) that lie under the box of a text the picture printed
+// while it kept its record.
+int HelpPixelsCovered(const PictureBox* p, const QImage& help)
+{
+    const QFontMetrics fm(p->font());
+    int n = 0;
+    for (const PictureRecordItem& item : p->record()) {
+        if (item.kind != PictureRecordItem::Kind::Text) continue;
+        const QPointF at = p->toPixel(item.x, item.y);
+        const QRect box = QRect(int(at.x()), int(at.y()), fm.horizontalAdvance(item.text), fm.height()) & help.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (qGray(help.pixel(x, y)) < 80) ++n;
+    }
     return n;
 }
 
@@ -367,9 +385,18 @@ void Form7Test::sunTraceFromTheHistory()
     f_->Check2->setChecked(true);
     for (int b = 0; b < 10; ++b) f_->Check1[std::size_t(b)]->setChecked(b <= 1);
     f_->Text23->setText(QStringLiteral("1E10"));  // the Sun's pull on Mercury fits the picture
+    const QImage help = f_->Picture1->image();    // the grid and the help lines of the load
+    f_->Picture1->keepRecord(true);
     setUp();
     iterate();
     QCOMPARE(messages_->messages.size(), std::size_t(0));
+    // The history's figures and both traces' figures are printed, none of them over a help line.
+    QStringList printed;
+    for (const PictureRecordItem& item : f_->Picture1->record())
+        if (item.kind == PictureRecordItem::Kind::Text) printed << item.text.section(u'=', 0, 0);
+    for (const char* figure : {"kmax", "P00", "Tr", "k1", "k2", "Xsled", "T12", "T21"})
+        QVERIFY2(printed.contains(QString::fromLatin1(figure)), figure);
+    QCOMPARE(HelpPixelsCovered(f_->Picture1, help), 0);
     // The Sun's trace lies between stored points; it is the Sun's motion taken back to metres.
     const double T = Main.Tik(0, 1);
     const double tr = Main.Tr;

@@ -230,8 +230,14 @@ void Form10Test::mapScaleAndSheetWidth()
     QCOMPARE(Main.Masht, 1e8);
     // kW: a whole number from 1 to what the sheet can hold, else the last valid one stays.
     text(28)->setText("2");
+    f_->Picture4->keepRecord(true);
     QTest::mouseClick(command(8), Qt::LeftButton);
     QCOMPARE(f_->Picture4->image().width(), 1594);
+    // The sheet's numbers of years and of its rows lie whole inside it, none over another.
+    const QStringList faults = PictureTextFaults(f_->Picture4);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(f_->Picture4->record().size() > 20);
+    f_->Picture4->keepRecord(false);
     for (const char* bad : {"0", "-1", "1,5", "x", "100000"}) {
         text(28)->setText(bad);
         QTest::mouseClick(command(8), Qt::LeftButton);

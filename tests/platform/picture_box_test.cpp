@@ -137,6 +137,12 @@ void PictureBoxTest::printMovesDownALine()
     pic.PrintInline("dY=  ");
     QVERIFY(pic.CurrentX > 0);
     QCOMPARE(pic.CurrentY, y);
+
+    // The room of a text in the scale (y upwards here) is what Print moves by, and positive.
+    QCOMPARE(pic.TextWidth("dY=  "), pic.CurrentX);
+    QCOMPARE(pic.TextHeight("Масштаб"), 11 - pic.CurrentY);
+    QCOMPARE(pic.TextHeight("a\nb"), 2 * pic.TextHeight("a"));
+    QCOMPARE(pic.TextWidth("Масштаб\nдо"), pic.TextWidth("Масштаб"));
 }
 
 void PictureBoxTest::savePictureAsBmp()

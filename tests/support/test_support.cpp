@@ -1,11 +1,13 @@
 #include "tests/support/test_support.h"
 
 #include "platform/paths.h"
+#include "platform/picture_box.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 
 void typeText(QWidget* widget, const QString& text)
@@ -70,4 +72,26 @@ TempProgramFolder::TempProgramFolder()
 TempProgramFolder::~TempProgramFolder()
 {
     setProgramFolder(QString());
+}
+
+QStringList PictureTextFaults(const PictureBox* picture)
+{
+    QStringList faults;
+    const QFontMetricsF fm(picture->font());
+    const QRectF whole(QPointF(0, 0), QSizeF(picture->image().size()));
+    std::vector<std::pair<QString, QRectF>> texts;
+    for (const PictureRecordItem& item : picture->record()) {
+        if (item.kind != PictureRecordItem::Kind::Text || item.text.trimmed().isEmpty())
+            continue;
+        const QRectF box(picture->toPixel(item.x, item.y), QSizeF(fm.horizontalAdvance(item.text), fm.height()));
+        if (!whole.contains(box))
+            faults << QStringLiteral("«%1» at %2,%3 %4x%5 outside %6x%7")
+                          .arg(item.text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                          .arg(whole.width()).arg(whole.height());
+        for (const auto& [other, otherBox] : texts)
+            if (box.intersects(otherBox))
+                faults << QStringLiteral("«%1» over «%2»").arg(item.text, other);
+        texts.emplace_back(item.text, box);
+    }
+    return faults;
 }

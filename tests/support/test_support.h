@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -25,6 +26,13 @@ T* findByName(QObject* parent, const QString& name)
         qWarning("findByName: no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return child;
 }
+
+class PictureBox;
+
+// What the texts that a picture printed while it kept its record (PictureBox::keepRecord) show badly, one
+// line per fault: a text that does not lie whole inside the picture, two texts over each other. Positions
+// are taken in the picture's current scale.
+QStringList PictureTextFaults(const PictureBox* picture);
 
 // Answers every MsgBox while it lives and records what was asked. The answers are taken from `answers`
 // in order; when it is empty, OK boxes get OK and Yes/No boxes get `defaultYesNo`.
