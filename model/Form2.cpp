@@ -63,6 +63,11 @@ bool Form2::runActive()
     return g_runActive;
 }
 
+bool Form2::runSetUp()
+{
+    return g_runReady || g_runActive;
+}
+
 bool Form2::runHasHistory()
 {
     return g_runHistory;
