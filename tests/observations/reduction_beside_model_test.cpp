@@ -10,13 +10,10 @@
 #include "model/Form2.h"
 #include "observations/Form10.h"
 #include "platform/forms.h"
-#include "platform/paths.h"
-#include "platform/text_file.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/test_support.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,16 +23,6 @@
 #include <memory>
 
 namespace {
-
-// The records of a run file (its lines after the header's lines that are not empty).
-QStringList records(const QString& relative, int header = 5)
-{
-    QFile f(ProgramPath(relative));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    return lines.mid(header);
-}
 
 // A table whose observed place is the epoch's number; it notes the epochs it was asked for.
 class StandInTable : public ReductionSource {
@@ -130,7 +117,7 @@ void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
     control<QLineEdit>(model, "Text39")->setText("100");
     click(model, "Command1");
     QCOMPARE(Main.God, 1803);
-    const QStringList straight = records("Plan0/Txt1/Orvane1Ras1.txt");
+    const QStringList straight = FileRecords("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
 
     // The same run stopped halfway.
@@ -182,7 +169,7 @@ void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
     // ... and goes on as if it had never stopped.
     click(model, "Command5");
     QCOMPARE(Main.God, 1803);
-    QCOMPARE(records("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QCOMPARE(FileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include "platform/paths.h"
+#include "platform/text_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,4 +71,12 @@ TempProgramFolder::TempProgramFolder()
 TempProgramFolder::~TempProgramFolder()
 {
     setProgramFolder(QString());
+}
+
+QStringList FileRecords(const QString& relative, int header)
+{
+    QFile f(ProgramPath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(header);
 }
