@@ -3,6 +3,7 @@
 #include "model/Form2.h"
 #include "observations/Form21.h"
 #include "observations/Form22.h"
+#include "observations/reduction_going.h"
 #include "orbit_stats/Form6.h"
 
 #include "core/basic_math.h"
@@ -397,7 +398,6 @@ void Form10::Command13_Click() {
 
 void Form10::DmyToJD() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     int32_t year = 0, month = 0;
     double day = 0;
     if (!ParseInt32(Text[4]->text(), year) || !ParseInt32(Text[3]->text(), month) || !ParseNumber(Text[2]->text(), day)) {
@@ -430,7 +430,6 @@ void Form10::DmyToJD() {
 
 void Form10::JDToDmy() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     double jd = 0;
     if (!ParseNumber(Text[5]->text(), jd)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
@@ -451,7 +450,6 @@ void Form10::Text51_Change() { DmyToJD(); }
 
 void Form10::RestoreJD0() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     Text[4]->setText(QString::number(Main.God0));
     Text[3]->setText(QString::number(Main.Mes0));
     Text[2]->setText(NumTextQ(Main.Den0));
@@ -479,7 +477,6 @@ void Form10::TheoryOption_Click(int option) {
 
 bool Form10::ReadRunSettings() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     Main.kodStop = 1;
     const QString t7 = QStringLiteral("Orvane7.0");
     int32_t body = 0;
@@ -567,7 +564,6 @@ bool Form10::StartAllowed() const { return !run.running() && !seriesRunning_ && 
 
 void Form10::Command1_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     if (!StartAllowed()) return;
     const QString t7 = QStringLiteral("Orvane7.0");
     // With no observatory chosen there is no file to open again: the settings ask for an observatory.
@@ -624,7 +620,6 @@ void Form10::Command4_Click() { Main.kodStop = 1; }
 
 void Form10::Command5_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     if (!StartAllowed() || !runStarted_) return;
     Main.kodStop = 0;
     RunLoop();
@@ -632,13 +627,24 @@ void Form10::Command5_Click() {
 
 void Form10::Command6_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     if (!StartAllowed() || !runStarted_) return;
     Main.kodStop = 1;
     RunLoop();
 }
 
-void Form10::RunLoop() { run.ReduceObsRun(*this); }
+namespace {
+int g_reductionLoops = 0;  // reduction loops on the stack
+}  // namespace
+
+bool ReductionGoing() { return g_reductionLoops > 0; }
+
+void Form10::RunLoop() {
+    struct Going {
+        Going() { ++g_reductionLoops; }
+        ~Going() { --g_reductionLoops; }
+    } going;
+    run.ReduceObsRun(*this);
+}
 
 // ---- the host of the loop -------------------------------------------------------------------------------
 
@@ -736,7 +742,6 @@ void Form10::CloseObsFile() {
 
 void Form10::Option1_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     for (QRadioButton* o : Option4) o->setEnabled(true);
     for (QRadioButton* o : Option9) o->setEnabled(false);
     if (kodObsFile == 9) CloseObsFile();
@@ -754,7 +759,6 @@ void Form10::Option1_Click() {
 
 void Form10::Option2_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     for (QRadioButton* o : Option9) o->setEnabled(true);
     for (QRadioButton* o : Option4) o->setEnabled(false);
     if (Main.TabObs == "Tab" && !Main.NameTab.empty()) tables_.CloseTable();
@@ -772,7 +776,6 @@ void Form10::Option2_Click() {
 
 void Form10::Option4_Click(int i) {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     auto notFound = [] {
         MsgBox(QStringLiteral("Не найдена таблица\n") + ProgramPath(S("Tab/" + Main.NameTab + ".xls")),
                QStringLiteral("Orvane6"));
@@ -841,7 +844,6 @@ const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477}
 
 void Form10::Option9_Click(int i) {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     const QString t7 = QStringLiteral("Orvane7");
     // A refused choice leaves the observatory chosen before selected (the hidden "none" when there was none),
     // so that a start never runs a choice that was not made.
@@ -1141,7 +1143,6 @@ void Form10::HorizonView(bool bodyIsSun, bool rays) {
 
 void Form10::StatReport() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     const QString title = QStringLiteral("Orvane7.0");
     const QString text = QStringLiteral("Введите правильно масштаб");
     int32_t s = 0;

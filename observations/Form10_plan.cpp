@@ -63,7 +63,6 @@ void Form10::writeText52(const QString& text) {
 
 void Form10::Command7_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     if (!StartAllowed()) return;  // a reduction run or a series is going
     if (Check[8]->isChecked()) RunTestSeries();
     else RunSeries();
@@ -154,7 +153,6 @@ void Form10::RunTestSeries() {
 
 void Form10::PlanReport() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     PlanPicInit();
     PictureBox* P = Picture4;
     auto at = [P](double x, double y, const QString& text) {
@@ -195,7 +193,6 @@ void Form10::PlanReport() {
 
 void Form10::Command10_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     if (!PlanBuilt()) return;
     try {
         if (!PlanBuild()) return;
@@ -240,7 +237,6 @@ void Form10::Command10_Click() {
 
 void Form10::Command12_Click() {
     const PausedRunGuard guard(keeper_, Form2::runSetUp());
-
     double dY = 0, MdR = 0;
     if (!ParseNumber(Text[53]->text(), dY)) return;
     if (!ParseNumber(Text[Option[18]->isChecked() ? 20 : 49]->text(), MdR) || MdR == 0) return;

@@ -1,6 +1,6 @@
 // A reduction run made while a model run is stopped: the model run, continued afterwards, writes the same
 // orbit-measurement file as one run straight through, and the reduction itself, stopped and continued
-// meanwhile, goes on with its own epochs.
+// meanwhile, goes on with its own epochs. While the reduction runs, the model does not go on.
 
 #include "app/workbench.h"
 #include "core/de405.h"
@@ -141,6 +141,7 @@ void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
     const std::pair<int, const char*> settings[] = {{1, "4"}, {4, "1900"}, {3, "1"}, {2, "1,5"}, {65, "1901"}, {18, "30"}};
     for (const auto& [n, t] : settings) reduction->Text[n]->setText(QString::fromUtf8(t));
     reduction->Check[4]->setChecked(true);  // "без анимации"
+    clickAt(3, control<QPushButton>(model, "Command5"));  // "Продолжить" of the model meanwhile does nothing
     click(reduction, "Command1");
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
     const QList<double> epochs = table.epochs;
