@@ -288,11 +288,9 @@ void Form16::Form_Load()
     // perturbation tables, which stay filled after the unload.
     forms.show<Form17>();
     Main.kodOTO = 0;
-    forms.show<Form21>();
-    forms.show<Form22>();
+    Form21::LoadTables();
+    Form22::LoadTables();
     forms.unload<Form17>();
-    forms.unload<Form21>();
-    forms.unload<Form22>();
 }
 
 void Form16::Form_Activate() { Main.Masht = HScroll1->value() * 1e8; }

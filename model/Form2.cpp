@@ -18,6 +18,7 @@
 #include "model/run_switches.h"
 #include "model/simulators.h"
 #include "model/test_display.h"
+#include "observations/reduction_going.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
 #include "platform/layout.h"
@@ -61,6 +62,11 @@ QString qs(const std::string& s)
 bool Form2::runActive()
 {
     return g_runActive;
+}
+
+bool Form2::runSetUp()
+{
+    return g_runReady || g_runActive;
 }
 
 bool Form2::runHasHistory()
@@ -475,7 +481,7 @@ void Form2::Command4_Click()
 // "Продолжить": the run goes on from where it stopped, in the direction chosen now.
 void Form2::Command5_Click()
 {
-    if (runActive() || !g_runReady)
+    if (runActive() || !g_runReady || ReductionGoing())
         return;
     setRunning(true);
     struct Release {
@@ -494,7 +500,7 @@ void Form2::Command5_Click()
 // "NC0 шагов": one output interval of the number of steps typed now, then the run stops again.
 void Form2::Command2_Click()
 {
-    if (runActive() || !g_runReady)
+    if (runActive() || !g_runReady || ReductionGoing())
         return;
     int16_t nc0 = 0;
     if (!ParseInt16(Text37->text(), nc0) || nc0 <= 0) {
@@ -653,7 +659,7 @@ void Form2::printOnOrbitView(double x, double y, const QString& text)
 // of the run.
 void Form2::Command1_Click()
 {
-    if (runActive())
+    if (runActive() || ReductionGoing())
         return;
     const int run = setUpAndRun();
     if (run >= 0)

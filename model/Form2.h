@@ -34,6 +34,9 @@ public:
 
     // Whether a model run is going (in this window or in one that was closed while its run unwinds).
     static bool runActive();
+    // Whether a run has been set up (going, stopped or ended): its state lives in the shared variables
+    // until the next start.
+    static bool runSetUp();
     // Whether the going run was set up with a history of positions (the stored-history retardation).
     static bool runHasHistory();
 

@@ -1,7 +1,9 @@
 #include "observations/Form10.h"
 #include "experiments/Form13.h"
+#include "model/Form2.h"
 #include "observations/Form21.h"
 #include "observations/Form22.h"
+#include "observations/reduction_going.h"
 #include "orbit_stats/Form6.h"
 
 #include "core/basic_math.h"
@@ -356,6 +358,7 @@ Form10::Form10() {
 // ---- load, activation, closing --------------------------------------------------------------------------
 
 void Form10::Form_Load() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());  // the plan window's template sets dates too
     Main.NameTab.clear();
     Main.TabObs = "Tab";
     Main.Ntab = 0;
@@ -364,14 +367,12 @@ void Form10::Form_Load() {
     HScroll2_Change();
     Stat.Nf = 3;
     PlanPicInit();
-    // The plan window opens beside this one. The perturbation windows are shown and unloaded so that their
-    // loads fill KvozL, KvozPl, Npert1 and Npert2 (a window the user has open only closes and keeps the
-    // user's values in the tables).
+    // The plan window opens beside this one. The perturbation tables KvozL, KvozPl, Npert1 and Npert2 get
+    // what the loads of their windows give them (a window the user has open only closes and keeps the
+    // user's values in the tables); no copy of either window stays behind.
     forms.show<Form13>();
-    forms.show<Form21>();
-    forms.show<Form22>();
-    forms.unload<Form21>();
-    forms.unload<Form22>();
+    Form21::LoadTables();
+    Form22::LoadTables();
 }
 
 void Form10::Form_Activate() { Main.Masht = HScroll2->value() * 1e8; }
@@ -396,6 +397,7 @@ void Form10::Command13_Click() {
 // ---- dates ----------------------------------------------------------------------------------------------
 
 void Form10::DmyToJD() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     int32_t year = 0, month = 0;
     double day = 0;
     if (!ParseInt32(Text[4]->text(), year) || !ParseInt32(Text[3]->text(), month) || !ParseNumber(Text[2]->text(), day)) {
@@ -427,6 +429,7 @@ void Form10::DmyToJD() {
 }
 
 void Form10::JDToDmy() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     double jd = 0;
     if (!ParseNumber(Text[5]->text(), jd)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
@@ -446,6 +449,7 @@ void Form10::writeText51(const QString& text) { Text[51]->setText(text); }
 void Form10::Text51_Change() { DmyToJD(); }
 
 void Form10::RestoreJD0() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     Text[4]->setText(QString::number(Main.God0));
     Text[3]->setText(QString::number(Main.Mes0));
     Text[2]->setText(NumTextQ(Main.Den0));
@@ -472,6 +476,7 @@ void Form10::TheoryOption_Click(int option) {
 // ---- run settings and the run buttons -------------------------------------------------------------------
 
 bool Form10::ReadRunSettings() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     Main.kodStop = 1;
     const QString t7 = QStringLiteral("Orvane7.0");
     int32_t body = 0;
@@ -558,9 +563,11 @@ bool Form10::ReadRunSettings() {
 bool Form10::StartAllowed() const { return !run.running() && !seriesRunning_ && Main.kodRunModel == 0; }
 
 void Form10::Command1_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     if (!StartAllowed()) return;
     const QString t7 = QStringLiteral("Orvane7.0");
-    if (!Option[1]->isChecked() && Main.kodStop == 1) {
+    // With no observatory chosen there is no file to open again: the settings ask for an observatory.
+    if (!Option[1]->isChecked() && !Option9[0]->isChecked() && Main.kodStop == 1) {
         MsgBox(QStringLiteral("Надо открыть файл снова"), QStringLiteral("Orvane7m"));
         return;
     }
@@ -612,18 +619,32 @@ void Form10::Command1_Click() {
 void Form10::Command4_Click() { Main.kodStop = 1; }
 
 void Form10::Command5_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     if (!StartAllowed() || !runStarted_) return;
     Main.kodStop = 0;
     RunLoop();
 }
 
 void Form10::Command6_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     if (!StartAllowed() || !runStarted_) return;
     Main.kodStop = 1;
     RunLoop();
 }
 
-void Form10::RunLoop() { run.ReduceObsRun(*this); }
+namespace {
+int g_reductionLoops = 0;  // reduction loops on the stack
+}  // namespace
+
+bool ReductionGoing() { return g_reductionLoops > 0; }
+
+void Form10::RunLoop() {
+    struct Going {
+        Going() { ++g_reductionLoops; }
+        ~Going() { --g_reductionLoops; }
+    } going;
+    run.ReduceObsRun(*this);
+}
 
 // ---- the host of the loop -------------------------------------------------------------------------------
 
@@ -720,6 +741,7 @@ void Form10::CloseObsFile() {
 // ---- data sources ---------------------------------------------------------------------------------------
 
 void Form10::Option1_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     for (QRadioButton* o : Option4) o->setEnabled(true);
     for (QRadioButton* o : Option9) o->setEnabled(false);
     if (kodObsFile == 9) CloseObsFile();
@@ -736,6 +758,7 @@ void Form10::Option1_Click() {
 }
 
 void Form10::Option2_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     for (QRadioButton* o : Option9) o->setEnabled(true);
     for (QRadioButton* o : Option4) o->setEnabled(false);
     if (Main.TabObs == "Tab" && !Main.NameTab.empty()) tables_.CloseTable();
@@ -752,6 +775,7 @@ void Form10::Option2_Click() {
 }
 
 void Form10::Option4_Click(int i) {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     auto notFound = [] {
         MsgBox(QStringLiteral("Не найдена таблица\n") + ProgramPath(S("Tab/" + Main.NameTab + ".xls")),
                QStringLiteral("Orvane6"));
@@ -819,8 +843,14 @@ const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477}
 }  // namespace
 
 void Form10::Option9_Click(int i) {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     const QString t7 = QStringLiteral("Orvane7");
-    auto refuse = [&] { MsgBox(QStringLiteral("Введите правильно данные"), t7); };
+    // A refused choice leaves the observatory chosen before selected (the hidden "none" when there was none),
+    // so that a start never runs a choice that was not made.
+    auto refuse = [&] {
+        if (i >= 1) Option9[obsChoice_]->setChecked(true);
+        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+    };
     int32_t body = 0;
     if (!ParseInt32(Text[1]->text(), body)) return refuse();
     // The file number and the other observatory's code become part of a file name: a whole number, and
@@ -834,6 +864,7 @@ void Form10::Option9_Click(int i) {
         for (QChar c : code) plain = plain && c.isLetterOrNumber();
         if (!plain) return refuse();
     }
+    obsChoice_ = i;
     Main.Nvyb = body;
     Main.Ntab = static_cast<int16_t>(i);
     const ChoiceClass cls = ClassifyChoice(i, code.toStdString(), Main.NameTab);
@@ -855,7 +886,9 @@ void Form10::Option9_Click(int i) {
                                QString::number(k) + tail + QStringLiteral(".txt"));
     }
     Text[57]->setText(Text[56]->text());
-    if (cls == ChoiceClass::Again) return;
+    // The same observatory again leaves its open file as it is; with no file open (after a failed opening or
+    // a read failure) the choice opens it anew.
+    if (cls == ChoiceClass::Again && (i == 0 || kodObsFile == 9)) return;
     if (kodObsFile == 9) CloseObsFile();
     if (cls == ChoiceClass::None) return;
 
@@ -863,7 +896,10 @@ void Form10::Option9_Click(int i) {
     std::string header;
     int32_t first = 0, last = 0;
     if (!obsFile_.Open(pathObs_.toStdString(), header, first, last)) {
+        // Nothing of the file is read: it is closed and a start asks for a file first.
+        obsFile_.Close();
         kodObsFile = 0;
+        Main.kodStop = 1;
         MsgBox(QStringLiteral("Не найден файл\n") + pathObs_, t7);
         return;
     }
@@ -1108,6 +1144,7 @@ void Form10::HorizonView(bool bodyIsSun, bool rays) {
 // ---- statistics report ----------------------------------------------------------------------------------
 
 void Form10::StatReport() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     const QString title = QStringLiteral("Orvane7.0");
     const QString text = QStringLiteral("Введите правильно масштаб");
     int32_t s = 0;

@@ -10,6 +10,7 @@
 #include "core/regression.h"
 #include "core/stat_state.h"
 #include "experiments/Form13.h"
+#include "model/Form2.h"
 #include "orbit_stats/sample_file.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -61,6 +62,7 @@ void Form10::writeText52(const QString& text) {
 }
 
 void Form10::Command7_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     if (!StartAllowed()) return;  // a reduction run or a series is going
     if (Check[8]->isChecked()) RunTestSeries();
     else RunSeries();
@@ -150,6 +152,7 @@ void Form10::RunTestSeries() {
 }
 
 void Form10::PlanReport() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     PlanPicInit();
     PictureBox* P = Picture4;
     auto at = [P](double x, double y, const QString& text) {
@@ -189,6 +192,7 @@ void Form10::PlanReport() {
 }
 
 void Form10::Command10_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     if (!PlanBuilt()) return;
     try {
         if (!PlanBuild()) return;
@@ -232,6 +236,7 @@ void Form10::Command10_Click() {
 }
 
 void Form10::Command12_Click() {
+    const PausedRunGuard guard(keeper_, Form2::runSetUp());
     double dY = 0, MdR = 0;
     if (!ParseNumber(Text[53]->text(), dY)) return;
     if (!ParseNumber(Text[Option[18]->isChecked() ? 20 : 49]->text(), MdR) || MdR == 0) return;

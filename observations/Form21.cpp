@@ -87,6 +87,15 @@ Form21::Form21() {
     connect(Command2, &QPushButton::clicked, this, [] { forms.unload<Form21>(); });
 }
 
+void Form21::LoadTables() {
+    if (forms.isLoaded<Form21>()) {
+        forms.unload<Form21>();
+        return;
+    }
+    Form21 passing;
+    passing.Form_Load();
+}
+
 void Form21::Form_Load() {
     for (const Term& t : kTerms) Text1[t.k]->setText(NumTextQ(t.coefficient));
     SetMoonPert();

@@ -16,6 +16,11 @@ class Form21 : public Form {
 public:
     Form21();
 
+    // The tables as the window's load leaves them when it is shown and unloaded at once (the loads of the
+    // reduction window and of the sky simulator): a window that is open is closed and the tables keep its
+    // values; otherwise the load fills them, from a window that exists only for that moment.
+    static void LoadTables();
+
     // Terms k = 1..16 and 25..28 ("Check1(k)", "Text1(k)"); the other slots stay nullptr.
     std::array<QCheckBox*, 29> Check1{};
     std::array<QLineEdit*, 29> Text1{};

@@ -80,6 +80,15 @@ Form22::Form22() {
     connect(Command2, &QPushButton::clicked, this, [] { forms.unload<Form22>(); });
 }
 
+void Form22::LoadTables() {
+    if (forms.isLoaded<Form22>()) {
+        forms.unload<Form22>();
+        return;
+    }
+    Form22 passing;
+    passing.Form_Load();
+}
+
 void Form22::Form_Load() {
     for (int t = 1; t <= 4; ++t)
         for (int j = 1; j <= 8; ++j) {

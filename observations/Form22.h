@@ -15,6 +15,11 @@ class Form22 : public Form {
 public:
     Form22();
 
+    // The tables as the window's load leaves them when it is shown and unloaded at once (the loads of the
+    // reduction window and of the sky simulator): a window that is open is closed and the tables keep its
+    // values; otherwise the load fills them, from a window that exists only for that moment.
+    static void LoadTables();
+
     // Coefficient boxes "Text1(10t + j)" (first perturber) and "Text1(10t + j + 40)" (second), t = 1..4,
     // j = 1..8; the other slots stay nullptr.
     std::array<QLineEdit*, 89> Text1{};

@@ -6,6 +6,7 @@
 #include "app/workbench.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "earth_rotation/Form16.h"
 #include "initial_data/Form1.h"
 #include "observations/Form10.h"
 #include "observations/Form21.h"
@@ -16,7 +17,9 @@
 #include "platform/text_file.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +162,9 @@ private slots:
     void tableChoices();
     void observatoryRunEndToEnd();
     void observatoryRefusals();
+    void refusedChoiceKeepsTheChoiceBefore();
+    void fileCutAfterItsHeaderIsNotRead();
+    void perturbationWindowsExistOnce();
 };
 
 void SourcesTest::perturbationTablesFilledByTheLoad() {
@@ -502,6 +508,128 @@ void SourcesTest::observatoryRefusals() {
                                   QStringLiteral(" | Orvane7")});
     QCOMPARE(f_->ObsFileState(), int16_t(0));
     QCOMPARE(text(24)->text(), QStringLiteral("-77,066"));
+}
+
+// The files of the folders that a start writes into.
+static QStringList OutputFiles() {
+    QStringList all;
+    for (const char* dir : {"Obs", "Dat"})
+        for (const QString& name : QDir(ProgramPath(QString::fromLatin1(dir))).entryList(QDir::Files))
+            all << QString::fromLatin1(dir) + QLatin1Char('/') + name;
+    return all;
+}
+
+// A refused observatory choice (the other code, the file number or the body) puts the selection back on the
+// observatory chosen before, or on none: a start then runs that observatory, or is refused and writes no file.
+void SourcesTest::refusedChoiceKeepsTheChoiceBefore() {
+    text(65)->setText("2000");
+    const QByteArray header = "GREN\r\n2\r\n3\r\n4\r\n2000 2000\r\n";
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt")), header + Record(2000, 5, "Jan", 3, 150, 10) + "\r\n"));
+    check(22)->setChecked(true);  // "++File Bad, Good №"
+    check(13)->setChecked(true);  // "+File Отладка"
+    struct Case {
+        int box;
+        const char* value;
+        const char* option;
+    };
+    const Case cases[] = {{59, "B@D", "Option9(7)"}, {59, "", "Option9(7)"}, {56, "1.5", "Option9(2)"}, {1, "x", "Option9(3)"}};
+    click("Option2");
+    for (bool chosenBefore : {false, true}) {
+        if (chosenBefore) {
+            messages_->messages.clear();
+            click("Option9(1)");
+            QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        }
+        for (const Case& c : cases) {
+            const QString what = QStringLiteral("%1 in Text%2, GREN before: %3").arg(c.value).arg(c.box).arg(chosenBefore);
+            messages_->messages.clear();
+            const QString before = text(c.box)->text();
+            text(c.box)->setText(QString::fromUtf8(c.value));
+            click(QString::fromUtf8(c.option));
+            text(c.box)->setText(before);
+            QVERIFY2(texts() == QStringList{QStringLiteral("Введите правильно данные | Orvane7")}, qPrintable(what));
+            QVERIFY2(!option(QString::fromUtf8(c.option))->isChecked(), qPrintable(what));
+            QVERIFY2(option(chosenBefore ? "Option9(1)" : "Option9(0)")->isChecked(), qPrintable(what));
+            messages_->messages.clear();
+            const QStringList files = OutputFiles();
+            Stat.Nobor = 0;
+            QTest::mouseClick(command(18), Qt::LeftButton);  // the start date of the file again
+            QTest::mouseClick(command(1), Qt::LeftButton);
+            if (chosenBefore) {
+                QVERIFY2(messages_->messages.empty(), qPrintable(what + ": " + texts().join("; ")));
+                QVERIFY2(Stat.Nobor == 1, qPrintable(what));
+            } else {
+                QVERIFY2(texts() == QStringList{QStringLiteral("Выберете обсерваторию | Orvane7.0")},
+                         qPrintable(what + ": " + texts().join("; ")));
+                QVERIFY2(OutputFiles() == files, qPrintable(what));
+            }
+        }
+    }
+}
+
+// A file that ends after its four header lines is refused, and closed: a start asks for a file first, and
+// choosing the observatory again, once the file is whole, opens it anew.
+void SourcesTest::fileCutAfterItsHeaderIsNotRead() {
+    text(65)->setText("2000");
+    const QByteArray header = "h\r\n2\r\n3\r\n4\r\n";
+    const QByteArray record = Record(2000, 5, "Jan", 3, 150, 10) + "\r\n";
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt")), header + "1990 2010\r\n" + record));
+    const QString cut = ProgramPath(QStringLiteral("Obs/PARI11_G_100.txt"));
+    QVERIFY(WriteBytes(cut, header));
+    click("Option2");
+    click("Option9(1)");
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    click("Option9(2)");
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не найден файл\n") + cut + QStringLiteral(" | Orvane7")});
+    QCOMPARE(f_->ObsFileState(), int16_t(0));
+    QCOMPARE(Main.kodStop, int16_t(1));
+    messages_->messages.clear();
+    check(22)->setChecked(true);
+    const QStringList files = OutputFiles();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Надо открыть файл снова | Orvane7m")});
+    QCOMPARE(OutputFiles(), files);
+
+    messages_->messages.clear();
+    QVERIFY(WriteBytes(cut, header + "2000 2000\r\n" + record));
+    click("Option9(2)");
+    QCOMPARE(f_->ObsFileState(), int16_t(9));
+    QCOMPARE(text(14)->text(), QStringLiteral("2000"));
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Stat.Nobor, 1);
+}
+
+// Opening and closing the reduction window and the sky simulator again and again leaves no copy of a
+// perturbation window behind, whenever the windows get round to deleting what was closed; shown by their
+// buttons, each exists once.
+void SourcesTest::perturbationWindowsExistOnce() {
+    auto copies = [](const char* name) {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += w->objectName() == QLatin1String(name);
+        return n;
+    };
+    Form1& form1 = forms.get<Form1>();
+    for (int k = 0; k < 3; ++k) {
+        closeForm10();
+        QTest::mouseClick(findByName<QPushButton>(&form1, "Command19"), Qt::LeftButton);  // the sky simulator
+        QVERIFY(forms.isLoaded<Form16>());
+        QTest::mouseClick(findByName<QPushButton>(&forms.get<Form16>(), "Command14"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!forms.isLoaded<Form16>());
+        openForm10();
+        QCoreApplication::processEvents();
+        QCOMPARE(copies("Form21"), 0);
+        QCOMPARE(copies("Form22"), 0);
+    }
+    for (int k = 0; k < 2; ++k) {
+        QTest::mouseClick(command(16), Qt::LeftButton);
+        QTest::mouseClick(command(17), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(copies("Form21"), 1);
+        QCOMPARE(copies("Form22"), 1);
+    }
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
 }
 
 QTEST_MAIN(SourcesTest)

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,4 +95,12 @@ QStringList PictureTextFaults(const PictureBox* picture)
         texts.emplace_back(item.text, box);
     }
     return faults;
+}
+
+QStringList FileRecords(const QString& relative, int header)
+{
+    QFile f(ProgramPath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(header);
 }

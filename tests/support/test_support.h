@@ -69,3 +69,7 @@ private:
     QTemporaryDir dir_;
     bool valid_ = false;
 };
+
+// The records of a run file below the program folder: its lines (CP1251, CR LF) after the first `header`
+// lines, without empty lines; empty when the file cannot be read.
+QStringList FileRecords(const QString& relative, int header = 5);

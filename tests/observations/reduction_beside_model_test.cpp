@@ -1,0 +1,178 @@
+// A reduction run made while a model run is stopped: the model run, continued afterwards, writes the same
+// orbit-measurement file as one run straight through, and the reduction itself, stopped and continued
+// meanwhile, goes on with its own epochs. While the reduction runs, the model does not go on.
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "observations/Form10.h"
+#include "platform/forms.h"
+#include "tests/model/initial_state.h"
+#include "tests/support/test_support.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A table whose observed place is the epoch's number; it notes the epochs it was asked for.
+class StandInTable : public ReductionSource {
+public:
+    QList<double> epochs;
+    void EvalTable() override
+    {
+        epochs << Main.JDut;
+        Main.LamB[Main.Nvyb] = 100 + epochs.size();
+        Main.BetB[Main.Nvyb] = 0.5;
+    }
+    void ReadObsRecord() override { Main.ErrDate = 1; }
+    void RewindObsFile() override {}
+};
+
+// A spreadsheet that opens every workbook and holds 10 in every cell.
+class StandInSheet : public TableEngine {
+public:
+    bool open = false;
+    void Open(const std::string&, int) override { open = true; }
+    bool IsOpen() const override { return open; }
+    void SetValue(int, const char*, int32_t) override {}
+    void SetValue(int, const char*, double) override {}
+    TableCell Value(int, const char*) override { return {TableCell::Kind::Number, 10, ""}; }
+    void SaveAndClose() override { open = false; }
+    void Release() noexcept override { open = false; }
+};
+
+// A button clicked at the n-th time the windows process events from now on.
+void clickAt(int n, QPushButton* button)
+{
+    if (n <= 1) {
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        return;
+    }
+    QTimer::singleShot(0, button, [n, button] { clickAt(n - 1, button); });
+}
+
+}  // namespace
+
+class ReductionBesideModelTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+
+    template <typename T>
+    static T* control(QWidget* form, const QString& name)
+    {
+        return findByName<T>(form, name);
+    }
+    static void click(QWidget* form, const QString& name)
+    {
+        QTest::mouseClick(control<QPushButton>(form, name), Qt::LeftButton);
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& m : messages_->messages) t << m.text + QStringLiteral(" | ") + m.title;
+        return t;
+    }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        LoadInitialState();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        QVERIFY(QTest::qWaitForWindowActive(&forms.get<Form2>()));
+    }
+    void cleanup()
+    {
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void stoppedModelRunGoesOnAsIfUninterrupted();
+};
+
+void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
+{
+    Form2* model = &forms.get<Form2>();
+    control<QCheckBox>(model, "Check20")->setChecked(true);  // the orbit file
+    control<QLineEdit>(model, "Text40")->setText("1802");
+    control<QLineEdit>(model, "Text39")->setText("100");
+    click(model, "Command1");
+    QCOMPARE(Main.God, 1803);
+    const QStringList straight = FileRecords("Plan0/Txt1/Orvane1Ras1.txt");
+    QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
+
+    // The same run stopped halfway.
+    clickAt(40, control<QPushButton>(model, "Command4"));
+    click(model, "Command1");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QVERIFY(Main.God < 1803);
+    const double jdjpl = Main.JDjpl, tmod = Main.Tmod;
+    const int32_t nobor = Stat.Nobor, godEnd = Main.GodEnd, nvyb = Main.Nvyb;
+
+    // A reduction from 1900 to 1901 every 30 days, once straight through ...
+    QTest::mouseClick(control<QPushButton>(&forms.get<Form1>(), "Command20"), Qt::LeftButton);
+    QVERIFY(forms.isLoaded<Form10>());
+    Form10* reduction = &forms.get<Form10>();
+    StandInSheet sheet;
+    reduction->setTableEngine(&sheet);
+    QTest::mouseClick(reduction->Option4[10], Qt::LeftButton, {}, QPoint(6, 9));  // "Wing"
+    QVERIFY(reduction->Option4[10]->isChecked());
+    StandInTable table;
+    reduction->setSource(&table);
+    const std::pair<int, const char*> settings[] = {{1, "4"}, {4, "1900"}, {3, "1"}, {2, "1,5"}, {65, "1901"}, {18, "30"}};
+    for (const auto& [n, t] : settings) reduction->Text[n]->setText(QString::fromUtf8(t));
+    reduction->Check[4]->setChecked(true);  // "без анимации"
+    clickAt(3, control<QPushButton>(model, "Command5"));  // "Продолжить" of the model meanwhile does nothing
+    click(reduction, "Command1");
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    const QList<double> epochs = table.epochs;
+    QVERIFY2(epochs.size() > 20, qPrintable(QString::number(epochs.size())));
+    QCOMPARE(reduction->Text[23]->text(), QString::number(epochs.size()));
+
+    // ... and once stopped and continued, from the same start date ("JD = JD0").
+    click(reduction, "Command18");
+    QCOMPARE(reduction->Text[4]->text(), QStringLiteral("1900"));
+    table.epochs.clear();
+    clickAt(5, control<QPushButton>(reduction, "Command4"));
+    click(reduction, "Command1");
+    QVERIFY(!table.epochs.isEmpty() && table.epochs.size() < epochs.size());
+    click(reduction, "Command5");
+    QCOMPARE(table.epochs, epochs);
+    QCOMPARE(reduction->Text[23]->text(), QString::number(epochs.size()));
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+
+    // The stopped model run finds its clock, end year, body and count as it left them ...
+    QCOMPARE(Main.JDjpl, jdjpl);
+    QCOMPARE(Main.Tmod, tmod);
+    QCOMPARE(Stat.Nobor, nobor);
+    QCOMPARE(Main.GodEnd, godEnd);
+    QCOMPARE(Main.Nvyb, nvyb);
+
+    // ... and goes on as if it had never stopped.
+    click(model, "Command5");
+    QCOMPARE(Main.God, 1803);
+    QCOMPARE(FileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+}
+
+QTEST_MAIN(ReductionBesideModelTest)
+#include "reduction_beside_model_test.moc"
