@@ -2,6 +2,7 @@
 // Helpers shared by the window and platform tests (compiled into every Qt test program).
 
 #include "platform/msgbox.h"
+#include "platform/text_boxes.h"
 
 #include <QObject>
 #include <QString>
@@ -60,4 +61,20 @@ public:
 private:
     QTemporaryDir dir_;
     bool valid_ = false;
+};
+
+// Every Qt test program stops with a fatal message as soon as a number that is not finite is written into a
+// box or passed to the number-to-text path (ReportNonFinite, platform/text_boxes.h). While a
+// NonFiniteRecorder lives, the reports are recorded instead (for tests of the refusal itself).
+class NonFiniteRecorder {
+public:
+    NonFiniteRecorder();
+    ~NonFiniteRecorder();
+    NonFiniteRecorder(const NonFiniteRecorder&) = delete;
+    NonFiniteRecorder& operator=(const NonFiniteRecorder&) = delete;
+
+    std::vector<QString> reports;
+
+private:
+    NonFiniteHandler previous_;
 };
