@@ -58,13 +58,6 @@ W* placed(W* w, const char* name, int x, int y, int width, int height)
     return w;
 }
 
-// A box shows the start of its number, where the leading digits are.
-void Show(QLineEdit* box, const QString& text)
-{
-    box->setText(text);
-    box->setCursorPosition(0);
-}
-
 void WrongInput() { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7")); }
 
 // A motion of speed v towards the longitude alfa and latitude betta (degrees), with its sign.
@@ -241,17 +234,17 @@ void Form4::Command2_Click()
         const Parts& p = parts[k];
         if (!p.ticked)
             continue;
-        Show((this->*row.vx), NumTextQ(p.vx));
-        Show((this->*row.vy), NumTextQ(p.vy));
-        Show((this->*row.vz), NumTextQ(p.vz));
+        (this->*row.vx)->setText(NumTextQ(p.vx));
+        (this->*row.vy)->setText(NumTextQ(p.vy));
+        (this->*row.vz)->setText(NumTextQ(p.vz));
         DrawVector(p.vx, p.vy, p.vz, mv, row.r, row.g, row.b);
     }
     Main.VXsum = sx;
     Main.VYsum = sy;
     Main.VZsum = sz;
-    Show(Text34, NumTextQ(sx));
-    Show(Text35, NumTextQ(sy));
-    Show(Text36, NumTextQ(sz));
+    Text34->setText(NumTextQ(sx));
+    Text35->setText(NumTextQ(sy));
+    Text36->setText(NumTextQ(sz));
     DrawVector(sx, sy, sz, mv, 0, 0, 0);
 
     double rx = 0, ry = 0, rz = 0;
