@@ -64,13 +64,7 @@ class WindowBoxesTest : public QObject {
     std::unique_ptr<TempProgramFolder> folder_;
     std::unique_ptr<MsgRecorder> messages_;
 
-    QStringList messageTexts() const
-    {
-        QStringList l;
-        for (const auto& m : messages_->messages)
-            l << m.text + " | " + m.title;
-        return l;
-    }
+    QStringList messageTexts() const { return messages_->texts(); }
 
 private slots:
     void init()

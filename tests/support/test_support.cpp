@@ -59,6 +59,14 @@ MsgRecorder::MsgRecorder()
     });
 }
 
+QStringList MsgRecorder::texts() const
+{
+    QStringList l;
+    for (const Message& m : messages)
+        l << m.text + QStringLiteral(" | ") + m.title;
+    return l;
+}
+
 MsgRecorder::~MsgRecorder()
 {
     setMsgAnswerer(std::move(previous_));

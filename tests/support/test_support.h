@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -43,6 +44,8 @@ public:
 
     std::vector<Message> messages;
     std::deque<MsgAnswer> answers;
+    // Each message as "text | title".
+    QStringList texts() const;
     MsgAnswer defaultYesNo = MsgAnswer::Yes;
 
 private:
