@@ -223,6 +223,10 @@ void Form4::Command2_Click()
         Parts& p = parts[k];
         p.ticked = true;
         Decompose(v, alfa, betta, sign, p.vx, p.vy, p.vz);
+        if (!std::isfinite(p.vx * p.vx + p.vy * p.vy + p.vz * p.vz)) {
+            WrongInput();
+            return;
+        }
         sx += p.vx, sy += p.vy, sz += p.vz;
     }
     if (!std::isfinite(sx * sx + sy * sy + sz * sz)) {
