@@ -21,7 +21,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -521,18 +524,18 @@ void Form25::TwoBodyRunLoop()
     bool fault = false;
     for (;;) {
         const TwoBodyStatus st = run_.RunToOutput();
-        flushSteps();
+        flushSteps(st == TwoBodyStatus::Fault);
         if (st == TwoBodyStatus::Fault || run_.OutputPoint() == TwoBodyStatus::Fault) {
             fault = true;
             break;
         }
-        flushSteps();  // the pulse-rate point
+        flushSteps(false);  // the pulse-rate point
         drawBodies();
         if (Main.kodStop == 1)
             break;
         const bool repaint = refresh.elapsed() >= 40;
         if (repaint) {
-            showOutput();
+            showOutput(false);
             setUpdatesEnabled(true);
             refresh.restart();
         }
@@ -549,7 +552,7 @@ void Form25::TwoBodyRunLoop()
     }
     if (self) {
         setUpdatesEnabled(true);
-        showOutput();
+        showOutput(fault);
         running_ = false;
         for (QPushButton* b : {Command7, Command6, Command8})
             b->setEnabled(true);
@@ -589,8 +592,10 @@ QLineEdit* Form25::boxOf(TwoBodyBox b) const
 }
 
 // Paints what the steps since the last output point produced, in one pass, and shows the boxes they filled.
-void Form25::flushSteps()
+// After a failed step a value that is not finite is neither printed nor shown: its box keeps its number.
+void Form25::flushSteps(bool failed)
 {
+    auto shown = [failed](double v) { return !failed || std::isfinite(v); };
     const TwoBodyExtra& e = run_.extra;
     PictureBox* p = Picture2;
     if (!run_.points.empty() && (e.kGrafImp || e.kGrafVY || e.kGrafRemer || e.kGrafSTO || e.kGrafOTO))
@@ -600,6 +605,8 @@ void Form25::flushSteps()
     run_.points.clear();
 
     for (const TwoBodyPrint& pr : run_.prints) {
+        if (!std::all_of(std::begin(pr.v), std::end(pr.v), shown) || !shown(pr.x))
+            continue;
         switch (pr.kind) {
         case TwoBodyPrint::Kind::RedLine:
             p->Line(pr.x, 9, pr.x, -1, RGB(250, 0, 0));
@@ -621,7 +628,7 @@ void Form25::flushSteps()
     run_.prints.clear();
 
     for (int i = 0; i < static_cast<int>(TwoBodyBox::Count); ++i) {
-        if (run_.shown & (1u << i)) {
+        if ((run_.shown & (1u << i)) && shown(run_.box[i])) {
             const auto b = static_cast<TwoBodyBox>(i);
             boxOf(b)->setText(b == TwoBodyBox::Text35 ? QString::number(static_cast<int32_t>(run_.box[i]))
                                                       : NumTextQ(run_.box[i]));
@@ -630,15 +637,21 @@ void Form25::flushSteps()
     run_.shown = 0;
 }
 
-void Form25::showOutput()
+// The run's figures; after a failed step a value that is not finite is not shown (its box keeps its number).
+void Form25::showOutput(bool failed)
 {
     const TwoBodyRun& r = run_;
-    Text16->setText(CutTextQ(r.Vpl, 6));
-    Text25->setText(CutTextQ(r.Tmod / r.sekG, 6));
-    Text51->setText(CutTextQ(r.LongRel, 2));
-    Text11->setText(NumTextQ(r.F1));
-    Text41->setText(NumTextQ(Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK));
-    Text42->setText(NumTextQ(Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK));
+    const std::pair<QLineEdit*, double> figures[] = {
+        {Text16, CutDec(r.Vpl, 6)},
+        {Text25, CutDec(r.Tmod / r.sekG, 6)},
+        {Text51, CutDec(r.LongRel, 2)},
+        {Text11, r.F1},
+        {Text41, Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK},
+        {Text42, Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK},
+    };
+    for (const auto& [box, v] : figures)
+        if (!failed || std::isfinite(v))
+            box->setText(NumTextQ(v));
 }
 
 // The bodies at their new places on the orbit picture (the previous ones painted over unless the

@@ -118,8 +118,8 @@ private:
 
     void TwoBodyRunLoop();
     void copyControls();
-    void flushSteps();
-    void showOutput();
+    void flushSteps(bool failed);
+    void showOutput(bool failed);
     void drawBodies();
     void DrawOrbitGrid();
     void DrawPlotGrid();

@@ -56,15 +56,6 @@ double SignOf0(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 QString Thousands(double metres) { return NumTextQ(Fix(metres) / Main.MK); }
 
-// Long numbers are shown from their first digit once a handler has filled the boxes.
-struct ShowFromStart {
-    QWidget* form;
-    ~ShowFromStart()
-    {
-        for (QLineEdit* box : form->findChildren<QLineEdit*>()) box->setCursorPosition(0);
-    }
-};
-
 }  // namespace
 
 Form7::Form7()
@@ -312,7 +303,6 @@ bool Form7::circle(double x, double y, double r, const QColor& c)
 // "Задать положение 2-х планет".
 void Form7::Command1_Click()
 {
-    const ShowFromStart shown{this};
     MainState& m = Main;
     std::array<bool, 10> ticked{};
     for (std::size_t b = 0; b < 10; ++b) ticked[b] = Check1[b]->isChecked();
@@ -435,7 +425,6 @@ void Form7::printSled(bool first, const SledPrint& p)
 // "Сделать 1 итерацию с заданными условиями движения".
 void Form7::Command3_Click()
 {
-    const ShowFromStart shown{this};
     MainState& m = Main;
     if (!PairValid() || !PairCount()) return fail();
     Text10->setText(NumTextQ(m.NDiffur));

@@ -54,6 +54,13 @@ double TwoBodyAnalyticPeriod(double m1, double m2, double R1, int16_t kodBary, d
 bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out)
 {
     MainState& M = Main;
+    // The masses, and the cube of the distance in metres that the period takes, are checked before anything
+    // is stored.
+    const double r = in.R1 * M.MK;
+    const double m1 = M.mSol * in.m1Sol, m2 = M.mSol * in.m2Sol;
+    if (!std::isfinite(r * r * r) || m2 == 0 || !std::isfinite(m1) || !std::isfinite(m2) ||
+        !std::isfinite(m1 / m2))
+        return false;
     M.Nobj = 11;
     M.Nvyb = 11;
     M.kodMoon = 1;
@@ -64,11 +71,8 @@ bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out)
     M.R0sr[11] = in.R1 * M.MK;
     M.Betta0[11] = in.Betta1 / M.kUgol;
     M.AlfaU0[11] = in.AlfaU1 / M.kUgol;
-    M.mPl[11] = M.mSol * in.m1Sol;
-    M.mPl[13] = M.mSol * in.m2Sol;
-    const double m1 = M.mPl[11], m2 = M.mPl[13];
-    if (m2 == 0 || !std::isfinite(m1) || !std::isfinite(m2))
-        return false;
+    M.mPl[11] = m1;
+    M.mPl[13] = m2;
     if (!ElemToPos())
         return false;
     const double q = m1 / m2;
@@ -104,7 +108,7 @@ bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out)
     out.Meff = m2 * m2 * m2 / ((m1 + m2) * (m1 + m2));
     out.PeriodDays = TwoBodyAnalyticPeriod(m1, m2, M.R0sr[11], M.kodBary, M.gamma) / M.sekD;
     M.Period = out.PeriodDays;
-    return true;
+    return std::isfinite(out.PeriodDays) && std::isfinite(out.Meff);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -70,7 +70,8 @@ double TwoBodyAnalyticPeriod(double m1, double m2, double R1, int16_t kodBary, d
 // "Задать координаты и скорости" without the window: Nobj = Nvyb = 11, kodMoon = 1, kodBary, m1's
 // elements, the masses mPl(11) and mPl(13), positions and velocities of slots 11 and 0 and their
 // initial data, the barycentre in Xsled/Ysled/Zsled(14), Period in days. False (with what was stored
-// before the failure left as it is) when m2 is zero or the orbit is not an ellipse.
+// before the failure left as it is) when the orbit is not an ellipse; nothing is stored when m2 is zero, a mass
+// overflows or the distance is so large that the period overflows.
 bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out);
 
 // ---------------------------------------------------------------------------------------------------------

@@ -464,10 +464,14 @@ void Form1::Command3_Click()
                   ParseNumber(Text11->text(), screen.laeKm);
         const std::array<QLineEdit*, 11>* rows[7] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
         ok = ok && std::isfinite(screen.laeKm * 1000);
-        // Each value is scaled by at most MK on its way into the state; none may overflow there.
+        // Each value is scaled by at most MK on its way into the state, and the state's distances and speeds
+        // are squared (the shown positions are cut to MK as well): a value whose square overflows there is refused.
         for (int i = 0; ok && i <= M.Nobj_max; ++i)
-            for (int r = 0; ok && r < 7; ++r)
-                ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]) && std::isfinite(screen.grid[i][r] * M.MK);
+            for (int r = 0; ok && r < 7; ++r) {
+                ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]);
+                const double scaled = screen.grid[i][r] * M.MK;
+                ok = ok && std::isfinite(scaled * scaled);
+            }
         // In the initial-data mode the last row holds the mass ratios, from which the masses follow.
         for (int i = 0; ok && !screenElements && i <= M.Nobj_max; ++i)
             ok = screen.grid[i][6] != 0 && std::isfinite(screen.mSol / screen.grid[i][6]);

@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -54,13 +56,6 @@ W* placed(W* w, const char* name, int x, int y, int width, int height)
         w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(x, y, width, height);
     return w;
-}
-
-// A box shows the start of its number, where the leading digits are.
-void Show(QLineEdit* box, const QString& text)
-{
-    box->setText(text);
-    box->setCursorPosition(0);
 }
 
 void WrongInput() { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7")); }
@@ -206,8 +201,16 @@ void Form4::Command2_Click()
         WrongInput();
         return;
     }
+    // Every ticked motion is read and decomposed, and the sum taken, before anything is shown: a speed whose
+    // components or sum overflow is refused.
+    struct Parts {
+        bool ticked = false;
+        double vx = 0, vy = 0, vz = 0;
+    };
+    std::array<Parts, std::size(kRows)> parts;
     double sx = 0, sy = 0, sz = 0;
-    for (const Row& row : kRows) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Row& row = kRows[k];
         if (!(this->*row.check)->isChecked())
             continue;
         double v = 0, alfa = 0, betta = 0;
@@ -217,20 +220,35 @@ void Form4::Command2_Click()
             return;
         }
         const double sign = (this->*row.minus)->isChecked() ? -1 : 1;
-        double vx = 0, vy = 0, vz = 0;
-        Decompose(v, alfa, betta, sign, vx, vy, vz);
-        sx += vx, sy += vy, sz += vz;
-        Show((this->*row.vx), NumTextQ(vx));
-        Show((this->*row.vy), NumTextQ(vy));
-        Show((this->*row.vz), NumTextQ(vz));
-        DrawVector(vx, vy, vz, mv, row.r, row.g, row.b);
+        Parts& p = parts[k];
+        p.ticked = true;
+        Decompose(v, alfa, betta, sign, p.vx, p.vy, p.vz);
+        if (!std::isfinite(p.vx * p.vx + p.vy * p.vy + p.vz * p.vz)) {
+            WrongInput();
+            return;
+        }
+        sx += p.vx, sy += p.vy, sz += p.vz;
+    }
+    if (!std::isfinite(sx * sx + sy * sy + sz * sz)) {
+        WrongInput();
+        return;
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Row& row = kRows[k];
+        const Parts& p = parts[k];
+        if (!p.ticked)
+            continue;
+        (this->*row.vx)->setText(NumTextQ(p.vx));
+        (this->*row.vy)->setText(NumTextQ(p.vy));
+        (this->*row.vz)->setText(NumTextQ(p.vz));
+        DrawVector(p.vx, p.vy, p.vz, mv, row.r, row.g, row.b);
     }
     Main.VXsum = sx;
     Main.VYsum = sy;
     Main.VZsum = sz;
-    Show(Text34, NumTextQ(sx));
-    Show(Text35, NumTextQ(sy));
-    Show(Text36, NumTextQ(sz));
+    Text34->setText(NumTextQ(sx));
+    Text35->setText(NumTextQ(sy));
+    Text36->setText(NumTextQ(sz));
     DrawVector(sx, sy, sz, mv, 0, 0, 0);
 
     double rx = 0, ry = 0, rz = 0;
@@ -258,12 +276,15 @@ void Form4::Command1_Click()
             WrongInput();
             return;
         }
-    for (int i = 0; i <= M.Nobj_max; ++i)
-        if (!std::isfinite(1000 * v[0] + M.VX0[i]) || !std::isfinite(1000 * v[1] + M.VY0[i]) ||
-            !std::isfinite(1000 * v[2] + M.VZ0[i])) {
+    // The model squares every body's speed (and the startup window shows it cut to MK): a system velocity
+    // whose use overflows there is refused.
+    for (int i = 0; i <= M.Nobj_max; ++i) {
+        const double vx = 1000 * v[0] + M.VX0[i], vy = 1000 * v[1] + M.VY0[i], vz = 1000 * v[2] + M.VZ0[i];
+        if (!std::isfinite(vx * vx + vy * vy + vz * vz)) {
             WrongInput();
             return;
         }
+    }
     M.VXsys = v[0];
     M.VYsys = v[1];
     M.VZsys = v[2];

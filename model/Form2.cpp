@@ -313,7 +313,6 @@ void Form2::Form_Load()
     Text44->setText(NumTextQ(Main.God));
     Text43->setText(NumTextQ(Main.Mes));
     Text42->setText(NumTextQ(Main.Den));
-    showFromStart();
 
     // Model defaults: the test pair, no gravity pressure, retardation by velocity, refined energy.
     Main.N1 = 1;
@@ -637,14 +636,6 @@ void Form2::showStart()
         Text46->setText(NumTextQ(Main.Rv[Main.Nvyb] / Main.MK));
         Text47->setText(QStringLiteral("0"));
     }
-    showFromStart();
-}
-
-// Long numbers are shown from their first digit.
-void Form2::showFromStart()
-{
-    for (QLineEdit* box : {Text3, Text7, Text6, Text20, Text46, Text48, Text14, Text42})
-        box->setCursorPosition(0);
 }
 
 void Form2::printOnOrbitView(double x, double y, const QString& text)
@@ -725,7 +716,6 @@ int Form2::setUpAndRun()
     }
     Text48->setText(NumTextQ(Main.Period));
     Text49->setText(QStringLiteral("0"));
-    showFromStart();
 
     // The run files. A file that cannot be written stops the start with a message naming it.
     const std::string today = DateText().toStdString();

@@ -181,7 +181,6 @@ private:
 
     RunSettings readSettings() const;
     void showStart();
-    void showFromStart();
     void printOnOrbitView(double x, double y, const QString& text);
     int setUpAndRun();
     bool enterLoop();

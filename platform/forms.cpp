@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include "platform/text_boxes.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
@@ -62,6 +64,7 @@ void FormRegistry::load(const std::type_index& type, Form* f)
     }
     std::erase_if(loaded_, [](const auto& entry) { return entry.second.isNull(); });
     loaded_.emplace_back(type, f);
+    GuardTextBoxes(f);
     f->Form_Load();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include "core/basic_math.h"
+#include "platform/text_boxes.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,10 @@
 
 QString NumTextQ(double v)
 {
-    return QString::fromStdString(NumText(v));
+    const QString text = QString::fromStdString(NumText(v));
+    if (!std::isfinite(v))
+        ReportNonFinite(QStringLiteral("number text ") + text);
+    return text;
 }
 
 QString NumTextPoint(double v)

@@ -18,6 +18,10 @@
 //                                  (Format(2.345, "0.00") is "2,35"); a minus sign before a negative value
 //                                  that does not round to zero
 //
+// A number that is not finite (an infinity, NaN) has no shown form: the forms above report it
+// (ReportNonFinite, platform/text_boxes.h), the guarded boxes refuse its text ("inf", "nan") and the file
+// writer does not write it (platform/text_file.h).
+//
 // Typed text:
 //   ParseNumber accepts blanks around the number, a comma or a point as the decimal separator, a sign and an
 //   exponent ("1,5", "1.5", " -2 ", "1e3"); it refuses an empty text, two separators, grouping, letters and

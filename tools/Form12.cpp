@@ -416,7 +416,9 @@ bool Form12::readTypedObject(const CoordFrame& f)
     auto& M = Main;
     double lon = 0, lat = 0, r = 0;
     if (Option2->isChecked()) {
-        if (!ParseNumber(Text11->text(), lon) || !ParseNumber(Text12->text(), lat) || !ParseNumber(Text13->text(), r)) {
+        // The distance in metres is squared on the way back to longitude and latitude.
+        if (!ParseNumber(Text11->text(), lon) || !ParseNumber(Text12->text(), lat) || !ParseNumber(Text13->text(), r) ||
+            !std::isfinite(r * 1e6 * r * 1e6)) {
             MsgBox(QStringLiteral("Введите правильно исходные координаты"), kTitle);
             return false;
         }
@@ -427,8 +429,9 @@ bool Form12::readTypedObject(const CoordFrame& f)
         Text3->setText(thousandKm(M.Z[11]));
     } else {
         double x = 0, y = 0, z = 0;
+        // The distance in metres, the root of the sum of the squares, must exist.
         if (!ParseNumber(Text1->text(), x) || !ParseNumber(Text2->text(), y) || !ParseNumber(Text3->text(), z) ||
-            (x == 0 && y == 0 && z == 0)) {
+            (x == 0 && y == 0 && z == 0) || !std::isfinite(x * 1e6 * x * 1e6 + y * 1e6 * y * 1e6 + z * 1e6 * z * 1e6)) {
             MsgBox(QStringLiteral("Введите правильно исходные координаты"), kTitle);
             return false;
         }

@@ -128,8 +128,10 @@ void Form14::Command1_Click()
                       ParseNumber(Text5->text(), Mx) && ParseNumber(Text6->text(), MT) &&
                       ParseNumber(Text8->text(), MdAlfa) && ParseNumber(Text9->text(), MdR) &&
                       ParseNumber(Text10->text(), step);
-    // No picture scale, or an ellipse that is none: every pass could only fail to draw.
-    if (!read || Mx == 0 || !(std::fabs(e) < 1)) {
+    // No picture scale, or an ellipse that is none: every pass could only fail to draw. The series square
+    // the eccentricity of the eccentric and scale it by the radius: values whose use overflows are refused.
+    const bool finiteUse = std::isfinite(std::fabs(a) * (4 + 4 * E * E + 4 * std::fabs(E)));
+    if (!read || Mx == 0 || !(std::fabs(e) < 1) || !finiteUse) {
         MsgBox(QStringLiteral("Введите правильно данные"), kTitle);
         return;
     }

@@ -210,10 +210,14 @@ void TextFileTest::failuresKeepTheStoredFile()
     }
     QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
 
-    TextFileWriter nan;
-    QVERIFY(nan.open(path));
-    nan.print({1, std::numeric_limits<double>::quiet_NaN()});
-    QVERIFY(!nan.close());
+    {
+        NonFiniteRecorder reported;  // a number that is not finite is also reported (tests stop on it)
+        TextFileWriter nan;
+        QVERIFY(nan.open(path));
+        nan.print({1, std::numeric_limits<double>::quiet_NaN()});
+        QVERIFY(!nan.close());
+        QCOMPARE(int(reported.reports.size()), 1);
+    }
     QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
 
     TextFileWriter fine;

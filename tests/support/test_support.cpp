@@ -29,6 +29,26 @@ void typeText(QWidget* widget, const QString& text)
     }
 }
 
+namespace {
+// Installed before main: a number that is not finite stops the test at the place that wrote it.
+[[maybe_unused]] const bool nonFiniteIsFatal = [] {
+    SetNonFiniteHandler([](const QString& where) {
+        qFatal("a number that is not finite reached the number-to-text path or a box: %s", qPrintable(where));
+    });
+    return true;
+}();
+}  // namespace
+
+NonFiniteRecorder::NonFiniteRecorder()
+{
+    previous_ = SetNonFiniteHandler([this](const QString& where) { reports.push_back(where); });
+}
+
+NonFiniteRecorder::~NonFiniteRecorder()
+{
+    SetNonFiniteHandler(std::move(previous_));
+}
+
 MsgRecorder::MsgRecorder()
 {
     previous_ = setMsgAnswerer([this](const QString& text, const QString& title, MsgButtons buttons) {
@@ -40,6 +60,14 @@ MsgRecorder::MsgRecorder()
         }
         return buttons == MsgButtons::YesNo ? defaultYesNo : MsgAnswer::OK;
     });
+}
+
+QStringList MsgRecorder::texts() const
+{
+    QStringList l;
+    for (const Message& m : messages)
+        l << m.text + QStringLiteral(" | ") + m.title;
+    return l;
 }
 
 MsgRecorder::~MsgRecorder()

@@ -2,6 +2,7 @@
 // Helpers shared by the window and platform tests (compiled into every Qt test program).
 
 #include "platform/msgbox.h"
+#include "platform/text_boxes.h"
 
 #include <QObject>
 #include <QString>
@@ -50,6 +51,8 @@ public:
 
     std::vector<Message> messages;
     std::deque<MsgAnswer> answers;
+    // Each message as "text | title".
+    QStringList texts() const;
     MsgAnswer defaultYesNo = MsgAnswer::Yes;
 
 private:
@@ -73,3 +76,19 @@ private:
 // The records of a run file below the program folder: its lines (CP1251, CR LF) after the first `header`
 // lines, without empty lines; empty when the file cannot be read.
 QStringList FileRecords(const QString& relative, int header = 5);
+
+// Every Qt test program stops with a fatal message as soon as a number that is not finite is written into a
+// box or passed to the number-to-text path (ReportNonFinite, platform/text_boxes.h). While a
+// NonFiniteRecorder lives, the reports are recorded instead (for tests of the refusal itself).
+class NonFiniteRecorder {
+public:
+    NonFiniteRecorder();
+    ~NonFiniteRecorder();
+    NonFiniteRecorder(const NonFiniteRecorder&) = delete;
+    NonFiniteRecorder& operator=(const NonFiniteRecorder&) = delete;
+
+    std::vector<QString> reports;
+
+private:
+    NonFiniteHandler previous_;
+};

@@ -1,0 +1,230 @@
+// The boxes of the windows as a user reads them after the windows' own computations: every number the program
+// writes shows its first character, and a typed value whose use overflows is refused with the window's message
+// for wrong data instead of filling boxes with infinities and NaN (any such text stops the test loudly).
+
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/mass_sets.h"
+#include "core/stat_state.h"
+#include "experiments/Form18.h"
+#include "gravity_benches/Form25.h"
+#include "initial_data/Form1.h"
+#include "initial_data/Form4.h"
+#include "model/Form2.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "tests/support/test_support.h"
+#include "tools/Form12.h"
+#include "tools/Form14.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QLineEdit* box(QWidget* w, const QString& name) { return findByName<QLineEdit>(w, name); }
+
+void clickSoon(QAbstractButton* b)
+{
+    QTimer::singleShot(0, b, [b] { b->click(); });
+}
+
+// Every box of the window that the user has not edited shows its first character; returns how many of them
+// hold a text wider than the box (those whose start would otherwise be hidden).
+int checkStartsShown(QWidget* window)
+{
+    int wide = 0;
+    for (QLineEdit* b : window->findChildren<QLineEdit*>()) {
+        if (b->isModified())
+            continue;
+        const QString where = window->objectName() + '.' + b->objectName() + " = " + b->text();
+        if (b->cursorPosition() != 0) {
+            QTest::qFail(qPrintable(where + " shows its end"), __FILE__, __LINE__);
+            return -1;
+        }
+        if (b->isVisibleTo(window) && b->fontMetrics().horizontalAdvance(b->text()) > b->contentsRect().width() - 4)
+            ++wide;
+    }
+    return wide;
+}
+
+}  // namespace
+
+class WindowBoxesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<MsgRecorder> messages_;
+
+    QStringList messageTexts() const { return messages_->texts(); }
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<TempProgramFolder>();
+        QVERIFY(folder_->isValid());
+        messages_ = std::make_unique<MsgRecorder>();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+    }
+    void cleanup()
+    {
+        Main.kodStop = 1;
+        forms.resetForTests();
+        JplClose();
+        messages_.reset();
+        folder_.reset();
+    }
+
+    void numbersShowTheirStart();
+    void overflowingInputIsRefused_data();
+    void overflowingInputIsRefused();
+    void failedTwoBodyRunKeepsItsNumbers();
+};
+
+// A short model run, the optimum of a plan and a two-body run: the boxes they fill show their first character.
+void WindowBoxesTest::numbersShowTheirStart()
+{
+    Form1& f1 = forms.get<Form1>();
+    QVERIFY(checkStartsShown(&f1) >= 0);  // the grid of the default set
+
+    f1.Command1->click();  // "К моделированию"
+    Form2& f2 = forms.get<Form2>();
+    clickSoon(findByName<QAbstractButton>(&f2, "Command4"));  // "Остановить" after one output interval
+    findByName<QAbstractButton>(&f2, "Command1")->click();    // "Начать"
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    QVERIFY(Main.Tmod > 0);
+    QVERIFY(checkStartsShown(&f2) > 0);
+
+    f1.Command21->click();  // the plan window
+    Form18& f18 = forms.get<Form18>();
+    f18.Option13->click();  // a rotatable plan of two factors, its standard test, regression and optimum
+    for (int i = 1; i <= 6; ++i)
+        f18.Check3[i]->setChecked(i <= 2);
+    f18.Command14->click();
+    f18.Command4->click();
+    f18.Command1->click();
+    f18.Command5->click();
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    QCOMPARE(f18.Text4[1]->text(), QStringLiteral("-0,333333"));
+    QVERIFY(checkStartsShown(&f18) > 0);
+
+    f1.Command27->click();  // the two-body window: the Moon and the Earth, a run of one output point
+    Form25& f25 = forms.get<Form25>();
+    findByName<QAbstractButton>(&f25, "Command6")->click();
+    clickSoon(findByName<QAbstractButton>(&f25, "Command2"));
+    findByName<QAbstractButton>(&f25, "Command1")->click();
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    QVERIFY(f25.run().Tmod > 0);
+    QVERIFY(checkStartsShown(&f25) >= 0);
+}
+
+void WindowBoxesTest::overflowingInputIsRefused_data()
+{
+    QTest::addColumn<int>("row");
+    const char* const names[] = {"Form1 screen set, a position",     "Form1 screen set, a velocity",
+                                 "Form1 screen set, a mean distance", "Form4 decomposed speed",
+                                 "Form4 system velocity",             "Form12 typed distance R",
+                                 "Form12 typed X",                    "Form14 Eks2 = 1e300",
+                                 "Form14 Eks2 = -1e300",              "Form25 distance R1"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+// A value whose use overflows is refused with the window's message for wrong data; no box of any window shows
+// an infinity or NaN afterwards (the test would already have stopped at the writing of one).
+void WindowBoxesTest::overflowingInputIsRefused()
+{
+    QFETCH(int, row);
+    Form1& f1 = forms.get<Form1>();
+    auto screenSet = [&f1](bool elements, const QString& name) {
+        f1.Option7->setChecked(true);
+        (elements ? f1.Option2 : f1.Option3)->click();
+        box(&f1, name)->setText(QStringLiteral("1E+300"));
+        f1.Command3->click();
+    };
+    auto form4 = [&f1](const char* field, const char* button) {
+        f1.Command10->click();
+        Form4& f4 = forms.get<Form4>();
+        box(&f4, QString::fromLatin1(field))->setText(QStringLiteral("1E+300"));
+        findByName<QAbstractButton>(&f4, QString::fromLatin1(button))->click();
+    };
+    auto form12 = [&f1](bool polar, const char* field) {
+        f1.Command22->click();
+        Form12& f12 = forms.get<Form12>();
+        f12.Option1[11]->setChecked(true);
+        (polar ? f12.Option2 : f12.Option3)->setChecked(true);
+        box(&f12, QString::fromLatin1(field))->setText(QStringLiteral("1E+300"));
+        f12.Command6->click();
+    };
+    auto form14 = [&f1](const QString& eks2) {
+        f1.Command23->click();
+        Form14& f14 = forms.get<Form14>();
+        box(&f14, QStringLiteral("Text3"))->setText(eks2);
+        clickSoon(findByName<QAbstractButton>(&f14, "Command4"));
+        findByName<QAbstractButton>(&f14, "Command1")->click();
+    };
+    const QString form1Wrong = "Задайте правильно данные | Orvane7m";
+    const QString form4Wrong = "Введите правильно данные | Orvane7";
+    const QString form12Wrong = "Введите правильно исходные координаты | Orvane7.0";
+    const QString form14Wrong = "Введите правильно данные | Orvane7.0";
+    const QString form25Wrong = "Введите правильно данные | Orvane7mm";
+    auto form25 = [&f1] {
+        f1.Command27->click();
+        Form25& f25 = forms.get<Form25>();
+        box(&f25, QStringLiteral("Text10"))->setText(QStringLiteral("1E+300"));
+        findByName<QAbstractButton>(&f25, "Command6")->click();
+    };
+    struct Row {
+        std::function<void()> act;
+        QString message;
+        bool keepsBodies;  // the bodies' state stays as it was (the coordinate window computes the planets anew)
+    };
+    const Row rows[] = {
+        {[&] { screenSet(false, "Text1(3)"); }, form1Wrong, true},
+        {[&] { screenSet(false, "Text5(4)"); }, form1Wrong, true},
+        {[&] { screenSet(true, "Text2(5)"); }, form1Wrong, true},
+        {[&] { form4("Text4", "Command2"); }, form4Wrong, true},
+        {[&] { form4("Text1", "Command1"); }, form4Wrong, true},
+        {[&] { form12(true, "Text13"); }, form12Wrong, false},
+        {[&] { form12(false, "Text1"); }, form12Wrong, false},
+        {[&] { form14(QStringLiteral("1E+300")); }, form14Wrong, true},
+        {[&] { form14(QStringLiteral("-1E+300")); }, form14Wrong, true},
+        {form25, form25Wrong, true},
+    };
+    const MainState before = Main;
+    rows[row].act();
+    QCOMPARE(messageTexts(), QStringList{rows[row].message});
+    for (int i = 0; rows[row].keepsBodies && i <= before.Nobj_max; ++i) {
+        QCOMPARE(Main.X[i], before.X[i]);
+        QCOMPARE(Main.VX[i], before.VX[i]);
+        QCOMPARE(Main.R0sr[i], before.R0sr[i]);
+        QCOMPARE(Main.mPl[i], before.mPl[i]);
+    }
+}
+
+// A two-body run whose step fails ends with "Ошибка решения уравнений"; the boxes keep their numbers.
+void WindowBoxesTest::failedTwoBodyRunKeepsItsNumbers()
+{
+    forms.get<Form1>().Command27->click();
+    Form25& f25 = forms.get<Form25>();
+    findByName<QAbstractButton>(&f25, "Command6")->click();
+    box(&f25, "Text4")->setText(QStringLiteral("0"));  // m1 without mass: its speed has no value
+    findByName<QAbstractButton>(&f25, "Command6")->click();
+    findByName<QAbstractButton>(&f25, "Command1")->click();
+    QCOMPARE(messageTexts(), QStringList{"Ошибка решения уравнений | Orvane7mm"});
+    for (QLineEdit* b : f25.findChildren<QLineEdit*>())
+        QVERIFY2(!IsNonFiniteText(b->text()), qPrintable(b->objectName() + " = " + b->text()));
+}
+
+QTEST_MAIN(WindowBoxesTest)
+#include "window_boxes_test.moc"
