@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -89,7 +90,7 @@ void PictureBox::PSet(double x, double y, const QColor& c)
     }
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn();
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2)
@@ -108,7 +109,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
         painter.drawLine(a, b);
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    drawn();
 }
 
 void PictureBox::LineBox(double x1, double y1, double x2, double y2, bool fill)
@@ -130,7 +131,7 @@ void PictureBox::LineBox(double x1, double y1, double x2, double y2, const QColo
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    drawn();
 }
 
 void PictureBox::Circle(double x, double y, double r)
@@ -143,13 +144,63 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
     if (keepRecord_)
         record_.push_back({PictureRecordItem::Kind::Circle, x, y, r, QString(), c});
     const double radius = std::fabs(r * image_.width() / width_);
-    QPainter painter(&image_);
-    painter.setPen(QPen(c, DrawWidth));
-    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-    painter.drawEllipse(pixelCentre(toPixel(x, y)), radius, radius);
+    const QPointF centre = pixelCentre(toPixel(x, y));
+    if (!stampCircle(centre, radius, c, fill)) {
+        QPainter painter(&image_);
+        painter.setPen(QPen(c, DrawWidth));
+        painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(centre, radius, radius);
+    }
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn();
+}
+
+// A circle of at most kStampRadius pixels in opaque colours is drawn once about a pixel centre of a
+// small picture of its own and then copied pixel by pixel: the same circle has the same pixels wherever
+// it lies (and costs a few copies instead of a painter's work). False when the circle is not such one.
+bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill)
+{
+    constexpr double kStampRadius = 16;
+    constexpr double kFar = 1e6;  // a centre beyond this many pixels is left to the painter's clipping
+    if (!(radius <= kStampRadius) || DrawWidth > 4 || c.alpha() != 255 || (fill && fill->alpha() != 255) ||
+        !(std::fabs(centre.x()) < kFar && std::fabs(centre.y()) < kFar))
+        return false;
+    const QRgb pen = c.rgb(), inside = fill ? fill->rgb() : 0;
+    auto same = [&](const Stamp& s) {
+        return s.radius == radius && s.width == DrawWidth && s.pen == pen && s.filled == fill.has_value() &&
+               s.fill == inside;
+    };
+    auto it = std::find_if(stamps_.begin(), stamps_.end(), same);
+    if (it == stamps_.end()) {
+        constexpr std::size_t kStamps = 256;
+        if (stamps_.size() >= kStamps)
+            stamps_.clear();
+        const int half = int(std::ceil(radius)) + DrawWidth + 2;
+        QImage shape(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter painter(&shape);
+            painter.setPen(QPen(c, DrawWidth));
+            painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+            painter.drawEllipse(QPointF(half + 0.5, half + 0.5), radius, radius);
+        }
+        Stamp stamp{radius, DrawWidth, pen, inside, fill.has_value(), {}};
+        for (int j = 0; j < shape.height(); ++j)
+            for (int i = 0; i < shape.width(); ++i)
+                if (const QRgb p = shape.pixel(i, j); qAlpha(p) == 255)
+                    stamp.pixels.push_back({QPoint(i - half, j - half), p});
+        stamps_.push_back(std::move(stamp));
+        it = stamps_.end() - 1;
+    }
+    const int cx = int(std::floor(centre.x())), cy = int(std::floor(centre.y()));
+    const int w = image_.width(), h = image_.height();
+    for (const auto& [offset, colour] : it->pixels) {
+        const int px = cx + offset.x(), py = cy + offset.y();
+        if (px >= 0 && py >= 0 && px < w && py < h)
+            reinterpret_cast<QRgb*>(image_.scanLine(py))[px] = colour;
+    }
+    return true;
 }
 
 namespace {
@@ -180,7 +231,7 @@ void PictureBox::Arc(double x, double y, double r, double start, double end, con
     painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn();
 }
 
 void PictureBox::Sector(double x, double y, double r, double start, double end, const QColor& c,
@@ -195,7 +246,7 @@ void PictureBox::Sector(double x, double y, double r, double start, double end, 
     painter.drawPie(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn();
 }
 
 void PictureBox::Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill)
@@ -210,7 +261,7 @@ void PictureBox::Ellipse(double x, double y, double r, double aspect, const QCol
     painter.drawEllipse(pixelCentre(toPixel(x, y)), rx, ry);
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn();
 }
 
 void PictureBox::printText(const QString& text, bool newLine)
@@ -234,7 +285,7 @@ void PictureBox::printText(const QString& text, bool newLine)
             CurrentY += fm.height() * height_ / image_.height();
         }
     }
-    update();
+    drawn();
 }
 
 void PictureBox::Print(const QString& text)
@@ -253,7 +304,7 @@ void PictureBox::Cls()
     record_.clear();
     CurrentX = 0;
     CurrentY = 0;
-    update();
+    drawn();
 }
 
 QColor PictureBox::Point(double x, double y) const
@@ -274,6 +325,29 @@ void PictureBox::setPicture(const QImage& picture)
 {
     QPainter painter(&image_);
     painter.drawImage(0, 0, picture);
+    drawn();
+}
+
+void PictureBox::drawn()
+{
+    if (repaintHeld_)
+        unshown_ = true;
+    else
+        update();
+}
+
+void PictureBox::holdRepaint(bool hold)
+{
+    repaintHeld_ = hold;
+    if (!hold)
+        showDrawing();
+}
+
+void PictureBox::showDrawing()
+{
+    if (!unshown_)
+        return;
+    unshown_ = false;
     update();
 }
 
