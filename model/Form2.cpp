@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <tuple>
 
 #include <chrono>
@@ -823,7 +824,8 @@ void Form2::holdDisplay(bool hold)
         view_ = {};
         pendingTexts_.clear();
         testStepMade_ = testUndrawn_ = false;
-        lastShown_ = std::chrono::steady_clock::now();
+        nextShow_ = std::chrono::steady_clock::now() + std::chrono::microseconds(1000000 / kShowsPerSecond);
+        shown_ = false;
     } else {
         copyTestHistory();
         if (testUndrawn_ && !isUnloaded())
@@ -840,6 +842,7 @@ void Form2::showBox(QLineEdit* box, const QString& text)
 {
     if (!displayHeld_) {
         box->setText(text);
+        box->setCursorPosition(0);
         return;
     }
     for (auto& [pending, t] : pendingTexts_)
@@ -853,33 +856,37 @@ void Form2::showBox(QLineEdit* box, const QString& text)
 // The boxes filled with what the run found since they were last filled, and the pictures repainted.
 void Form2::showRun()
 {
-    for (const auto& [box, text] : pendingTexts_)
+    // Long numbers are shown from their first digit.
+    auto set = [](QLineEdit* box, const QString& text) {
         box->setText(text);
+        box->setCursorPosition(0);
+    };
+    for (const auto& [box, text] : pendingTexts_)
+        set(box, text);
     pendingTexts_.clear();
     RunView& v = view_;
     if (v.progress) {
-        Text1->setText(NumTextQ(v.years));
-        Text50->setText(NumTextQ(v.hours));
-        Text44->setText(NumTextQ(v.god));
-        Text43->setText(NumTextQ(v.mes));
-        Text42->setText(NumTextQ(v.den));
-        Text14->setText(NumTextQ(v.jd));
+        set(Text1, NumTextQ(v.years));
+        set(Text50, NumTextQ(v.hours));
+        set(Text44, NumTextQ(v.god));
+        set(Text43, NumTextQ(v.mes));
+        set(Text42, NumTextQ(v.den));
+        set(Text14, NumTextQ(v.jd));
         if (v.longitudeOk)
-            Text2->setText(NumTextQ(v.longitude));
+            set(Text2, NumTextQ(v.longitude));
     }
     if (v.position) {
-        Text11->setText(NumTextQ(v.x));
-        Text12->setText(NumTextQ(v.y));
-        Text30->setText(NumTextQ(v.z));
+        set(Text11, NumTextQ(v.x));
+        set(Text12, NumTextQ(v.y));
+        set(Text30, NumTextQ(v.z));
     }
     if (v.energy) {
-        Text19->setText(NumTextQ(v.energyPercent));
-        Text41->setText(NumTextQ(v.momentumPercent));
+        set(Text19, NumTextQ(v.energyPercent));
+        set(Text41, NumTextQ(v.momentumPercent));
     }
     v.progress = v.position = v.energy = false;
     Picture1->showDrawing();
     Picture2->showDrawing();
-    lastShown_ = std::chrono::steady_clock::now();
 }
 
 // After every step: the orbit measurement; what it found is shown, and an apsis from the third perihelion on
@@ -1026,7 +1033,7 @@ bool Form2::outputInterval()
     if (isUnloaded())
         return false;
     const auto now = std::chrono::steady_clock::now();
-    const bool show = now - lastShown_ >= std::chrono::microseconds(1000000 / kShowsPerSecond);
+    const bool show = now >= nextShow_;
     copyTestHistory();
     if (show && testUndrawn_)
         drawTestDisplay();
@@ -1057,8 +1064,11 @@ bool Form2::outputInterval()
         showPosition();
     if (Check12->isChecked())
         energyCheck();
-    if (show)
+    if (show) {
         showRun();
+        shown_ = true;
+        shownAt_ = now;
+    }
     return !isUnloaded();
 }
 
@@ -1149,6 +1159,16 @@ bool Form2::pumpEvents()
     const auto z = Main.Z;
     const int16_t kmax = Stat.kmax;
     const bool left = DoEvents();
+    if (shown_) {
+        // The next show waits for the time of the last one (its repaint included) many times over, but
+        // not above a second (the pump may have run a long handler of another window).
+        shown_ = false;
+        using Duration = std::chrono::steady_clock::duration;
+        const Duration took = std::chrono::steady_clock::now() - shownAt_;
+        nextShow_ = shownAt_ + std::clamp<Duration>(took * kShowCostFactor,
+                                                    std::chrono::microseconds(1000000 / kShowsPerSecond),
+                                                    std::chrono::seconds(1));
+    }
     Main.X = x;
     Main.Z = z;
     Stat.kmax = kmax;

@@ -8,10 +8,12 @@
 //
 // While a run goes, everything it draws goes into the pictures at once, but the window shows it (the
 // pictures repainted, the boxes filled, the test display drawn) at most kShowsPerSecond times a second
-// of real time, and once more when the run ends, stopped or not: then the boxes hold what the last
-// output interval and the last measurement found and the test display is that of the last step. The
-// stored history that the pair bench reads (Xk, Yk, Zk, Tr) is that of the last step with "текст теста"
-// at every output interval and at the end of the run.
+// of real time, and never sooner after a show than kShowCostFactor times what that show took with its
+// repaint, up to a second (so that on a slow screen, too, showing takes a small share of the run); and
+// once more when the run ends, stopped or not: then the boxes hold what the last output interval and the
+// last measurement found, and the test display is that of the last step. The stored history that the
+// pair bench reads (Xk, Yk, Zk, Tr) is that of the last step with "текст теста" at every output interval
+// and at the end of the run.
 
 #include "platform/forms.h"
 
@@ -43,6 +45,7 @@ public:
     Form2();
 
     static constexpr int kShowsPerSecond = 25;
+    static constexpr int kShowCostFactor = 50;
 
     // Whether a model run is going (in this window or in one that was closed while its run unwinds).
     static bool runActive();
@@ -242,5 +245,7 @@ private:
     std::vector<std::pair<QLineEdit*, QString>> pendingTexts_;  // texts of the measurement, in order
     bool testStepMade_ = false;  // a step with "текст теста" since the history was last copied
     bool testUndrawn_ = false;   // ... since the test display was last drawn
-    std::chrono::steady_clock::time_point lastShown_;
+    std::chrono::steady_clock::time_point nextShow_;  // no show before this time
+    std::chrono::steady_clock::time_point shownAt_;   // the start of the output interval that showed
+    bool shown_ = false;                              // ... since the last event pump
 };

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +92,7 @@ void PictureBox::PSet(double x, double y, const QColor& c)
     }
     CurrentX = x;
     CurrentY = y;
-    drawn();
+    drawn(QRectF(p, p));
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2)
@@ -109,7 +111,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
         painter.drawLine(a, b);
     CurrentX = x2;
     CurrentY = y2;
-    drawn();
+    drawn(QRectF(a, b).normalized());
 }
 
 void PictureBox::LineBox(double x1, double y1, double x2, double y2, bool fill)
@@ -131,7 +133,7 @@ void PictureBox::LineBox(double x1, double y1, double x2, double y2, const QColo
     }
     CurrentX = x2;
     CurrentY = y2;
-    drawn();
+    drawn(r);
 }
 
 void PictureBox::Circle(double x, double y, double r)
@@ -153,7 +155,7 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
     }
     CurrentX = x;
     CurrentY = y;
-    drawn();
+    drawn(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 // A circle of at most kStampRadius pixels in opaque colours is drawn once about a pixel centre of a
@@ -172,6 +174,11 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
                s.fill == inside;
     };
     auto it = std::find_if(stamps_.begin(), stamps_.end(), same);
+    if (it != stamps_.end() && it != stamps_.begin()) {
+        // The stamps in use come first (a few of them are met again and again).
+        std::iter_swap(it, it - 1);
+        --it;
+    }
     if (it == stamps_.end()) {
         constexpr std::size_t kStamps = 256;
         if (stamps_.size() >= kStamps)
@@ -195,10 +202,12 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
     }
     const int cx = int(std::floor(centre.x())), cy = int(std::floor(centre.y()));
     const int w = image_.width(), h = image_.height();
+    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const auto& [offset, colour] : it->pixels) {
         const int px = cx + offset.x(), py = cy + offset.y();
         if (px >= 0 && py >= 0 && px < w && py < h)
-            reinterpret_cast<QRgb*>(image_.scanLine(py))[px] = colour;
+            bits[py * stride + px] = colour;
     }
     return true;
 }
@@ -231,7 +240,7 @@ void PictureBox::Arc(double x, double y, double r, double start, double end, con
     painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
     CurrentX = x;
     CurrentY = y;
-    drawn();
+    drawn(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 void PictureBox::Sector(double x, double y, double r, double start, double end, const QColor& c,
@@ -246,7 +255,7 @@ void PictureBox::Sector(double x, double y, double r, double start, double end, 
     painter.drawPie(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
     CurrentX = x;
     CurrentY = y;
-    drawn();
+    drawn(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 void PictureBox::Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill)
@@ -258,10 +267,11 @@ void PictureBox::Ellipse(double x, double y, double r, double aspect, const QCol
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth));
     painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-    painter.drawEllipse(pixelCentre(toPixel(x, y)), rx, ry);
+    const QPointF centre = pixelCentre(toPixel(x, y));
+    painter.drawEllipse(centre, rx, ry);
     CurrentX = x;
     CurrentY = y;
-    drawn();
+    drawn(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry));
 }
 
 void PictureBox::printText(const QString& text, bool newLine)
@@ -330,10 +340,31 @@ void PictureBox::setPicture(const QImage& picture)
 
 void PictureBox::drawn()
 {
-    if (repaintHeld_)
-        unshown_ = true;
-    else
-        update();
+    drawn(QRectF(image_.rect()));
+}
+
+// The pixels in `area` (and a pen's width about it) have changed: repainted at once, or while the repaint
+// is held, their tiles are kept for showDrawing().
+void PictureBox::drawn(const QRectF& area)
+{
+    const QRect whole = image_.rect();
+    constexpr double kFar = 1e6;
+    QRect changed = whole;
+    if (std::fabs(area.left()) < kFar && std::fabs(area.right()) < kFar && std::fabs(area.top()) < kFar &&
+        std::fabs(area.bottom()) < kFar) {
+        const int m = DrawWidth + 2;
+        changed = area.toAlignedRect().adjusted(-m, -m, m, m) & whole;
+    }
+    if (changed.isEmpty())
+        return;
+    if (!repaintHeld_) {
+        update(changed);
+        return;
+    }
+    const int tw = (whole.width() + kTiles - 1) / kTiles, th = (whole.height() + kTiles - 1) / kTiles;
+    for (int ty = changed.top() / th; ty <= changed.bottom() / th; ++ty)
+        for (int tx = changed.left() / tw; tx <= changed.right() / tw; ++tx)
+            unshown_.set(std::size_t(ty * kTiles + tx));
 }
 
 void PictureBox::holdRepaint(bool hold)
@@ -345,16 +376,31 @@ void PictureBox::holdRepaint(bool hold)
 
 void PictureBox::showDrawing()
 {
-    if (!unshown_)
+    if (unshown_.none())
         return;
-    unshown_ = false;
-    update();
+    const QRect whole = image_.rect();
+    const int tw = (whole.width() + kTiles - 1) / kTiles, th = (whole.height() + kTiles - 1) / kTiles;
+    QRegion region;
+    for (int ty = 0; ty < kTiles; ++ty)
+        for (int tx = 0; tx < kTiles;) {
+            if (!unshown_.test(std::size_t(ty * kTiles + tx))) {
+                ++tx;
+                continue;
+            }
+            const int first = tx;
+            while (tx < kTiles && unshown_.test(std::size_t(ty * kTiles + tx)))
+                ++tx;
+            region += QRect(first * tw, ty * th, (tx - first) * tw, th) & whole;
+        }
+    unshown_.reset();
+    update(region);
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* e)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    for (const QRect& r : e->region())
+        painter.drawImage(r.topLeft(), image_, r);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e)

@@ -55,6 +55,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -131,6 +132,7 @@ protected:
 private:
     void printText(const QString& text, bool newLine);
     void drawn();
+    void drawn(const QRectF& area);
     bool stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill);
 
     // The pixels of a small circle about the pixel (0, 0): offsets and colours.
@@ -148,6 +150,7 @@ private:
     bool keepRecord_ = false;
     std::vector<PictureRecordItem> record_;
     bool repaintHeld_ = false;
-    bool unshown_ = false;  // drawn while the repaint was held, not yet shown
+    static constexpr int kTiles = 16;      // the picture as kTiles x kTiles tiles
+    std::bitset<kTiles * kTiles> unshown_;  // tiles drawn on while the repaint was held, not yet shown
     std::vector<Stamp> stamps_;
 };

@@ -153,8 +153,8 @@ void RunDisplayTest::testTextChangesOnlyWhatIsShown()
     QVERIFY(lastLines);
 }
 
-// A run stopped at an output interval far into it (ten steps per interval, 300 intervals): every box of the progress,
-// the position and the energy shows what that interval found.
+// A run stopped at an output interval far into it (ten steps per interval, 300 intervals): every box of
+// the progress, the position and the energy shows what that interval found, from its first digit.
 void RunDisplayTest::stoppedRunShowsItsLastInterval()
 {
     tick("Check12", true);
@@ -178,8 +178,11 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
         {"Text41", NumTextQ(MomentumPercent())},
         {"Text34", NumTextQ(Stat.Nobor)},
     };
-    for (const auto& [box, t] : expected)
+    for (const auto& [box, t] : expected) {
         QVERIFY2(text(box) == t, qPrintable(QString("%1: %2, expected %3").arg(box, text(box), t)));
+        if (t.size() > 1)  // a long number shows its first digit
+            QVERIFY2(control<QLineEdit>(box)->cursorPosition() == 0, box);
+    }
 }
 
 // An output interval at every step for 2000 steps, the windows processing events after each: the orbit
