@@ -4,41 +4,13 @@
 // when a run ends, stopped or at its end year, the boxes show what its last output interval found; and
 // the window is not repainted at every output interval of a run that pumps events at every step.
 
-#include "app/workbench.h"
-#include "core/de405.h"
-#include "core/main_state.h"
-#include "core/stat_state.h"
-#include "initial_data/Form1.h"
-#include "model/Form2.h"
 #include "model/run_output.h"
 #include "model/test_display.h"
-#include "platform/forms.h"
 #include "platform/numbers.h"
-#include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "platform/text_file.h"
-#include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
-
-#include <QCheckBox>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QtTest>
-
-#include <memory>
+#include "tests/model/form2_window.h"
 
 namespace {
-
-// The records of an orbit-measurement file (its lines after the header).
-QStringList records(const QString& relative)
-{
-    QFile f(ProgramPath(relative));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(5);
-}
 
 // Counts the paint events of the widgets it watches.
 class PaintCounter : public QObject {
@@ -54,53 +26,12 @@ public:
 
 }  // namespace
 
-class RunDisplayTest : public QObject {
+class RunDisplayTest : public Form2Window {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form2* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    QString text(const QString& name) { return control<QLineEdit>(name)->text(); }
-    void setText(const QString& name, const QString& t) { control<QLineEdit>(name)->setText(t); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
-    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    // "Остановить" pressed at the n-th time the windows process events from now on.
-    void stopAt(int n)
-    {
-        if (n <= 1) {
-            QTimer::singleShot(0, f_, [this] { click("Command4"); });
-            return;
-        }
-        QTimer::singleShot(0, f_, [this, n] { stopAt(n - 1); });
-    }
-
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        LoadInitialState();
-        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
-        f_ = &forms.get<Form2>();
-        QVERIFY(QTest::qWaitForWindowActive(f_));
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void testTextChangesOnlyWhatIsShown();
     void stoppedRunShowsItsLastInterval();
@@ -129,7 +60,7 @@ void RunDisplayTest::testTextChangesOnlyWhatIsShown()
         click("Command1");
         QCOMPARE(messages_->messages.size(), std::size_t(0));
         QCOMPARE(Main.God, 1802);
-        files[ticked] = records(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(ticked + 1));
+        files[ticked] = RunFileRecords(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(ticked + 1));
         QCOMPARE(text("Text44"), QStringLiteral("1801"));
         QCOMPARE(text("Text34"), NumTextQ(Stat.Nobor));
         QCOMPARE(text("Text19"), NumTextQ(EnergyPercent()));
