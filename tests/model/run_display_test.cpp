@@ -1,7 +1,8 @@
 // What the modelling window shows of a run, as a user starts it: "текст теста" changes what is shown,
 // never the run (the orbit-measurement file of a run with a gravity-pressure law and the stored history
 // is the same with and without it, and the pair bench's copy of the history is that of the last step);
-// when a run ends, stopped or at its end year, the boxes show what its last output interval found; and
+// when a run ends, the boxes show what its last output interval found, long numbers from their first
+// digit; and
 // the window is not repainted at every output interval of a run that pumps events at every step.
 
 #include "model/run_output.h"
@@ -38,9 +39,9 @@ private slots:
     void notRepaintedAtEveryInterval();
 };
 
-// One year with Weber's law and the stored-history retardation, the energy recorded at every output
-// interval: the orbit file is the same with "текст теста" ticked; the history copy is the last step's;
-// the boxes show the last output interval (in 1801, while the run ended in 1802).
+// Weber's law with the stored-history retardation, the energy recorded at every output interval (100
+// steps), the run stopped at its 40th output interval: the orbit file is the same with "текст теста"
+// ticked; the history copy is the last step's; the boxes show the last interval.
 void RunDisplayTest::testTextChangesOnlyWhatIsShown()
 {
     QStringList files[2];
@@ -51,21 +52,22 @@ void RunDisplayTest::testTextChangesOnlyWhatIsShown()
         tick("Check21", ticked == 1);
         f_->Picture1->keepRecord(ticked == 1);
         setText("Text8", QString::number(ticked + 1));  // the experiment number names the file
-        setText("Text40", "1801");
+        setText("Text37", "100");
         setText("Text39", "10");
         Main.kodPgr = 2;
         Main.kPgr1 = 0.5;
         Main.kPgr2 = 1;
         Main.kodDX = 3;
+        stopAt(41);  // the set-up's own pass of the event pump, then 40 output intervals
         click("Command1");
         QCOMPARE(messages_->messages.size(), std::size_t(0));
-        QCOMPARE(Main.God, 1802);
+        QCOMPARE(Main.kodStop, int16_t(1));
         files[ticked] = RunFileRecords(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(ticked + 1));
-        QCOMPARE(text("Text44"), QStringLiteral("1801"));
+        QCOMPARE(text("Text14"), NumTextQ(Main.JD));
         QCOMPARE(text("Text34"), NumTextQ(Stat.Nobor));
         QCOMPARE(text("Text19"), NumTextQ(EnergyPercent()));
     }
-    QVERIFY2(files[0].size() >= 10, qPrintable(QString::number(files[0].size())));
+    QVERIFY2(files[0].size() >= 40, qPrintable(QString::number(files[0].size())));
     QCOMPARE(files[1], files[0]);
 
     // The copy of the history is the one the last step leaves.
