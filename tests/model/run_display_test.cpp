@@ -2,8 +2,8 @@
 // never the run (the orbit-measurement file of a run with a gravity-pressure law and the stored history
 // is the same with and without it, and the pair bench's copy of the history is that of the last step);
 // when a run ends, the boxes show what its last output interval found, long numbers from their first
-// digit; and
-// the window is not repainted at every output interval of a run that pumps events at every step.
+// digit; and the window is not repainted at every output interval of a run that pumps events at every
+// step.
 
 #include "model/run_output.h"
 #include "model/test_display.h"
