@@ -45,7 +45,7 @@ public:
     Form2();
 
     static constexpr int kShowsPerSecond = 25;
-    static constexpr int kShowCostFactor = 50;
+    static constexpr int kShowCostFactor = 100;
 
     // Whether a model run is going (in this window or in one that was closed while its run unwinds).
     static bool runActive();

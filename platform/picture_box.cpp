@@ -165,10 +165,10 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
 {
     constexpr double kStampRadius = 16;
     constexpr double kFar = 1e6;  // a centre beyond this many pixels is left to the painter's clipping
-    if (!(radius <= kStampRadius) || DrawWidth > 4 || c.alpha() != 255 || (fill && fill->alpha() != 255) ||
+    const QRgb pen = c.rgba(), inside = fill ? fill->rgba() : 0;
+    if (!(radius <= kStampRadius) || DrawWidth > 4 || qAlpha(pen) != 255 || (fill && qAlpha(inside) != 255) ||
         !(std::fabs(centre.x()) < kFar && std::fabs(centre.y()) < kFar))
         return false;
-    const QRgb pen = c.rgb(), inside = fill ? fill->rgb() : 0;
     auto same = [&](const Stamp& s) {
         return s.radius == radius && s.width == DrawWidth && s.pen == pen && s.filled == fill.has_value() &&
                s.fill == inside;
@@ -192,11 +192,21 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
             painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
             painter.drawEllipse(QPointF(half + 0.5, half + 0.5), radius, radius);
         }
-        Stamp stamp{radius, DrawWidth, pen, inside, fill.has_value(), {}};
+        // The painted pixels as runs along the rows.
+        Stamp stamp{radius, DrawWidth, pen, inside, fill.has_value(), {}, {}};
         for (int j = 0; j < shape.height(); ++j)
-            for (int i = 0; i < shape.width(); ++i)
-                if (const QRgb p = shape.pixel(i, j); qAlpha(p) == 255)
-                    stamp.pixels.push_back({QPoint(i - half, j - half), p});
+            for (int i = 0; i < shape.width(); ++i) {
+                const QRgb p = shape.pixel(i, j);
+                if (qAlpha(p) != 255)
+                    continue;
+                const bool extends = !stamp.runs.empty() && stamp.runs.back().dy == j - half &&
+                                     stamp.runs.back().dx + stamp.runs.back().length == i - half;
+                if (extends)
+                    ++stamp.runs.back().length;
+                else
+                    stamp.runs.push_back({i - half, j - half, 1, int(stamp.colours.size())});
+                stamp.colours.push_back(p);
+            }
         stamps_.push_back(std::move(stamp));
         it = stamps_.end() - 1;
     }
@@ -204,10 +214,12 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
     const int w = image_.width(), h = image_.height();
     QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    for (const auto& [offset, colour] : it->pixels) {
-        const int px = cx + offset.x(), py = cy + offset.y();
-        if (px >= 0 && py >= 0 && px < w && py < h)
-            bits[py * stride + px] = colour;
+    for (const Stamp::Run& run : it->runs) {
+        const int py = cy + run.dy;
+        const int from = std::max(cx + run.dx, 0), to = std::min(cx + run.dx + run.length, w);
+        if (py < 0 || py >= h || from >= to)
+            continue;
+        std::copy_n(it->colours.data() + run.colour + (from - cx - run.dx), to - from, bits + py * stride + from);
     }
     return true;
 }

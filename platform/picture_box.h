@@ -135,13 +135,18 @@ private:
     void drawn(const QRectF& area);
     bool stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill);
 
-    // The pixels of a small circle about the pixel (0, 0): offsets and colours.
+    // The pixels of a small circle about the pixel (0, 0): runs of pixels along the rows, their colours
+    // one after the other.
     struct Stamp {
         double radius;
         int width;
         QRgb pen, fill;
         bool filled;
-        std::vector<std::pair<QPoint, QRgb>> pixels;
+        struct Run {
+            int dx, dy, length, colour;  // the run starts at (dx, dy); its first colour is colours[colour]
+        };
+        std::vector<Run> runs;
+        std::vector<QRgb> colours;
     };
 
     QImage image_;
