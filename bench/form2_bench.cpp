@@ -1,8 +1,8 @@
 // What the modelling window costs: the default run (Mercury measured, 1 January 1801 to the end of 2000,
 // step 3600 s divided by 1000 near the apsides and nodes, output every 1000 steps, "Анимация" on) started
 // from the window as a user starts it, against the same run's loop without windows: the same state, the
-// same orbit measurement, no output interval and no event pump. The two run in turn, twice; prints the
-// better time of each and their ratio.
+// same orbit measurement, no output interval and no event pump. The two run in turn, three times; prints
+// the best time of each and their ratio.
 //
 //   form2_bench [end year] [text]   an end year other than 2000 for a shorter run; "text" ticks
 //                                    "текст теста" for the window's run
@@ -112,11 +112,11 @@ int main(int argc, char** argv)
     f.Text40->setText(endYear);
     f.Check21->setChecked(testText);
 
-    // The window's run and the loop alone in turn, twice; the better time of each counts (the machine may
-    // be shared, and a busy spell then slows one run, not the figure).
+    // The window's run and the loop alone in turn, three times; the best time of each counts (the machine
+    // may be shared, and a busy spell then slows one run, not the figure).
     Times window{1e30, 1e30}, bare{1e30, 1e30};
     bool same = true;
-    for (int rep = 0; rep < 2; ++rep) {
+    for (int rep = 0; rep < 3; ++rep) {
         Start start;
         const Times w = WindowRun(f, start);
         if (!start.taken) {
