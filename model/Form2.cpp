@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <tuple>
 
 #include <chrono>
@@ -796,8 +797,92 @@ bool Form2::enterLoop()
     hooks.measureStep = [this] { measureStep(); };
     hooks.testDisplay = [this] { testDisplay(); };
     hooks.testMode = [this] { testMode(); };
+    struct Display {
+        Form2* form;
+        bool held;
+        ~Display()
+        {
+            if (held)
+                form->holdDisplay(false);
+        }
+    } display{this, !displayHeld_};
+    holdDisplay(true);
     const RunEnd end = RunLoop(hooks);
     return end != RunEnd::NoWindow && end != RunEnd::Busy && !isUnloaded();
+}
+
+// During a run the window's repaint waits for showRun(); the end of the hold shows the final state.
+void Form2::holdDisplay(bool hold)
+{
+    if (hold == displayHeld_)
+        return;
+    if (hold) {
+        view_ = {};
+        pendingTexts_.clear();
+        testStepMade_ = testUndrawn_ = false;
+        nextShow_ = std::chrono::steady_clock::now() + std::chrono::microseconds(1000000 / kShowsPerSecond);
+        shown_ = false;
+    } else {
+        copyTestHistory();
+        if (testUndrawn_ && !isUnloaded())
+            drawTestDisplay();
+        showRun();
+    }
+    displayHeld_ = hold;
+    Picture1->holdRepaint(hold);
+    Picture2->holdRepaint(hold);
+}
+
+// A box's text, at once or, during a run, when the window next shows the run.
+void Form2::showBox(QLineEdit* box, const QString& text)
+{
+    if (!displayHeld_) {
+        box->setText(text);
+        box->setCursorPosition(0);
+        return;
+    }
+    for (auto& [pending, t] : pendingTexts_)
+        if (pending == box) {
+            t = text;
+            return;
+        }
+    pendingTexts_.emplace_back(box, text);
+}
+
+// The boxes filled with what the run found since they were last filled, and the pictures repainted.
+void Form2::showRun()
+{
+    // Long numbers are shown from their first digit.
+    auto set = [](QLineEdit* box, const QString& text) {
+        box->setText(text);
+        box->setCursorPosition(0);
+    };
+    for (const auto& [box, text] : pendingTexts_)
+        set(box, text);
+    pendingTexts_.clear();
+    RunView& v = view_;
+    if (v.progress) {
+        set(Text1, NumTextQ(v.years));
+        set(Text50, NumTextQ(v.hours));
+        set(Text44, NumTextQ(v.god));
+        set(Text43, NumTextQ(v.mes));
+        set(Text42, NumTextQ(v.den));
+        set(Text14, NumTextQ(v.jd));
+        if (v.longitudeOk)
+            set(Text2, NumTextQ(v.longitude));
+    }
+    if (v.position) {
+        set(Text11, NumTextQ(v.x));
+        set(Text12, NumTextQ(v.y));
+        set(Text30, NumTextQ(v.z));
+    }
+    if (v.energy) {
+        set(Text19, NumTextQ(v.energyPercent));
+        set(Text41, NumTextQ(v.momentumPercent));
+    }
+    v.progress = v.position = v.energy = false;
+    Picture1->showDrawing();
+    Picture2->showDrawing();
 }
 
 // After every step: the orbit measurement; what it found is shown, and an apsis from the third perihelion on
@@ -832,40 +917,40 @@ void Form2::showMeasurement(const MeasureResult& r)
     auto cut = [mk](double v) { return NumTextQ(Fix(v * mk) / mk); };
     auto km = [mk](double v) { return NumTextQ(Fix(v) / mk); };
     if (r.periodRefRenewed)
-        Text48->setText(cut(Main.PeriodRef));
+        showBox(Text48, cut(Main.PeriodRef));
     if (r.node) {
-        Text24->setText(cut(Main.AlfaU));
-        Text23->setText(cut((Main.AlfaU - Main.AlfaUref) * 3600));
+        showBox(Text24, cut(Main.AlfaU));
+        showBox(Text23, cut((Main.AlfaU - Main.AlfaUref) * 3600));
         if (r.ascendingNode) {
-            Text33->setText(NumTextQ(r.nodeDate.god));
-            Text32->setText(NumTextQ(r.nodeDate.mes));
-            Text31->setText(cut(r.nodeDate.den));
+            showBox(Text33, NumTextQ(r.nodeDate.god));
+            showBox(Text32, NumTextQ(r.nodeDate.mes));
+            showBox(Text31, cut(r.nodeDate.den));
         }
     }
     if (!r.apsis)
         return;
     const OrbitRecord& m = r.record;
     if (r.firstPerihelion) {
-        Text3->setText(cut(Main.AlfaPref));
-        Text4->setText(cut(m.alfaP));
+        showBox(Text3, cut(Main.AlfaPref));
+        showBox(Text4, cut(m.alfaP));
     }
     if (r.elements) {
         if (r.refsRenewed) {
-            Text7->setText(cut(Main.AlfaUref));
-            Text6->setText(cut(Main.BettaRef * Main.kUgol));
-            Text20->setText(cut(Main.EksRef));
-            Text46->setText(km(Main.RsrRef));
+            showBox(Text7, cut(Main.AlfaUref));
+            showBox(Text6, cut(Main.BettaRef * Main.kUgol));
+            showBox(Text20, cut(Main.EksRef));
+            showBox(Text46, km(Main.RsrRef));
         }
-        Text4->setText(cut(m.alfaP));
-        Text25->setText(cut((m.alfaP - Main.AlfaPref) * 3600));
-        Text22->setText(cut(m.betta * Main.kUgol));
-        Text16->setText(cut((m.betta - Main.BettaRef) * Main.kUgol * 3600));
-        Text18->setText(cut(m.eks));
-        Text29->setText(cut(m.eks - Main.EksRef));
-        Text47->setText(km(m.rv));
-        Text10->setText(km(m.rv - Main.RsrRef));
-        Text49->setText(cut(m.period));
-        Text15->setText(cut(m.period - Main.PeriodRef));
+        showBox(Text4, cut(m.alfaP));
+        showBox(Text25, cut((m.alfaP - Main.AlfaPref) * 3600));
+        showBox(Text22, cut(m.betta * Main.kUgol));
+        showBox(Text16, cut((m.betta - Main.BettaRef) * Main.kUgol * 3600));
+        showBox(Text18, cut(m.eks));
+        showBox(Text29, cut(m.eks - Main.EksRef));
+        showBox(Text47, km(m.rv));
+        showBox(Text10, km(m.rv - Main.RsrRef));
+        showBox(Text49, cut(m.period));
+        showBox(Text15, cut(m.period - Main.PeriodRef));
 
         const int b = Main.Nvyb;
         const QColor colour = RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]);
@@ -883,19 +968,35 @@ void Form2::showMeasurement(const MeasureResult& r)
                 Picture1->PSet(x, y, colour);
     }
     if (r.perihelion) {
-        Text34->setText(NumTextQ(Stat.Nobor));
-        Text28->setText(NumTextQ(r.periDate.god));
-        Text27->setText(NumTextQ(r.periDate.mes));
-        Text26->setText(cut(r.periDate.den));
+        showBox(Text34, NumTextQ(Stat.Nobor));
+        showBox(Text28, NumTextQ(r.periDate.god));
+        showBox(Text27, NumTextQ(r.periDate.mes));
+        showBox(Text26, cut(r.periDate.den));
     }
 }
 
-// "текст теста", after every model step: the orbit view redrawn with the test texts the equations of
-// motion left, and the stored history copied for the pair bench.
+// "текст теста", after every model step: what the step leaves (the test texts of the equations of
+// motion, the stored history) is taken up when the window next shows the run.
 void Form2::testDisplay()
 {
-    if (isUnloaded())
+    testStepMade_ = true;
+}
+
+// The stored history copied for the pair bench, as the last step with "текст теста" left it (nothing
+// that follows the step in the loop moves the history, its centre or the stage time).
+void Form2::copyTestHistory()
+{
+    if (!testStepMade_)
         return;
+    testStepMade_ = false;
+    testUndrawn_ = true;
+    CopyHistoryForTest();
+}
+
+// The test display: the orbit view redrawn with the test texts that the equations of motion left.
+void Form2::drawTestDisplay()
+{
+    testUndrawn_ = false;
     DrawOrbitView();
     const double heights[] = {11.8, 11, 10.2, 9.4};
     for (int i = 0; i < 4; ++i)
@@ -905,7 +1006,6 @@ void Form2::testDisplay()
         printOnOrbitView(-10, y, qs(Main.TxtArr[static_cast<std::size_t>(i)]));
     printOnOrbitView(-10, 1, qs(Main.TxtArr[9]) + QStringLiteral("   N1=  ") + NumTextQ(Main.N1) +
                                  QStringLiteral("  N2=  ") + NumTextQ(Main.N2));
-    CopyHistoryForTest();
 }
 
 // A run of a test series: a pause, then the synthetic response appended to the series' file.
@@ -923,21 +1023,27 @@ void Form2::testMode()
 }
 
 // Once per output interval: progress, the settings read again, the coordinate record, the pictures, the
-// position of the chosen body, and the energy and momentum check.
+// position of the chosen body, and the energy and momentum check; the window shows them when it is time.
 bool Form2::outputInterval()
 {
     if (isUnloaded())
         return false;
-    const double hours =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_runStart).count() / 3600;
-    Text1->setText(NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
-    Text50->setText(NumTextQ(Fix(hours * 1000) / 1000));
-    Text44->setText(NumTextQ(Main.God));
-    Text43->setText(NumTextQ(Main.Mes));
-    Text42->setText(NumTextQ(Main.Den));
-    Text14->setText(NumTextQ(Main.JD));
-    if (Main.Nvyb >= 0 && Main.Nvyb <= 10)
-        Text2->setText(NumTextQ(Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000));
+    const auto now = std::chrono::steady_clock::now();
+    const bool show = now >= nextShow_;
+    copyTestHistory();
+    if (show && testUndrawn_)
+        drawTestDisplay();
+    RunView& v = view_;
+    v.progress = true;
+    v.years = Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100;
+    v.hours = Fix(std::chrono::duration<double>(now - g_runStart).count() / 3600 * 1000) / 1000;
+    v.god = Main.God;
+    v.mes = Main.Mes;
+    v.den = Main.Den;
+    v.jd = Main.JD;
+    v.longitudeOk = Main.Nvyb >= 0 && Main.Nvyb <= 10;
+    if (v.longitudeOk)
+        v.longitude = Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000;
 
     rereadIntervalSettings();
     if (Check2->isChecked() && !Main.PathFile.empty()) {
@@ -954,6 +1060,11 @@ bool Form2::outputInterval()
         showPosition();
     if (Check12->isChecked())
         energyCheck();
+    if (show) {
+        showRun();
+        shown_ = true;
+        shownAt_ = now;
+    }
     return !isUnloaded();
 }
 
@@ -994,9 +1105,10 @@ void Form2::showPosition()
     if (Main.Nvyb < 0 || Main.Nvyb > 10 || Main.Ncentr < 0 || Main.Ncentr > 15)
         return;
     const auto n = static_cast<std::size_t>(Main.Nvyb), c = static_cast<std::size_t>(Main.Ncentr);
-    Text11->setText(NumTextQ(Main.X[n] / Main.MK));
-    Text12->setText(NumTextQ((Main.Y[n] - Main.Y[c]) / Main.MK));
-    Text30->setText(NumTextQ((Main.Z[n] - Main.Z[c]) / Main.MK));
+    view_.position = true;
+    view_.x = Main.X[n] / Main.MK;
+    view_.y = (Main.Y[n] - Main.Y[c]) / Main.MK;
+    view_.z = (Main.Z[n] - Main.Z[c]) / Main.MK;
     const double x = Main.Tmod / Main.sekG / Main.MT - 10;
     const std::tuple<QCheckBox*, double, QColor> plots[] = {{Check5, Main.X[n], RGB(255, 0, 0)},
                                                             {Check6, Main.Y[n], RGB(0, 0, 255)},
@@ -1014,9 +1126,10 @@ void Form2::energyCheck()
     const double x = Main.Tmod / Main.sekG / Main.MT - 10;
     const double e = EnergyPercent(), mom = MomentumPercent();
     if (Main.flagEfull == 1 && Main.flagBaryOut == 1) {
-        Text11->setText(NumTextQ(Main.X[14] / Main.MK));
-        Text12->setText(NumTextQ(Main.Y[14] / Main.MK));
-        Text30->setText(NumTextQ(Main.Z[14] / Main.MK));
+        view_.position = true;
+        view_.x = Main.X[14] / Main.MK;
+        view_.y = Main.Y[14] / Main.MK;
+        view_.z = Main.Z[14] / Main.MK;
         const std::tuple<QCheckBox*, double, QColor> plots[] = {{Check5, Main.X[14], RGB(255, 0, 0)},
                                                                 {Check6, Main.Y[14], RGB(0, 0, 255)},
                                                                 {Check7, Main.Z[14], RGB(0, 250, 0)}};
@@ -1026,8 +1139,9 @@ void Form2::energyCheck()
     }
     Picture1->Circle(x, e / Main.Mx + Main.dY, 0.02, RGB(255, 0, 0));
     Picture1->Circle(x, mom / Main.Mx + Main.dY, 0.02, RGB(0, 0, 255));
-    Text19->setText(NumTextQ(e));
-    Text41->setText(NumTextQ(mom));
+    view_.energy = true;
+    view_.energyPercent = e;
+    view_.momentumPercent = mom;
     if (Check20->isChecked())
         writeOrbitRecord(CurrentOrbitRecord(), true);
 }
@@ -1041,6 +1155,16 @@ bool Form2::pumpEvents()
     const auto z = Main.Z;
     const int16_t kmax = Stat.kmax;
     const bool left = DoEvents();
+    if (shown_) {
+        // The next show waits for the time of the last one (its repaint included) many times over, but
+        // not above a second (the pump may have run a long handler of another window).
+        shown_ = false;
+        using Duration = std::chrono::steady_clock::duration;
+        const Duration took = std::chrono::steady_clock::now() - shownAt_;
+        nextShow_ = shownAt_ + std::clamp<Duration>(took * kShowCostFactor,
+                                                    std::chrono::microseconds(1000000 / kShowsPerSecond),
+                                                    std::chrono::seconds(1));
+    }
     Main.X = x;
     Main.Z = z;
     Stat.kmax = kmax;
@@ -1067,18 +1191,18 @@ void Form2::refreshRunSwitches()
 void Form2::rereadIntervalSettings()
 {
     IntervalSettings s;
-    s.dT0Ok = ParseNumber(Text38->text(), s.dT0) && s.dT0 > 0;
-    s.stepDivOk = ParseInt16(Text39->text(), s.stepDiv) && s.stepDiv > 0;
-    s.nc0Ok = ParseInt16(Text37->text(), s.nc0) && s.nc0 > 0;
+    s.dT0Ok = readNumber(Text38, s.dT0) && s.dT0 > 0;
+    s.stepDivOk = readInt16(Text39, s.stepDiv) && s.stepDiv > 0;
+    s.nc0Ok = readInt16(Text37, s.nc0) && s.nc0 > 0;
     Main.kodVgr = Check13->isChecked() ? 1 : 0;
     // The plot scales and the experiment number.
     double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
     int16_t nfile = 0;
-    const bool mdAlfaOk = ParseNumber(Text5->text(), mdAlfa);
-    const bool mtOk = ParseNumber(Text9->text(), mt);
-    const bool mxOk = ParseNumber(Text21->text(), mx);
-    const bool dyOk = ParseNumber(Text36->text(), dy);
-    const bool nfileOk = ParseInt16(Text8->text(), nfile);
+    const bool mdAlfaOk = readNumber(Text5, mdAlfa);
+    const bool mtOk = readNumber(Text9, mt);
+    const bool mxOk = readNumber(Text21, mx);
+    const bool dyOk = readNumber(Text36, dy);
+    const bool nfileOk = readInt16(Text8, nfile);
     if (mdAlfaOk)
         Main.MdAlfa = mdAlfa;
     if (mtOk)
@@ -1111,4 +1235,25 @@ void Form2::rereadIntervalSettings()
     }
     if (tell)
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+}
+
+// A box's number as ParseNumber reads it; a text read before is not parsed again.
+bool Form2::readNumber(QLineEdit* box, double& value)
+{
+    const QString text = box->text();
+    auto it = parsed_.find(box);
+    if (it == parsed_.end() || it->second.first != text) {
+        double v = 0;
+        const bool ok = ParseNumber(text, v);
+        it = parsed_.insert_or_assign(box, std::make_pair(text, std::make_pair(ok, v))).first;
+    }
+    if (it->second.second.first)
+        value = it->second.second.second;
+    return it->second.second.first;
+}
+
+bool Form2::readInt16(QLineEdit* box, int16_t& value)
+{
+    double v = 0;
+    return readNumber(box, v) && CIntTo(v, value);
 }

@@ -5,15 +5,27 @@
 //
 // One run at a time: while a run goes, "Начать" is disabled and a write into Text53 starts nothing;
 // "Закрыть форму" and "Выход" stop the run, then close.
+//
+// While a run goes, everything it draws goes into the pictures at once, but the window shows it (the
+// pictures repainted, the boxes filled, the test display drawn) at most kShowsPerSecond times a second
+// of real time, and never sooner after a show than kShowCostFactor times what that show took with its
+// repaint, up to a second (so that on a slow screen, too, showing takes a small share of the run); and
+// once more when the run ends, stopped or not: then the boxes hold what the last output interval and the
+// last measurement found, and the test display is that of the last step. The stored history that the
+// pair bench reads (Xk, Yk, Zk, Tr) is that of the last step with "текст теста" at every output interval
+// and at the end of the run.
 
 #include "platform/forms.h"
 
 #include <QString>
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class PictureBox;
 class QCheckBox;
@@ -31,6 +43,9 @@ class Form2 : public Form {
     Q_OBJECT
 public:
     Form2();
+
+    static constexpr int kShowsPerSecond = 25;
+    static constexpr int kShowCostFactor = 100;
 
     // Whether a model run is going (in this window or in one that was closed while its run unwinds).
     static bool runActive();
@@ -190,6 +205,8 @@ private:
     void showMeasurement(const MeasureResult& r);
     void writeOrbitRecord(const OrbitRecord& r, bool energyMode);
     void testDisplay();
+    void drawTestDisplay();
+    void copyTestHistory();
     void testMode();
     void animate();
     void showPosition();
@@ -200,10 +217,37 @@ private:
     void rereadIntervalSettings();
     void stopRun();
     void setRunning(bool running);
+    bool readNumber(QLineEdit* box, double& value);
+    bool readInt16(QLineEdit* box, int16_t& value);
+    void showBox(QLineEdit* box, const QString& text);
+    void holdDisplay(bool hold);
+    void showRun();
 
     // Texts of the interval settings already refused during this run (told once per text).
     std::map<QLineEdit*, QString> refusedTexts_;
     // A series' next start written into Text53 during the hand-over waits until the hand-over returns.
     bool inHandOver_ = false;
     bool startQueued_ = false;
+    // The interval settings as last parsed, by box: the text and its number (none when refused).
+    std::map<QLineEdit*, std::pair<QString, std::pair<bool, double>>> parsed_;
+
+    // The display of a run (see the top of this file).
+    struct RunView {
+        bool progress = false;  // the fields below are new since the boxes were last filled
+        double years = 0, hours = 0, jd = 0, den = 0, longitude = 0;
+        int32_t god = 0, mes = 0;
+        bool longitudeOk = false;
+        bool position = false;
+        double x = 0, y = 0, z = 0;
+        bool energy = false;
+        double energyPercent = 0, momentumPercent = 0;
+    };
+    bool displayHeld_ = false;
+    RunView view_;
+    std::vector<std::pair<QLineEdit*, QString>> pendingTexts_;  // texts of the measurement, in order
+    bool testStepMade_ = false;  // a step with "текст теста" since the history was last copied
+    bool testUndrawn_ = false;   // ... since the test display was last drawn
+    std::chrono::steady_clock::time_point nextShow_;  // no show before this time
+    std::chrono::steady_clock::time_point shownAt_;   // the start of the output interval that showed
+    bool shown_ = false;                              // ... since the last event pump
 };

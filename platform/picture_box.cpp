@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +92,7 @@ void PictureBox::PSet(double x, double y, const QColor& c)
     }
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn(QRectF(p, p));
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2)
@@ -109,7 +111,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
         painter.drawLine(a, b);
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    drawn(QRectF(a, b).normalized());
 }
 
 void PictureBox::LineBox(double x1, double y1, double x2, double y2, bool fill)
@@ -131,7 +133,7 @@ void PictureBox::LineBox(double x1, double y1, double x2, double y2, const QColo
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    drawn(r);
 }
 
 void PictureBox::Circle(double x, double y, double r)
@@ -144,13 +146,82 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
     if (keepRecord_)
         record_.push_back({PictureRecordItem::Kind::Circle, x, y, r, QString(), c});
     const double radius = std::fabs(r * image_.width() / width_);
-    QPainter painter(&image_);
-    painter.setPen(QPen(c, DrawWidth));
-    painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-    painter.drawEllipse(pixelCentre(toPixel(x, y)), radius, radius);
+    const QPointF centre = pixelCentre(toPixel(x, y));
+    if (!stampCircle(centre, radius, c, fill)) {
+        QPainter painter(&image_);
+        painter.setPen(QPen(c, DrawWidth));
+        painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(centre, radius, radius);
+    }
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+}
+
+// A circle of at most kStampRadius pixels in opaque colours is drawn once about a pixel centre of a
+// small picture of its own and then copied pixel by pixel: the same circle has the same pixels wherever
+// it lies (and costs a few copies instead of a painter's work). False when the circle is not such one.
+bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill)
+{
+    constexpr double kStampRadius = 16;
+    constexpr double kFar = 1e6;  // a centre beyond this many pixels is left to the painter's clipping
+    const QRgb pen = c.rgba(), inside = fill ? fill->rgba() : 0;
+    if (!(radius <= kStampRadius) || DrawWidth > 4 || qAlpha(pen) != 255 || (fill && qAlpha(inside) != 255) ||
+        !(std::fabs(centre.x()) < kFar && std::fabs(centre.y()) < kFar))
+        return false;
+    auto same = [&](const Stamp& s) {
+        return s.radius == radius && s.width == DrawWidth && s.pen == pen && s.filled == fill.has_value() &&
+               s.fill == inside;
+    };
+    auto it = std::find_if(stamps_.begin(), stamps_.end(), same);
+    if (it != stamps_.end() && it != stamps_.begin()) {
+        // The stamps in use come first (a few of them are met again and again).
+        std::iter_swap(it, it - 1);
+        --it;
+    }
+    if (it == stamps_.end()) {
+        constexpr std::size_t kStamps = 256;
+        if (stamps_.size() >= kStamps)
+            stamps_.clear();
+        const int half = int(std::ceil(radius)) + DrawWidth + 2;
+        QImage shape(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter painter(&shape);
+            painter.setPen(QPen(c, DrawWidth));
+            painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
+            painter.drawEllipse(QPointF(half + 0.5, half + 0.5), radius, radius);
+        }
+        // The painted pixels as runs along the rows.
+        Stamp stamp{radius, DrawWidth, pen, inside, fill.has_value(), {}, {}};
+        for (int j = 0; j < shape.height(); ++j)
+            for (int i = 0; i < shape.width(); ++i) {
+                const QRgb p = shape.pixel(i, j);
+                if (qAlpha(p) != 255)
+                    continue;
+                const bool extends = !stamp.runs.empty() && stamp.runs.back().dy == j - half &&
+                                     stamp.runs.back().dx + stamp.runs.back().length == i - half;
+                if (extends)
+                    ++stamp.runs.back().length;
+                else
+                    stamp.runs.push_back({i - half, j - half, 1, int(stamp.colours.size())});
+                stamp.colours.push_back(p);
+            }
+        stamps_.push_back(std::move(stamp));
+        it = stamps_.end() - 1;
+    }
+    const int cx = int(std::floor(centre.x())), cy = int(std::floor(centre.y()));
+    const int w = image_.width(), h = image_.height();
+    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (const Stamp::Run& run : it->runs) {
+        const int py = cy + run.dy;
+        const int from = std::max(cx + run.dx, 0), to = std::min(cx + run.dx + run.length, w);
+        if (py < 0 || py >= h || from >= to)
+            continue;
+        std::copy_n(it->colours.data() + run.colour + (from - cx - run.dx), to - from, bits + py * stride + from);
+    }
+    return true;
 }
 
 namespace {
@@ -181,7 +252,7 @@ void PictureBox::Arc(double x, double y, double r, double start, double end, con
     painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 void PictureBox::Sector(double x, double y, double r, double start, double end, const QColor& c,
@@ -196,7 +267,7 @@ void PictureBox::Sector(double x, double y, double r, double start, double end, 
     painter.drawPie(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), from, span);
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
 }
 
 void PictureBox::Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill)
@@ -208,10 +279,11 @@ void PictureBox::Ellipse(double x, double y, double r, double aspect, const QCol
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth));
     painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
-    painter.drawEllipse(pixelCentre(toPixel(x, y)), rx, ry);
+    const QPointF centre = pixelCentre(toPixel(x, y));
+    painter.drawEllipse(centre, rx, ry);
     CurrentX = x;
     CurrentY = y;
-    update();
+    drawn(QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry));
 }
 
 void PictureBox::printText(const QString& text, bool newLine)
@@ -235,7 +307,7 @@ void PictureBox::printText(const QString& text, bool newLine)
             CurrentY += fm.height() * height_ / image_.height();
         }
     }
-    update();
+    drawn();
 }
 
 void PictureBox::Print(const QString& text)
@@ -269,7 +341,7 @@ void PictureBox::Cls()
     record_.clear();
     CurrentX = 0;
     CurrentY = 0;
-    update();
+    drawn();
 }
 
 QColor PictureBox::Point(double x, double y) const
@@ -290,13 +362,72 @@ void PictureBox::setPicture(const QImage& picture)
 {
     QPainter painter(&image_);
     painter.drawImage(0, 0, picture);
-    update();
+    drawn();
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::drawn()
+{
+    drawn(QRectF(image_.rect()));
+}
+
+// The pixels in `area` (and a pen's width about it) have changed: repainted at once, or while the repaint
+// is held, their tiles are kept for showDrawing().
+void PictureBox::drawn(const QRectF& area)
+{
+    const QRect whole = image_.rect();
+    constexpr double kFar = 1e6;
+    QRect changed = whole;
+    if (std::fabs(area.left()) < kFar && std::fabs(area.right()) < kFar && std::fabs(area.top()) < kFar &&
+        std::fabs(area.bottom()) < kFar) {
+        const int m = DrawWidth + 2;
+        changed = area.toAlignedRect().adjusted(-m, -m, m, m) & whole;
+    }
+    if (changed.isEmpty())
+        return;
+    if (!repaintHeld_) {
+        update(changed);
+        return;
+    }
+    const int tw = (whole.width() + kTiles - 1) / kTiles, th = (whole.height() + kTiles - 1) / kTiles;
+    for (int ty = changed.top() / th; ty <= changed.bottom() / th; ++ty)
+        for (int tx = changed.left() / tw; tx <= changed.right() / tw; ++tx)
+            unshown_.set(std::size_t(ty * kTiles + tx));
+}
+
+void PictureBox::holdRepaint(bool hold)
+{
+    repaintHeld_ = hold;
+    if (!hold)
+        showDrawing();
+}
+
+void PictureBox::showDrawing()
+{
+    if (unshown_.none())
+        return;
+    const QRect whole = image_.rect();
+    const int tw = (whole.width() + kTiles - 1) / kTiles, th = (whole.height() + kTiles - 1) / kTiles;
+    QRegion region;
+    for (int ty = 0; ty < kTiles; ++ty)
+        for (int tx = 0; tx < kTiles;) {
+            if (!unshown_.test(std::size_t(ty * kTiles + tx))) {
+                ++tx;
+                continue;
+            }
+            const int first = tx;
+            while (tx < kTiles && unshown_.test(std::size_t(ty * kTiles + tx)))
+                ++tx;
+            region += QRect(first * tw, ty * th, (tx - first) * tw, th) & whole;
+        }
+    unshown_.reset();
+    update(region);
+}
+
+void PictureBox::paintEvent(QPaintEvent* e)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    for (const QRect& r : e->region())
+        painter.drawImage(r.topLeft(), image_, r);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e)

@@ -17,7 +17,9 @@
 //                                    the rectangle with these corners, outlined in c; filled in c when
 //                                    fill is true
 //   Circle(x, y, r[, c][, fill])     a circle of radius r in x units (round on the screen) outlined in c;
-//                                    with a fill colour its inside is filled with it
+//                                    with a fill colour its inside is filled with it. A small circle (a
+//                                    marker of a few pixels) has the same pixels wherever it is drawn:
+//                                    its shape is made once and stamped
 //   Arc(x, y, r, start, end[, c])    the arc of that circle from the angle start counter-clockwise to end
 //                                    (radians, 0 to the right on the screen; an end below the start goes on
 //                                    through 0, so Arc(..., pi, 0.01) is the lower half)
@@ -39,6 +41,10 @@
 // Omitted colours are ForeColor. DrawWidth is the pen width in pixels (1 by default). The default colours:
 // ForeColor black, BackColor white.
 //
+// Repainting on demand, for drawing that goes on faster than anyone can watch it: after holdRepaint(true)
+// every drawing call still goes into the picture at once, but the widget is repainted only by
+// showDrawing() (when something was drawn since it was last shown) and by holdRepaint(false).
+//
 // Mouse: onMouseDown(Button, X, Y) is called on a press, Button 1 left, 2 right, 4 middle, X and Y in the
 // current scale.
 //
@@ -51,6 +57,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -112,6 +119,9 @@ public:
 
     std::function<void(int Button, double X, double Y)> onMouseDown;
 
+    void holdRepaint(bool hold);
+    void showDrawing();
+
     void keepRecord(bool on) { keepRecord_ = on; }
     const std::vector<PictureRecordItem>& record() const { return record_; }
 
@@ -125,10 +135,31 @@ protected:
 
 private:
     void printText(const QString& text, bool newLine);
+    void drawn();
+    void drawn(const QRectF& area);
+    bool stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill);
+
+    // The pixels of a small circle about the pixel (0, 0): runs of pixels along the rows, their colours
+    // one after the other.
+    struct Stamp {
+        double radius;
+        int width;
+        QRgb pen, fill;
+        bool filled;
+        struct Run {
+            int dx, dy, length, colour;  // the run starts at (dx, dy); its first colour is colours[colour]
+        };
+        std::vector<Run> runs;
+        std::vector<QRgb> colours;
+    };
 
     QImage image_;
     double left_ = 0, top_ = 0, width_ = 100, height_ = 100;
     bool pixelScale_ = true;
     bool keepRecord_ = false;
     std::vector<PictureRecordItem> record_;
+    bool repaintHeld_ = false;
+    static constexpr int kTiles = 16;      // the picture as kTiles x kTiles tiles
+    std::bitset<kTiles * kTiles> unshown_;  // tiles drawn on while the repaint was held, not yet shown
+    std::vector<Stamp> stamps_;
 };

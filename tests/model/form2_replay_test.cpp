@@ -3,61 +3,24 @@
 // at the last date of the run; a model run with a pressure law keeps the line-of-sight speeds of its
 // last step.
 
-#include "app/workbench.h"
-#include "core/de405.h"
 #include "core/elements.h"
 #include "core/kepler.h"
-#include "core/main_state.h"
-#include "core/stat_state.h"
-#include "initial_data/Form1.h"
-#include "model/Form2.h"
-#include "platform/forms.h"
-#include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/model/form2_window.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
 
 #include <cmath>
-#include <memory>
 
-class Form2ReplayTest : public QObject {
+class Form2ReplayTest : public Form2Window {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form2* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
 
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        LoadInitialState();
-        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
-        f_ = &forms.get<Form2>();
-        control<QLineEdit>("Text40")->setText("1801");  // one year from 1.5 January 1801
+        openWindow();
+        setText("Text40", "1801");  // one year from 1.5 January 1801
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void simulatorRunFollowsTheChosenTheory()
     {

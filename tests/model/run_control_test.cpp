@@ -3,89 +3,18 @@
 // "Продолжить" backward brings the system back to its start; an end year behind a backward run ends it at
 // once with a message; the output interval shows the date and the progress.
 
-#include "app/workbench.h"
-#include "core/de405.h"
-#include "core/main_state.h"
-#include "core/stat_state.h"
-#include "initial_data/Form1.h"
-#include "model/Form2.h"
-#include "platform/forms.h"
-#include "platform/paths.h"
-#include "platform/text_file.h"
-#include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/model/form2_window.h"
 
-#include <QCheckBox>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <QtTest>
 
 #include <cmath>
-#include <memory>
 
-namespace {
-
-// The records of a run file (its lines after the header's lines that are not empty).
-QStringList records(const QString& relative, int header = 5)
-{
-    QFile f(ProgramPath(relative));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    return lines.mid(header);
-}
-
-}  // namespace
-
-class RunControlTest : public QObject {
+class RunControlTest : public Form2Window {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form2* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
-    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    // "Остановить" pressed at the n-th time the windows process events from now on.
-    void stopAt(int n)
-    {
-        if (n <= 1) {
-            QTimer::singleShot(0, f_, [this] { click("Command4"); });
-            return;
-        }
-        QTimer::singleShot(0, f_, [this, n] { stopAt(n - 1); });
-    }
-
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        LoadInitialState();
-        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
-        f_ = &forms.get<Form2>();
-        QVERIFY(QTest::qWaitForWindowActive(f_));
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void stoppedAndContinuedWritesTheSameFile();
     void nc0StepsMakesExactlyThatMany();
@@ -105,7 +34,7 @@ void RunControlTest::stoppedAndContinuedWritesTheSameFile()
     setText("Text39", "100");
     click("Command1");
     QCOMPARE(Main.God, 1803);
-    const QStringList straight = records("Plan0/Txt1/Orvane1Ras1.txt");
+    const QStringList straight = RunFileRecords("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
     QCOMPARE(control<QLineEdit>("Text44")->text(), QStringLiteral("1802"));  // the last output interval
     QCOMPARE(control<QLineEdit>("Text34")->text(), QString::number(Stat.Nobor));
@@ -122,7 +51,7 @@ void RunControlTest::stoppedAndContinuedWritesTheSameFile()
     QVERIFY(Main.God < 1803);
     click("Command5");
     QCOMPARE(Main.God, 1803);
-    QCOMPARE(records("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QCOMPARE(RunFileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
     QCOMPARE(messages_->messages.size(), std::size_t(0));
 }
 
@@ -133,13 +62,13 @@ void RunControlTest::nc0StepsMakesExactlyThatMany()
     stopAt(1);
     click("Command1");
     QCOMPARE(Main.Tmod, 1000 * 3600.0);
-    QCOMPARE(records("Dat/Orvane1XYZ1.txt", 4).size(), 1);
+    QCOMPARE(RunFileRecords("Dat/Orvane1XYZ1.txt", 4).size(), 1);
     Main.LongRel[1] = 100;  // no fine step before longitude 0 in these steps
     setText("Text37", "10");
     click("Command2");
     QCOMPARE(Main.Tmod, 1010 * 3600.0);
     QCOMPARE(Main.kodStop, int16_t(1));
-    QCOMPARE(records("Dat/Orvane1XYZ1.txt", 4).size(), 2);  // its one output interval
+    QCOMPARE(RunFileRecords("Dat/Orvane1XYZ1.txt", 4).size(), 2);  // its one output interval
     setText("Text37", "0");
     click("Command2");
     QCOMPARE(messages_->messages.size(), std::size_t(1));

@@ -3,9 +3,12 @@
 #include "platform/picture_box.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 class PictureBoxTest : public QObject {
     Q_OBJECT
@@ -16,6 +19,8 @@ private slots:
     void printMovesDownALine();
     void savePictureAsBmp();
     void mouseDownInUserUnits();
+    void smallCirclesLookTheSameEverywhere();
+    void heldRepaintWaitsForShowDrawing();
 };
 
 // Arcs run counter-clockwise on the screen from the start to the end angle (through 0 when the end is
@@ -185,6 +190,98 @@ void PictureBoxTest::mouseDownInUserUnits()
     QCOMPARE(button, 1);
     QCOMPARE(x, -10.0);
     QVERIFY(y < -11.8);
+}
+
+// A small circle (a body's marker) has the same pixels wherever it is drawn, also where the edge of the
+// picture cuts it; its pixels lie about its centre, filled or not; a copy of the picture taken before is
+// not changed by it.
+void PictureBoxTest::smallCirclesLookTheSameEverywhere()
+{
+    struct Case {
+        double r;
+        int width;
+        bool filled;
+    };
+    const Case cases[] = {{0.2, 1, true}, {1.62, 1, true}, {1.92, 1, false}, {3.5, 2, true}, {6, 1, false}, {15, 1, true}};
+    const QColor back(0, 0, 0), pen(200, 100, 50), fill(10, 200, 30);
+    for (const Case& c : cases) {
+        const QString what = QString("radius %1, width %2, filled %3").arg(c.r).arg(c.width).arg(c.filled);
+        PictureBox pic(nullptr, 120, 100);  // the pixel scale: pixel (i, j) spans i..i+1, j..j+1
+        pic.BackColor = back;
+        pic.Cls();
+        pic.DrawWidth = c.width;
+        auto draw = [&](double x, double y) {
+            if (c.filled)
+                pic.Circle(x, y, c.r, pen, fill);
+            else
+                pic.Circle(x, y, c.r, pen);
+        };
+        draw(30.3, 40.7);  // about pixel (30, 40)
+        const QImage first = pic.image();
+        int painted = 0;
+        for (int j = 0; j < 100; ++j)
+            for (int i = 0; i < 120; ++i) {
+                const QColor p = first.pixelColor(i, j);
+                if (p == back)
+                    continue;
+                ++painted;
+                QVERIFY2(std::hypot(i - 30, j - 40) <= c.r + c.width + 1, qPrintable(what));
+            }
+        QVERIFY2(painted > 0, qPrintable(what));
+        if (c.r >= 3)
+            QVERIFY2(first.pixelColor(30, 40) == (c.filled ? fill : back), qPrintable(what));
+
+        // The same circle about pixel (80, 55), and about pixel (1, 2) where the edges cut it.
+        for (const QPoint at : {QPoint(80, 55), QPoint(1, 2)}) {
+            pic.Cls();
+            draw(at.x() + 0.5, at.y() + 0.5);
+            for (int j = 0; j < 100; ++j)
+                for (int i = 0; i < 120; ++i) {
+                    const int fi = i - at.x() + 30, fj = j - at.y() + 40;
+                    const bool inside = fi >= 0 && fj >= 0 && fi < 120 && fj < 100;
+                    const QColor expected = inside ? first.pixelColor(fi, fj) : back;
+                    QVERIFY2(pic.image().pixelColor(i, j) == expected,
+                             qPrintable(what + QString(" at (%1, %2), pixel (%3, %4)").arg(at.x()).arg(at.y()).arg(i).arg(j)));
+                }
+        }
+    }
+}
+
+// While the repaint is held, drawing goes into the picture but the widget is not repainted; showDrawing()
+// repaints it once, and only when something was drawn since.
+void PictureBoxTest::heldRepaintWaitsForShowDrawing()
+{
+    PictureBox pic(nullptr, 100, 100);
+    pic.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pic));
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    pic.installEventFilter(&counter);
+
+    pic.holdRepaint(true);
+    for (int i = 0; i < 50; ++i) {
+        pic.Circle(10 + i, 20, 1.5, RGB(255, 0, 0), RGB(255, 0, 0));
+        pic.Line(0, i, 99, i, RGB(0, 0, 255));
+        pic.PSet(i, 90, RGB(0, 255, 0));
+        QApplication::processEvents();
+    }
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(pic.image().pixelColor(49, 90), QColor(0, 255, 0));  // drawn all the same
+    pic.showDrawing();
+    QTRY_COMPARE(counter.paints, 1);
+    pic.showDrawing();  // nothing new
+    pic.holdRepaint(false);
+    QTest::qWait(20);
+    QCOMPARE(counter.paints, 1);
+    pic.PSet(5, 5, RGB(1, 2, 3));  // not held: repainted as drawn
+    QTRY_COMPARE(counter.paints, 2);
 }
 
 QTEST_MAIN(PictureBoxTest)

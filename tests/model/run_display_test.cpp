@@ -1,0 +1,143 @@
+// What the modelling window shows of a run, as a user starts it: "текст теста" changes what is shown,
+// never the run (the orbit-measurement file of a run with a gravity-pressure law and the stored history
+// is the same with and without it, and the pair bench's copy of the history is that of the last step);
+// when a run ends, the boxes show what its last output interval found, long numbers from their first
+// digit; and the window is not repainted at every output interval of a run that pumps events at every
+// step.
+
+#include "model/run_output.h"
+#include "model/test_display.h"
+#include "platform/numbers.h"
+#include "platform/picture_box.h"
+#include "tests/model/form2_window.h"
+
+namespace {
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+class RunDisplayTest : public Form2Window {
+    Q_OBJECT
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void testTextChangesOnlyWhatIsShown();
+    void stoppedRunShowsItsLastInterval();
+    void notRepaintedAtEveryInterval();
+};
+
+// Weber's law with the stored-history retardation, the energy recorded at every output interval (100
+// steps), the run stopped at its 40th output interval: the orbit file is the same with "текст теста"
+// ticked; the history copy is the last step's; the boxes show the last interval.
+void RunDisplayTest::testTextChangesOnlyWhatIsShown()
+{
+    QStringList files[2];
+    for (int ticked = 0; ticked < 2; ++ticked) {
+        tick("Check13", true);  // "Vgr=Vsv *"
+        tick("Check20", true);  // the orbit file
+        tick("Check12", true);  // "dEsys, dMsys, %": a record at every output interval
+        tick("Check21", ticked == 1);
+        f_->Picture1->keepRecord(ticked == 1);
+        setText("Text8", QString::number(ticked + 1));  // the experiment number names the file
+        setText("Text37", "100");
+        setText("Text39", "10");
+        Main.kodPgr = 2;
+        Main.kPgr1 = 0.5;
+        Main.kPgr2 = 1;
+        Main.kodDX = 3;
+        stopAt(41);  // the set-up's own pass of the event pump, then 40 output intervals
+        click("Command1");
+        QCOMPARE(messages_->messages.size(), std::size_t(0));
+        QCOMPARE(Main.kodStop, int16_t(1));
+        files[ticked] = RunFileRecords(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(ticked + 1));
+        QCOMPARE(text("Text14"), NumTextQ(Main.JD));
+        QCOMPARE(text("Text34"), NumTextQ(Stat.Nobor));
+        QCOMPARE(text("Text19"), NumTextQ(EnergyPercent()));
+    }
+    QVERIFY2(files[0].size() >= 40, qPrintable(QString::number(files[0].size())));
+    QCOMPARE(files[1], files[0]);
+
+    // The copy of the history is the one the last step leaves.
+    QVERIFY(Main.Xk.rows() > 0);
+    const MainState kept = Main;
+    CopyHistoryForTest();
+    QVERIFY(Main.Xk == kept.Xk);
+    QVERIFY(Main.Zk == kept.Zk);
+    QCOMPARE(Main.Tr, kept.Tr);
+    // The orbit view shows the lines that the last step's equations of motion left.
+    QVERIFY(!Main.TxtArr[1].empty());
+    bool lastLines = false;
+    for (const PictureRecordItem& item : f_->Picture1->record())
+        lastLines = lastLines || (item.kind == PictureRecordItem::Kind::Text && item.y == 11.8 &&
+                                  item.text == QString::fromStdString(Main.TxtArr[1]));
+    QVERIFY(lastLines);
+}
+
+// A run stopped at an output interval far into it (ten steps per interval, 300 intervals): every box of
+// the progress, the position and the energy shows what that interval found, from its first digit.
+void RunDisplayTest::stoppedRunShowsItsLastInterval()
+{
+    tick("Check12", true);
+    setText("Text37", "10");
+    stopAt(300);
+    click("Command1");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QVERIFY(Main.Tmod > 0);
+    const double mk = Main.MK;
+    const std::pair<const char*, QString> expected[] = {
+        {"Text1", NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100)},
+        {"Text44", NumTextQ(Main.God)},
+        {"Text43", NumTextQ(Main.Mes)},
+        {"Text42", NumTextQ(Main.Den)},
+        {"Text14", NumTextQ(Main.JD)},
+        {"Text2", NumTextQ(Fix(Main.LongRel[1] * 1000) / 1000)},
+        {"Text11", NumTextQ(Main.X[1] / mk)},
+        {"Text12", NumTextQ((Main.Y[1] - Main.Y[0]) / mk)},
+        {"Text30", NumTextQ((Main.Z[1] - Main.Z[0]) / mk)},
+        {"Text19", NumTextQ(EnergyPercent())},
+        {"Text41", NumTextQ(MomentumPercent())},
+        {"Text34", NumTextQ(Stat.Nobor)},
+    };
+    for (const auto& [box, t] : expected) {
+        QVERIFY2(text(box) == t, qPrintable(QString("%1: %2, expected %3").arg(box, text(box), t)));
+        if (t.size() > 1)  // a long number shows its first digit
+            QVERIFY2(control<QLineEdit>(box)->cursorPosition() == 0, box);
+    }
+}
+
+// An output interval at every step for 2000 steps, the windows processing events after each: the orbit
+// view and a box are repainted a few times (about 25 times a second), not at every interval; once the
+// run has ended they are repainted with its final state.
+void RunDisplayTest::notRepaintedAtEveryInterval()
+{
+    tick("Check21", true);
+    setText("Text37", "1");
+    QApplication::processEvents();
+    PaintCounter counter;
+    f_->Picture1->installEventFilter(&counter);
+    control<QLineEdit>("Text1")->installEventFilter(&counter);
+    stopAt(2000);
+    click("Command1");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    const int during = counter.paints;
+    qDebug() << "paints during the run" << during;
+    QVERIFY2(during <= 2000 / 20, qPrintable(QString::number(during)));
+    QTRY_VERIFY(counter.paints > during);  // the final state is shown
+    QCOMPARE(text("Text1"), NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
+}
+
+QTEST_MAIN(RunDisplayTest)
+#include "run_display_test.moc"
