@@ -838,7 +838,6 @@ void Form2::showBox(QLineEdit* box, const QString& text)
 {
     if (!displayHeld_) {
         box->setText(text);
-        box->setCursorPosition(0);
         return;
     }
     for (auto& [pending, t] : pendingTexts_)
@@ -852,33 +851,28 @@ void Form2::showBox(QLineEdit* box, const QString& text)
 // The boxes filled with what the run found since they were last filled, and the pictures repainted.
 void Form2::showRun()
 {
-    // Long numbers are shown from their first digit.
-    auto set = [](QLineEdit* box, const QString& text) {
-        box->setText(text);
-        box->setCursorPosition(0);
-    };
     for (const auto& [box, text] : pendingTexts_)
-        set(box, text);
+        box->setText(text);
     pendingTexts_.clear();
     RunView& v = view_;
     if (v.progress) {
-        set(Text1, NumTextQ(v.years));
-        set(Text50, NumTextQ(v.hours));
-        set(Text44, NumTextQ(v.god));
-        set(Text43, NumTextQ(v.mes));
-        set(Text42, NumTextQ(v.den));
-        set(Text14, NumTextQ(v.jd));
+        Text1->setText(NumTextQ(v.years));
+        Text50->setText(NumTextQ(v.hours));
+        Text44->setText(NumTextQ(v.god));
+        Text43->setText(NumTextQ(v.mes));
+        Text42->setText(NumTextQ(v.den));
+        Text14->setText(NumTextQ(v.jd));
         if (v.longitudeOk)
-            set(Text2, NumTextQ(v.longitude));
+            Text2->setText(NumTextQ(v.longitude));
     }
     if (v.position) {
-        set(Text11, NumTextQ(v.x));
-        set(Text12, NumTextQ(v.y));
-        set(Text30, NumTextQ(v.z));
+        Text11->setText(NumTextQ(v.x));
+        Text12->setText(NumTextQ(v.y));
+        Text30->setText(NumTextQ(v.z));
     }
     if (v.energy) {
-        set(Text19, NumTextQ(v.energyPercent));
-        set(Text41, NumTextQ(v.momentumPercent));
+        Text19->setText(NumTextQ(v.energyPercent));
+        Text41->setText(NumTextQ(v.momentumPercent));
     }
     v.progress = v.position = v.energy = false;
     Picture1->showDrawing();
