@@ -8,7 +8,6 @@
 #include "core/messages.h"
 #include "core/stat_state.h"
 #include "model/diffur.h"
-#include "model/diffur_oto.h"
 #include "model/run_switches.h"
 
 namespace {
@@ -17,13 +16,7 @@ constexpr int kB = 11;        // bodies 0..10 of the state vector
 constexpr int kN = 6 * kB;    // state entries 0..65
 constexpr int kVel = 3 * kB;  // first velocity entry
 
-void RightHandSide()
-{
-    if (Main.kodOTO == 1)
-        DiffurOTO();
-    else
-        Diffur();
-}
+const char* const kPassLine = " число итераций DX=  2";
 
 // Positions and velocities of bodies 0..10 from the state vector.
 void StateToBodies(const std::array<double, 70>& y)
@@ -111,66 +104,129 @@ void RestoreStepStart()
     m.dTstage = 0;
 }
 
+namespace {
+
+// The stage state of a Runge-Kutta step: positions y0.p + f * dp, velocities y0.v + f * dv.
+__attribute__((always_inline)) inline void Advance(const FlatBodies& y0, const FlatBodies& rate, const FlatAccel& a,
+                                                   double h, bool half, FlatBodies& out)
+{
+    for (int b = 0; b < kFlatSlots; ++b) {
+        // Kint = h * Fint; Yint = Yint0 + Kint / 2 (stages 2 and 3) or Yint0 + Kint (stage 4)
+        const double kx = h * rate.vx[b], ky = h * rate.vy[b], kz = h * rate.vz[b];
+        const double kvx = h * a.x[b], kvy = h * a.y[b], kvz = h * a.z[b];
+        out.x[b] = y0.x[b] + (half ? kx / 2 : kx);
+        out.y[b] = y0.y[b] + (half ? ky / 2 : ky);
+        out.z[b] = y0.z[b] + (half ? kz / 2 : kz);
+        out.vx[b] = y0.vx[b] + (half ? kvx / 2 : kvx);
+        out.vy[b] = y0.vy[b] + (half ? kvy / 2 : kvy);
+        out.vz[b] = y0.vz[b] + (half ? kvz / 2 : kvz);
+    }
+}
+
+inline double Combine(double y0, double k1, double k2, double k3, double k4)
+{
+    return y0 + (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+}
+
+// While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
+// arithmetic; nothing of it goes back into the step.
+void ShowLastStage(const FlatBodies& s, double trk, double h)
+{
+    MainState& m = Main;
+    for (int b = 0; b < kB; ++b) {
+        m.Yint[b] = s.x[b];
+        m.Yint[kB + b] = s.y[b];
+        m.Yint[2 * kB + b] = s.z[b];
+        m.Yint[kVel + b] = s.vx[b];
+        m.Yint[kVel + kB + b] = s.vy[b];
+        m.Yint[kVel + 2 * kB + b] = s.vz[b];
+    }
+    m.Trk = trk;
+    m.dTstage = h;
+    if (StagesCountCalls()) m.NDiffur = 3;
+    DiffurWithTables();
+}
+
+}  // namespace
+
 bool RungeKuttaStep()
 {
     MainState& m = Main;
     const double h = m.dT;
-    m.Trk = m.Tmod;
+    const double t0 = m.Tmod, tMid = m.Tmod + h / 2, tEnd = m.Tmod + h;
     m.NDiffur = 0;
-    m.dTstage = 0;
     for (int i = 0; i < kN; ++i) m.Yint0[i] = m.Yint[i];
+    PrepareStages();
 
-    RightHandSide();
-    for (int i = 0; i < kN; ++i) {
-        m.Kint1[i] = h * m.Fint[i];
-        m.Yint[i] = m.Yint0[i] + m.Kint1[i] / 2;
+    FlatBodies y0{}, s2, s3, s4;
+    for (int b = 0; b < kB; ++b) {
+        y0.x[b] = m.Yint[b];
+        y0.y[b] = m.Yint[kB + b];
+        y0.z[b] = m.Yint[2 * kB + b];
+        y0.vx[b] = m.Yint[kVel + b];
+        y0.vy[b] = m.Yint[kVel + kB + b];
+        y0.vz[b] = m.Yint[kVel + 2 * kB + b];
     }
-    for (int i = kVel; i < kN; ++i) m.Fint1[i] = m.Fint[i];
+    FlatAccel a1{}, a2{}, a3{}, a4{};  // the padding slot stays 0 throughout
+    StageAccelerations(y0, 1, t0, a1);
+    Advance(y0, y0, a1, h, true, s2);
+    StageAccelerations(s2, 2, tMid, a2);
+    Advance(y0, s2, a2, h, true, s3);
+    StageAccelerations(s3, 3, tMid, a3);
+    Advance(y0, s3, a3, h, false, s4);
+    StageAccelerations(s4, 4, tEnd, a4);
+    const bool classic = m.kodOTO != 1;
+    if (classic && RunSw.testText) ShowLastStage(s4, tEnd, h);
 
-    m.Trk = m.Tmod + h / 2;
-    m.dTstage = h / 2;
-    RightHandSide();
-    for (int i = 0; i < kN; ++i) {
-        m.Kint2[i] = h * m.Fint[i];
-        m.Yint[i] = m.Yint0[i] + m.Kint2[i] / 2;
-    }
-    for (int i = kVel; i < kN; ++i) m.Fint2[i] = m.Fint[i];
-
-    RightHandSide();
-    for (int i = 0; i < kN; ++i) {
-        m.Kint3[i] = h * m.Fint[i];
-        m.Yint[i] = m.Yint0[i] + m.Kint3[i];
-    }
-    for (int i = kVel; i < kN; ++i) m.Fint3[i] = m.Fint[i];
-
-    m.dTstage = h;
-    m.Trk = m.Tmod + h;
-    RightHandSide();
     double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
-    for (int i = 0; i < kN; ++i) {
-        m.Kint4[i] = h * m.Fint[i];
-        const double y = m.Yint0[i] + (m.Kint1[i] + 2 * m.Kint2[i] + 2 * m.Kint3[i] + m.Kint4[i]) / 6;
-        m.Yint[i] = y;
-        bad += y - y;
+    double y[kN];
+    for (int b = 0; b < kB; ++b) {
+        y[b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
+        y[kB + b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
+        y[2 * kB + b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
+        y[kVel + b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
+        y[kVel + kB + b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
+        y[kVel + 2 * kB + b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
     }
-    for (int i = kVel; i < kN; ++i) {
-        m.Fint4[i] = m.Fint[i];
-        const double a = (m.Fint1[i] + 2 * m.Fint2[i] + 2 * m.Fint3[i] + m.Fint4[i]) / 6;
-        m.Fint[i] = a;
-        bad += a - a;
+    double acc[kVel];
+    for (int b = 0; b < kB; ++b) {
+        const FlatAccel* st[4] = {&a1, &a2, &a3, &a4};
+        for (int c = 0; c < 3; ++c) {
+            const double* v[4];
+            for (int j = 0; j < 4; ++j) v[j] = c == 0 ? st[j]->x : (c == 1 ? st[j]->y : st[j]->z);
+            const int i = kVel + c * kB + b;
+            m.Fint1[i] = v[0][b];
+            m.Fint2[i] = v[1][b];
+            m.Fint3[i] = v[2][b];
+            m.Fint4[i] = v[3][b];
+            acc[c * kB + b] = (v[0][b] + 2 * v[1][b] + 2 * v[2][b] + v[3][b]) / 6;
+        }
     }
-
+    for (int i = 0; i < kN; ++i) bad += y[i] - y[i];
+    for (int i = 0; i < kVel; ++i) bad += acc[i] - acc[i];
+    m.Trk = tEnd;
+    m.dTstage = h;
+    if (StagesCountCalls()) m.NDiffur = 4;
+    if (classic) m.Nobj = 33;
     if (bad != 0 || std::isnan(bad)) {
         RestoreStepStart();
         return false;
     }
 
+    for (int i = 0; i < kN; ++i) m.Yint[i] = y[i];
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[b] = s4.vx[b];
+        m.Fint[kB + b] = s4.vy[b];
+        m.Fint[2 * kB + b] = s4.vz[b];
+    }
+    for (int i = 0; i < kVel; ++i) m.Fint[kVel + i] = acc[i];
     StateToBodies(m.Yint);
     for (int b = 0; b < kB; ++b) {
-        m.AX[b] = m.Fint[kVel + b];
-        m.AY[b] = m.Fint[kVel + kB + b];
-        m.AZ[b] = m.Fint[kVel + 2 * kB + b];
+        m.AX[b] = acc[b];
+        m.AY[b] = acc[kB + b];
+        m.AZ[b] = acc[2 * kB + b];
     }
+    if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
     if (m.Nvyb >= 0 && m.Nvyb < kB) {
         const auto n = static_cast<std::size_t>(m.Nvyb);
         m.Vpl = std::sqrt(m.VX[n] * m.VX[n] + m.VY[n] * m.VY[n] + m.VZ[n] * m.VZ[n]);
