@@ -7,8 +7,8 @@
 // degree of longitude before each expected apsis and node of Mercury, as the measurement does while it
 // seeks them, and the loop adds its own fine step above 359 degrees.
 
-// The reference is compiled with the options and the processor clones of the model's own inner loop.
-#pragma GCC optimize("O3", "no-math-errno", "no-trapping-math")
+// The reference is compiled with the options and the processor clones of the model's own inner loop
+// (bench/CMakeLists.txt).
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,8 @@
 #include "model/diffur.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -37,6 +39,7 @@ struct Stages {
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
 };
 Stages g;
+
 
 void Unpack()
 {
@@ -199,7 +202,8 @@ struct Lanes {
 
 // Separation of the receivers from the trace of source i, both passes.
 template <int kGeo>
-__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const History& h, Lanes& l)
+__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const History& h, const double* t0,
+                                                    Lanes& l)
 {
     const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
     const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
@@ -218,7 +222,7 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
     }
     if constexpr (kGeo == 1 || kGeo == 2) {
         for (int k = 0; k < kP; ++k) {
-            const double t = std::sqrt(r2[k]) * ic;
+            const double t = t0[k];
             double ex = dx[k] + t * vxi, ey = dy[k] + t * vyi, ez = dz[k] + t * vzi;
             if constexpr (kGeo == 2) {
                 const double t2 = t * t;
@@ -255,39 +259,49 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
         const double* Hz = ok ? &m.ZDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
         const double hx0 = Hx[0], hy0 = Hy[0], hz0 = Hz[0];
         const bool line = ok && age > 0, keep = ok && !(age > 0);
-        for (int k = 0; k < kP; ++k) T[k] = std::sqrt(r2[k]) * ic;
+        for (int k = 0; k < kP; ++k) T[k] = t0[k];
         auto pass = [&](auto lineC, auto keepC) {
             constexpr bool kLine = decltype(lineC)::value, kKeep = decltype(keepC)::value;
+            alignas(64) double wx[kP], wy[kP], wz[kP], bx[kP], by[kP], bz[kP], fr[kP];
+            alignas(64) int col[kP];
             for (int k = 0; k < kP; ++k) {
                 const double t = T[k];
                 const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
                 const double t2 = t * t;
-                const double bx = xk - xi + t * vxi - t2 * hx;
-                const double by = yk - yi + t * vyi - t2 * hy;
-                const double bz = zk - zi + t * vzi - t2 * hz;
-                double wx = bx, wy = by, wz = bz;  // the trace within the stage
-                if constexpr (kLine) {
+                bx[k] = xk - xi + t * vxi - t2 * hx;
+                by[k] = yk - yi + t * vyi - t2 * hy;
+                bz[k] = zk - zi + t * vzi - t2 * hz;
+                if constexpr (kLine) {  // the trace within the stage
                     const double fl = t * inAge;
-                    wx = xk - (xi - (xi - hx0) * fl);
-                    wy = yk - (yi - (yi - hy0) * fl);
-                    wz = zk - (zi - (zi - hz0) * fl);
-                }
-                if constexpr (kKeep) {
-                    wx = dx[k];
-                    wy = dy[k];
-                    wz = dz[k];
+                    wx[k] = xk - (xi - (xi - hx0) * fl);
+                    wy[k] = yk - (yi - (yi - hy0) * fl);
+                    wz[k] = zk - (zi - (zi - hz0) * fl);
+                } else if constexpr (kKeep) {
+                    wx[k] = dx[k];
+                    wy[k] = dy[k];
+                    wz[k] = dz[k];
+                } else {
+                    wx[k] = bx[k];
+                    wy[k] = by[k];
+                    wz[k] = bz[k];
                 }
                 const double u = (t - age) * inStep;
                 const double uc = u < top ? (u > 0 ? u : 0.0) : top;
                 const int n = static_cast<int>(uc);
-                const double f = u - n;
-                const double sx = xk - (Hx[n] + (Hx[n + 1] - Hx[n]) * f);
-                const double sy = yk - (Hy[n] + (Hy[n + 1] - Hy[n]) * f);
-                const double sz = zk - (Hz[n] + (Hz[n + 1] - Hz[n]) * f);
+                col[k] = n;
+                fr[k] = u - n;
+            }
+            for (int k = 0; k < kP; ++k) {
+                const double t = T[k];
+                const int n = col[k];
+                const double f = fr[k];
+                const double sx = s.x[k] - (Hx[n] + (Hx[n + 1] - Hx[n]) * f);
+                const double sy = s.y[k] - (Hy[n] + (Hy[n + 1] - Hy[n]) * f);
+                const double sz = s.z[k] - (Hz[n] + (Hz[n + 1] - Hz[n]) * f);
                 const bool within = t <= age, stored = t <= last;
-                const double nx = within ? wx : (stored ? sx : bx);
-                const double ny = within ? wy : (stored ? sy : by);
-                const double nz = within ? wz : (stored ? sz : bz);
+                const double nx = within ? wx[k] : (stored ? sx : bx[k]);
+                const double ny = within ? wy[k] : (stored ? sy : by[k]);
+                const double nz = within ? wz[k] : (stored ? sz : bz[k]);
                 dx[k] = nx;
                 dy[k] = ny;
                 dz[k] = nz;
@@ -437,10 +451,11 @@ __attribute__((always_inline)) inline void ScaleFactors(const FlatBodies& s, int
 
 // One source's pull on every receiver slot, summed into a; the lanes keep what the tables show.
 template <int kGeo, int kLaw>
-__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const History& h, int i, Lanes& l,
-                                                   double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const History& h, int i,
+                                                   const double* t0, Lanes& l, double (&ax)[kP], double (&ay)[kP],
+                                                   double (&az)[kP])
 {
-    Geometry<kGeo>(s, i, h, l);
+    Geometry<kGeo>(s, i, h, t0, l);
     const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
         const double e = g.powE;
@@ -520,15 +535,39 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
 
 void WriteTables(const FlatBodies& s, int i, const Lanes& l);
 
+// The instantaneous travel time of every pair (source row, receiver slot), each unordered pair's square
+// root taken once: the distance of (i, k) is that of (k, i) to the last bit.
+__attribute__((always_inline)) inline void InstantTravelTimes(const FlatBodies& s, double (&t0)[kB][kP])
+{
+    constexpr int kPairs = kB * (kB - 1) / 2;
+    alignas(64) double pr[kPairs + 1];
+    int p = 0;
+    for (int i = 0; i < kB; ++i)
+        for (int k = i + 1; k < kB; ++k, ++p) {
+            const double dx = s.x[k] - s.x[i], dy = s.y[k] - s.y[i], dz = s.z[k] - s.z[i];
+            pr[p] = dx * dx + dy * dy + dz * dz;
+        }
+    pr[kPairs] = 0;
+    for (int q = 0; q <= kPairs; ++q) pr[q] = std::sqrt(pr[q]) * g.ic;
+    p = 0;
+    for (int i = 0; i < kB; ++i) {
+        t0[i][i] = 0;
+        t0[i][kB] = 0;
+        for (int k = i + 1; k < kB; ++k, ++p) t0[i][k] = t0[k][i] = pr[p];
+    }
+}
+
 template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int stage, double trk, FlatAccel& a,
                                                      bool tables)
 {
     const History h = kGeo == 3 ? TakeHistory(trk) : History{};
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
+    alignas(64) double t0[kB][kP];
+    if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
     Lanes l;
     for (int i = 0; i < kB; ++i) {
-        SourceT<kGeo, kLaw>(s, stage, h, i, l, ax, ay, az);
+        SourceT<kGeo, kLaw>(s, stage, h, i, t0[i], l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
     for (int k = 0; k < kP; ++k) {
@@ -693,13 +732,24 @@ void PrepareStages()
     g.pow2 = m.PowR == 2;
     g.powE = -(m.PowR + 1) / 2;
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
-    for (int b = 0; b < kP; ++b) {
-        const bool body = b < kB;
-        g.gm[b] = body ? m.gamma * m.mPl[b] : 0.0;
-        g.ax[b] = body ? m.AX[b] : 0.0;
-        g.ay[b] = body ? m.AY[b] : 0.0;
-        g.az[b] = body ? m.AZ[b] : 0.0;
+    for (int b = 0; b < kB; ++b) {
+        g.ax[b] = m.AX[b];
+        g.ay[b] = m.AY[b];
+        g.az[b] = m.AZ[b];
     }
+    // The weights change only when a setting does: they are made again when G, a mass or a pair switch
+    // differs from those they were made from.
+    static decltype(m.PairOn) pairOn{};
+    static double mass[kB] = {}, gamma = 0;
+    static bool valid = false;
+    if (valid && gamma == m.gamma && std::memcmp(mass, m.mPl.data(), sizeof mass) == 0 &&
+        std::memcmp(&pairOn, &m.PairOn, sizeof pairOn) == 0)
+        return;
+    valid = true;
+    gamma = m.gamma;
+    std::memcpy(mass, m.mPl.data(), sizeof mass);
+    pairOn = m.PairOn;
+    for (int b = 0; b < kP; ++b) g.gm[b] = b < kB ? m.gamma * m.mPl[b] : 0.0;
     for (int i = 0; i < kB; ++i)
         for (int k = 0; k < kP; ++k) {
             const double w = k < kB && k != i && m.PairOn(i, k) != 0 ? g.gm[i] : 0.0;

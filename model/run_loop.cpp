@@ -123,9 +123,42 @@ __attribute__((always_inline)) inline void Advance(const FlatBodies& y0, const F
     }
 }
 
-inline double Combine(double y0, double k1, double k2, double k3, double k4)
+__attribute__((always_inline)) inline double Combine(double y0, double k1, double k2, double k3, double k4)
 {
     return y0 + (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+}
+
+// The four stages of a step from the state y0.
+__attribute__((target_clones("avx2", "default"))) void FourStages(const FlatBodies& y0, double h, double t0,
+                                                                  double tMid, double tEnd, FlatBodies& s2,
+                                                                  FlatBodies& s3, FlatBodies& s4, FlatAccel& a1,
+                                                                  FlatAccel& a2, FlatAccel& a3, FlatAccel& a4)
+{
+    StageAccelerations(y0, 1, t0, a1);
+    Advance(y0, y0, a1, h, true, s2);
+    StageAccelerations(s2, 2, tMid, a2);
+    Advance(y0, s2, a2, h, true, s3);
+    StageAccelerations(s3, 3, tMid, a3);
+    Advance(y0, s3, a3, h, false, s4);
+    StageAccelerations(s4, 4, tEnd, a4);
+}
+
+// The new state Yint0 + (K1 + 2 K2 + 2 K3 + K4) / 6 in the layout of Yint, and the averaged accelerations.
+__attribute__((target_clones("avx2", "default"))) void CombineStages(
+    const FlatBodies& y0, const FlatBodies& s2, const FlatBodies& s3, const FlatBodies& s4, const FlatAccel& a1,
+    const FlatAccel& a2, const FlatAccel& a3, const FlatAccel& a4, double h, double (&y)[kN], double (&acc)[kVel])
+{
+    for (int b = 0; b < kB; ++b) {
+        y[b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
+        y[kB + b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
+        y[2 * kB + b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
+        y[kVel + b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
+        y[kVel + kB + b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
+        y[kVel + 2 * kB + b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
+        acc[b] = (a1.x[b] + 2 * a2.x[b] + 2 * a3.x[b] + a4.x[b]) / 6;
+        acc[kB + b] = (a1.y[b] + 2 * a2.y[b] + 2 * a3.y[b] + a4.y[b]) / 6;
+        acc[2 * kB + b] = (a1.z[b] + 2 * a2.z[b] + 2 * a3.z[b] + a4.z[b]) / 6;
+    }
 }
 
 // While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
@@ -168,40 +201,21 @@ bool RungeKuttaStep()
         y0.vz[b] = m.Yint[kVel + 2 * kB + b];
     }
     FlatAccel a1{}, a2{}, a3{}, a4{};  // the padding slot stays 0 throughout
-    StageAccelerations(y0, 1, t0, a1);
-    Advance(y0, y0, a1, h, true, s2);
-    StageAccelerations(s2, 2, tMid, a2);
-    Advance(y0, s2, a2, h, true, s3);
-    StageAccelerations(s3, 3, tMid, a3);
-    Advance(y0, s3, a3, h, false, s4);
-    StageAccelerations(s4, 4, tEnd, a4);
+    FourStages(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
     const bool classic = m.kodOTO != 1;
     if (classic && RunSw.testText) ShowLastStage(s4, tEnd, h);
 
     double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
-    double y[kN];
-    for (int b = 0; b < kB; ++b) {
-        y[b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
-        y[kB + b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
-        y[2 * kB + b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
-        y[kVel + b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
-        y[kVel + kB + b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
-        y[kVel + 2 * kB + b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
-    }
-    double acc[kVel];
-    for (int b = 0; b < kB; ++b) {
-        const FlatAccel* st[4] = {&a1, &a2, &a3, &a4};
-        for (int c = 0; c < 3; ++c) {
-            const double* v[4];
-            for (int j = 0; j < 4; ++j) v[j] = c == 0 ? st[j]->x : (c == 1 ? st[j]->y : st[j]->z);
-            const int i = kVel + c * kB + b;
-            m.Fint1[i] = v[0][b];
-            m.Fint2[i] = v[1][b];
-            m.Fint3[i] = v[2][b];
-            m.Fint4[i] = v[3][b];
-            acc[c * kB + b] = (v[0][b] + 2 * v[1][b] + 2 * v[2][b] + v[3][b]) / 6;
+    double y[kN], acc[kVel];
+    CombineStages(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
+    const FlatAccel* stage[4] = {&a1, &a2, &a3, &a4};
+    decltype(m.Fint1)* kept[4] = {&m.Fint1, &m.Fint2, &m.Fint3, &m.Fint4};
+    for (int j = 0; j < 4; ++j)
+        for (int b = 0; b < kB; ++b) {
+            (*kept[j])[kVel + b] = stage[j]->x[b];
+            (*kept[j])[kVel + kB + b] = stage[j]->y[b];
+            (*kept[j])[kVel + 2 * kB + b] = stage[j]->z[b];
         }
-    }
     for (int i = 0; i < kN; ++i) bad += y[i] - y[i];
     for (int i = 0; i < kVel; ++i) bad += acc[i] - acc[i];
     m.Trk = tEnd;
