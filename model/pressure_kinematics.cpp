@@ -11,51 +11,51 @@ constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part 
 
 // Geometry, trace velocity and line-of-sight speeds of source i and every receiver after the step; the
 // rows of the pairs that interact are written.
-void RowAfterStep(int i, bool retard, double ic, const bool (&on)[kP])
+__attribute__((always_inline)) inline void RowAfterStep(int i, bool retard, double ic, const double (&on)[kP])
 {
     MainState& m = Main;
-    const bool accel = m.kodDX != 1;
     const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
     const double vxi = m.VX[i], vyi = m.VY[i], vzi = m.VZ[i];
     const double axi = retard ? m.AX[i] : 0.0, ayi = retard ? m.AY[i] : 0.0, azi = retard ? m.AZ[i] : 0.0;
+    const bool accel = m.kodDX != 1;
+    const double hx = accel ? axi : 0.0, hy = accel ? ayi : 0.0, hz = accel ? azi : 0.0;  // the T^2/2 term
     const double sx = vxi >= 0 ? 1.0 : -1.0, sy = vyi >= 0 ? 1.0 : -1.0, sz = vzi >= 0 ? 1.0 : -1.0;
-    double dx[kP], dy[kP], dz[kP], r[kP], t[kP], ux[kP], uy[kP], uz[kP], vi[kP], vk[kP];
-    for (int k = 0; k < kP; ++k) {
-        const double xk = k < kB ? m.X[k] : xi + 1, yk = k < kB ? m.Y[k] : yi, zk = k < kB ? m.Z[k] : zi;
-        const double px = xk - xi, py = yk - yi, pz = zk - zi;
-        double ex = px, ey = py, ez = pz;
-        double rr = std::sqrt(ex * ex + ey * ey + ez * ez);
-        if (retard)
-            for (int pass = 0; pass < 2; ++pass) {
-                const double T = rr * ic;
-                ex = T * vxi + px;
-                ey = T * vyi + py;
-                ez = T * vzi + pz;
-                if (accel) {
-                    const double t2 = T * T / 2;
-                    ex -= t2 * axi;
-                    ey -= t2 * ayi;
-                    ez -= t2 * azi;
-                }
-                rr = std::sqrt(ex * ex + ey * ey + ez * ez);
+    alignas(64) double px[kP], py[kP], pz[kP], dx[kP], dy[kP], dz[kP], r[kP], t[kP], ux[kP], uy[kP], uz[kP];
+    alignas(64) double vi[kP], vk[kP];
+    for (int k = 0; k < kP; ++k) {  // slot 11 of X .. VZ is a working slot: its lane is never written
+        px[k] = m.X[k] - xi;
+        py[k] = m.Y[k] - yi;
+        pz[k] = m.Z[k] - zi;
+        dx[k] = px[k];
+        dy[k] = py[k];
+        dz[k] = pz[k];
+        r[k] = std::sqrt(px[k] * px[k] + py[k] * py[k] + pz[k] * pz[k]);
+    }
+    if (retard)
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < kP; ++k) {
+                const double T = r[k] * ic, t2 = T * T / 2;
+                dx[k] = T * vxi + px[k] - t2 * hx;
+                dy[k] = T * vyi + py[k] - t2 * hy;
+                dz[k] = T * vzi + pz[k] - t2 * hz;
+                r[k] = std::sqrt(dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k]);
             }
-        const double rs = on[k] ? rr : 1.0;  // a pair without pull: finite stand-ins
-        const double T = rr * ic;
-        dx[k] = ex;
-        dy[k] = ey;
-        dz[k] = ez;
-        r[k] = rr;
+    for (int k = 0; k < kP; ++k) {
+        const double inv = 1 / (on[k] != 0 ? r[k] : 1.0);  // a pair without pull: a finite stand-in
+        const double T = r[k] * ic;
         t[k] = T;
         ux[k] = vxi - T * axi;
         uy[k] = vyi - T * ayi;
         uz[k] = vzi - T * azi;
-        const double vxk = k < kB ? m.VX[k] : 0.0, vyk = k < kB ? m.VY[k] : 0.0, vzk = k < kB ? m.VZ[k] : 0.0;
-        vi[k] = (sx * std::fabs(ux[k]) * ex + sy * std::fabs(uy[k]) * ey + sz * std::fabs(uz[k]) * ez) / rs;
-        vk[k] = (vxk * ex + vyk * ey + vzk * ez) / rs;
+        vi[k] = (sx * std::fabs(ux[k]) * dx[k] + sy * std::fabs(uy[k]) * dy[k] + sz * std::fabs(uz[k]) * dz[k]) * inv;
+        vk[k] = (m.VX[k] * dx[k] + m.VY[k] * dy[k] + m.VZ[k] * dz[k]) * inv;
     }
     // Only the pairs that interact are written (the others keep what they hold).
     auto put = [&on](double* row, const double* v) {
-        for (int k = 0; k < kP; ++k) row[k] = on[k] ? v[k] : row[k];
+        for (int k = 0; k < kP; ++k) {
+            const double old = row[k];
+            row[k] = on[k] != 0 ? v[k] : old;
+        }
     };
     double ro[kP];
     for (int k = 0; k < kP; ++k) ro[k] = std::sqrt(dx[k] * dx[k] + dy[k] * dy[k]);
@@ -73,7 +73,7 @@ void RowAfterStep(int i, bool retard, double ic, const bool (&on)[kP])
 }
 
 // Rates of the pairs of source i by differences over the step, kept for the next step and predicted for it.
-void RowRates(int i, bool sameStep, bool stagesRan, const bool (&on)[kP])
+__attribute__((always_inline)) inline void RowRates(int i, bool sameStep, bool stagesRan, const double (&on)[kP])
 {
     MainState& m = Main;
     const double h = m.dT;
@@ -90,51 +90,54 @@ void RowRates(int i, bool sameStep, bool stagesRan, const bool (&on)[kP])
     double* dRdt = &m.dRdt(i, 0);
     double* d2Rdt2 = &m.d2Rdt2(i, 0);
     const bool predict = m.flagDRdt == 0, middle = m.flagDRdt == 1;
+    alignas(64) double iDtA[kP], kDtA[kP], i2A[kP], k2A[kP];
     for (int k = 0; k < kP; ++k) {
-        const bool o = on[k];
-        double iDt = viDt[k], kDt = vkDt[k], i2 = vi2[k], k2 = vk2[k];
-        if (sameStep) {
-            iDt = (dVi[k] - viP[k]) / h;
-            kDt = (dVk[k] - vkP[k]) / h;
-            i2 = (iDt - viDtP[k]) / h;
-            k2 = (kDt - vkDtP[k]) / h;
-        } else if (stagesRan) {
-            // The rates the last stage of the step worked out carry over a change of the step.
-            iDt = i2 * (3 * h / 2) + viDtP[k];
-            kDt = k2 * (3 * h / 2) + vkDtP[k];
+        iDtA[k] = viDt[k];
+        kDtA[k] = vkDt[k];
+        i2A[k] = vi2[k];
+        k2A[k] = vk2[k];
+    }
+    if (sameStep) {
+        for (int k = 0; k < kP; ++k) {
+            iDtA[k] = (dVi[k] - viP[k]) / h;
+            kDtA[k] = (dVk[k] - vkP[k]) / h;
+            i2A[k] = (iDtA[k] - viDtP[k]) / h;
+            k2A[k] = (kDtA[k] - vkDtP[k]) / h;
         }
+    } else if (stagesRan) {
+        // The rates the last stage of the step worked out carry over a change of the step.
+        for (int k = 0; k < kP; ++k) {
+            iDtA[k] = i2A[k] * (3 * h / 2) + viDtP[k];
+            kDtA[k] = k2A[k] * (3 * h / 2) + vkDtP[k];
+        }
+    }
+    for (int k = 0; k < kP; ++k) {
+        const bool o = on[k] != 0;
+        const double iDt = iDtA[k], kDt = kDtA[k], i2 = i2A[k], k2 = k2A[k];
         const double iP = dVi[k], kP_ = dVk[k];
-        double vi = iP, vk = kP_;
-        if (predict) {
-            vi = iP + h * iDt / 2;
-            vk = kP_ + h * kDt / 2;
-        }
-        double niDt = iDt, nkDt = kDt;
-        if (predict) {
-            niDt = iDt + h * i2;
-            nkDt = kDt + h * k2;
-        }
-        if (middle) {
-            niDt = iDt + h * i2 / 2;
-            nkDt = kDt + h * k2 / 2;
-        }
-        vi2[k] = o ? i2 : vi2[k];
-        vk2[k] = o ? k2 : vk2[k];
-        viP[k] = o ? iP : viP[k];
-        vkP[k] = o ? kP_ : vkP[k];
-        viDtP[k] = o ? iDt : viDtP[k];
-        vkDtP[k] = o ? kDt : vkDtP[k];
-        dVi[k] = o ? vi : dVi[k];
-        dVk[k] = o ? vk : dVk[k];
-        viDt[k] = o ? niDt : viDt[k];
-        vkDt[k] = o ? nkDt : vkDt[k];
-        dRdt[k] = o ? vk - vi : dRdt[k];
-        d2Rdt2[k] = o ? nkDt - niDt : d2Rdt2[k];
+        const double vi = predict ? iP + h * iDt / 2 : iP;
+        const double vk = predict ? kP_ + h * kDt / 2 : kP_;
+        const double niDt = predict ? iDt + h * i2 : (middle ? iDt + h * i2 / 2 : iDt);
+        const double nkDt = predict ? kDt + h * k2 : (middle ? kDt + h * k2 / 2 : kDt);
+        const double o2i = vi2[k], o2k = vk2[k], oiP = viP[k], okP = vkP[k], oiDtP = viDtP[k], okDtP = vkDtP[k];
+        const double oVi = dVi[k], oVk = dVk[k], oiDt = viDt[k], okDt = vkDt[k], oR = dRdt[k], oR2 = d2Rdt2[k];
+        vi2[k] = o ? i2 : o2i;
+        vk2[k] = o ? k2 : o2k;
+        viP[k] = o ? iP : oiP;
+        vkP[k] = o ? kP_ : okP;
+        viDtP[k] = o ? iDt : oiDtP;
+        vkDtP[k] = o ? kDt : okDtP;
+        dVi[k] = o ? vi : oVi;
+        dVk[k] = o ? vk : oVk;
+        viDt[k] = o ? niDt : oiDt;
+        vkDt[k] = o ? nkDt : okDt;
+        dRdt[k] = o ? vk - vi : oR;
+        d2Rdt2[k] = o ? nkDt - niDt : oR2;
     }
 }
 
 // Liénard–Wiechert: the rate of the acceleration of source l and the trace accelerations of its pairs.
-void TraceAccelerations(int l, bool sameStep, const bool (&on)[kP])
+__attribute__((always_inline)) inline void TraceAccelerations(int l, bool sameStep, const double (&on)[kP])
 {
     MainState& m = Main;
     const double h = m.dT;
@@ -148,7 +151,7 @@ void TraceAccelerations(int l, bool sameStep, const bool (&on)[kP])
     m.AZpred[l] = m.AZ[l];
     const double sx = m.VX[l] >= 0 ? 1.0 : -1.0, sy = m.VY[l] >= 0 ? 1.0 : -1.0, sz = m.VZ[l] >= 0 ? 1.0 : -1.0;
     for (int r = 0; r < kB; ++r) {
-        if (!on[r]) continue;
+        if (on[r] == 0) continue;
         const double T = m.Tik(l, r);
         m.AXsled(l, r) = m.AXsled0(l, r) = m.AX[l] - T * m.dAXdt[l];
         m.AYsled(l, r) = m.AYsled0(l, r) = m.AY[l] - T * m.dAYdt[l];
@@ -172,9 +175,7 @@ void TraceAccelerations(int l, bool sameStep, const bool (&on)[kP])
     }
 }
 
-}  // namespace
-
-void PressureKinematics()
+__attribute__((target_clones("avx2", "default"))) void AllRows()
 {
     MainState& m = Main;
     const bool retard = m.kodVgr == 1 && m.kodDX > 0;
@@ -182,11 +183,18 @@ void PressureKinematics()
     const bool stagesRan = m.kodOTO != 1 && m.kodVgr != 0 && m.flagDRdt == 1 && m.flagD2R == 1;
     const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
     for (int i = 0; i < kB; ++i) {
-        bool on[kP] = {};
-        for (int k = 0; k < kB; ++k) on[k] = k != i && m.PairOn(i, k) != 0;
+        double on[kP] = {};  // 1 for a pair that interacts
+        for (int k = 0; k < kB; ++k) on[k] = k != i && m.PairOn(i, k) != 0 ? 1.0 : 0.0;
         RowAfterStep(i, retard, ic, on);
         RowRates(i, sameStep, stagesRan, on);
         if (m.kodPgr == 5) TraceAccelerations(i, sameStep, on);
     }
-    m.dTprev = m.dT;
+}
+
+}  // namespace
+
+void PressureKinematics()
+{
+    AllRows();
+    Main.dTprev = Main.dT;
 }
