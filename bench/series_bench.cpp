@@ -91,14 +91,7 @@ double coreSeconds()
 // of 1.5 January 1801, Mercury measured, its fine steps); seconds on the core.
 double LoopYear(bool finite, int kodDX, int kodPgr)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
-    LoadInitialState();
-    std::array<bool, 11> ticked{};
-    for (int b = 0; b <= 9; ++b)
-        ticked[std::size_t(b)] = true;
-    SetBodySwitches(ticked);
+    FreshInitialState();
     Main.kodDX = int16_t(kodDX);
     Main.kodPgr = int16_t(kodPgr);
     Main.kPgr1 = 0.5;
@@ -180,7 +173,7 @@ int main(int argc, char** argv)
     // The hand-over that the series installs, wrapped to note when each run's loop has ended.
     const auto start = SteadyClock::now();
     bool wrapped = false;
-    QObject::connect(f.Text13[1], &QLineEdit::textChanged, [&] {
+    QObject::connect(f.Text13[4], &QLineEdit::textChanged, [&] {  // the gravity speed of each experiment
         if (wrapped || !f2.seriesHandOver)
             return;
         wrapped = true;

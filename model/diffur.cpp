@@ -55,21 +55,6 @@ void Unpack()
     for (int j = 0; j < kVel; ++j) m.Fint[j] = m.Yint[kVel + j];
 }
 
-FlatBodies FromBodies()
-{
-    const MainState& m = Main;
-    FlatBodies s{};
-    for (int b = 0; b < kB; ++b) {
-        s.x[b] = m.X[b];
-        s.y[b] = m.Y[b];
-        s.z[b] = m.Z[b];
-        s.vx[b] = m.VX[b];
-        s.vy[b] = m.VY[b];
-        s.vz[b] = m.VZ[b];
-    }
-    return s;
-}
-
 void StoreAccelerations(const FlatAccel& a)
 {
     MainState& m = Main;
@@ -132,27 +117,10 @@ __attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies
 {
     const double c2 = Main.Vgr * Main.Vgr;
     for (int k = 0; k < kB; ++k) {
-        const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
         const double* w = g.wR[k];
         double cx[kP], cy[kP], cz[kP];
         for (int i = 0; i < kP; ++i) {
-            OtoPairIn p;
-            p.Dx = xk - s.x[i];
-            p.Dy = yk - s.y[i];
-            p.Dz = zk - s.z[i];
-            const double r2 = p.Dx * p.Dx + p.Dy * p.Dy + p.Dz * p.Dz;
-            p.r2s = w[i] != 0 ? r2 : 1.0;
-            p.R = std::sqrt(p.r2s);
-            p.vix = s.vx[i];
-            p.viy = s.vy[i];
-            p.viz = s.vz[i];
-            p.vkx = s.vx[k];
-            p.vky = s.vy[k];
-            p.vkz = s.vz[k];
-            p.gmS = w[i];
-            p.gmSource = g.gm[i];
-            p.gmK = g.gm[k];
-            p.c2 = c2;
+            const OtoPairIn p = OtoPairOf(s, i, k, w[i], g.gm[i], g.gm[k], c2);
             OtoPair(p, cx[i], cy[i], cz[i]);
         }
         a.x[k] = Sum12(cx);
@@ -699,7 +667,7 @@ void Evaluate(bool tables)
 {
     MainState& m = Main;
     PrepareStages();
-    const FlatBodies s = FromBodies();
+    const FlatBodies s = FlatFromState(m.Yint);  // the state just unpacked into X .. VZ
     FlatAccel a{};
     int stage = 1;
     if (g.counts) {

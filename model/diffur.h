@@ -53,6 +53,23 @@ struct FlatAccel {
     alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
 };
 
+// The bodies 0..10 of a state vector laid out as Main.Yint (0..10 x, 11..21 y, ... 55..65 vz).
+template <typename State>
+inline FlatBodies FlatFromState(const State& y)
+{
+    constexpr int n = kFlatSlots - 1;
+    FlatBodies s{};
+    for (int b = 0; b < n; ++b) {
+        s.x[b] = y[b];
+        s.y[b] = y[n + b];
+        s.z[b] = y[2 * n + b];
+        s.vx[b] = y[3 * n + b];
+        s.vy[b] = y[4 * n + b];
+        s.vz[b] = y[5 * n + b];
+    }
+    return s;
+}
+
 // Takes from Main what the four stages of a step share (weights of the pairs, the kind of the right-hand
 // side: Diffur or DiffurOTO by kodOTO, retardation, law). Call before the first stage of every step.
 void PrepareStages();

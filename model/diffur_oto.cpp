@@ -16,14 +16,14 @@ constexpr int kVel = 3 * kB;
 void DiffurOTO()
 {
     MainState& m = Main;
-    FlatBodies s{};
+    const FlatBodies s = FlatFromState(m.Yint);
     for (int b = 0; b < kB; ++b) {
-        s.x[b] = m.X[b] = m.Yint[b];
-        s.y[b] = m.Y[b] = m.Yint[kB + b];
-        s.z[b] = m.Z[b] = m.Yint[2 * kB + b];
-        s.vx[b] = m.VX[b] = m.Yint[kVel + b];
-        s.vy[b] = m.VY[b] = m.Yint[kVel + kB + b];
-        s.vz[b] = m.VZ[b] = m.Yint[kVel + 2 * kB + b];
+        m.X[b] = s.x[b];
+        m.Y[b] = s.y[b];
+        m.Z[b] = s.z[b];
+        m.VX[b] = s.vx[b];
+        m.VY[b] = s.vy[b];
+        m.VZ[b] = s.vz[b];
     }
     for (int j = 0; j < kVel; ++j) m.Fint[j] = m.Yint[kVel + j];
 
@@ -41,29 +41,13 @@ void DiffurOTO()
     for (int i = 0; i < kB; ++i)
         for (int k = 0; k < kB; ++k) {
             if (k == i) continue;
-            OtoPairIn p;
-            p.Dx = m.X[k] - m.X[i];
-            p.Dy = m.Y[k] - m.Y[i];
-            p.Dz = m.Z[k] - m.Z[i];
-            const double r2 = p.Dx * p.Dx + p.Dy * p.Dy + p.Dz * p.Dz;
-            const bool on = m.PairOn(i, k) != 0;
+            const double gmI = m.gamma * m.mPl[i];
+            const OtoPairIn p = OtoPairOf(s, i, k, m.PairOn(i, k) != 0 ? gmI : 0.0, gmI, m.gamma * m.mPl[k], c2);
             m.DXrel(i, k) = p.Dx;
             m.DYrel(i, k) = p.Dy;
             m.DZrel(i, k) = p.Dz;
             m.RoRel(i, k) = std::sqrt(p.Dx * p.Dx + p.Dy * p.Dy);
-            m.Rik(i, k) = std::sqrt(r2);
-            p.r2s = on ? r2 : 1.0;
-            p.R = std::sqrt(p.r2s);
-            p.vix = m.VX[i];
-            p.viy = m.VY[i];
-            p.viz = m.VZ[i];
-            p.vkx = m.VX[k];
-            p.vky = m.VY[k];
-            p.vkz = m.VZ[k];
-            p.gmSource = m.gamma * m.mPl[i];
-            p.gmS = on ? p.gmSource : 0.0;
-            p.gmK = m.gamma * m.mPl[k];
-            p.c2 = c2;
+            m.Rik(i, k) = std::sqrt(p.Dx * p.Dx + p.Dy * p.Dy + p.Dz * p.Dz);
             double fx, fy, fz;
             OtoPair(p, fx, fy, fz);
             m.FXik(i, k) = fx;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 // The first post-Newtonian acceleration that a source gives a receiver (harmonic coordinates, the two-body
 // form of the Einstein-Infeld-Hoffmann equations, c the gravity speed), shared by the step's pair loop and
 // the pair tables so that both give the same numbers.
@@ -12,6 +13,32 @@ struct OtoPairIn {
     double vkx, vky, vkz;  // receiver velocity
     double gmS, gmSource, gmK, c2;
 };
+
+// The pair (source i, receiver k) of the flat state s; gmS is 0 for a pair that does not interact, whose
+// distance is then a finite stand-in.
+template <typename Flat>
+__attribute__((always_inline)) inline OtoPairIn OtoPairOf(const Flat& s, int i, int k, double gmS, double gmSource,
+                                                          double gmK, double c2)
+{
+    OtoPairIn p;
+    p.Dx = s.x[k] - s.x[i];
+    p.Dy = s.y[k] - s.y[i];
+    p.Dz = s.z[k] - s.z[i];
+    const double r2 = p.Dx * p.Dx + p.Dy * p.Dy + p.Dz * p.Dz;
+    p.r2s = gmS != 0 ? r2 : 1.0;
+    p.R = std::sqrt(p.r2s);
+    p.vix = s.vx[i];
+    p.viy = s.vy[i];
+    p.viz = s.vz[i];
+    p.vkx = s.vx[k];
+    p.vky = s.vy[k];
+    p.vkz = s.vz[k];
+    p.gmS = gmS;
+    p.gmSource = gmSource;
+    p.gmK = gmK;
+    p.c2 = c2;
+    return p;
+}
 
 __attribute__((always_inline)) inline void OtoPair(const OtoPairIn& p, double& ax, double& ay, double& az)
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/calendar.h"
 #include "core/main_state.h"
@@ -81,8 +82,79 @@ void AdvanceClock(double h)
     m.JD = m.JDjpl;
 }
 
+// The first Julian date of the year `year` in the calendar as it stands: the smallest date that JDToDate
+// puts into that year or a later one, found by halving between a date of the year before and one of the
+// year after (JDToDate is the judge, so the bound agrees with it to the last bit). God, Mes, Den are
+// left as the date `jd` gives.
+double FirstDateOfYear(int32_t year, double jd)
+{
+    MainState& m = Main;
+    const int16_t err = m.ErrDate;
+    auto yearOf = [&m](double x) {
+        JDToDate(x);
+        return m.God;
+    };
+    double lo = DateToJD(1, 1, year) - 2, hi = lo + 4;
+    double bound = hi;
+    if (m.ErrDate == err && yearOf(lo) < year && yearOf(hi) >= year) {
+        while (true) {
+            const double mid = lo + (hi - lo) / 2;
+            if (!(mid > lo && mid < hi)) break;
+            if (yearOf(mid) >= year)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        bound = hi;
+    } else {
+        bound = std::numeric_limits<double>::quiet_NaN();  // no bound: the date is tested at every step
+    }
+    m.ErrDate = err;
+    JDToDate(jd);
+    return bound;
+}
+
+// The end year's test: the date of every step against a bound worked out once (and again after each
+// output interval, where the end year and the calendar may change).
+struct EndYearBound {
+    bool on = false, made = false;
+    double first = 0;  // forward: the first date of GodEnd + 1; backward: the first date of GodEnd
+    int32_t godEnd = 0;
+    int16_t napr = 1;
+    int16_t kodKal = 0;
+    double hday = 0;
+
+    void Make()
+    {
+        const MainState& m = Main;
+        on = RunSw.endAtYear;
+        if (!on || (made && godEnd == m.GodEnd && napr == m.Napr && kodKal == m.kodKal && hday == m.Hday &&
+                    first == first))
+            return;
+        made = true;
+        godEnd = m.GodEnd;
+        napr = m.Napr;
+        kodKal = m.kodKal;
+        hday = m.Hday;
+        const int64_t year = m.Napr < 0 ? int64_t(godEnd) : int64_t(godEnd) + 1;
+        first = year > INT32_MIN && year < INT32_MAX ? FirstDateOfYear(int32_t(year), m.JD)
+                                                     : std::numeric_limits<double>::quiet_NaN();
+    }
+    bool Passed() const
+    {
+        const MainState& m = Main;
+        if (!on) return false;
+        if (first != first) {  // no bound could be made: the date itself
+            JDToDate(m.JD);
+            return EndYearPassed(m.God, m.GodEnd, m.Napr);
+        }
+        return m.Napr < 0 ? m.JD < first : m.JD >= first;
+    }
+};
+
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
+    JDToDate(Main.JD);  // the date of the state the run ends on
     Main.kodRunModel = 0;
     if (hooks.endOfRun) hooks.endOfRun(windowLeft);
 }
@@ -191,15 +263,8 @@ bool RungeKuttaStep()
     for (int i = 0; i < kN; ++i) m.Yint0[i] = m.Yint[i];
     PrepareStages();
 
-    FlatBodies y0{}, s2, s3, s4;
-    for (int b = 0; b < kB; ++b) {
-        y0.x[b] = m.Yint[b];
-        y0.y[b] = m.Yint[kB + b];
-        y0.z[b] = m.Yint[2 * kB + b];
-        y0.vx[b] = m.Yint[kVel + b];
-        y0.vy[b] = m.Yint[kVel + kB + b];
-        y0.vz[b] = m.Yint[kVel + 2 * kB + b];
-    }
+    const FlatBodies y0 = FlatFromState(m.Yint);
+    FlatBodies s2, s3, s4;
     FlatAccel a1{}, a2{}, a3{}, a4{};  // the padding slot stays 0 throughout
     FourStages(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
     const bool classic = m.kodOTO != 1;
@@ -348,7 +413,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         }
     }
 
+    EndYearBound endYear;
+    endYear.Make();
     for (;;) {
+        if (endYear.on != RunSw.endAtYear) endYear.Make();  // the box was changed during the measurement
         const double h = m.dT;  // the step made in this pass
         const bool model = m.kodModel != 0;
         if (!(h > 0) || !std::isfinite(h)) {
@@ -391,7 +459,6 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         // placed the bodies at the new date already).
         if (model) AdvanceClock(h);
         ++m.Nstep;
-        JDToDate(m.JD);
 
         // Centre of the measurement; the measurement itself chooses the next step. The last degree before
         // longitude 0 in the direction of time takes the fine step too.
@@ -407,12 +474,13 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
         }
 
-        if (RunSw.endAtYear && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
+        if (endYear.on && endYear.Passed()) {
             EndRun(hooks, true);
             return RunEnd::EndYear;
         }
         if (m.Nstep < m.NC0) continue;
         m.Nstep = 0;
+        JDToDate(m.JD);  // the date is shown and written here
         if (hooks.outputInterval && !hooks.outputInterval()) {
             EndRun(hooks, false);
             return RunEnd::NoWindow;
@@ -425,5 +493,6 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             EndRun(hooks, false);
             return RunEnd::NoWindow;
         }
+        endYear.Make();
     }
 }

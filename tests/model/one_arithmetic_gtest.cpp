@@ -40,13 +40,7 @@ struct Outcome {
 // A run of the Sun and the nine planets as "Начать" starts it, Mercury measured, for `steps` steps.
 Outcome ModelRun(const RunCase& s, int steps)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
-    LoadInitialState();
-    std::array<bool, 11> ticked{};
-    for (int b = 0; b <= 9; ++b) ticked[b] = true;
-    SetBodySwitches(ticked);
+    FreshInitialState();
     Main.kodDX = static_cast<int16_t>(s.kodDX);
     Main.kodPgr = static_cast<int16_t>(s.law);
     Main.kPgr1 = s.k1;
