@@ -418,11 +418,58 @@ __attribute__((always_inline)) inline void ScaleFactors(const FlatBodies& s, int
 }
 
 // One source's pull on every receiver slot, summed into a; the lanes keep what the tables show.
+// Retardation by the motion without a law, the exponent 2: both passes, the pull and the sums in one loop.
+template <int kGeo>
+__attribute__((always_inline)) inline void ByMotionFused(const FlatBodies& s, int i, const double* t0, Lanes& l,
+                                                         double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+{
+    const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
+    const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
+    const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
+    const double ic = g.ic;
+    const double* w = g.wS[i];
+    for (int k = 0; k < kP; ++k) {
+        const double px = s.x[k] - xi, py = s.y[k] - yi, pz = s.z[k] - zi;
+        const double t = t0[k];
+        double ex = px + t * vxi, ey = py + t * vyi, ez = pz + t * vzi;
+        if constexpr (kGeo == 2) {
+            const double t2 = t * t;
+            ex -= t2 * hx;
+            ey -= t2 * hy;
+            ez -= t2 * hz;
+        }
+        const double T = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
+        double dx = px + T * vxi, dy = py + T * vyi, dz = pz + T * vzi;
+        if constexpr (kGeo == 2) {
+            const double T2 = T * T;
+            dx -= T2 * hx;
+            dy -= T2 * hy;
+            dz -= T2 * hz;
+        }
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        const double r2s = w[k] != 0 ? r2 : 1.0;
+        const double f = w[k] * (1 / (r2s * std::sqrt(r2s)));
+        l.dx[k] = dx;
+        l.dy[k] = dy;
+        l.dz[k] = dz;
+        l.f[k] = f;
+        ax[k] -= f * dx;
+        ay[k] -= f * dy;
+        az[k] -= f * dz;
+    }
+}
+
 template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const History& h, int i,
                                                    const double* t0, Lanes& l, double (&ax)[kP], double (&ay)[kP],
                                                    double (&az)[kP])
 {
+    if constexpr (kLaw == kNoLaw && (kGeo == 1 || kGeo == 2)) {
+        if (g.pow2) {
+            ByMotionFused<kGeo>(s, i, t0, l, ax, ay, az);
+            return;
+        }
+    }
     Geometry<kGeo>(s, i, h, t0, l);
     const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
