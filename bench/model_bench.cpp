@@ -1,5 +1,5 @@
 // Speed of the model without windows: microseconds per fourth-order Runge-Kutta step of the 11 bodies
-// with each right-hand side, against a plain reference step written for speed here, and the simulated
+// with each right-hand side, against a hand-tuned reference step written here, and the simulated
 // years per second of the default run (Mercury, 1 January 1801 to the end of 2000, step 3600 s divided
 // by 1000 near the apsides and nodes, output every 1000 steps).
 //
@@ -7,8 +7,8 @@
 // degree of longitude before each expected apsis and node of Mercury, as the measurement does while it
 // seeks them, and the loop adds its own fine step above 359 degrees.
 
-// The reference is compiled with the options and the processor clones of the model's own inner loop.
-#pragma GCC optimize("O3", "no-math-errno")
+// The reference is compiled with the options and the processor clones of the model's own inner loop
+// (bench/CMakeLists.txt).
 
 #include <algorithm>
 #include <array>
@@ -39,53 +39,67 @@ struct Clock {
 
 double Seconds(double a, double b) { return b - a; }
 
-// The reference: plain arrays, each pair once, a = G m d / (r^2 sqrt(r^2)), classic RK4.
-struct Reference {
-    double gm[kB];
-    double x[3][kB], v[3][kB];
+// The reference: a hand-tuned Runge-Kutta step of the same bodies and pairs. Flat arrays padded to twelve
+// slots; for each receiver one vectorised loop over all source slots, the pull of a pair that does not
+// interact (and of a body on itself) zeroed by its weight with a finite stand-in distance; the inverse
+// cube from one square root and one division; the stages on local arrays.
+constexpr int kP = 12;
 
-    __attribute__((target_clones("avx512f", "avx2", "default"))) void Accel(const double (&p)[3][kB],
-                                                                             double (&a)[3][kB]) const
+struct Reference {
+    alignas(64) double w[kB][kP] = {};  // (receiver, source): G m_source when the source pulls, else 0
+    alignas(64) double pad[kB][kP] = {};  // 1 where the weight is 0 (keeps the distance finite)
+    alignas(64) double x[3][kP] = {}, v[3][kP] = {};
+
+    __attribute__((always_inline)) inline void Accel(const double (&p)[3][kP], double (&a)[3][kP]) const
     {
-        for (int c = 0; c < 3; ++c)
-            for (int b = 0; b < kB; ++b) a[c][b] = 0;
-        for (int i = 0; i < kB; ++i)
-            for (int k = i + 1; k < kB; ++k) {
-                const double dx = p[0][k] - p[0][i], dy = p[1][k] - p[1][i], dz = p[2][k] - p[2][i];
-                const double r2 = dx * dx + dy * dy + dz * dz;
-                const double q = 1 / (r2 * std::sqrt(r2));
-                const double qi = gm[i] * q, qk = gm[k] * q;
-                a[0][k] -= qi * dx;
-                a[1][k] -= qi * dy;
-                a[2][k] -= qi * dz;
-                a[0][i] += qk * dx;
-                a[1][i] += qk * dy;
-                a[2][i] += qk * dz;
+        for (int k = 0; k < kB; ++k) {
+            double cx[kP], cy[kP], cz[kP];
+            for (int i = 0; i < kP; ++i) {
+                const double dx = p[0][i] - p[0][k], dy = p[1][i] - p[1][k], dz = p[2][i] - p[2][k];
+                const double r2 = dx * dx + dy * dy + dz * dz + pad[k][i];
+                const double f = w[k][i] / (r2 * std::sqrt(r2));
+                cx[i] = f * dx;
+                cy[i] = f * dy;
+                cz[i] = f * dz;
             }
+            double sx[4], sy[4], sz[4];  // four partial sums, so that the sum vectorises
+            for (int l = 0; l < 4; ++l) {
+                sx[l] = (cx[l] + cx[l + 4]) + cx[l + 8];
+                sy[l] = (cy[l] + cy[l + 4]) + cy[l + 8];
+                sz[l] = (cz[l] + cz[l + 4]) + cz[l + 8];
+            }
+            a[0][k] = (sx[0] + sx[1]) + (sx[2] + sx[3]);
+            a[1][k] = (sy[0] + sy[1]) + (sy[2] + sy[3]);
+            a[2][k] = (sz[0] + sz[1]) + (sz[2] + sz[3]);
+        }
     }
 
-    void Step(double h)
+    __attribute__((target_clones("avx2", "default"))) void Step(double h)
     {
-        double p[3][kB], w[3][kB], a[3][kB];
-        double kx[4][3][kB], kv[4][3][kB];
+        alignas(64) double p[3][kP], u[3][kP], a[3][kP];
+        alignas(64) double sx[3][kP] = {}, sv[3][kP] = {};  // sums of the stage increments, weighted 1 2 2 1
+        for (int c = 0; c < 3; ++c)
+            for (int b = 0; b < kP; ++b) {
+                p[c][b] = x[c][b];
+                u[c][b] = v[c][b];
+            }
         for (int s = 0; s < 4; ++s) {
-            const double f = s == 0 ? 0 : (s == 3 ? 1 : 0.5);
-            for (int c = 0; c < 3; ++c)
-                for (int b = 0; b < kB; ++b) {
-                    p[c][b] = x[c][b] + (s == 0 ? 0 : f * kx[s - 1][c][b]);
-                    w[c][b] = v[c][b] + (s == 0 ? 0 : f * kv[s - 1][c][b]);
-                }
             Accel(p, a);
+            const double wt = s == 0 || s == 3 ? 1.0 : 2.0;
+            const double f = s == 2 ? 1.0 : 0.5;  // the next stage at y + f k
             for (int c = 0; c < 3; ++c)
-                for (int b = 0; b < kB; ++b) {
-                    kx[s][c][b] = h * w[c][b];
-                    kv[s][c][b] = h * a[c][b];
+                for (int b = 0; b < kP; ++b) {
+                    const double kx = h * u[c][b], kv = h * a[c][b];
+                    sx[c][b] += wt * kx;
+                    sv[c][b] += wt * kv;
+                    p[c][b] = x[c][b] + f * kx;
+                    u[c][b] = v[c][b] + f * kv;
                 }
         }
         for (int c = 0; c < 3; ++c)
-            for (int b = 0; b < kB; ++b) {
-                x[c][b] += (kx[0][c][b] + 2 * kx[1][c][b] + 2 * kx[2][c][b] + kx[3][c][b]) / 6;
-                v[c][b] += (kv[0][c][b] + 2 * kv[1][c][b] + 2 * kv[2][c][b] + kv[3][c][b]) / 6;
+            for (int b = 0; b < kP; ++b) {
+                x[c][b] += sx[c][b] / 6;
+                v[c][b] += sv[c][b] / 6;
             }
     }
 };
@@ -95,8 +109,14 @@ struct ReferenceRun {
     ReferenceRun()
     {
         model_fixture::SolarSystem(model_fixture::Jd1801());
+        for (int k = 0; k < kB; ++k)
+            for (int i = 0; i < kB; ++i) {
+                const bool on = i != k && Main.PairOn(i, k) != 0;
+                r.w[k][i] = on ? Main.gamma * Main.mPl[i] : 0.0;
+                r.pad[k][i] = on ? 0.0 : 1.0;
+            }
+        for (int k = 0; k < kB; ++k) r.pad[k][kB] = 1;
         for (int b = 0; b < kB; ++b) {
-            r.gm[b] = Main.gamma * Main.mPl[b];
             r.x[0][b] = Main.X[b];
             r.x[1][b] = Main.Y[b];
             r.x[2][b] = Main.Z[b];
@@ -202,11 +222,12 @@ int main()
             step[l] = std::min(step[l], StepMicros(laws[l], steps));
         }
     for (int l = 0; l < 4; ++l) loop[l] = LoopMicros(laws[l], 5 * steps);
-    std::printf("reference RK4 step (plain arrays, pairs once):   %8.3f us\n", ref);
+    std::printf("reference RK4 step (hand-tuned, flat arrays):     %8.3f us\n", ref);
+    const char* const targets[4] = {"", "target <= 2", "target <= 3", "target <= 2"};
     for (int l = 0; l < 4; ++l)
-        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian\n", laws[l].name, step[l], loop[l],
-                    step[l] / step[0]);
-    std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.5, never above 2)\n", step[0] / ref);
+        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian %s\n", laws[l].name, step[l], loop[l],
+                    step[l] / step[0], targets[l]);
+    std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.2, never above 1.5)\n", step[0] / ref);
 
     // The default run.
     model_fixture::SolarSystem(model_fixture::Jd1801());

@@ -30,13 +30,7 @@ struct Drift {
 
 Drift Century(bool oto)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
-    LoadInitialState();
-    std::array<bool, 11> ticked{};
-    for (int b = 0; b <= 9; ++b) ticked[b] = true;
-    SetBodySwitches(ticked);
+    FreshInitialState();
     Main.kodDX = 1;
     RunSettings s;
     s.oto = oto;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "core/main_state.h"
 #include "core/mass_sets.h"
@@ -23,12 +24,12 @@ double CoreSeconds()
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// Microseconds per loop step of `steps` steps, the best of three.
+// Microseconds per loop step of `steps` steps, the best of `reps`.
 template <typename Prepare>
-double LoopMicros(Prepare prepare, const RunLoopHooks& base, int steps)
+double LoopMicros(Prepare prepare, const RunLoopHooks& base, int steps, int reps = 3)
 {
     double best = 1e30;
-    for (int rep = 0; rep < 3; ++rep) {
+    for (int rep = 0; rep < reps; ++rep) {
         prepare();
         Main.NC0 = static_cast<int16_t>(steps);
         RunLoopHooks hooks = base;
@@ -57,25 +58,32 @@ int main()
                         {"Vazivorud (7)", 7, 1, 0}};
     RunLoopHooks model;
     model.pressureKinematics = PressureKinematics;
-    double none = 0;
-    for (const Law& law : laws) {
-        const double us = LoopMicros(
-            [&] {
-                model_fixture::SolarSystem(model_fixture::Jd1801());
-                Main.kodVgr = 1;
-                Main.kodDX = 2;
-                Main.kodPgr = law.kodPgr;
-                Main.kPgr1 = 0.5;
-                Main.kPgr2 = 1;
-                Main.flagDRdt = law.flagDRdt;
-                Main.flagLV = law.flagLV;
-                RunSw.measure = false;
-                RunSw.endAtYear = false;
-            },
-            model, steps);
-        if (law.kodPgr == 0) none = us;
-        std::printf("%-28s %9.3f us per step   %6.2f x no law\n", law.name, us, us / none);
-    }
+    // Each figure is the best of several blocks, the laws taken in turn in every round, so that a busy
+    // machine slows them alike.
+    const int nLaws = int(sizeof laws / sizeof laws[0]);
+    std::vector<double> best(std::size_t(nLaws), 1e30);
+    for (int round = 0; round < 7; ++round)
+        for (int l = 0; l < nLaws; ++l) {
+            const Law& law = laws[l];
+            const double us = LoopMicros(
+                [&] {
+                    model_fixture::SolarSystem(model_fixture::Jd1801());
+                    Main.kodVgr = 1;
+                    Main.kodDX = 2;
+                    Main.kodPgr = law.kodPgr;
+                    Main.kPgr1 = 0.5;
+                    Main.kPgr2 = 1;
+                    Main.flagDRdt = law.flagDRdt;
+                    Main.flagLV = law.flagLV;
+                    RunSw.measure = false;
+                    RunSw.endAtYear = false;
+                },
+                model, steps, 1);
+            best[std::size_t(l)] = std::min(best[std::size_t(l)], us);
+        }
+    for (int l = 0; l < nLaws; ++l)
+        std::printf("%-28s %9.3f us per step   %6.2f x no law%s\n", laws[l].name, best[std::size_t(l)],
+                    best[std::size_t(l)] / best[0], l == 0 ? "" : " (target <= 3)");
 
     for (bool new0 : {false, true}) {
         RunLoopHooks sim;

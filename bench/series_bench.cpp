@@ -1,19 +1,30 @@
 // A series of model runs driven as a user drives it (offscreen): the optimisation window's 2-factor
-// orthogonal plan (system velocity X and gravity speed) of nine runs of one year each (Mercury, step
-// 3600 s, the series' settings), then a test series of the 6-factor orthogonal plan (77 runs) with the
-// model's pauses skipped.
+// orthogonal plan over the factors that cost most, the gravity speed and the gravity-pressure coefficient
+// kPgr1 (the series runs them with the finite speed, DX2 and the Liénard–Wiechert law), nine runs of one
+// year each (Mercury, step 3600 s, the series' settings); a Newtonian run of the same year from the model
+// window; then a test series of the 6-factor orthogonal plan (77 runs) with the model's pauses skipped.
+// Without windows, one model year of the run loop with the finite speed, the retardations DX1 and DX3 and
+// a law (Weber) on, against the Newtonian year.
 //
-// Prints: runs per minute of the model series; for its first and last run the time outside the run loop
-// (from the end of the run before, or the click, to the first event pass of the run, which comes after
-// its set-up and headers; for the last run also from its end to the series' return); test runs per
-// second. The program folder is a temporary copy of the one beside the program.
+// Prints: seconds per experiment of the model series and its ratio to the Newtonian run (target <= 3);
+// for its first and last run the time outside the run loop (from the end of the run before, or the click,
+// to the first event pass of the run, which comes after its set-up and headers; for the last run also
+// from its end to the series' return); test runs per second; seconds per model year of each windowless
+// loop and its ratio to the Newtonian one. The program folder is a temporary copy of the one beside the
+// program.
 
 #include "app/workbench.h"
 #include "core/main_state.h"
+#include "core/startup.h"
 #include "core/stat_state.h"
 #include "experiments/Form15.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
+#include "model/orbit_measure.h"
+#include "model/pressure_kinematics.h"
+#include "model/run_loop.h"
+#include "model/run_setup.h"
+#include "model/run_switches.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
@@ -31,9 +42,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
+
+#include "tests/model/initial_state.h"
 
 namespace {
 
@@ -63,6 +78,39 @@ bool copyTree(const QString& from, const QString& to)
     for (const char* d : {"JPL", "NEW", "Arhiv", "Risunki"})
         QDir().mkpath(to + "/" + d);
     return true;
+}
+
+double coreSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// One model year of the run loop without windows, as "Начать" sets it up (the Sun and the nine planets
+// of 1.5 January 1801, Mercury measured, its fine steps); seconds on the core.
+double LoopYear(bool finite, int kodDX, int kodPgr)
+{
+    FreshInitialState();
+    Main.kodDX = int16_t(kodDX);
+    Main.kodPgr = int16_t(kodPgr);
+    Main.kPgr1 = 0.5;
+    Main.kPgr2 = 1;
+    Main.flagDRdt = 1;
+    RunSettings s;
+    s.finiteSpeed = finite;
+    s.godEnd = 1801;
+    if (CheckRunSettings(s).refused || !StartRun(s))
+        return 0;
+    BuildRunState(s);
+    RunSw = RunSwitches{};
+    StartMeasurement();
+    RunLoopHooks hooks;
+    hooks.pressureKinematics = PressureKinematics;
+    hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
+    const double t0 = coreSeconds();
+    RunLoop(hooks);
+    return coreSeconds() - t0;
 }
 
 void setFactors(Form15& f, const std::vector<int>& rows)
@@ -99,10 +147,12 @@ int main(int argc, char** argv)
     f2.Command10->click();  // "К плану"
     Form15& f = forms.get<Form15>();
 
-    // The model series: rows 1 (system velocity X, 0 +/- 1 km/s) and 4 (gravity speed 1 +/- 0.5).
-    setFactors(f, {1, 4});
+    // The model series: rows 4 (gravity speed 1 +/- 0.5) and 5 (kPgr1 1 +/- 0.5, the law on).
+    setFactors(f, {4, 5});
     f.Text11[4]->setText("1");
     f.Text12[4]->setText("0,5");
+    f.Text11[5]->setText("1");
+    f.Text12[5]->setText("0,5");
     f.Text11[6]->setText("1047,35");
     f.Text11[7]->setText("408523,7");
     f.Text5->setText("1");
@@ -123,7 +173,7 @@ int main(int argc, char** argv)
     // The hand-over that the series installs, wrapped to note when each run's loop has ended.
     const auto start = SteadyClock::now();
     bool wrapped = false;
-    QObject::connect(f.Text13[1], &QLineEdit::textChanged, [&] {
+    QObject::connect(f.Text13[4], &QLineEdit::textChanged, [&] {  // the gravity speed of each experiment
         if (wrapped || !f2.seriesHandOver)
             return;
         wrapped = true;
@@ -142,6 +192,19 @@ int main(int argc, char** argv)
     const int runs = int(firstPass.size());
     std::printf("model series: %d runs of one year in %.1f s: %.1f runs per minute (%d messages)\n", runs, total,
                 runs / total * 60, messages);
+
+    // The same year from the model window, Newtonian: the finite speed off and no law.
+    f2.Check13->setChecked(false);
+    Main.kodPgr = 0;
+    Main.NumPlan = 0;
+    f2.seriesHandOver = nullptr;
+    const auto n0 = SteadyClock::now();
+    f2.Command1->click();  // "Начать"
+    const double newton = ms(n0, SteadyClock::now()) / 1000;
+    const double perRun = runs > 0 ? total / runs : 0;
+    std::printf("model series: %.2f s per experiment; Newtonian run of the same year from the model window %.2f s: "
+                "ratio %.2f (target <= 3)\n",
+                perRun, newton, newton > 0 ? perRun / newton : 0);
     if (runs >= 2 && handOver.size() >= std::size_t(runs)) {
         std::printf("outside the run loop, first run: %.1f ms (click to its first event pass)\n",
                     ms(start, firstPass.front()));
@@ -169,5 +232,19 @@ int main(int argc, char** argv)
     std::printf("test series: %d runs in %.3f s: %.0f runs per second (%d pauses skipped, %d messages)\n",
                 int(Stat.Nplan), seconds, Stat.Nplan / seconds, sleeps, messages);
     forms.resetForTests();
+
+    // Without windows: one model year of the loop with the costliest settings against the Newtonian year.
+    const double base = LoopYear(false, 1, 0);
+    std::printf("loop, one model year, Newtonian:                %6.2f s on the core\n", base);
+    const struct {
+        const char* name;
+        int kodDX, kodPgr;
+    } loops[] = {{"finite speed, DX1, Weber", 1, 2}, {"finite speed, DX3, Weber", 3, 2},
+                 {"finite speed, DX1, Lienard-Wiechert", 1, 5}, {"finite speed, DX3, Lienard-Wiechert", 3, 5}};
+    for (const auto& l : loops) {
+        const double t = LoopYear(true, l.kodDX, l.kodPgr);
+        std::printf("loop, one model year, %-36s %6.2f s on the core: %5.2f x Newtonian (target <= 3)\n", l.name, t,
+                    base > 0 ? t / base : 0);
+    }
     return 0;
 }

@@ -1,81 +1,45 @@
 #include "model/diffur.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "model/oto_pair.h"
 #include "model/pressure.h"
 #include "model/run_switches.h"
 
 namespace {
 
 constexpr int kB = 11;        // bodies 0..10 of the state vector
+constexpr int kP = kFlatSlots;
 constexpr int kVel = 3 * kB;  // index of the first velocity in Yint and of the first acceleration in Fint
 
 const char* const kPassLine = " число итераций DX=  2";
 
-// What the trace lookup needs of the stored history, taken once per call.
-struct History {
-    bool ok = false;     // the arrays are sized for bodies 0..10 and points 0..kmax
-    int kmax = 0;
-    double step = 0;     // spacing of the stored points, s
-    double s = 0;        // age of the newest stored point at this stage, s
+enum class Kind { Newton, Retarded, Oto };
+enum Law { kNoLaw = 0, kScaled = 1, kLienard = 2 };
+
+// What the four stages of a step share, taken from Main once per step.
+struct Stages {
+    Kind kind = Kind::Newton;
+    int geo = 0;           // 0 instantaneous, 1 DX1, 2 DX2, 3 DX3
+    int law = kNoLaw;
+    bool counts = false;   // a law is on: the stages count NDiffur
+    bool pow2 = true;      // the exponent is 2
+    double powE = -1.5;    // -(PowR + 1) / 2
+    double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
+    alignas(64) double wR[kB][kP];  // (receiver, source): G m_source when the source pulls the receiver, else 0
+    alignas(64) double wS[kB][kP];  // (source, receiver): the same
+    alignas(64) double gm[kP];      // G m of every slot
+    alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
 };
+Stages g;
 
-History TakeHistory()
-{
-    History h;
-    if (Main.kodDX != 3) return h;
-    // The history's length is its own (the columns its set-up gave it), not the shared kmax, which a plan
-    // built while the run is paused rewrites.
-    const int kmax = static_cast<int>(Main.XDX3.cols()) - 1;
-    h.kmax = kmax;
-    h.step = Main.dT0;
-    h.s = Main.Trk - Main.Tshift;
-    h.ok = kmax >= 1 && h.step > 0 && Main.XDX3.rows() >= static_cast<std::size_t>(kB) &&
-           Main.XDX3.cols() >= static_cast<std::size_t>(kmax + 1) && Main.YDX3.rows() == Main.XDX3.rows() &&
-           Main.YDX3.cols() == Main.XDX3.cols() && Main.ZDX3.rows() == Main.XDX3.rows() &&
-           Main.ZDX3.cols() == Main.XDX3.cols();
-    return h;
-}
-
-// Separation of receiver k from the trace of source i for the travel time T, by kodDX (1..3).
-inline void TraceSeparation(int i, int k, double T, const History& h, double& dx, double& dy, double& dz)
-{
-    const MainState& m = Main;
-    if (m.kodDX == 3 && h.ok) {
-        if (T <= h.s) {
-            if (h.s > 0) {  // between the newest stored point and the stage position
-                const double f = T / h.s;
-                dx = m.X[k] - (m.X[i] - (m.X[i] - m.XDX3(i, 0)) * f);
-                dy = m.Y[k] - (m.Y[i] - (m.Y[i] - m.YDX3(i, 0)) * f);
-                dz = m.Z[k] - (m.Z[i] - (m.Z[i] - m.ZDX3(i, 0)) * f);
-            }
-            return;
-        }
-        if (T <= h.kmax * h.step + h.s) {
-            const double u = (T - h.s) / h.step;
-            int n = static_cast<int>(u);
-            if (n > h.kmax - 1) n = h.kmax - 1;
-            const double f = u - n;
-            dx = m.X[k] - (m.XDX3(i, n) + (m.XDX3(i, n + 1) - m.XDX3(i, n)) * f);
-            dy = m.Y[k] - (m.YDX3(i, n) + (m.YDX3(i, n + 1) - m.YDX3(i, n)) * f);
-            dz = m.Z[k] - (m.ZDX3(i, n) + (m.ZDX3(i, n + 1) - m.ZDX3(i, n)) * f);
-            return;
-        }
-    }
-    dx = m.X[k] - m.X[i] + T * m.VX[i];
-    dy = m.Y[k] - m.Y[i] + T * m.VY[i];
-    dz = m.Z[k] - m.Z[i] + T * m.VZ[i];
-    if (m.kodDX != 1) {  // DX2, and DX3 beyond its history
-        const double t2 = T * T / 2;
-        dx -= t2 * m.AX[i];
-        dy -= t2 * m.AY[i];
-        dz -= t2 * m.AZ[i];
-    }
-}
 
 void Unpack()
 {
@@ -91,20 +55,642 @@ void Unpack()
     for (int j = 0; j < kVel; ++j) m.Fint[j] = m.Yint[kVel + j];
 }
 
-inline double TravelTime(double r)
+void StoreAccelerations(const FlatAccel& a)
 {
-    // With the finite speed off a zero gravity speed is allowed; no travel time is known then.
-    return Main.Vgr != 0 ? r / Main.Vgr : 0.0;
+    MainState& m = Main;
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[kVel + b] = a.x[b];
+        m.Fint[kVel + kB + b] = a.y[b];
+        m.Fint[kVel + 2 * kB + b] = a.z[b];
+    }
 }
 
-// Pull of the pair at distance r: m_i * m_k * G / r^n, 0 for a pair that does not interact (bodies left
-// out of the run may stand at one point).
-inline double Pull(int i, int k, double r)
+// Sum of the twelve slots in a fixed order (four partial sums), the same on every processor clone.
+__attribute__((always_inline)) inline double Sum12(const double (&c)[kP])
 {
-    if (Main.PairOn(i, k) == 0)
-        return 0;
-    const double rn = Main.PowR == 2 ? r * r : std::pow(r, Main.PowR);
-    return Main.mPl[i] * Main.mPl[k] * Main.gamma / rn;
+    double s[4];
+    for (int l = 0; l < 4; ++l) s[l] = (c[l] + c[l + 4]) + c[l + 8];
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Newtonian pull, finite speed off: for each receiver one loop over the source slots.
+template <bool kPow2>
+__attribute__((always_inline)) inline void NewtonT(const FlatBodies& s, FlatAccel& a)
+{
+    const double e = g.powE;
+    for (int k = 0; k < kB; ++k) {
+        const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
+        const double* w = g.wR[k];
+        double cx[kP], cy[kP], cz[kP];
+        for (int i = 0; i < kP; ++i) {
+            const double dx = s.x[i] - xk, dy = s.y[i] - yk, dz = s.z[i] - zk;
+            const double r2 = dx * dx + dy * dy + dz * dz;
+            const double r2s = w[i] != 0 ? r2 : 1.0;  // a pair without pull: a finite stand-in
+            double q;
+            if constexpr (kPow2)
+                q = 1 / (r2s * std::sqrt(r2s));
+            else
+                q = std::pow(r2s, e);
+            const double f = w[i] * q;
+            cx[i] = f * dx;
+            cy[i] = f * dy;
+            cz[i] = f * dz;
+        }
+        a.x[k] = Sum12(cx);
+        a.y[k] = Sum12(cy);
+        a.z[k] = Sum12(cz);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void NewtonStage(const FlatBodies& s, FlatAccel& a)
+{
+    if (g.pow2)
+        NewtonT<true>(s, a);
+    else
+        NewtonT<false>(s, a);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// First post-Newtonian acceleration, for each receiver one loop over the source slots.
+__attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies& s, FlatAccel& a)
+{
+    const double c2 = Main.Vgr * Main.Vgr;
+    for (int k = 0; k < kB; ++k) {
+        const double* w = g.wR[k];
+        double cx[kP], cy[kP], cz[kP];
+        for (int i = 0; i < kP; ++i) {
+            const OtoPairIn p = OtoPairOf(s, i, k, w[i], g.gm[i], g.gm[k], c2);
+            OtoPair(p, cx[i], cy[i], cz[i]);
+        }
+        a.x[k] = Sum12(cx);
+        a.y[k] = Sum12(cy);
+        a.z[k] = Sum12(cz);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Finite speed on: for each source one loop over the receiver slots.
+
+// What the stored history gives for this stage.
+struct History {
+    bool ok = false;     // the arrays are sized for bodies 0..10 and points 0..kmax
+    int kmax = 0, cols = 0;
+    double step = 0;     // spacing of the stored points, s
+    double s = 0;        // age of the newest stored point at this stage, s
+};
+
+History TakeHistory(double trk)
+{
+    const MainState& m = Main;
+    History h;
+    if (m.kodDX != 3) return h;
+    // The history's length is its own (the columns its set-up gave it), not the shared kmax, which a plan
+    // built while the run is paused rewrites.
+    const int kmax = static_cast<int>(m.XDX3.cols()) - 1;
+    h.kmax = kmax;
+    h.cols = kmax + 1;
+    h.step = m.dT0;
+    h.s = trk - m.Tshift;
+    h.ok = kmax >= 1 && h.step > 0 && m.XDX3.rows() >= static_cast<std::size_t>(kB) &&
+           m.YDX3.rows() == m.XDX3.rows() && m.YDX3.cols() == m.XDX3.cols() && m.ZDX3.rows() == m.XDX3.rows() &&
+           m.ZDX3.cols() == m.XDX3.cols();
+    return h;
+}
+
+// Everything the source loop leaves per receiver slot, for the tables.
+struct Lanes {
+    alignas(64) double dx[kP], dy[kP], dz[kP], r2[kP], R[kP], T[kP], q[kP];
+    alignas(64) double f[kP];                     // pull per unit of separation (scaled by the law)
+    alignas(64) double ux[kP], uy[kP], uz[kP];    // trace velocity
+    alignas(64) double vi[kP], vk[kP], vr[kP], ar[kP];
+    alignas(64) double axs[kP], ays[kP], azs[kP], dai[kP], vz2[kP], rz[kP], F[kP];  // Liénard–Wiechert
+    alignas(64) double ex[kP], ey[kP], ez[kP];
+};
+
+// Separation of the receivers from the trace of source i, both passes.
+template <int kGeo>
+__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const History& h, const double* t0,
+                                                    Lanes& l)
+{
+    const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
+    const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
+    const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
+    const double ic = g.ic;
+    double* dx = l.dx;
+    double* dy = l.dy;
+    double* dz = l.dz;
+    double* r2 = l.r2;
+    double* T = l.T;
+    for (int k = 0; k < kP; ++k) {
+        dx[k] = s.x[k] - xi;
+        dy[k] = s.y[k] - yi;
+        dz[k] = s.z[k] - zi;
+        r2[k] = dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k];
+    }
+    if constexpr (kGeo == 1 || kGeo == 2) {
+        for (int k = 0; k < kP; ++k) {
+            const double t = t0[k];
+            double ex = dx[k] + t * vxi, ey = dy[k] + t * vyi, ez = dz[k] + t * vzi;
+            if constexpr (kGeo == 2) {
+                const double t2 = t * t;
+                ex -= t2 * hx;
+                ey -= t2 * hy;
+                ez -= t2 * hz;
+            }
+            T[k] = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
+        }
+        for (int k = 0; k < kP; ++k) {
+            const double t = T[k];
+            dx[k] += t * vxi;
+            dy[k] += t * vyi;
+            dz[k] += t * vzi;
+            if constexpr (kGeo == 2) {
+                const double t2 = t * t;
+                dx[k] -= t2 * hx;
+                dy[k] -= t2 * hy;
+                dz[k] -= t2 * hz;
+            }
+            r2[k] = dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k];
+        }
+    }
+    if constexpr (kGeo == 3) {
+        // Every candidate trace is worked out and the right one selected, so that the loop has no branch:
+        // the straight line within the stage, the history, and the DX2 formula beyond it.
+        static const double kNone[2] = {0, 0};
+        const MainState& m = Main;
+        const bool ok = h.ok;
+        const double age = h.s, inAge = age > 0 ? 1 / age : 0.0, inStep = 1 / h.step;
+        const double last = ok ? h.kmax * h.step + h.s : -1.0, top = ok ? h.kmax - 1 : 0;
+        const double* Hx = ok ? &m.XDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
+        const double* Hy = ok ? &m.YDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
+        const double* Hz = ok ? &m.ZDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
+        const double hx0 = Hx[0], hy0 = Hy[0], hz0 = Hz[0];
+        const bool line = ok && age > 0, keep = ok && !(age > 0);
+        for (int k = 0; k < kP; ++k) T[k] = t0[k];
+        auto pass = [&](auto lineC, auto keepC) {
+            constexpr bool kLine = decltype(lineC)::value, kKeep = decltype(keepC)::value;
+            alignas(64) double wx[kP], wy[kP], wz[kP], bx[kP], by[kP], bz[kP], fr[kP];
+            alignas(64) int col[kP];
+            for (int k = 0; k < kP; ++k) {
+                const double t = T[k];
+                const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
+                const double t2 = t * t;
+                bx[k] = xk - xi + t * vxi - t2 * hx;
+                by[k] = yk - yi + t * vyi - t2 * hy;
+                bz[k] = zk - zi + t * vzi - t2 * hz;
+                if constexpr (kLine) {  // the trace within the stage
+                    const double fl = t * inAge;
+                    wx[k] = xk - (xi - (xi - hx0) * fl);
+                    wy[k] = yk - (yi - (yi - hy0) * fl);
+                    wz[k] = zk - (zi - (zi - hz0) * fl);
+                } else if constexpr (kKeep) {
+                    wx[k] = dx[k];
+                    wy[k] = dy[k];
+                    wz[k] = dz[k];
+                } else {
+                    wx[k] = bx[k];
+                    wy[k] = by[k];
+                    wz[k] = bz[k];
+                }
+                const double u = (t - age) * inStep;
+                const double uc = u < top ? (u > 0 ? u : 0.0) : top;
+                const int n = static_cast<int>(uc);
+                col[k] = n;
+                fr[k] = u - n;
+            }
+            for (int k = 0; k < kP; ++k) {
+                const double t = T[k];
+                const int n = col[k];
+                const double f = fr[k];
+                const double sx = s.x[k] - (Hx[n] + (Hx[n + 1] - Hx[n]) * f);
+                const double sy = s.y[k] - (Hy[n] + (Hy[n + 1] - Hy[n]) * f);
+                const double sz = s.z[k] - (Hz[n] + (Hz[n + 1] - Hz[n]) * f);
+                const bool within = t <= age, stored = t <= last;
+                const double nx = within ? wx[k] : (stored ? sx : bx[k]);
+                const double ny = within ? wy[k] : (stored ? sy : by[k]);
+                const double nz = within ? wz[k] : (stored ? sz : bz[k]);
+                dx[k] = nx;
+                dy[k] = ny;
+                dz[k] = nz;
+                r2[k] = nx * nx + ny * ny + nz * nz;
+            }
+        };
+        for (int p = 0; p < 2; ++p) {
+            if (line)
+                pass(std::true_type{}, std::false_type{});
+            else if (keep)
+                pass(std::false_type{}, std::true_type{});
+            else
+                pass(std::false_type{}, std::false_type{});
+            if (p == 0)
+                for (int k = 0; k < kP; ++k) T[k] = std::sqrt(r2[k]) * ic;
+        }
+    }
+}
+
+// The line-of-sight kinematics of the law for source i at this stage (flagDRdt = 1), or the values the
+// run loop left (flagDRdt = 0). The projections of the trace take the signs of the source's stage
+// velocity, as the reference angles of the law do.
+__attribute__((always_inline)) inline void LawKinematics(const FlatBodies& s, int i, int stage, bool lienard,
+                                                         Lanes& l)
+{
+    const MainState& m = Main;
+    const double h = m.dT;
+    const bool moves = m.kodVgr == 1 && m.kodDX > 0;
+    const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
+    const double axi = moves ? g.ax[i] : 0.0, ayi = moves ? g.ay[i] : 0.0, azi = moves ? g.az[i] : 0.0;
+    const double sx = vxi >= 0 ? 1.0 : -1.0, sy = vyi >= 0 ? 1.0 : -1.0, sz = vzi >= 0 ? 1.0 : -1.0;
+    for (int k = 0; k < kP; ++k) l.T[k] = l.R[k] * g.ic;
+    if (m.flagDRdt != 1) {
+        for (int k = 0; k < kP; ++k) {
+            l.vi[k] = m.dVi(i, k);
+            l.vk[k] = m.dVk(i, k);
+            l.vr[k] = m.dRdt(i, k);
+            l.ar[k] = m.d2Rdt2(i, k);
+        }
+        if (lienard)
+            for (int k = 0; k < kP; ++k) {
+                l.ux[k] = m.VXzap(i, k);
+                l.uy[k] = m.VYzap(i, k);
+                l.uz[k] = m.VZzap(i, k);
+                l.vz2[k] = m.Vzap(i, k) * m.Vzap(i, k);
+                l.axs[k] = m.AXsled(i, k);
+                l.ays[k] = m.AYsled(i, k);
+                l.azs[k] = m.AZsled(i, k);
+                l.dai[k] = m.dAi(i, k);
+            }
+        return;
+    }
+    for (int k = 0; k < kP; ++k) {
+        const double inv = l.q[k] * l.r2[k];  // 1 / R
+        const double t = l.T[k];
+        const double ux = vxi - t * axi, uy = vyi - t * ayi, uz = vzi - t * azi;
+        l.ux[k] = ux;
+        l.uy[k] = uy;
+        l.uz[k] = uz;
+        const double vi = (sx * std::fabs(ux) * l.dx[k] + sy * std::fabs(uy) * l.dy[k] + sz * std::fabs(uz) * l.dz[k]) * inv;
+        const double vk = (s.vx[k] * l.dx[k] + s.vy[k] * l.dy[k] + s.vz[k] * l.dz[k]) * inv;
+        l.vi[k] = vi;
+        l.vk[k] = vk;
+        l.vr[k] = vk - vi;
+    }
+    if (stage == 1 && m.flagD2R == 0) {  // the second derivative keeps the value the run loop left
+        for (int k = 0; k < kP; ++k) l.ar[k] = m.d2Rdt2(i, k);
+    } else if (stage == 1) {
+        for (int k = 0; k < kP; ++k) l.ar[k] = m.dVkDt(i, k) - m.dViDt(i, k);
+    } else if (m.flagD2R == 0) {
+        const double q = stage == 4 ? 1 / h : 2 / h;
+        for (int k = 0; k < kP; ++k) l.ar[k] = (l.vk[k] - m.dVkPred(i, k) - l.vi[k] + m.dViPred(i, k)) * q;
+    } else {
+        const double span = stage == 4 ? 3 * h / 2 : h;
+        for (int k = 0; k < kP; ++k)
+            l.ar[k] = (m.d2VkDt(i, k) * span + m.dVkDtPred(i, k)) - (m.d2ViDt(i, k) * span + m.dViDtPred(i, k));
+    }
+    if (!lienard) return;
+    for (int k = 0; k < kP; ++k) l.vz2[k] = l.ux[k] * l.ux[k] + l.uy[k] * l.uy[k] + l.uz[k] * l.uz[k];
+    if (stage == 1) {
+        for (int k = 0; k < kP; ++k) {
+            l.axs[k] = m.AXsled(i, k);
+            l.ays[k] = m.AYsled(i, k);
+            l.azs[k] = m.AZsled(i, k);
+        }
+    } else if (m.flagD2R == 0) {
+        const double q = stage == 4 ? 1 / h : 2 / h;
+        for (int k = 0; k < kP; ++k) {
+            l.axs[k] = (l.ux[k] - m.VXsled(i, k)) * q;
+            l.ays[k] = (l.uy[k] - m.VYsled(i, k)) * q;
+            l.azs[k] = (l.uz[k] - m.VZsled(i, k)) * q;
+        }
+    } else {
+        const double span = stage == 4 ? h : h / 2;
+        const double rx = span * m.dAXdt[i], ry = span * m.dAYdt[i], rz = span * m.dAZdt[i];
+        for (int k = 0; k < kP; ++k) {
+            l.axs[k] = rx + m.AXsled0(i, k);
+            l.ays[k] = ry + m.AYsled0(i, k);
+            l.azs[k] = rz + m.AZsled0(i, k);
+        }
+    }
+    for (int k = 0; k < kP; ++k)
+        l.dai[k] = (sx * std::fabs(l.axs[k]) * l.dx[k] + sy * std::fabs(l.ays[k]) * l.dy[k] +
+                    sz * std::fabs(l.azs[k]) * l.dz[k]) *
+                   (l.q[k] * l.r2[k]);
+}
+
+// The factor of a scaling law for source i (1 where the law leaves the pull as it is).
+__attribute__((always_inline)) inline void ScaleFactors(const FlatBodies& s, int i, Lanes& l, double (&fac)[kP])
+{
+    const MainState& m = Main;
+    const double c = m.Vgr, c2 = c * c, k1 = m.kPgr1, k2 = m.kPgr2, ic2 = 1 / c2;
+    switch (m.kodPgr) {
+        case 2:
+            for (int k = 0; k < kP; ++k)
+                fac[k] = 1 - k1 * l.vr[k] * l.vr[k] * ic2 + k2 * l.R[k] * l.ar[k] * ic2;
+            break;
+        case 3:
+            for (int k = 0; k < kP; ++k) {
+                const double ve = c + l.vi[k], ve2 = ve * ve;
+                fac[k] = 1 - k1 * l.vr[k] * l.vr[k] / ve2 + k2 * l.R[k] * l.ar[k] / ve2;
+            }
+            break;
+        case 4:
+            for (int k = 0; k < kP; ++k) {
+                const double ve = c + l.vi[k], ve2 = ve * ve, vr = l.vr[k];
+                const double d = ve - vr, d2 = d * d;
+                fac[k] = ve2 * (k1 * vr * vr + ve2 + k2 * l.R[k] * l.ar[k] - 4 * ve * vr) / (d2 * d2);
+            }
+            break;
+        case 6:
+            for (int k = 0; k < kP; ++k) fac[k] = (1 - k1 * l.vk[k] * g.ic) / (1 - k2 * l.vi[k] * g.ic);
+            break;
+        case 7: {
+            const double si2 = s.vx[i] * s.vx[i] + s.vy[i] * s.vy[i] + s.vz[i] * s.vz[i];
+            for (int k = 0; k < kP; ++k) {
+                const double sk2 = s.vx[k] * s.vx[k] + s.vy[k] * s.vy[k] + s.vz[k] * s.vz[k];
+                fac[k] = std::sqrt(c2 + sk2 - 2 * c * l.vk[k]) / std::sqrt(c2 + si2 - 2 * c * l.vi[k]);
+            }
+            break;
+        }
+        default:
+            for (int k = 0; k < kP; ++k) fac[k] = 1;
+            break;
+    }
+}
+
+// One source's pull on every receiver slot, summed into a; the lanes keep what the tables show.
+// Retardation by the motion without a law, the exponent 2: both passes, the pull and the sums in one loop.
+template <int kGeo>
+__attribute__((always_inline)) inline void ByMotionFused(const FlatBodies& s, int i, const double* t0, Lanes& l,
+                                                         double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+{
+    const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
+    const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
+    const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
+    const double ic = g.ic;
+    const double* w = g.wS[i];
+    for (int k = 0; k < kP; ++k) {
+        const double px = s.x[k] - xi, py = s.y[k] - yi, pz = s.z[k] - zi;
+        const double t = t0[k];
+        double ex = px + t * vxi, ey = py + t * vyi, ez = pz + t * vzi;
+        if constexpr (kGeo == 2) {
+            const double t2 = t * t;
+            ex -= t2 * hx;
+            ey -= t2 * hy;
+            ez -= t2 * hz;
+        }
+        const double T = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
+        double dx = px + T * vxi, dy = py + T * vyi, dz = pz + T * vzi;
+        if constexpr (kGeo == 2) {
+            const double T2 = T * T;
+            dx -= T2 * hx;
+            dy -= T2 * hy;
+            dz -= T2 * hz;
+        }
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        const double r2s = w[k] != 0 ? r2 : 1.0;
+        const double f = w[k] * (1 / (r2s * std::sqrt(r2s)));
+        l.dx[k] = dx;
+        l.dy[k] = dy;
+        l.dz[k] = dz;
+        l.f[k] = f;
+        ax[k] -= f * dx;
+        ay[k] -= f * dy;
+        az[k] -= f * dz;
+    }
+}
+
+template <int kGeo, int kLaw>
+__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const History& h, int i,
+                                                   const double* t0, Lanes& l, double (&ax)[kP], double (&ay)[kP],
+                                                   double (&az)[kP])
+{
+    if constexpr (kLaw == kNoLaw && (kGeo == 1 || kGeo == 2)) {
+        if (g.pow2) {
+            ByMotionFused<kGeo>(s, i, t0, l, ax, ay, az);
+            return;
+        }
+    }
+    Geometry<kGeo>(s, i, h, t0, l);
+    const double* w = g.wS[i];
+    if constexpr (kLaw == kNoLaw) {
+        const double e = g.powE;
+        if (g.pow2) {
+            for (int k = 0; k < kP; ++k) {
+                const double r2s = w[k] != 0 ? l.r2[k] : 1.0;
+                l.f[k] = w[k] * (1 / (r2s * std::sqrt(r2s)));
+            }
+        } else {
+            for (int k = 0; k < kP; ++k) {
+                const double r2s = w[k] != 0 ? l.r2[k] : 1.0;
+                l.f[k] = w[k] * std::pow(r2s, e);
+            }
+        }
+        for (int k = 0; k < kP; ++k) {
+            ax[k] -= l.f[k] * l.dx[k];
+            ay[k] -= l.f[k] * l.dy[k];
+            az[k] -= l.f[k] * l.dz[k];
+        }
+    } else {
+        for (int k = 0; k < kP; ++k) {
+            l.r2[k] = w[k] != 0 ? l.r2[k] : 1.0;  // a pair without pull: finite stand-ins throughout
+            l.R[k] = std::sqrt(l.r2[k]);
+            l.q[k] = 1 / (l.r2[k] * l.R[k]);  // as without a law
+        }
+        LawKinematics(s, i, stage, kLaw == kLienard, l);
+        if constexpr (kLaw == kScaled) {
+            const double e = g.powE;
+            double fac[kP];
+            ScaleFactors(s, i, l, fac);
+            if (g.pow2) {
+                for (int k = 0; k < kP; ++k) l.f[k] = w[k] * l.q[k];
+            } else {
+                for (int k = 0; k < kP; ++k) l.f[k] = w[k] * std::pow(l.r2[k], e);
+            }
+            for (int k = 0; k < kP; ++k) {
+                l.f[k] = w[k] != 0 ? l.f[k] * fac[k] : 0.0;
+                ax[k] -= l.f[k] * l.dx[k];
+                ay[k] -= l.f[k] * l.dy[k];
+                az[k] -= l.f[k] * l.dz[k];
+            }
+        } else {
+            const MainState& m = Main;
+            const double c = m.Vgr, c2 = c * c, ic = 1 / c, ic2 = 1 / c2, k1 = m.kPgr1, k2 = m.kPgr2;
+            const bool velocityOnly = m.flagLV == 1;
+            for (int k = 0; k < kP; ++k) {
+                const double R = l.R[k];
+                const double Rc = R * ic;
+                const double rz = R - l.vi[k] * Rc;
+                const double rzs = w[k] != 0 ? rz : 1.0;
+                l.rz[k] = rz;
+                l.F[k] = -(w[k] / (rzs * rzs * rzs)) * ic2;
+                l.ex[k] = l.dx[k] - l.ux[k] * Rc;
+                l.ey[k] = l.dy[k] - l.uy[k] * Rc;
+                l.ez[k] = l.dz[k] - l.uz[k] * Rc;
+            }
+            if (velocityOnly) {
+                for (int k = 0; k < kP; ++k) {
+                    const double F = w[k] != 0 ? c2 * l.F[k] : 0.0;
+                    ax[k] += F * l.ex[k];
+                    ay[k] += F * l.ey[k];
+                    az[k] += F * l.ez[k];
+                }
+            } else {
+                for (int k = 0; k < kP; ++k) {
+                    const double R = l.R[k], F = w[k] != 0 ? l.F[k] : 0.0;
+                    const double a = c2 + k1 * R * l.dai[k] - l.vz2[k];
+                    const double b = l.rz[k] * R * k2;
+                    ax[k] += (a * l.ex[k] - b * l.axs[k]) * F;
+                    ay[k] += (a * l.ey[k] - b * l.ays[k]) * F;
+                    az[k] += (a * l.ez[k] - b * l.azs[k]) * F;
+                }
+            }
+        }
+    }
+}
+
+void WriteTables(const FlatBodies& s, int i, const Lanes& l);
+
+// The instantaneous travel time of every pair (source row, receiver slot), each unordered pair's square
+// root taken once: the distance of (i, k) is that of (k, i) to the last bit.
+__attribute__((always_inline)) inline void InstantTravelTimes(const FlatBodies& s, double (&t0)[kB][kP])
+{
+    constexpr int kPairs = kB * (kB - 1) / 2;
+    alignas(64) double pr[kPairs + 1];
+    int p = 0;
+    for (int i = 0; i < kB; ++i)
+        for (int k = i + 1; k < kB; ++k, ++p) {
+            const double dx = s.x[k] - s.x[i], dy = s.y[k] - s.y[i], dz = s.z[k] - s.z[i];
+            pr[p] = dx * dx + dy * dy + dz * dz;
+        }
+    pr[kPairs] = 0;
+    for (int q = 0; q <= kPairs; ++q) pr[q] = std::sqrt(pr[q]) * g.ic;
+    p = 0;
+    for (int i = 0; i < kB; ++i) {
+        t0[i][i] = 0;
+        t0[i][kB] = 0;
+        for (int k = i + 1; k < kB; ++k, ++p) t0[i][k] = t0[k][i] = pr[p];
+    }
+}
+
+template <int kGeo, int kLaw>
+__attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int stage, double trk, FlatAccel& a,
+                                                     bool tables)
+{
+    const History h = kGeo == 3 ? TakeHistory(trk) : History{};
+    alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
+    alignas(64) double t0[kB][kP];
+    if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
+    Lanes l;
+    for (int i = 0; i < kB; ++i) {
+        SourceT<kGeo, kLaw>(s, stage, h, i, t0[i], l, ax, ay, az);
+        if (tables) WriteTables(s, i, l);
+    }
+    for (int k = 0; k < kP; ++k) {
+        a.x[k] = ax[k];
+        a.y[k] = ay[k];
+        a.z[k] = az[k];
+    }
+}
+
+template <int kLaw>
+__attribute__((always_inline)) inline void RetardedByGeo(const FlatBodies& s, int stage, double trk, FlatAccel& a,
+                                                         bool tables)
+{
+    switch (g.geo) {
+        case 1: RetardedT<1, kLaw>(s, stage, trk, a, tables); break;
+        case 2: RetardedT<2, kLaw>(s, stage, trk, a, tables); break;
+        case 3: RetardedT<3, kLaw>(s, stage, trk, a, tables); break;
+        default: RetardedT<0, kLaw>(s, stage, trk, a, tables); break;
+    }
+}
+
+__attribute__((always_inline)) inline void RetardedAny(const FlatBodies& s, int stage, double trk, FlatAccel& a,
+                                                       bool tables)
+{
+    if (g.law == kScaled)
+        RetardedByGeo<kScaled>(s, stage, trk, a, tables);
+    else if (g.law == kLienard)
+        RetardedByGeo<kLienard>(s, stage, trk, a, tables);
+    else
+        RetardedByGeo<kNoLaw>(s, stage, trk, a, tables);
+}
+
+__attribute__((target_clones("avx2", "default"))) void RetardedStage(const FlatBodies& s, int stage,
+                                                                               double trk, FlatAccel& a)
+{
+    RetardedAny(s, stage, trk, a, false);
+}
+
+// The source's row of the pair tables from the lanes of its loop.
+void WriteTables(const FlatBodies& s, int i, const Lanes& l)
+{
+    MainState& m = Main;
+    const bool law = g.law != kNoLaw;
+    for (int k = 0; k < kB; ++k) {
+        if (k == i) continue;
+        const double dx = l.dx[k], dy = l.dy[k], dz = l.dz[k];
+        const bool on = g.wS[i][k] != 0;
+        m.DXrel(i, k) = dx;
+        m.DYrel(i, k) = dy;
+        m.DZrel(i, k) = dz;
+        const double ro = std::sqrt(dx * dx + dy * dy);
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        m.RoRel(i, k) = ro;
+        m.Rik(i, k) = r;
+        m.Tik(i, k) = r * g.ic;
+        if (!on) {
+            m.Fik(i, k) = m.FXik(i, k) = m.FYik(i, k) = m.FZik(i, k) = 0;
+            continue;
+        }
+        m.Bettaik(i, k) = std::atan(dz / ro);
+        double alfa = dy < 0 ? 3 * m.Pi / 2 : m.Pi / 2;
+        if (dx != 0) alfa = std::atan(dy / dx);
+        m.Alfaik(i, k) = alfa;
+        const double mk = m.mPl[k];
+        if (g.law == kLienard) {
+            const double F = l.F[k] * mk;
+            m.Fik(i, k) = F;
+            m.Rzap(i, k) = l.rz[k];
+            const double c = m.Vgr, c2 = c * c, R = l.R[k];
+            const double ex = dx - l.ux[k] * R / c, ey = dy - l.uy[k] * R / c, ez = dz - l.uz[k] * R / c;
+            if (m.flagLV == 1) {
+                m.FXik(i, k) = c2 * F * ex;
+                m.FYik(i, k) = c2 * F * ey;
+                m.FZik(i, k) = c2 * F * ez;
+            } else {
+                const double a = c2 + m.kPgr1 * R * l.dai[k] - l.vz2[k], b = l.rz[k] * R * m.kPgr2;
+                m.FXik(i, k) = (a * ex - b * l.axs[k]) * F;
+                m.FYik(i, k) = (a * ey - b * l.ays[k]) * F;
+                m.FZik(i, k) = (a * ez - b * l.azs[k]) * F;
+            }
+        } else {
+            const double f = l.f[k] * mk;  // N per metre of separation
+            m.Fik(i, k) = f * r;
+            m.FXik(i, k) = -f * dx;
+            m.FYik(i, k) = -f * dy;
+            m.FZik(i, k) = -f * dz;
+        }
+        if (!law) continue;
+        if (m.flagDRdt == 1) {
+            m.Alfaik(i, k) = PressureAzimuth(alfa, dx, dy);
+            PressureAngleDifferences(i, k);
+            m.VXzap(i, k) = l.ux[k];
+            m.VYzap(i, k) = l.uy[k];
+            m.VZzap(i, k) = l.uz[k];
+            m.dVi(i, k) = l.vi[k];
+            m.dVk(i, k) = l.vk[k];
+            m.dRdt(i, k) = l.vr[k];
+            m.d2Rdt2(i, k) = l.ar[k];
+            if (g.law == kLienard) {
+                m.Vzap(i, k) = std::sqrt(l.vz2[k]);
+                m.AXsled(i, k) = l.axs[k];
+                m.AYsled(i, k) = l.ays[k];
+                m.AZsled(i, k) = l.azs[k];
+                m.dAi(i, k) = l.dai[k];
+            }
+        }
+    }
+    (void)s;
 }
 
 std::string Line3(const char* a, double x, const char* b, double y, const char* c, double z)
@@ -117,242 +703,89 @@ bool TestPairValid()
     return Main.N1 >= 0 && Main.N1 < kB && Main.N2 >= 0 && Main.N2 < kB && Main.N1 != Main.N2;
 }
 
-// The pairs of bodies 0..10: each unordered pair once (i < k), and each ordered pair with the
-// unordered pair it belongs to and the sign of its separation against that pair's.
-struct PairLists {
-    int si[55] = {}, sk[55] = {};
-    int oi[110] = {}, ok[110] = {}, os[110] = {};
-    double sign[110] = {};
-    constexpr PairLists()
-    {
-        int n = 0;
-        for (int i = 0; i < kB; ++i)
-            for (int k = i + 1; k < kB; ++k, ++n) {
-                si[n] = i;
-                sk[n] = k;
-            }
-        int o = 0;
-        for (int i = 0; i < kB; ++i)
-            for (int k = 0; k < kB; ++k) {
-                if (k == i) continue;
-                const int a = i < k ? i : k, b = i < k ? k : i;
-                int idx = 0;
-                for (int p = 0; p < 55; ++p)
-                    if (si[p] == a && sk[p] == b) idx = p;
-                oi[o] = i;
-                ok[o] = k;
-                os[o] = idx;
-                sign[o] = i < k ? 1.0 : -1.0;
-                ++o;
-            }
-    }
-};
-constexpr PairLists kPairs;
-constexpr int kSym = 55;
-constexpr int kOrd = 110;
-
-__attribute__((always_inline)) inline void StoreAccelerations(const double (&ax)[kB], const double (&ay)[kB], const double (&az)[kB])
+int StageOfCount(int n)
 {
-    MainState& m = Main;
-    for (int b = 0; b < kB; ++b) {
-        m.Fint[kVel + b] = ax[b];
-        m.Fint[kVel + kB + b] = ay[b];
-        m.Fint[kVel + 2 * kB + b] = az[b];
-    }
+    if (n == 2 || n == 3 || n == 4) return n;
+    return 1;
 }
 
-// Separations of the unordered pairs (k minus i, i < k, in the order of kPairs) and their squared lengths.
-__attribute__((always_inline)) inline void SymmetricSeparations(double (&dx)[kSym], double (&dy)[kSym], double (&dz)[kSym], double (&r2)[kSym])
-{
-    const MainState& m = Main;
-    int p = 0;
-    for (int i = 0; i < kB; ++i) {
-        const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
-        for (int k = i + 1; k < kB; ++k, ++p) {
-            dx[p] = m.X[k] - xi;
-            dy[p] = m.Y[k] - yi;
-            dz[p] = m.Z[k] - zi;
-        }
-    }
-    for (int q = 0; q < kSym; ++q) r2[q] = dx[q] * dx[q] + dy[q] * dy[q] + dz[q] * dz[q];
-}
-
-// Plain Newtonian pull, each pair once for both bodies.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void NewtonSymmetric()
+// One evaluation by the shared protocol on the state X .. VZ unpacked from Yint.
+void Evaluate(bool tables)
 {
     MainState& m = Main;
-    double dx[kSym], dy[kSym], dz[kSym], q[kSym];
-    SymmetricSeparations(dx, dy, dz, q);
-    if (m.PowR == 2) {
-        for (int p = 0; p < kSym; ++p) q[p] = 1 / (q[p] * std::sqrt(q[p]));
+    PrepareStages();
+    const FlatBodies s = FlatFromState(m.Yint);  // the state just unpacked into X .. VZ
+    FlatAccel a{};
+    int stage = 1;
+    if (g.counts) {
+        m.NDiffur = static_cast<int16_t>(m.NDiffur + 1);
+        stage = StageOfCount(m.NDiffur);
+    }
+    if (tables && g.kind != Kind::Oto) {
+        if (g.law != kNoLaw && m.flagDRdt == 1) PressureReferenceAngles();
+        RetardedAny(s, stage, m.Trk, a, true);
     } else {
-        const double e = -(m.PowR + 1) / 2;
-        for (int p = 0; p < kSym; ++p) q[p] = std::pow(q[p], e);
+        StageAccelerations(s, stage, m.Trk, a);
     }
-    double gm[kB];
-    for (int b = 0; b < kB; ++b) gm[b] = m.gamma * m.mPl[b];
-    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
-    int p = 0;
-    for (int i = 0; i < kB; ++i) {
-        double sx = 0, sy = 0, sz = 0;
-        for (int k = i + 1; k < kB; ++k, ++p) {
-            // A pair that does not interact adds nothing, even where its bodies stand at one point.
-            const double onK = m.PairOn(i, k) != 0 ? gm[i] * q[p] : 0.0;  // k pulled toward i
-            const double onI = m.PairOn(k, i) != 0 ? gm[k] * q[p] : 0.0;  // i pulled toward k
-            ax[k] -= onK * dx[p];
-            ay[k] -= onK * dy[p];
-            az[k] -= onK * dz[p];
-            sx += onI * dx[p];
-            sy += onI * dy[p];
-            sz += onI * dz[p];
-        }
-        ax[i] += sx;
-        ay[i] += sy;
-        az[i] += sz;
-    }
-    StoreAccelerations(ax, ay, az);
-}
-
-// Retarded pull by the velocity (DX1) or by the velocity and the kept acceleration (DX2) over the
-// ordered pairs, in flat arrays; both passes of every pair start from the instantaneous separation.
-template <bool kWithAccel>
-__attribute__((always_inline)) inline void RetardedByMotionT()
-{
-    MainState& m = Main;
-    const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
-    double sx[kSym], sy[kSym], sz[kSym], t0[kSym];
-    SymmetricSeparations(sx, sy, sz, t0);
-    for (int p = 0; p < kSym; ++p) t0[p] = std::sqrt(t0[p]) * ic;
-
-    double dx[kOrd], dy[kOrd], dz[kOrd], vx[kOrd], vy[kOrd], vz[kOrd], hx[kOrd], hy[kOrd], hz[kOrd], t[kOrd];
-    for (int o = 0; o < kOrd; ++o) {
-        const int p = kPairs.os[o], i = kPairs.oi[o];
-        const double sg = kPairs.sign[o];
-        dx[o] = sg * sx[p];
-        dy[o] = sg * sy[p];
-        dz[o] = sg * sz[p];
-        t[o] = t0[p];
-        vx[o] = m.VX[i];
-        vy[o] = m.VY[i];
-        vz[o] = m.VZ[i];
-        if constexpr (kWithAccel) {
-            hx[o] = m.AX[i] / 2;
-            hy[o] = m.AY[i] / 2;
-            hz[o] = m.AZ[i] / 2;
-        }
-    }
-    // Pass 1: the travel time of the separation from the trace at the instantaneous travel time.
-    for (int o = 0; o < kOrd; ++o) {
-        const double T = t[o];
-        double ex = dx[o] + T * vx[o], ey = dy[o] + T * vy[o], ez = dz[o] + T * vz[o];
-        if constexpr (kWithAccel) {
-            const double T2 = T * T;
-            ex -= T2 * hx[o];
-            ey -= T2 * hy[o];
-            ez -= T2 * hz[o];
-        }
-        t[o] = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
-    }
-    // Pass 2: the separation used by the pull, and 1 / R^3.
-    double q[kOrd];
-    for (int o = 0; o < kOrd; ++o) {
-        const double T = t[o];
-        dx[o] += T * vx[o];
-        dy[o] += T * vy[o];
-        dz[o] += T * vz[o];
-        if constexpr (kWithAccel) {
-            const double T2 = T * T;
-            dx[o] -= T2 * hx[o];
-            dy[o] -= T2 * hy[o];
-            dz[o] -= T2 * hz[o];
-        }
-        q[o] = dx[o] * dx[o] + dy[o] * dy[o] + dz[o] * dz[o];
-    }
-    if (m.PowR == 2) {
-        for (int o = 0; o < kOrd; ++o) q[o] = 1 / (q[o] * std::sqrt(q[o]));
-    } else {
-        const double e = -(m.PowR + 1) / 2;
-        for (int o = 0; o < kOrd; ++o) q[o] = std::pow(q[o], e);
-    }
-    double gm[kB];
-    for (int b = 0; b < kB; ++b) gm[b] = m.gamma * m.mPl[b];
-    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
-    for (int o = 0; o < kOrd; ++o) {
-        const int i = kPairs.oi[o], k = kPairs.ok[o];
-        const double f = m.PairOn(i, k) != 0 ? gm[i] * q[o] : 0.0;
-        ax[k] -= f * dx[o];
-        ay[k] -= f * dy[o];
-        az[k] -= f * dz[o];
-    }
-    StoreAccelerations(ax, ay, az);
-    if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
-}
-
-__attribute__((target_clones("avx512f", "avx2", "default"))) void RetardedByMotion()
-{
-    if (Main.kodDX == 2)
-        RetardedByMotionT<true>();
-    else
-        RetardedByMotionT<false>();
-}
-
-// Retarded pull from the stored history (DX3): the traces pair by pair, the lengths in flat arrays.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void RetardedFromHistory()
-{
-    MainState& m = Main;
-    const History h = TakeHistory();
-    const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
-    double sx[kSym], sy[kSym], sz[kSym], t0[kSym];
-    SymmetricSeparations(sx, sy, sz, t0);
-    for (int p = 0; p < kSym; ++p) t0[p] = std::sqrt(t0[p]) * ic;
-
-    double dx[kOrd], dy[kOrd], dz[kOrd], t[kOrd], q[kOrd];
-    for (int o = 0; o < kOrd; ++o) {
-        const int p = kPairs.os[o];
-        const double sg = kPairs.sign[o];
-        dx[o] = sg * sx[p];
-        dy[o] = sg * sy[p];
-        dz[o] = sg * sz[p];
-        t[o] = t0[p];
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int o = 0; o < kOrd; ++o) TraceSeparation(kPairs.oi[o], kPairs.ok[o], t[o], h, dx[o], dy[o], dz[o]);
-        for (int o = 0; o < kOrd; ++o) q[o] = dx[o] * dx[o] + dy[o] * dy[o] + dz[o] * dz[o];
-        if (pass == 0)
-            for (int o = 0; o < kOrd; ++o) t[o] = std::sqrt(q[o]) * ic;
-    }
-    if (m.PowR == 2) {
-        for (int o = 0; o < kOrd; ++o) q[o] = 1 / (q[o] * std::sqrt(q[o]));
-    } else {
-        const double e = -(m.PowR + 1) / 2;
-        for (int o = 0; o < kOrd; ++o) q[o] = std::pow(q[o], e);
-    }
-    double ax[kB] = {}, ay[kB] = {}, az[kB] = {};
-    for (int o = 0; o < kOrd; ++o) {
-        const int i = kPairs.oi[o], k = kPairs.ok[o];
-        const double f = m.PairOn(i, k) != 0 ? m.gamma * m.mPl[i] * q[o] : 0.0;
-        ax[k] -= f * dx[o];
-        ay[k] -= f * dy[o];
-        az[k] -= f * dz[o];
-    }
-    StoreAccelerations(ax, ay, az);
-    if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
-}
-
-void SetGeometry(int i, int k, double dx, double dy, double dz)
-{
-    MainState& m = Main;
-    m.DXrel(i, k) = dx;
-    m.DYrel(i, k) = dy;
-    m.DZrel(i, k) = dz;
-    const double ro = std::sqrt(dy * dy + dx * dx);
-    m.RoRel(i, k) = ro;
-    const double r = std::sqrt(dz * dz + ro * ro);
-    m.Rik(i, k) = r;
-    m.Tik(i, k) = TravelTime(r);
+    StoreAccelerations(a);
 }
 
 }  // namespace
+
+void PrepareStages()
+{
+    const MainState& m = Main;
+    g.kind = m.kodOTO == 1 ? Kind::Oto : (m.kodVgr != 0 ? Kind::Retarded : Kind::Newton);
+    g.geo = 0;
+    if (g.kind == Kind::Retarded && m.kodDX != 0) g.geo = m.kodDX == 1 ? 1 : (m.kodDX == 3 ? 3 : 2);
+    g.counts = g.kind == Kind::Retarded && m.kodPgr != 0;
+    g.law = kNoLaw;
+    if (g.counts) {
+        const int p = m.kodPgr;
+        g.law = p == 5 ? kLienard : ((p >= 2 && p <= 4) || p == 6 || p == 7 ? kScaled : kNoLaw);
+    }
+    g.pow2 = m.PowR == 2;
+    g.powE = -(m.PowR + 1) / 2;
+    g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
+    for (int b = 0; b < kB; ++b) {
+        g.ax[b] = m.AX[b];
+        g.ay[b] = m.AY[b];
+        g.az[b] = m.AZ[b];
+    }
+    // The weights change only when a setting does: they are made again when G, a mass or a pair switch
+    // differs from those they were made from.
+    static decltype(m.PairOn) pairOn{};
+    static double mass[kB] = {}, gamma = 0;
+    static bool valid = false;
+    if (valid && gamma == m.gamma && std::memcmp(mass, m.mPl.data(), sizeof mass) == 0 &&
+        std::memcmp(&pairOn, &m.PairOn, sizeof pairOn) == 0)
+        return;
+    valid = true;
+    gamma = m.gamma;
+    std::memcpy(mass, m.mPl.data(), sizeof mass);
+    pairOn = m.PairOn;
+    for (int b = 0; b < kP; ++b) g.gm[b] = b < kB ? m.gamma * m.mPl[b] : 0.0;
+    for (int i = 0; i < kB; ++i)
+        for (int k = 0; k < kP; ++k) {
+            const double w = k < kB && k != i && m.PairOn(i, k) != 0 ? g.gm[i] : 0.0;
+            g.wS[i][k] = w;
+            if (k < kB) g.wR[k][i] = w;
+        }
+    for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
+}
+
+bool StagesCountCalls() { return g.counts; }
+
+void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { OtoStage(s, a); }
+
+void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a)
+{
+    switch (g.kind) {
+        case Kind::Newton: NewtonStage(s, a); break;
+        case Kind::Oto: OtoStage(s, a); break;
+        case Kind::Retarded: RetardedStage(s, stage, trk, a); break;
+    }
+}
 
 void DiffurWithTables()
 {
@@ -361,59 +794,23 @@ void DiffurWithTables()
     const bool testPair = test && TestPairValid();
     const int n1 = m.N1, n2 = m.N2;
     Unpack();
-
-    // Instantaneous geometry and pull.
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kB; ++k) {
-            if (k == i) continue;
-            SetGeometry(i, k, m.X[k] - m.X[i], m.Y[k] - m.Y[i], m.Z[k] - m.Z[i]);
-            m.Fik(i, k) = Pull(i, k, m.Rik(i, k));
-        }
-    if (testPair)
-        m.TxtArr[10] = Line3("F12=   ", m.Fik(n1, n2), "    R12=   ", m.Rik(n1, n2), "    T12=   ", m.Tik(n1, n2));
-
-    // Retarded positions of the sources: two passes, each pair from its own travel time.
-    if (m.kodVgr != 0 && m.kodDX != 0) {
-        const History h = TakeHistory();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < kB; ++i)
-                for (int k = 0; k < kB; ++k) {
-                    if (k == i) continue;
-                    double dx = m.DXrel(i, k), dy = m.DYrel(i, k), dz = m.DZrel(i, k);
-                    TraceSeparation(i, k, m.Tik(i, k), h, dx, dy, dz);
-                    SetGeometry(i, k, dx, dy, dz);
-                }
-        }
-        if (m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    if (m.kodOTO == 1) {  // the post-Newtonian model writes no test line and no snapshot
+        Evaluate(false);
+        return;
     }
 
-    // Pull and its components, pointing from the receiver toward the source's trace.
-    const double pi = m.Pi;
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kB; ++k) {
-            if (k == i) continue;
-            const double dx = m.DXrel(i, k), dy = m.DYrel(i, k), dz = m.DZrel(i, k);
-            const double f = Pull(i, k, m.Rik(i, k));
-            m.Fik(i, k) = f;
-            if (f == 0) {  // no pull: nothing to resolve into components
-                m.FXik(i, k) = m.FYik(i, k) = m.FZik(i, k) = 0;
-                continue;
-            }
-            const double beta = std::atan(dz / m.RoRel(i, k));
-            double alfa = dy < 0 ? 3 * pi / 2 : pi / 2;
-            if (dx != 0) alfa = std::atan(dy / dx);
-            m.Bettaik(i, k) = beta;
-            m.Alfaik(i, k) = alfa;
-            double fx = std::fabs(std::cos(beta) * std::cos(alfa)) * f;
-            double fy = std::fabs(std::cos(beta) * std::sin(alfa)) * f;
-            double fz = std::fabs(std::sin(beta)) * f;
-            if (dx > 0) fx = -fx;
-            if (dy > 0) fy = -fy;
-            if (dz > 0) fz = -fz;
-            m.FXik(i, k) = fx;
-            m.FYik(i, k) = fy;
-            m.FZik(i, k) = fz;
-        }
+    // Instantaneous pull of the test pair (line 10).
+    if (testPair) {
+        const double dx = m.X[n2] - m.X[n1], dy = m.Y[n2] - m.Y[n1], dz = m.Z[n2] - m.Z[n1];
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        double f = 0;
+        if (m.PairOn(n1, n2) != 0)
+            f = m.mPl[n1] * m.mPl[n2] * m.gamma / (m.PowR == 2 ? r * r : std::pow(r, m.PowR));
+        m.TxtArr[10] = Line3("F12=   ", f, "    R12=   ", r, "    T12=   ", m.Vgr != 0 ? r / m.Vgr : 0.0);
+    }
+
+    Evaluate(true);
+    if (m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
 
     if (test) {
         if (testPair) {
@@ -427,6 +824,12 @@ void DiffurWithTables()
                                  "     Z2zap=  ", m.Z[n1] - m.DZrel(n2, n1));
             m.TxtArr[13] = Line3("VX2=  ", m.VX[n2], "      VY2=  ", m.VY[n2], "      VZ2=  ", m.VZ[n2]);
             m.TxtArr[15] = Line3("F21=   ", m.Fik(n2, n1), "    R21=   ", m.Rik(n2, n1), "    T21=   ", m.Tik(n2, n1));
+            if (g.law != kNoLaw && m.flagDRdt == 1) {
+                m.TxtArr[4] = Line3("VX1zap=  ", m.VXzap(n1, n2), "    VY1zap=  ", m.VYzap(n1, n2), "   VZ1zap=  ",
+                                    m.VZzap(n1, n2));
+                m.TxtArr[14] = Line3("VX2zap=  ", m.VXzap(n2, n1), "     VY2zap=  ", m.VYzap(n2, n1),
+                                     "     VZ2zap=  ", m.VZzap(n2, n1));
+            }
         }
         // Snapshot for the pair test bench: the stage state and the accelerations kept at the last step.
         for (int b = 0; b < kB; ++b) {
@@ -441,42 +844,20 @@ void DiffurWithTables()
             Stat.ZJ[kB + b] = m.AZ[b];
         }
     }
-
-    // Gravity-pressure factors (kodPgr != 0 with the finite speed on) act here on Fik and the
-    // components of every pair, before the summation.
-    if (m.kodPgr != 0 && m.kodVgr != 0) GravityPressure();
-
-    for (int b = 0; b < kB; ++b) {
-        double sx = 0, sy = 0, sz = 0;
-        for (int i = 0; i < kB; ++i) {
-            if (i == b) continue;
-            sx += m.FXik(i, b);
-            sy += m.FYik(i, b);
-            sz += m.FZik(i, b);
-        }
-        const double inv = m.mPl[b] != 0 ? 1 / m.mPl[b] : 0.0;  // a body left out may have no mass
-        m.Fint[kVel + b] = sx * inv;
-        m.Fint[kVel + kB + b] = sy * inv;
-        m.Fint[kVel + 2 * kB + b] = sz * inv;
-    }
     m.Nobj = 33;
 }
 
 void Diffur()
 {
     MainState& m = Main;
-    const bool retard = m.kodVgr != 0 && m.kodDX != 0;
-    const bool pressure = m.kodVgr != 0 && m.kodPgr != 0;
-    if (RunSw.testText || pressure) {
+    if (RunSw.testText && m.kodOTO != 1) {
         DiffurWithTables();
         return;
     }
     Unpack();
-    if (!retard)
-        NewtonSymmetric();
-    else if (m.kodDX == 3)
-        RetardedFromHistory();
-    else
-        RetardedByMotion();
-    m.Nobj = 33;
+    Evaluate(false);
+    if (m.kodOTO != 1) {
+        if (m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+        m.Nobj = 33;
+    }
 }

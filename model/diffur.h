@@ -1,23 +1,28 @@
 #pragma once
 // The right-hand side of the classic equations of motion: Newton's pull between every pair of the
 // bodies 0..10 with the distance raised to the exponent PowR and, while the finite gravity speed is on,
-// the attracting body taken at its retarded position (its trace) as the receiver sees it.
+// the attracting body taken at its retarded position (its trace) as the receiver sees it; with a
+// gravity-pressure law (model/pressure.h) the pull of every pair scaled or replaced by the law.
 //
-// Protocol: the run loop puts the stage state into Main.Yint (0..10 x, 11..21 y, 22..32 z, 33..43 vx,
-// 44..54 vy, 55..65 vz), the stage offset into Main.dTstage and the stage time into Main.Trk, and calls
-// Diffur(); the derivative comes back in Main.Fint (velocities in 0..32, accelerations in 33..65).
-// Diffur also leaves the stage state in Main.X .. Main.VZ of bodies 0..10.
+// The run loop's Runge-Kutta step evaluates the four stages on flat arrays (FlatBodies below) through
+// PrepareStages and StageAccelerations, the same arithmetic whatever is shown: the step never goes
+// through the pair tables. Diffur() is the same evaluation on the shared state vector, for callers that
+// work by the shared protocol: Main.Yint holds the stage state (0..10 x, 11..21 y, 22..32 z, 33..43 vx,
+// 44..54 vy, 55..65 vz), Main.dTstage the stage offset and Main.Trk the stage time; the derivative
+// comes back in Main.Fint (velocities in 0..32, accelerations in 33..65) and the stage state in
+// Main.X .. Main.VZ of bodies 0..10.
 //
-// Settings read at every call: kodVgr (finite gravity speed on), kodDX (0 none, 1 by the velocity,
-// 2 by the velocity and the kept acceleration AX..AZ, 3 from the stored history XDX3..ZDX3), PowR,
-// Vgr, gamma, mPl, PairOn(source, receiver), dT0, Tshift, N1, N2 and RunSw.testText.
+// Settings read: kodVgr (finite gravity speed on), kodDX (0 none, 1 by the velocity, 2 by the velocity
+// and the kept acceleration AX..AZ, 3 from the stored history XDX3..ZDX3), PowR, Vgr, gamma, mPl,
+// PairOn(source, receiver), dT0, Tshift, kodPgr with its coefficients and flags, N1, N2 and
+// RunSw.testText.
 //
-// Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
-// Tik = Rik / Vgr, Fik (N), Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i). They are written in
-// full whenever something reads them during a run: while "текст теста" is ticked (the test lines, the
-// snapshot and the test display) and while a gravity-pressure law is on. Otherwise the pull is summed
-// straight into the accelerations in vector form, G m D / R^3, which differs from the tabled form only
-// in round-off (and the plain Newtonian case takes each pair once for both of its bodies).
+// Pair loops. The Newtonian pull (finite speed off) takes for each receiving body one loop over all
+// source slots; the pull of a pair that does not interact, and of a body on itself, is a select to 0 of
+// a finite number. Its sum over the sources is a fixed tree of four partial sums, so every processor
+// clone gives the same numbers. With the finite speed on, each source takes one loop over all receivers
+// (the pair tables and the values the laws carry are kept source by source), summing into the
+// receivers in the order of the sources.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second
@@ -31,8 +36,55 @@
 //   s < T <= kmax * dT0 + s (kmax + 1 the columns of the history): interpolated linearly between the
 //     two stored points around Trk - T (a time on a stored point takes that point);
 //   beyond the history, or with no history prepared: the DX2 formula.
+//
+// Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
+// Tik = Rik / Vgr, Fik (N), Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i), and with a law the
+// stage kinematics of model/pressure.h. They are filled only by DiffurWithTables, from the same
+// arithmetic as the step: while "текст теста" is ticked the step calls it once at its last stage for
+// the test lines, the snapshot and the test display; what it writes never feeds back into the motion.
 
-// The right-hand side; takes the path with full pair tables by itself when a reader needs them.
+// Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair.
+inline constexpr int kFlatSlots = 12;
+struct FlatBodies {
+    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
+    alignas(64) double vx[kFlatSlots], vy[kFlatSlots], vz[kFlatSlots];
+};
+struct FlatAccel {
+    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
+};
+
+// The bodies 0..10 of a state vector laid out as Main.Yint (0..10 x, 11..21 y, ... 55..65 vz).
+template <typename State>
+inline FlatBodies FlatFromState(const State& y)
+{
+    constexpr int n = kFlatSlots - 1;
+    FlatBodies s{};
+    for (int b = 0; b < n; ++b) {
+        s.x[b] = y[b];
+        s.y[b] = y[n + b];
+        s.z[b] = y[2 * n + b];
+        s.vx[b] = y[3 * n + b];
+        s.vy[b] = y[4 * n + b];
+        s.vz[b] = y[5 * n + b];
+    }
+    return s;
+}
+
+// Takes from Main what the four stages of a step share (weights of the pairs, the kind of the right-hand
+// side: Diffur or DiffurOTO by kodOTO, retardation, law). Call before the first stage of every step.
+void PrepareStages();
+
+// Accelerations of bodies 0..10 at stage `stage` (1 the start, 2 and 3 the middle, 4 the end) of a step,
+// at the stage time `trk` (Tmod + 0, h/2, h/2, h), of the state `s`.
+void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a);
+
+// The post-Newtonian accelerations of the state `s`, whatever kodOTO holds (after PrepareStages).
+void OtoAccelerations(const FlatBodies& s, FlatAccel& a);
+
+// True when the prepared stages count NDiffur (a gravity-pressure law with the finite speed on).
+bool StagesCountCalls();
+
+// The right-hand side by the shared protocol; with "текст теста" ticked, DiffurWithTables.
 void Diffur();
 
 // Diffur with every pair table, angle and test line written, as while "текст теста" is ticked.

@@ -11,8 +11,10 @@
 // through the reference angle of its sign (AlfaVX 0 or pi, AlfaVY pi/2 or 3pi/2, BettaVZ +-pi/2) and the
 // direction angles Alfaik (brought into (0, 2pi]) and Bettaik:
 //   dVXi = |cos Bettaik| cos(AlfaVX(i) - Alfaik) |VXzap|, dVZi = cos(BettaVZ(i) - Bettaik) |VZzap| ...
-// so that dVi (the trace) and dVk (the receiver) are the velocities' components along D, with the signs
-// taken from the bodies' own stage velocities also for the trace. dRdt = dVk - dVi.
+// which is sgn(VX(i)) |VXzap| DX / R (sgn 1 for VX(i) >= 0, else -1): dVi (the trace) and dVk (the
+// receiver) are the velocities' components along D, with the signs taken from the bodies' own stage
+// velocities also for the trace. dRdt = dVk - dVi. The step works them out so, as dot products with D
+// (model/diffur.cpp); the angle tables are filled only with the pair tables (DiffurWithTables).
 //
 // Scaled laws (F the Newtonian pull of the pair, Ve = c + dVi, v_b the stage speed of body b):
 //   2  F (1 - k1 dRdt^2 / c^2 + k2 R d2Rdt2 / c^2)
@@ -40,8 +42,6 @@ double PressureAzimuth(double alfa, double dx, double dy);
 // Bettaik; the X and Y ones wrapped once into [-pi, pi].
 void PressureAngleDifferences(int i, int k);
 
-// Step 7 of the classic right-hand side: counts the stage in NDiffur, works out the pair kinematics of
-// the stage when flagDRdt = 1 (with test lines 4 and 14 while "текст теста" is ticked), and applies the
-// law kodPgr to Fik, FXik, FYik, FZik of every pair. Called only while kodPgr != 0 and kodVgr != 0, after
-// the pull and its components have been found from the (retarded) separations.
-void GravityPressure();
+// The stage kinematics and the laws themselves are part of the right-hand side's source loop
+// (model/diffur.cpp); with flagDRdt = 0 it takes dVi, dVk, dRdt, d2Rdt2 (and for Liénard–Wiechert the
+// trace velocity, Vzap, AXsled and dAi) as the run loop's per-step kinematics left them.

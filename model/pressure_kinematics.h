@@ -7,7 +7,7 @@
 //   geometry: D = position(k) - position(i), and with the finite speed and a retardation on (kodVgr = 1,
 //     kodDX > 0) two passes D = position(k) - position(i) + T V(i) [- T^2/2 A(i) for kodDX 2 and 3],
 //     each with the travel time T = Rik / Vgr of the pass before (the stored history is not used here);
-//     DXrel .. Tik, Bettaik and Alfaik (brought into (0, 2pi]) and the angle differences are written;
+//     DXrel .. Tik are written (the angle tables only by the right-hand side with its tables);
 //   the trace velocity VXsled .. = V(i) [- T A(i) with the retardation on] and the line-of-sight speeds
 //     dVi (trace) and dVk (receiver) as in model/pressure.h;
 //   rates: only when dT = dTprev (a step of the same length as the one before) dViDt = (dVi - dViPred)/dT,

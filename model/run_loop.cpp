@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/messages.h"
 #include "core/stat_state.h"
 #include "model/diffur.h"
-#include "model/diffur_oto.h"
 #include "model/run_switches.h"
 
 namespace {
@@ -17,13 +17,7 @@ constexpr int kB = 11;        // bodies 0..10 of the state vector
 constexpr int kN = 6 * kB;    // state entries 0..65
 constexpr int kVel = 3 * kB;  // first velocity entry
 
-void RightHandSide()
-{
-    if (Main.kodOTO == 1)
-        DiffurOTO();
-    else
-        Diffur();
-}
+const char* const kPassLine = " число итераций DX=  2";
 
 // Positions and velocities of bodies 0..10 from the state vector.
 void StateToBodies(const std::array<double, 70>& y)
@@ -88,8 +82,79 @@ void AdvanceClock(double h)
     m.JD = m.JDjpl;
 }
 
+// The first Julian date of the year `year` in the calendar as it stands: the smallest date that JDToDate
+// puts into that year or a later one, found by halving between a date of the year before and one of the
+// year after (JDToDate is the judge, so the bound agrees with it to the last bit). God, Mes, Den are
+// left as the date `jd` gives.
+double FirstDateOfYear(int32_t year, double jd)
+{
+    MainState& m = Main;
+    const int16_t err = m.ErrDate;
+    auto yearOf = [&m](double x) {
+        JDToDate(x);
+        return m.God;
+    };
+    double lo = DateToJD(1, 1, year) - 2, hi = lo + 4;
+    double bound = hi;
+    if (m.ErrDate == err && yearOf(lo) < year && yearOf(hi) >= year) {
+        while (true) {
+            const double mid = lo + (hi - lo) / 2;
+            if (!(mid > lo && mid < hi)) break;
+            if (yearOf(mid) >= year)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        bound = hi;
+    } else {
+        bound = std::numeric_limits<double>::quiet_NaN();  // no bound: the date is tested at every step
+    }
+    m.ErrDate = err;
+    JDToDate(jd);
+    return bound;
+}
+
+// The end year's test: the date of every step against a bound worked out once (and again after each
+// output interval, where the end year and the calendar may change).
+struct EndYearBound {
+    bool on = false, made = false;
+    double first = 0;  // forward: the first date of GodEnd + 1; backward: the first date of GodEnd
+    int32_t godEnd = 0;
+    int16_t napr = 1;
+    int16_t kodKal = 0;
+    double hday = 0;
+
+    void Make()
+    {
+        const MainState& m = Main;
+        on = RunSw.endAtYear;
+        if (!on || (made && godEnd == m.GodEnd && napr == m.Napr && kodKal == m.kodKal && hday == m.Hday &&
+                    first == first))
+            return;
+        made = true;
+        godEnd = m.GodEnd;
+        napr = m.Napr;
+        kodKal = m.kodKal;
+        hday = m.Hday;
+        const int64_t year = m.Napr < 0 ? int64_t(godEnd) : int64_t(godEnd) + 1;
+        first = year > INT32_MIN && year < INT32_MAX ? FirstDateOfYear(int32_t(year), m.JD)
+                                                     : std::numeric_limits<double>::quiet_NaN();
+    }
+    bool Passed() const
+    {
+        const MainState& m = Main;
+        if (!on) return false;
+        if (first != first) {  // no bound could be made: the date itself
+            JDToDate(m.JD);
+            return EndYearPassed(m.God, m.GodEnd, m.Napr);
+        }
+        return m.Napr < 0 ? m.JD < first : m.JD >= first;
+    }
+};
+
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
+    JDToDate(Main.JD);  // the date of the state the run ends on
     Main.kodRunModel = 0;
     if (hooks.endOfRun) hooks.endOfRun(windowLeft);
 }
@@ -111,66 +176,136 @@ void RestoreStepStart()
     m.dTstage = 0;
 }
 
+namespace {
+
+// The stage state of a Runge-Kutta step: positions y0.p + f * dp, velocities y0.v + f * dv.
+__attribute__((always_inline)) inline void Advance(const FlatBodies& y0, const FlatBodies& rate, const FlatAccel& a,
+                                                   double h, bool half, FlatBodies& out)
+{
+    for (int b = 0; b < kFlatSlots; ++b) {
+        // Kint = h * Fint; Yint = Yint0 + Kint / 2 (stages 2 and 3) or Yint0 + Kint (stage 4)
+        const double kx = h * rate.vx[b], ky = h * rate.vy[b], kz = h * rate.vz[b];
+        const double kvx = h * a.x[b], kvy = h * a.y[b], kvz = h * a.z[b];
+        out.x[b] = y0.x[b] + (half ? kx / 2 : kx);
+        out.y[b] = y0.y[b] + (half ? ky / 2 : ky);
+        out.z[b] = y0.z[b] + (half ? kz / 2 : kz);
+        out.vx[b] = y0.vx[b] + (half ? kvx / 2 : kvx);
+        out.vy[b] = y0.vy[b] + (half ? kvy / 2 : kvy);
+        out.vz[b] = y0.vz[b] + (half ? kvz / 2 : kvz);
+    }
+}
+
+__attribute__((always_inline)) inline double Combine(double y0, double k1, double k2, double k3, double k4)
+{
+    return y0 + (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+}
+
+// The four stages of a step from the state y0.
+__attribute__((target_clones("avx2", "default"))) void FourStages(const FlatBodies& y0, double h, double t0,
+                                                                  double tMid, double tEnd, FlatBodies& s2,
+                                                                  FlatBodies& s3, FlatBodies& s4, FlatAccel& a1,
+                                                                  FlatAccel& a2, FlatAccel& a3, FlatAccel& a4)
+{
+    StageAccelerations(y0, 1, t0, a1);
+    Advance(y0, y0, a1, h, true, s2);
+    StageAccelerations(s2, 2, tMid, a2);
+    Advance(y0, s2, a2, h, true, s3);
+    StageAccelerations(s3, 3, tMid, a3);
+    Advance(y0, s3, a3, h, false, s4);
+    StageAccelerations(s4, 4, tEnd, a4);
+}
+
+// The new state Yint0 + (K1 + 2 K2 + 2 K3 + K4) / 6 in the layout of Yint, and the averaged accelerations.
+__attribute__((target_clones("avx2", "default"))) void CombineStages(
+    const FlatBodies& y0, const FlatBodies& s2, const FlatBodies& s3, const FlatBodies& s4, const FlatAccel& a1,
+    const FlatAccel& a2, const FlatAccel& a3, const FlatAccel& a4, double h, double (&y)[kN], double (&acc)[kVel])
+{
+    for (int b = 0; b < kB; ++b) {
+        y[b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
+        y[kB + b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
+        y[2 * kB + b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
+        y[kVel + b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
+        y[kVel + kB + b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
+        y[kVel + 2 * kB + b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
+        acc[b] = (a1.x[b] + 2 * a2.x[b] + 2 * a3.x[b] + a4.x[b]) / 6;
+        acc[kB + b] = (a1.y[b] + 2 * a2.y[b] + 2 * a3.y[b] + a4.y[b]) / 6;
+        acc[2 * kB + b] = (a1.z[b] + 2 * a2.z[b] + 2 * a3.z[b] + a4.z[b]) / 6;
+    }
+}
+
+// While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
+// arithmetic; nothing of it goes back into the step.
+void ShowLastStage(const FlatBodies& s, double trk, double h)
+{
+    MainState& m = Main;
+    for (int b = 0; b < kB; ++b) {
+        m.Yint[b] = s.x[b];
+        m.Yint[kB + b] = s.y[b];
+        m.Yint[2 * kB + b] = s.z[b];
+        m.Yint[kVel + b] = s.vx[b];
+        m.Yint[kVel + kB + b] = s.vy[b];
+        m.Yint[kVel + 2 * kB + b] = s.vz[b];
+    }
+    m.Trk = trk;
+    m.dTstage = h;
+    if (StagesCountCalls()) m.NDiffur = 3;
+    DiffurWithTables();
+}
+
+}  // namespace
+
 bool RungeKuttaStep()
 {
     MainState& m = Main;
     const double h = m.dT;
-    m.Trk = m.Tmod;
+    const double t0 = m.Tmod, tMid = m.Tmod + h / 2, tEnd = m.Tmod + h;
     m.NDiffur = 0;
-    m.dTstage = 0;
     for (int i = 0; i < kN; ++i) m.Yint0[i] = m.Yint[i];
+    PrepareStages();
 
-    RightHandSide();
-    for (int i = 0; i < kN; ++i) {
-        m.Kint1[i] = h * m.Fint[i];
-        m.Yint[i] = m.Yint0[i] + m.Kint1[i] / 2;
-    }
-    for (int i = kVel; i < kN; ++i) m.Fint1[i] = m.Fint[i];
+    const FlatBodies y0 = FlatFromState(m.Yint);
+    FlatBodies s2, s3, s4;
+    FlatAccel a1{}, a2{}, a3{}, a4{};  // the padding slot stays 0 throughout
+    FourStages(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
+    const bool classic = m.kodOTO != 1;
+    if (classic && RunSw.testText) ShowLastStage(s4, tEnd, h);
 
-    m.Trk = m.Tmod + h / 2;
-    m.dTstage = h / 2;
-    RightHandSide();
-    for (int i = 0; i < kN; ++i) {
-        m.Kint2[i] = h * m.Fint[i];
-        m.Yint[i] = m.Yint0[i] + m.Kint2[i] / 2;
-    }
-    for (int i = kVel; i < kN; ++i) m.Fint2[i] = m.Fint[i];
-
-    RightHandSide();
-    for (int i = 0; i < kN; ++i) {
-        m.Kint3[i] = h * m.Fint[i];
-        m.Yint[i] = m.Yint0[i] + m.Kint3[i];
-    }
-    for (int i = kVel; i < kN; ++i) m.Fint3[i] = m.Fint[i];
-
-    m.dTstage = h;
-    m.Trk = m.Tmod + h;
-    RightHandSide();
     double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
-    for (int i = 0; i < kN; ++i) {
-        m.Kint4[i] = h * m.Fint[i];
-        const double y = m.Yint0[i] + (m.Kint1[i] + 2 * m.Kint2[i] + 2 * m.Kint3[i] + m.Kint4[i]) / 6;
-        m.Yint[i] = y;
-        bad += y - y;
-    }
-    for (int i = kVel; i < kN; ++i) {
-        m.Fint4[i] = m.Fint[i];
-        const double a = (m.Fint1[i] + 2 * m.Fint2[i] + 2 * m.Fint3[i] + m.Fint4[i]) / 6;
-        m.Fint[i] = a;
-        bad += a - a;
-    }
-
+    double y[kN], acc[kVel];
+    CombineStages(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
+    const FlatAccel* stage[4] = {&a1, &a2, &a3, &a4};
+    decltype(m.Fint1)* kept[4] = {&m.Fint1, &m.Fint2, &m.Fint3, &m.Fint4};
+    for (int j = 0; j < 4; ++j)
+        for (int b = 0; b < kB; ++b) {
+            (*kept[j])[kVel + b] = stage[j]->x[b];
+            (*kept[j])[kVel + kB + b] = stage[j]->y[b];
+            (*kept[j])[kVel + 2 * kB + b] = stage[j]->z[b];
+        }
+    for (int i = 0; i < kN; ++i) bad += y[i] - y[i];
+    for (int i = 0; i < kVel; ++i) bad += acc[i] - acc[i];
+    m.Trk = tEnd;
+    m.dTstage = h;
+    if (StagesCountCalls()) m.NDiffur = 4;
+    if (classic) m.Nobj = 33;
     if (bad != 0 || std::isnan(bad)) {
         RestoreStepStart();
         return false;
     }
 
+    for (int i = 0; i < kN; ++i) m.Yint[i] = y[i];
+    for (int b = 0; b < kB; ++b) {
+        m.Fint[b] = s4.vx[b];
+        m.Fint[kB + b] = s4.vy[b];
+        m.Fint[2 * kB + b] = s4.vz[b];
+    }
+    for (int i = 0; i < kVel; ++i) m.Fint[kVel + i] = acc[i];
     StateToBodies(m.Yint);
     for (int b = 0; b < kB; ++b) {
-        m.AX[b] = m.Fint[kVel + b];
-        m.AY[b] = m.Fint[kVel + kB + b];
-        m.AZ[b] = m.Fint[kVel + 2 * kB + b];
+        m.AX[b] = acc[b];
+        m.AY[b] = acc[kB + b];
+        m.AZ[b] = acc[2 * kB + b];
     }
+    if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
     if (m.Nvyb >= 0 && m.Nvyb < kB) {
         const auto n = static_cast<std::size_t>(m.Nvyb);
         m.Vpl = std::sqrt(m.VX[n] * m.VX[n] + m.VY[n] * m.VY[n] + m.VZ[n] * m.VZ[n]);
@@ -278,7 +413,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         }
     }
 
+    EndYearBound endYear;
+    endYear.Make();
     for (;;) {
+        if (endYear.on != RunSw.endAtYear) endYear.Make();  // the box was changed during the measurement
         const double h = m.dT;  // the step made in this pass
         const bool model = m.kodModel != 0;
         if (!(h > 0) || !std::isfinite(h)) {
@@ -321,7 +459,6 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         // placed the bodies at the new date already).
         if (model) AdvanceClock(h);
         ++m.Nstep;
-        JDToDate(m.JD);
 
         // Centre of the measurement; the measurement itself chooses the next step. The last degree before
         // longitude 0 in the direction of time takes the fine step too.
@@ -337,12 +474,13 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
         }
 
-        if (RunSw.endAtYear && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
+        if (endYear.on && endYear.Passed()) {
             EndRun(hooks, true);
             return RunEnd::EndYear;
         }
         if (m.Nstep < m.NC0) continue;
         m.Nstep = 0;
+        JDToDate(m.JD);  // the date is shown and written here
         if (hooks.outputInterval && !hooks.outputInterval()) {
             EndRun(hooks, false);
             return RunEnd::NoWindow;
@@ -355,5 +493,6 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             EndRun(hooks, false);
             return RunEnd::NoWindow;
         }
+        endYear.Make();
     }
 }

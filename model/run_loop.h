@@ -16,14 +16,18 @@
 //   4. model only: the test display while "текст теста" is ticked (the newest stored point is then
 //      Trk - Tshift old); with a gravity-pressure law (kodPgr != 0) the per-step kinematics, then
 //      dTprev := dT;
-//   5. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made;
-//      JDToDate(JD) gives God, Mes, Den;
+//   5. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made (the
+//      calendar date God, Mes, Den is worked out from JD where it is shown or written: before every
+//      output interval and at the end of the run);
 //   6. Ncentr and DZrel(Ncentr, Nvyb), then the orbit measurement while it is ticked (it chooses dT for
 //      the next step and sees the clock of the state it measures); the last degree of longitude before 0
 //      in the direction of time (above 359 forward, below 1 backward) gives the fine step dT0 / StepDiv;
 //   7. the end year ("закончить в") ends the run: forward at the first date in the year after GodEnd,
-//      backward at the first date before the year GodEnd. A run that enters the loop with that date
-//      already passed ends at once with "Задайте правильно данные" (an end year on the wrong side);
+//      backward at the first date before the year GodEnd, by comparing JD with the first Julian date of
+//      that year in the run's calendar (worked out when the loop starts and again after every output
+//      interval, so that the step is the one whose date JDToDate puts in that year). A run that enters
+//      the loop with that date already passed ends at once with "Задайте правильно данные" (an end year
+//      on the wrong side);
 //   8. every NC0 steps: Nstep := 0, the output interval (the run ends when it reports that no window is
 //      left), then the run ends on kodStop = 1, else the event pump runs and the run ends when it
 //      reports that no window is left.
@@ -82,10 +86,13 @@ bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr);
 // "Продолжить" or "NC0 шагов" during a run is refused.
 bool RunLoopActive();
 
-// One classic fourth-order Runge-Kutta step of length Main.dT from Main.Yint: the four right-hand sides
-// (Diffur or DiffurOTO by kodOTO) with Trk, dTstage and NDiffur as the stages need them, the averaged
-// stage accelerations kept in Fint(33..65) and AX, AY, AZ, the new X .. VZ and Vpl. Returns false, with
-// Yint, X .. VZ and Fint put back as before the step, when the new state is not finite.
+// One classic fourth-order Runge-Kutta step of length Main.dT from Main.Yint: the four stages of the
+// right-hand side (Diffur or DiffurOTO by kodOTO) on flat local arrays (model/diffur.h), the stage
+// accelerations kept in Fint1..Fint4(33..65), their average in Fint(33..65) and AX, AY, AZ, the new
+// Yint, X .. VZ and Vpl; Trk, dTstage and NDiffur are left as after the last stage. While "текст теста"
+// is ticked the pair tables, test lines and snapshot of the last stage are filled (DiffurWithTables),
+// which changes nothing in the step. Returns false, with Yint, X .. VZ and Fint put back as before the
+// step, when the new state is not finite.
 bool RungeKuttaStep();
 
 // Puts Yint, X .. VZ and Fint back as they were at the start of the last Runge-Kutta step (from Yint0

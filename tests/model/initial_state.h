@@ -8,7 +8,11 @@
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "core/startup.h"
 #include "core/stat_state.h"
+
+#include <array>
+#include <cstddef>
 
 inline void LoadInitialState()
 {
@@ -38,4 +42,17 @@ inline void LoadInitialState()
         Stat.ParOrb0(7, b) = Main.AlfaL[b];
     }
     Main.Ncentr = 0;
+}
+
+// A fresh shared state with the initial state above, the Sun and the nine planets ticked, as "Начать"
+// finds it.
+inline void FreshInitialState()
+{
+    Main = {};
+    Stat = {};
+    InitConstants();
+    LoadInitialState();
+    std::array<bool, 11> ticked{};
+    for (std::size_t b = 0; b <= 9; ++b) ticked[b] = true;
+    SetBodySwitches(ticked);
 }

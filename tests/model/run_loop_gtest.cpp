@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/messages.h"
 #include "core/stat_state.h"
@@ -289,6 +290,46 @@ TEST(RunLoop, EndsOnEndYearStopAndLackOfWindows)
     EXPECT_EQ(responses, 1);
     EXPECT_EQ(Main.Tmod, 0);
     EXPECT_EQ(ends, 1);
+}
+
+// The end year ends the run at the first step whose date, in the run's own calendar, falls in the year
+// after it (before it, backward): in every calendar, with days from midnight and from noon, with steps of
+// several lengths, the fine step among them.
+TEST(RunLoop, EndYearAtTheFirstStepDatedInTheNextYear)
+{
+    struct Case {
+        int16_t kodKal;
+        double hday;
+        int16_t napr;
+        double dT;
+    };
+    const Case cases[] = {{0, 0, 1, 3600}, {0, 12, 1, 3600}, {1, 0, 1, 3600}, {1, 12, 1, 1234.5}, {2, 0, 1, 3600},
+                          {0, 0, -1, 3600}, {0, 12, -1, 3600}, {1, 0, -1, 977}, {2, 12, -1, 3600}, {0, 0, 1, 3.6},
+                          {2, 0, -1, 3.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kodKal " << c.kodKal << " Hday " << c.hday << " Napr " << c.napr << " dT "
+                                        << c.dT);
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.measure = false;
+        Main.kodKal = c.kodKal;
+        Main.Hday = c.hday;
+        Main.Napr = c.napr;
+        Main.dT = Main.dT0 = c.dT;
+        Main.GodEnd = 1801;
+        Main.LongRel[1] = 180;  // far from the fine step of the last degree
+        // Start about 40 steps before the new year (forward: of 1802; backward: of 1801).
+        const double target = DateToJD(1, 1, c.napr > 0 ? 1802 : 1801);
+        Main.JDjpl = Main.JD = target - c.napr * 40.3 * c.dT / Main.sekD;
+        Main.NC0 = 30000;
+        Main.kodStop = 1;  // a run that misses the year stops at its first output
+        ASSERT_EQ(RunLoop({}), RunEnd::EndYear);
+        // This step's date is in the new year (forward) or before GodEnd (backward); the step before is not.
+        JDToDate(Main.JD);
+        EXPECT_TRUE(EndYearPassed(Main.God, Main.GodEnd, Main.Napr)) << Main.God;
+        JDToDate(Main.JD - c.napr * c.dT / Main.sekD);
+        EXPECT_FALSE(EndYearPassed(Main.God, Main.GodEnd, Main.Napr)) << Main.God;
+        EXPECT_LE(Main.Tmod, 41.3 * c.dT + Main.sekD / 2);  // within half a day of the calendar's new year
+    }
 }
 
 // A simulator puts the bodies in place of the step; its centre of mass leaves body 10 out, and a

@@ -1,0 +1,158 @@
+// One arithmetic for the motion, whatever is ticked: the laws that reduce to Newton's pull with zero
+// coefficients (Weber, Gerber, "Нурф") give the run without a law to the last bit, its orbit records
+// included; "текст теста" changes what is shown, never the motion.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/main_state.h"
+#include "core/startup.h"
+#include "core/stat_state.h"
+#include "model/orbit_measure.h"
+#include "model/pressure_kinematics.h"
+#include "model/run_files.h"
+#include "model/run_loop.h"
+#include "model/run_setup.h"
+#include "model/run_switches.h"
+#include "model/test_display.h"
+#include "tests/model/initial_state.h"
+
+namespace {
+
+struct RunCase {
+    bool finite = true, oto = false;
+    int kodDX = 1, law = 0;
+    double k1 = 0, k2 = 0;
+    int flagDRdt = 1, flagD2R = 0, flagLV = 0;
+    bool testText = false;
+};
+
+struct Outcome {
+    std::vector<OrbitRecordItems> records;  // the items of every apsis record, as the orbit file gets them
+    std::array<double, 66> state{};
+    int displays = 0;
+};
+
+// A run of the Sun and the nine planets as "Начать" starts it, Mercury measured, for `steps` steps.
+Outcome ModelRun(const RunCase& s, int steps)
+{
+    FreshInitialState();
+    Main.kodDX = static_cast<int16_t>(s.kodDX);
+    Main.kodPgr = static_cast<int16_t>(s.law);
+    Main.kPgr1 = s.k1;
+    Main.kPgr2 = s.k2;
+    Main.flagDRdt = static_cast<int16_t>(s.flagDRdt);
+    Main.flagD2R = static_cast<int16_t>(s.flagD2R);
+    Main.flagLV = static_cast<int16_t>(s.flagLV);
+    RunSettings rs;
+    rs.finiteSpeed = s.finite;
+    rs.vgrFactor = 0.5;
+    rs.oto = s.oto;
+    rs.godEnd = 1801;
+    rs.stepDiv = 4;
+    Outcome out;
+    EXPECT_FALSE(CheckRunSettings(rs).refused);
+    if (!StartRun(rs)) return out;
+    BuildRunState(rs);
+    RunSw = RunSwitches{};
+    RunSw.testText = s.testText;
+    RunSw.endAtYear = false;
+    Main.N1 = 1;  // the test pair, as the model window loads it
+    Main.N2 = 2;
+    StartMeasurement();
+    Main.NC0 = static_cast<int16_t>(steps);
+    Main.kodStop = 1;
+    RunLoopHooks hooks;
+    hooks.pressureKinematics = PressureKinematics;
+    hooks.measureStep = [&out] {
+        const MeasureResult r = MeasureOrbit(RunSw.renew);
+        if (r.apsis) out.records.push_back(OrbitRecordLine(r.record, false));
+    };
+    hooks.testDisplay = [&out] {
+        CopyHistoryForTest();
+        ++out.displays;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+    for (int j = 0; j < 66; ++j) out.state[static_cast<std::size_t>(j)] = Main.Yint[static_cast<std::size_t>(j)];
+    return out;
+}
+
+void ExpectSameBits(const Outcome& a, const Outcome& b)
+{
+    EXPECT_EQ(std::memcmp(a.state.data(), b.state.data(), sizeof a.state), 0) << "the state after the run";
+    ASSERT_EQ(a.records.size(), b.records.size());
+    for (std::size_t r = 0; r < a.records.size(); ++r)
+        EXPECT_EQ(std::memcmp(a.records[r].data(), b.records[r].data(), sizeof a.records[r]), 0) << "record " << r;
+}
+
+constexpr int kSteps = 6000;  // with a fine step of 900 s, about seven months: the first apsides of Mercury
+
+TEST(OneArithmetic, ZeroCoefficientLawsRunTheLawFreeNumbers)
+{
+    struct Case {
+        int kodDX, flagDRdt, flagD2R;
+    };
+    const Case cases[] = {{1, 1, 0}, {2, 0, 0}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        RunCase lawFree;
+        lawFree.kodDX = c.kodDX;
+        const Outcome none = ModelRun(lawFree, kSteps);
+        EXPECT_GE(none.records.size(), 2u) << "kodDX " << c.kodDX;
+        for (int law : {2, 3, 6}) {
+            SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
+                                            << " flagD2R " << c.flagD2R);
+            RunCase s = lawFree;
+            s.law = law;
+            s.flagDRdt = c.flagDRdt;
+            s.flagD2R = c.flagD2R;
+            const Outcome withLaw = ModelRun(s, kSteps);
+            EXPECT_EQ(Main.NDiffur, 4);  // the law was on: its stages were counted
+            ExpectSameBits(none, withLaw);
+        }
+    }
+}
+
+TEST(OneArithmetic, TestTextChangesOnlyWhatIsShown)
+{
+    RunCase newton;
+    newton.finite = false;
+    RunCase dx1, dx3, weber, lienard, oto;
+    dx3.kodDX = 3;
+    weber.kodDX = 2;
+    weber.law = 2;
+    weber.k1 = 0.5;
+    weber.k2 = 1;
+    weber.flagD2R = 1;
+    lienard.law = 5;
+    lienard.k1 = lienard.k2 = 1;
+    oto.finite = false;
+    oto.oto = true;
+    const std::pair<const char*, RunCase> cases[] = {{"Newtonian", newton}, {"DX1", dx1},     {"DX3", dx3},
+                                                   {"Weber", weber},       {"Lienard", lienard}, {"ОТО", oto}};
+    for (const auto& [name, s] : cases) {
+        SCOPED_TRACE(name);
+        const Outcome plain = ModelRun(s, kSteps / 2);
+        RunCase shown = s;
+        shown.testText = true;
+        const Outcome test = ModelRun(shown, kSteps / 2);
+        EXPECT_EQ(plain.displays, 0);
+        EXPECT_EQ(test.displays, kSteps / 2);
+        ExpectSameBits(plain, test);
+        if (s.oto) continue;  // the post-Newtonian model shows no test lines
+        // What is shown is the last stage of the last step: a state within a few hundred metres of the
+        // state after the step, and the pull of the test pair.
+        for (int b = 1; b <= 9; ++b) {
+            EXPECT_NEAR(Stat.XJ[b], Main.X[b], 1e-7 * std::fabs(Main.X[b]) + 1e3) << b;
+            EXPECT_NE(Stat.XJ[b], Main.X[b]) << b;
+        }
+        EXPECT_FALSE(Main.TxtArr[5].empty());
+        EXPECT_NE(Main.Fik(1, 2), 0.0);
+        EXPECT_NE(Stat.VXJ[2], 0.0);
+    }
+}
+
+}  // namespace
