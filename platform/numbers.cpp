@@ -1,13 +1,36 @@
 #include "platform/numbers.h"
 
 #include "core/basic_math.h"
-#include "platform/text_boxes.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+
+namespace {
+
+NonFiniteHandler& nonFiniteHandler()
+{
+    static NonFiniteHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+NonFiniteHandler SetNonFiniteHandler(NonFiniteHandler handler)
+{
+    return std::exchange(nonFiniteHandler(), std::move(handler));
+}
+
+void ReportNonFinite(const QString& where)
+{
+    if (nonFiniteHandler())
+        nonFiniteHandler()(where);
+    else
+        qWarning("a number that is not finite was not shown: %s", qPrintable(where));
+}
 
 QString NumTextQ(double v)
 {

@@ -19,7 +19,7 @@
 //                                  that does not round to zero
 //
 // A number that is not finite (an infinity, NaN) has no shown form: the forms above report it
-// (ReportNonFinite, platform/text_boxes.h), the guarded boxes refuse its text ("inf", "nan") and the file
+// (ReportNonFinite, below), the guarded boxes refuse its text ("inf", "nan") and the file
 // writer does not write it (platform/text_file.h).
 //
 // Typed text:
@@ -35,6 +35,16 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+
+// ReportNonFinite(where): the number-to-text path (NumTextQ and the forms built on it, so also every
+// number printed into a file) and the guarded boxes (platform/text_boxes.h) call it when they meet a number
+// that is not finite. The program only warns; the test programs install a handler that stops the test
+// loudly, so a test catches what a window misses. SetNonFiniteHandler returns the handler it replaces; an
+// empty handler restores the warning.
+using NonFiniteHandler = std::function<void(const QString& where)>;
+NonFiniteHandler SetNonFiniteHandler(NonFiniteHandler handler);
+void ReportNonFinite(const QString& where);
 
 QString NumTextQ(double v);
 QString NumTextPoint(double v);

@@ -5,15 +5,8 @@
 #include <QValidator>
 #include <QWidget>
 
-#include <utility>
 
 namespace {
-
-NonFiniteHandler& nonFiniteHandler()
-{
-    static NonFiniteHandler handler;
-    return handler;
-}
 
 // The validator runs inside every change of the box's text, before any textChanged handler sees it. A
 // change the program makes leaves the box unmodified (isModified() is false); a change the user makes
@@ -67,17 +60,4 @@ bool IsNonFiniteText(const QString& text)
     static const QRegularExpression number(QStringLiteral("(^|[^A-Za-z])(inf|nan)($|[^A-Za-z])"),
                                            QRegularExpression::CaseInsensitiveOption);
     return number.match(text).hasMatch();
-}
-
-NonFiniteHandler SetNonFiniteHandler(NonFiniteHandler handler)
-{
-    return std::exchange(nonFiniteHandler(), std::move(handler));
-}
-
-void ReportNonFinite(const QString& where)
-{
-    if (nonFiniteHandler())
-        nonFiniteHandler()(where);
-    else
-        qWarning("a number that is not finite was not shown: %s", qPrintable(where));
 }

@@ -12,16 +12,11 @@
 //   - A text the program writes that holds "inf" or "nan" (the text of a number that is not finite) is
 //     refused: the box keeps the text it had, and ReportNonFinite is called.
 //   The guard is the box's QValidator (it accepts every text); a window must not set a validator of its own.
-//
-// ReportNonFinite(where): the number-to-text path (NumTextQ and the forms built on it, platform/numbers.h;
-// so also every number printed into a file) and the guarded boxes call it when they meet a number that is
-// not finite. The program only warns; the test programs install a handler that stops the test loudly, so a
-// test catches what a window misses. SetNonFiniteHandler returns the handler it replaces; an empty handler
-// restores the warning.
+//   (ReportNonFinite: platform/numbers.h.)
+
+#include "platform/numbers.h"
 
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
@@ -30,6 +25,3 @@ void GuardTextBoxes(QWidget* window);
 // Whether a text holds the text of a number that is not finite ("inf", "-inf", "nan", "-nan").
 bool IsNonFiniteText(const QString& text);
 
-using NonFiniteHandler = std::function<void(const QString& where)>;
-NonFiniteHandler SetNonFiniteHandler(NonFiniteHandler handler);
-void ReportNonFinite(const QString& where);

@@ -14,6 +14,7 @@
 #include "model/Form2.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
+#include "platform/text_boxes.h"
 #include "tests/support/test_support.h"
 #include "tools/Form12.h"
 #include "tools/Form14.h"

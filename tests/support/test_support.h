@@ -2,7 +2,7 @@
 // Helpers shared by the window and platform tests (compiled into every Qt test program).
 
 #include "platform/msgbox.h"
-#include "platform/text_boxes.h"
+#include "platform/numbers.h"
 
 #include <QObject>
 #include <QString>
@@ -78,7 +78,7 @@ private:
 QStringList FileRecords(const QString& relative, int header = 5);
 
 // Every Qt test program stops with a fatal message as soon as a number that is not finite is written into a
-// box or passed to the number-to-text path (ReportNonFinite, platform/text_boxes.h). While a
+// box or passed to the number-to-text path (ReportNonFinite, platform/numbers.h). While a
 // NonFiniteRecorder lives, the reports are recorded instead (for tests of the refusal itself).
 class NonFiniteRecorder {
 public:
