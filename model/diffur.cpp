@@ -208,24 +208,76 @@ __attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, 
     return c;
 }
 
-// One pass for one receiver at (xk, yk, zk) with the travel time t: the separation from the trace of the
-// source in (dx, dy, dz), which comes in as the separation before the pass, and its square in r2. Every
-// candidate trace is worked out and the right one selected, so that a loop over the receivers has no
-// branch: the straight line within the stage, the history, and the DX2 formula beyond it.
-template <int kMode>
-__attribute__((always_inline)) inline void TracePass(const Trace& c, double t, double xk, double yk, double zk,
-                                                     double& dx, double& dy, double& dz, double& r2)
+// The passes of the stored history work on vectors of four receiver slots, so that the gathers from the
+// history and the selects between the candidate traces stay in registers.
+// The helpers are internal and always inlined into the processor clones, so no 32-byte vector crosses a
+// call whose convention could differ between clones (the compiler's note about that ABI is silenced to
+// the end of the file, where it reports it).
+#pragma GCC diagnostic ignored "-Wpsabi"
+using V4 = double __attribute__((vector_size(32)));
+using M4 = long long __attribute__((vector_size(32)));
+using I4 = int __attribute__((vector_size(16)));
+
+__attribute__((always_inline)) inline V4 Load4(const double* p)
 {
-    const double t2 = t * t;
-    const double bx = xk - c.xi + t * c.vxi - t2 * c.hx;
-    const double by = yk - c.yi + t * c.vyi - t2 * c.hy;
-    const double bz = zk - c.zi + t * c.vzi - t2 * c.hz;
-    double wx, wy, wz;
-    if constexpr (kMode == kTraceLine) {  // the trace within the stage
-        const double fl = t * c.inAge;
-        wx = xk - (c.xi - (c.xi - c.hx0) * fl);
-        wy = yk - (c.yi - (c.yi - c.hy0) * fl);
-        wz = zk - (c.zi - (c.zi - c.hz0) * fl);
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+__attribute__((always_inline)) inline void Store4(double* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+
+__attribute__((always_inline)) inline V4 Splat4(double x) { return V4{x, x, x, x}; }
+
+__attribute__((always_inline)) inline V4 Sqrt4(V4 a)
+{
+    return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
+}
+
+// The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
+__attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
+{
+    using V2 = double __attribute__((vector_size(16)));
+    V2 p[4];
+    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + n[j], sizeof p[j]);
+    const V4 a = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3), b = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+}
+
+__attribute__((always_inline)) inline bool Any4(M4 m)
+{
+    const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
+    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0] != 0;
+}
+
+// One pass for four receivers at (xk, yk, zk) with the travel times t: the separations from the trace of
+// the source in (dx, dy, dz), which come in as the separations before the pass, and their squares in r2.
+// Every candidate trace that a lane may take is worked out and the right one selected per lane: the
+// straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no lane
+// of the four selects is not worked out (its lanes stay 0).
+template <int kMode>
+__attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 xk, V4 yk, V4 zk, V4& dx, V4& dy,
+                                                      V4& dz, V4& r2)
+{
+    const V4 zero = Splat4(0), age = Splat4(c.age), top = Splat4(c.top);
+    const M4 within = t <= age, stored = t <= Splat4(c.last);
+    V4 bx = zero, by = zero, bz = zero;
+    if (kMode == kTraceNone || Any4(~within & ~stored)) {
+        const V4 t2 = t * t;
+        bx = xk - c.xi + t * c.vxi - t2 * c.hx;
+        by = yk - c.yi + t * c.vyi - t2 * c.hy;
+        bz = zk - c.zi + t * c.vzi - t2 * c.hz;
+    }
+    V4 wx, wy, wz;
+    if constexpr (kMode == kTraceLine) {
+        wx = wy = wz = zero;
+        if (Any4(within)) {
+            const V4 fl = t * c.inAge;
+            wx = xk - (c.xi - (c.xi - c.hx0) * fl);
+            wy = yk - (c.yi - (c.yi - c.hy0) * fl);
+            wz = zk - (c.zi - (c.zi - c.hz0) * fl);
+        }
     } else if constexpr (kMode == kTraceKeep) {
         wx = dx;
         wy = dy;
@@ -235,18 +287,24 @@ __attribute__((always_inline)) inline void TracePass(const Trace& c, double t, d
         wy = by;
         wz = bz;
     }
-    const double u = (t - c.age) * c.inStep;
-    const double uc = u < c.top ? (u > 0 ? u : 0.0) : c.top;
-    const int n = static_cast<int>(uc);
-    const double f = u - n;
-    const double sx = xk - (c.Hx[n] + (c.Hx[n + 1] - c.Hx[n]) * f);
-    const double sy = yk - (c.Hy[n] + (c.Hy[n + 1] - c.Hy[n]) * f);
-    const double sz = zk - (c.Hz[n] + (c.Hz[n + 1] - c.Hz[n]) * f);
-    const bool within = t <= c.age, stored = t <= c.last;
-    const double ox = stored ? sx : bx, oy = stored ? sy : by, oz = stored ? sz : bz;
-    dx = within ? wx : ox;
-    dy = within ? wy : oy;
-    dz = within ? wz : oz;
+    V4 sx = zero, sy = zero, sz = zero;
+    if (Any4(~within & stored)) {
+        const V4 u = (t - age) * c.inStep;
+        const V4 lo = u > zero ? u : zero;
+        const V4 uc = u < top ? lo : top;
+        const I4 n = __builtin_convertvector(uc, I4);
+        const V4 f = u - __builtin_convertvector(n, V4);
+        V4 hx, hx1, hy, hy1, hz, hz1;
+        Gather4(c.Hx, n, hx, hx1);
+        Gather4(c.Hy, n, hy, hy1);
+        Gather4(c.Hz, n, hz, hz1);
+        sx = xk - (hx + (hx1 - hx) * f);
+        sy = yk - (hy + (hy1 - hy) * f);
+        sz = zk - (hz + (hz1 - hz) * f);
+    }
+    dx = within ? wx : (stored ? sx : bx);
+    dy = within ? wy : (stored ? sy : by);
+    dz = within ? wz : (stored ? sz : bz);
     r2 = dx * dx + dy * dy + dz * dz;
 }
 
@@ -256,15 +314,15 @@ __attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, co
                                                          Lanes& l)
 {
     const double ic = g.ic;
-    for (int k = 0; k < kP; ++k) {
-        const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
-        double dx = l.dx[k], dy = l.dy[k], dz = l.dz[k], r2;
-        TracePass<kMode>(c, t0[k], xk, yk, zk, dx, dy, dz, r2);
-        TracePass<kMode>(c, std::sqrt(r2) * ic, xk, yk, zk, dx, dy, dz, r2);
-        l.dx[k] = dx;
-        l.dy[k] = dy;
-        l.dz[k] = dz;
-        l.r2[k] = r2;
+    for (int o = 0; o < kP; o += 4) {
+        const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
+        V4 dx = Load4(l.dx + o), dy = Load4(l.dy + o), dz = Load4(l.dz + o), r2;
+        TracePass4<kMode>(c, Load4(t0 + o), xk, yk, zk, dx, dy, dz, r2);
+        TracePass4<kMode>(c, Sqrt4(r2) * ic, xk, yk, zk, dx, dy, dz, r2);
+        Store4(l.dx + o, dx);
+        Store4(l.dy + o, dy);
+        Store4(l.dz + o, dz);
+        Store4(l.r2 + o, r2);
     }
 }
 
@@ -493,103 +551,6 @@ __attribute__((always_inline)) inline void ByMotionFused(const FlatBodies& s, in
         ay[k] -= f * dy;
         az[k] -= f * dz;
     }
-}
-
-// The same for the stored history, written on vectors of four receiver slots: the gathers from the
-// history and the selects between the candidate traces stay in registers (each lane does the arithmetic
-// of TracePass exactly).
-// The helpers are internal and always inlined into the processor clones, so no 32-byte vector crosses a
-// call whose convention could differ between clones (the compiler's note about that ABI is silenced to
-// the end of the file, where it reports it).
-#pragma GCC diagnostic ignored "-Wpsabi"
-using V4 = double __attribute__((vector_size(32)));
-using M4 = long long __attribute__((vector_size(32)));
-using I4 = int __attribute__((vector_size(16)));
-
-__attribute__((always_inline)) inline V4 Load4(const double* p)
-{
-    V4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-__attribute__((always_inline)) inline void Store4(double* p, V4 v) { std::memcpy(p, &v, sizeof v); }
-
-__attribute__((always_inline)) inline V4 Splat4(double x) { return V4{x, x, x, x}; }
-
-__attribute__((always_inline)) inline V4 Sqrt4(V4 a)
-{
-    return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
-}
-
-// The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
-__attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
-{
-    using V2 = double __attribute__((vector_size(16)));
-    V2 p[4];
-    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + n[j], sizeof p[j]);
-    const V4 a = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3), b = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
-    lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
-    hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
-}
-
-__attribute__((always_inline)) inline bool Any4(M4 m)
-{
-    const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
-    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0] != 0;
-}
-
-// A candidate trace that no lane of the four selects is not worked out (its lanes stay 0).
-template <int kMode>
-__attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 xk, V4 yk, V4 zk, V4& dx, V4& dy,
-                                                      V4& dz, V4& r2)
-{
-    const V4 zero = Splat4(0), age = Splat4(c.age), top = Splat4(c.top);
-    const M4 within = t <= age, stored = t <= Splat4(c.last);
-    V4 bx = zero, by = zero, bz = zero;
-    if (kMode == kTraceNone || Any4(~within & ~stored)) {
-        const V4 t2 = t * t;
-        bx = xk - c.xi + t * c.vxi - t2 * c.hx;
-        by = yk - c.yi + t * c.vyi - t2 * c.hy;
-        bz = zk - c.zi + t * c.vzi - t2 * c.hz;
-    }
-    V4 wx, wy, wz;
-    if constexpr (kMode == kTraceLine) {
-        wx = wy = wz = zero;
-        if (Any4(within)) {
-            const V4 fl = t * c.inAge;
-            wx = xk - (c.xi - (c.xi - c.hx0) * fl);
-            wy = yk - (c.yi - (c.yi - c.hy0) * fl);
-            wz = zk - (c.zi - (c.zi - c.hz0) * fl);
-        }
-    } else if constexpr (kMode == kTraceKeep) {
-        wx = dx;
-        wy = dy;
-        wz = dz;
-    } else {
-        wx = bx;
-        wy = by;
-        wz = bz;
-    }
-    V4 sx = zero, sy = zero, sz = zero;
-    if (Any4(~within & stored)) {
-        const V4 u = (t - age) * c.inStep;
-        const V4 lo = u > zero ? u : zero;
-        const V4 uc = u < top ? lo : top;
-        const I4 n = __builtin_convertvector(uc, I4);
-        const V4 f = u - __builtin_convertvector(n, V4);
-        V4 hx, hx1, hy, hy1, hz, hz1;
-        Gather4(c.Hx, n, hx, hx1);
-        Gather4(c.Hy, n, hy, hy1);
-        Gather4(c.Hz, n, hz, hz1);
-        sx = xk - (hx + (hx1 - hx) * f);
-        sy = yk - (hy + (hy1 - hy) * f);
-        sz = zk - (hz + (hz1 - hz) * f);
-    }
-    dx = within ? wx : (stored ? sx : bx);
-    dy = within ? wy : (stored ? sy : by);
-    dz = within ? wz : (stored ? sz : bz);
-    r2 = dx * dx + dy * dy + dz * dz;
 }
 
 void WriteTables(const FlatBodies& s, int i, const Lanes& l);
