@@ -308,29 +308,69 @@ __attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 x
     r2 = dx * dx + dy * dy + dz * dz;
 }
 
-// Both passes for every receiver slot, from the instantaneous separations in the lanes.
+// The separations of every pair (source row, receiver slot) from the source's trace, both passes in
+// phases: the first pass of all pairs, then the second, so that the long chain of one pair's passes
+// overlaps with the other pairs'.
+struct PairLanes {
+    alignas(64) double dx[kB][kP], dy[kB][kP], dz[kB][kP], r2[kB][kP];
+};
+
 template <int kMode>
-__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const Trace& c, const double* t0,
-                                                         Lanes& l)
+__attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, const History& h,
+                                                          const double (&t0)[kB][kP], PairLanes& p)
 {
+    static_assert(kP % 4 == 0);
+    Trace c[kB];
+    for (int i = 0; i < kB; ++i) c[i] = TraceOf(s, i, h);
     const double ic = g.ic;
-    for (int o = 0; o < kP; o += 4) {
-        const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-        V4 dx = Load4(l.dx + o), dy = Load4(l.dy + o), dz = Load4(l.dz + o), r2;
-        TracePass4<kMode>(c, Load4(t0 + o), xk, yk, zk, dx, dy, dz, r2);
-        TracePass4<kMode>(c, Sqrt4(r2) * ic, xk, yk, zk, dx, dy, dz, r2);
-        Store4(l.dx + o, dx);
-        Store4(l.dy + o, dy);
-        Store4(l.dz + o, dz);
-        Store4(l.r2 + o, r2);
-    }
+    for (int i = 0; i < kB; ++i)
+        for (int o = 0; o < kP; o += 4) {
+            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
+            V4 dx = xk - c[i].xi, dy = yk - c[i].yi, dz = zk - c[i].zi, r2;
+            TracePass4<kMode>(c[i], Load4(t0[i] + o), xk, yk, zk, dx, dy, dz, r2);
+            Store4(p.dx[i] + o, dx);
+            Store4(p.dy[i] + o, dy);
+            Store4(p.dz[i] + o, dz);
+            Store4(p.r2[i] + o, r2);
+        }
+    for (int i = 0; i < kB; ++i)
+        for (int o = 0; o < kP; o += 4) {
+            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
+            V4 dx = Load4(p.dx[i] + o), dy = Load4(p.dy[i] + o), dz = Load4(p.dz[i] + o), r2;
+            TracePass4<kMode>(c[i], Sqrt4(Load4(p.r2[i] + o)) * ic, xk, yk, zk, dx, dy, dz, r2);
+            Store4(p.dx[i] + o, dx);
+            Store4(p.dy[i] + o, dy);
+            Store4(p.dz[i] + o, dz);
+            Store4(p.r2[i] + o, r2);
+        }
+}
+
+__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const History& h,
+                                                         const double (&t0)[kB][kP], PairLanes& p)
+{
+    const int mode = TraceOf(s, 0, h).mode;
+    if (mode == kTraceLine)
+        HistoryPassesT<kTraceLine>(s, h, t0, p);
+    else if (mode == kTraceKeep)
+        HistoryPassesT<kTraceKeep>(s, h, t0, p);
+    else
+        HistoryPassesT<kTraceNone>(s, h, t0, p);
 }
 
 // Separation of the receivers from the trace of source i, both passes.
 template <int kGeo>
-__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const History& h, const double* t0,
+__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p, const double* t0,
                                                     Lanes& l)
 {
+    if constexpr (kGeo == 3) {  // the passes of all pairs are made (HistoryPasses)
+        for (int k = 0; k < kP; ++k) {
+            l.dx[k] = p->dx[i][k];
+            l.dy[k] = p->dy[i][k];
+            l.dz[k] = p->dz[i][k];
+            l.r2[k] = p->r2[i][k];
+        }
+        return;
+    }
     const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
     const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
     const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
@@ -372,15 +412,7 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
             r2[k] = dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k];
         }
     }
-    if constexpr (kGeo == 3) {
-        const Trace c = TraceOf(s, i, h);
-        if (c.mode == kTraceLine)
-            HistoryPasses<kTraceLine>(s, c, t0, l);
-        else if (c.mode == kTraceKeep)
-            HistoryPasses<kTraceKeep>(s, c, t0, l);
-        else
-            HistoryPasses<kTraceNone>(s, c, t0, l);
-    }
+    (void)p;
 }
 
 // The line-of-sight kinematics of the law for source i at this stage (flagDRdt = 1), or the values the
@@ -555,44 +587,12 @@ __attribute__((always_inline)) inline void ByMotionFused(const FlatBodies& s, in
 
 void WriteTables(const FlatBodies& s, int i, const Lanes& l);
 
-// Every pair at once, in phases (the first pass of all pairs, then the second, then the pulls), so that
-// the long chain of one pair's passes overlaps with the other pairs'. The pulls are summed into the
-// receivers in the order of the sources; with tables, each source's lanes are written as the source
-// loop leaves them.
-struct PairLanes {
-    alignas(64) double dx[kB][kP], dy[kB][kP], dz[kB][kP], r2[kB][kP];
-};
-
-template <int kMode>
-__attribute__((always_inline)) inline void ByHistoryAllPairs(const FlatBodies& s, const History& h,
-                                                             const double (&t0)[kB][kP], bool tables, double (&ax)[kP],
-                                                             double (&ay)[kP], double (&az)[kP])
+// The law-free pull with the exponent 2 of every pair from the separations of HistoryPasses, summed
+// into the receivers in the order of the sources; with tables, each source's lanes are written as the
+// source loop leaves them.
+__attribute__((always_inline)) inline void HistoryPulls(const FlatBodies& s, const PairLanes& p, bool tables,
+                                                        double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
 {
-    static_assert(kP % 4 == 0);
-    Trace c[kB];
-    for (int i = 0; i < kB; ++i) c[i] = TraceOf(s, i, h);
-    const double ic = g.ic;
-    PairLanes p;
-    for (int i = 0; i < kB; ++i)
-        for (int o = 0; o < kP; o += 4) {
-            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-            V4 dx = xk - c[i].xi, dy = yk - c[i].yi, dz = zk - c[i].zi, r2;
-            TracePass4<kMode>(c[i], Load4(t0[i] + o), xk, yk, zk, dx, dy, dz, r2);
-            Store4(p.dx[i] + o, dx);
-            Store4(p.dy[i] + o, dy);
-            Store4(p.dz[i] + o, dz);
-            Store4(p.r2[i] + o, r2);
-        }
-    for (int i = 0; i < kB; ++i)
-        for (int o = 0; o < kP; o += 4) {
-            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-            V4 dx = Load4(p.dx[i] + o), dy = Load4(p.dy[i] + o), dz = Load4(p.dz[i] + o), r2;
-            TracePass4<kMode>(c[i], Sqrt4(Load4(p.r2[i] + o)) * ic, xk, yk, zk, dx, dy, dz, r2);
-            Store4(p.dx[i] + o, dx);
-            Store4(p.dy[i] + o, dy);
-            Store4(p.dz[i] + o, dz);
-            Store4(p.r2[i] + o, r2);
-        }
     Lanes l;
     for (int i = 0; i < kB; ++i) {
         const double* w = g.wS[i];
@@ -618,7 +618,7 @@ __attribute__((always_inline)) inline void ByHistoryAllPairs(const FlatBodies& s
 }
 
 template <int kGeo, int kLaw>
-__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const History& h, int i,
+__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p, int i,
                                                    const double* t0, Lanes& l, double (&ax)[kP], double (&ay)[kP],
                                                    double (&az)[kP])
 {
@@ -628,7 +628,7 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             return;
         }
     }
-    Geometry<kGeo>(s, i, h, t0, l);
+    Geometry<kGeo>(s, i, p, t0, l);
     const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
         const double e = g.powE;
@@ -736,22 +736,22 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
     if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
+    PairLanes* p = nullptr;
+    alignas(64) PairLanes pairs;
+    if constexpr (kGeo == 3) {
+        HistoryPasses(s, h, t0, pairs);
+        p = &pairs;
+    }
     bool done = false;
     if constexpr (kGeo == 3 && kLaw == kNoLaw) {
         if (g.pow2) {
-            const int mode = TraceOf(s, 0, h).mode;
-            if (mode == kTraceLine)
-                ByHistoryAllPairs<kTraceLine>(s, h, t0, tables, ax, ay, az);
-            else if (mode == kTraceKeep)
-                ByHistoryAllPairs<kTraceKeep>(s, h, t0, tables, ax, ay, az);
-            else
-                ByHistoryAllPairs<kTraceNone>(s, h, t0, tables, ax, ay, az);
+            HistoryPulls(s, pairs, tables, ax, ay, az);
             done = true;
         }
     }
     Lanes l;
     for (int i = 0; i < kB && !done; ++i) {
-        SourceT<kGeo, kLaw>(s, stage, h, i, t0[i], l, ax, ay, az);
+        SourceT<kGeo, kLaw>(s, stage, p, i, t0[i], l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
     for (int k = 0; k < kP; ++k) {
