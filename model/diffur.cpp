@@ -168,11 +168,209 @@ struct Lanes {
     alignas(64) double ex[kP], ey[kP], ez[kP];
 };
 
+// What a source's trace from the stored history needs, the same for every receiver of a stage.
+struct Trace {
+    double xi, yi, zi, vxi, vyi, vzi, hx, hy, hz;  // stage position, velocity, half the kept acceleration
+    double age, inAge, inStep, last, top;
+    double hx0, hy0, hz0;                      // the newest stored point
+    const double *Hx, *Hy, *Hz;                // the source's stored points
+    int mode;                                  // kTraceLine, kTraceKeep or kTraceNone
+};
+enum { kTraceNone = 0, kTraceLine = 1, kTraceKeep = 2 };
+
+__attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, const History& h)
+{
+    static const double kNone[2] = {0, 0};
+    const MainState& m = Main;
+    const bool ok = h.ok;
+    Trace c;
+    c.xi = s.x[i];
+    c.yi = s.y[i];
+    c.zi = s.z[i];
+    c.vxi = s.vx[i];
+    c.vyi = s.vy[i];
+    c.vzi = s.vz[i];
+    c.hx = g.ax[i] / 2;
+    c.hy = g.ay[i] / 2;
+    c.hz = g.az[i] / 2;
+    c.age = h.s;
+    c.inAge = c.age > 0 ? 1 / c.age : 0.0;
+    c.inStep = 1 / h.step;
+    c.last = ok ? h.kmax * h.step + h.s : -1.0;
+    c.top = ok ? h.kmax - 1 : 0;
+    c.Hx = ok ? &m.XDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
+    c.Hy = ok ? &m.YDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
+    c.Hz = ok ? &m.ZDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
+    c.hx0 = c.Hx[0];
+    c.hy0 = c.Hy[0];
+    c.hz0 = c.Hz[0];
+    c.mode = ok && c.age > 0 ? kTraceLine : (ok ? kTraceKeep : kTraceNone);
+    return c;
+}
+
+// The passes of the stored history work on vectors of four receiver slots, so that the gathers from the
+// history and the selects between the candidate traces stay in registers.
+// The helpers are internal and always inlined into the processor clones, so no 32-byte vector crosses a
+// call whose convention could differ between clones (the compiler's note about that ABI is silenced to
+// the end of the file, where it reports it).
+#pragma GCC diagnostic ignored "-Wpsabi"
+using V4 = double __attribute__((vector_size(32)));
+using M4 = long long __attribute__((vector_size(32)));
+using I4 = int __attribute__((vector_size(16)));
+
+__attribute__((always_inline)) inline V4 Load4(const double* p)
+{
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+__attribute__((always_inline)) inline void Store4(double* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+
+__attribute__((always_inline)) inline V4 Splat4(double x) { return V4{x, x, x, x}; }
+
+__attribute__((always_inline)) inline V4 Sqrt4(V4 a)
+{
+    return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
+}
+
+// The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
+__attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
+{
+    using V2 = double __attribute__((vector_size(16)));
+    V2 p[4];
+    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + n[j], sizeof p[j]);
+    const V4 a = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3), b = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+}
+
+__attribute__((always_inline)) inline bool Any4(M4 m)
+{
+    const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
+    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0] != 0;
+}
+
+// One pass for four receivers at (xk, yk, zk) with the travel times t: the separations from the trace of
+// the source in (dx, dy, dz), which come in as the separations before the pass, and their squares in r2.
+// Every candidate trace that a lane may take is worked out and the right one selected per lane: the
+// straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no lane
+// of the four selects is not worked out (its lanes stay 0).
+template <int kMode>
+__attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 xk, V4 yk, V4 zk, V4& dx, V4& dy,
+                                                      V4& dz, V4& r2)
+{
+    const V4 zero = Splat4(0), age = Splat4(c.age), top = Splat4(c.top);
+    const M4 within = t <= age, stored = t <= Splat4(c.last);
+    V4 bx = zero, by = zero, bz = zero;
+    if (kMode == kTraceNone || Any4(~within & ~stored)) {
+        const V4 t2 = t * t;
+        bx = xk - c.xi + t * c.vxi - t2 * c.hx;
+        by = yk - c.yi + t * c.vyi - t2 * c.hy;
+        bz = zk - c.zi + t * c.vzi - t2 * c.hz;
+    }
+    V4 wx, wy, wz;
+    if constexpr (kMode == kTraceLine) {
+        wx = wy = wz = zero;
+        if (Any4(within)) {
+            const V4 fl = t * c.inAge;
+            wx = xk - (c.xi - (c.xi - c.hx0) * fl);
+            wy = yk - (c.yi - (c.yi - c.hy0) * fl);
+            wz = zk - (c.zi - (c.zi - c.hz0) * fl);
+        }
+    } else if constexpr (kMode == kTraceKeep) {
+        wx = dx;
+        wy = dy;
+        wz = dz;
+    } else {
+        wx = bx;
+        wy = by;
+        wz = bz;
+    }
+    V4 sx = zero, sy = zero, sz = zero;
+    if (Any4(~within & stored)) {
+        const V4 u = (t - age) * c.inStep;
+        const V4 lo = u > zero ? u : zero;
+        const V4 uc = u < top ? lo : top;
+        const I4 n = __builtin_convertvector(uc, I4);
+        const V4 f = u - __builtin_convertvector(n, V4);
+        V4 hx, hx1, hy, hy1, hz, hz1;
+        Gather4(c.Hx, n, hx, hx1);
+        Gather4(c.Hy, n, hy, hy1);
+        Gather4(c.Hz, n, hz, hz1);
+        sx = xk - (hx + (hx1 - hx) * f);
+        sy = yk - (hy + (hy1 - hy) * f);
+        sz = zk - (hz + (hz1 - hz) * f);
+    }
+    dx = within ? wx : (stored ? sx : bx);
+    dy = within ? wy : (stored ? sy : by);
+    dz = within ? wz : (stored ? sz : bz);
+    r2 = dx * dx + dy * dy + dz * dz;
+}
+
+// The separations of every pair (source row, receiver slot) from the source's trace, both passes in
+// phases: the first pass of all pairs, then the second, so that the long chain of one pair's passes
+// overlaps with the other pairs'.
+struct PairLanes {
+    alignas(64) double dx[kB][kP], dy[kB][kP], dz[kB][kP], r2[kB][kP];
+};
+
+template <int kMode>
+__attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, const History& h,
+                                                          const double (&t0)[kB][kP], PairLanes& p)
+{
+    static_assert(kP % 4 == 0);
+    Trace c[kB];
+    for (int i = 0; i < kB; ++i) c[i] = TraceOf(s, i, h);
+    const double ic = g.ic;
+    for (int i = 0; i < kB; ++i)
+        for (int o = 0; o < kP; o += 4) {
+            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
+            V4 dx = xk - c[i].xi, dy = yk - c[i].yi, dz = zk - c[i].zi, r2;
+            TracePass4<kMode>(c[i], Load4(t0[i] + o), xk, yk, zk, dx, dy, dz, r2);
+            Store4(p.dx[i] + o, dx);
+            Store4(p.dy[i] + o, dy);
+            Store4(p.dz[i] + o, dz);
+            Store4(p.r2[i] + o, r2);
+        }
+    for (int i = 0; i < kB; ++i)
+        for (int o = 0; o < kP; o += 4) {
+            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
+            V4 dx = Load4(p.dx[i] + o), dy = Load4(p.dy[i] + o), dz = Load4(p.dz[i] + o), r2;
+            TracePass4<kMode>(c[i], Sqrt4(Load4(p.r2[i] + o)) * ic, xk, yk, zk, dx, dy, dz, r2);
+            Store4(p.dx[i] + o, dx);
+            Store4(p.dy[i] + o, dy);
+            Store4(p.dz[i] + o, dz);
+            Store4(p.r2[i] + o, r2);
+        }
+}
+
+__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const History& h,
+                                                         const double (&t0)[kB][kP], PairLanes& p)
+{
+    const int mode = TraceOf(s, 0, h).mode;
+    if (mode == kTraceLine)
+        HistoryPassesT<kTraceLine>(s, h, t0, p);
+    else if (mode == kTraceKeep)
+        HistoryPassesT<kTraceKeep>(s, h, t0, p);
+    else
+        HistoryPassesT<kTraceNone>(s, h, t0, p);
+}
+
 // Separation of the receivers from the trace of source i, both passes.
 template <int kGeo>
-__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const History& h, const double* t0,
+__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p, const double* t0,
                                                     Lanes& l)
 {
+    if constexpr (kGeo == 3) {  // the passes of all pairs are made (HistoryPasses)
+        for (int k = 0; k < kP; ++k) {
+            l.dx[k] = p->dx[i][k];
+            l.dy[k] = p->dy[i][k];
+            l.dz[k] = p->dz[i][k];
+            l.r2[k] = p->r2[i][k];
+        }
+        return;
+    }
     const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
     const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
     const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
@@ -214,79 +412,7 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
             r2[k] = dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k];
         }
     }
-    if constexpr (kGeo == 3) {
-        // Every candidate trace is worked out and the right one selected, so that the loop has no branch:
-        // the straight line within the stage, the history, and the DX2 formula beyond it.
-        static const double kNone[2] = {0, 0};
-        const MainState& m = Main;
-        const bool ok = h.ok;
-        const double age = h.s, inAge = age > 0 ? 1 / age : 0.0, inStep = 1 / h.step;
-        const double last = ok ? h.kmax * h.step + h.s : -1.0, top = ok ? h.kmax - 1 : 0;
-        const double* Hx = ok ? &m.XDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-        const double* Hy = ok ? &m.YDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-        const double* Hz = ok ? &m.ZDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-        const double hx0 = Hx[0], hy0 = Hy[0], hz0 = Hz[0];
-        const bool line = ok && age > 0, keep = ok && !(age > 0);
-        for (int k = 0; k < kP; ++k) T[k] = t0[k];
-        auto pass = [&](auto lineC, auto keepC) {
-            constexpr bool kLine = decltype(lineC)::value, kKeep = decltype(keepC)::value;
-            alignas(64) double wx[kP], wy[kP], wz[kP], bx[kP], by[kP], bz[kP], fr[kP];
-            alignas(64) int col[kP];
-            for (int k = 0; k < kP; ++k) {
-                const double t = T[k];
-                const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
-                const double t2 = t * t;
-                bx[k] = xk - xi + t * vxi - t2 * hx;
-                by[k] = yk - yi + t * vyi - t2 * hy;
-                bz[k] = zk - zi + t * vzi - t2 * hz;
-                if constexpr (kLine) {  // the trace within the stage
-                    const double fl = t * inAge;
-                    wx[k] = xk - (xi - (xi - hx0) * fl);
-                    wy[k] = yk - (yi - (yi - hy0) * fl);
-                    wz[k] = zk - (zi - (zi - hz0) * fl);
-                } else if constexpr (kKeep) {
-                    wx[k] = dx[k];
-                    wy[k] = dy[k];
-                    wz[k] = dz[k];
-                } else {
-                    wx[k] = bx[k];
-                    wy[k] = by[k];
-                    wz[k] = bz[k];
-                }
-                const double u = (t - age) * inStep;
-                const double uc = u < top ? (u > 0 ? u : 0.0) : top;
-                const int n = static_cast<int>(uc);
-                col[k] = n;
-                fr[k] = u - n;
-            }
-            for (int k = 0; k < kP; ++k) {
-                const double t = T[k];
-                const int n = col[k];
-                const double f = fr[k];
-                const double sx = s.x[k] - (Hx[n] + (Hx[n + 1] - Hx[n]) * f);
-                const double sy = s.y[k] - (Hy[n] + (Hy[n + 1] - Hy[n]) * f);
-                const double sz = s.z[k] - (Hz[n] + (Hz[n + 1] - Hz[n]) * f);
-                const bool within = t <= age, stored = t <= last;
-                const double nx = within ? wx[k] : (stored ? sx : bx[k]);
-                const double ny = within ? wy[k] : (stored ? sy : by[k]);
-                const double nz = within ? wz[k] : (stored ? sz : bz[k]);
-                dx[k] = nx;
-                dy[k] = ny;
-                dz[k] = nz;
-                r2[k] = nx * nx + ny * ny + nz * nz;
-            }
-        };
-        for (int p = 0; p < 2; ++p) {
-            if (line)
-                pass(std::true_type{}, std::false_type{});
-            else if (keep)
-                pass(std::false_type{}, std::true_type{});
-            else
-                pass(std::false_type{}, std::false_type{});
-            if (p == 0)
-                for (int k = 0; k < kP; ++k) T[k] = std::sqrt(r2[k]) * ic;
-        }
-    }
+    (void)p;
 }
 
 // The line-of-sight kinematics of the law for source i at this stage (flagDRdt = 1), or the values the
@@ -459,8 +585,40 @@ __attribute__((always_inline)) inline void ByMotionFused(const FlatBodies& s, in
     }
 }
 
+void WriteTables(const FlatBodies& s, int i, const Lanes& l);
+
+// The law-free pull with the exponent 2 of every pair from the separations of HistoryPasses, summed
+// into the receivers in the order of the sources; with tables, each source's lanes are written as the
+// source loop leaves them.
+__attribute__((always_inline)) inline void HistoryPulls(const FlatBodies& s, const PairLanes& p, bool tables,
+                                                        double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+{
+    Lanes l;
+    for (int i = 0; i < kB; ++i) {
+        const double* w = g.wS[i];
+        for (int o = 0; o < kP; o += 4) {
+            const V4 dx = Load4(p.dx[i] + o), dy = Load4(p.dy[i] + o), dz = Load4(p.dz[i] + o);
+            const V4 wk = Load4(w + o);
+            const V4 r2s = wk != Splat4(0) ? Load4(p.r2[i] + o) : Splat4(1);
+            const V4 f = wk * (1 / (r2s * Sqrt4(r2s)));
+            Store4(l.f + o, f);
+            Store4(ax + o, Load4(ax + o) - f * dx);
+            Store4(ay + o, Load4(ay + o) - f * dy);
+            Store4(az + o, Load4(az + o) - f * dz);
+        }
+        if (tables) {
+            for (int k = 0; k < kP; ++k) {
+                l.dx[k] = p.dx[i][k];
+                l.dy[k] = p.dy[i][k];
+                l.dz[k] = p.dz[i][k];
+            }
+            WriteTables(s, i, l);
+        }
+    }
+}
+
 template <int kGeo, int kLaw>
-__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const History& h, int i,
+__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p, int i,
                                                    const double* t0, Lanes& l, double (&ax)[kP], double (&ay)[kP],
                                                    double (&az)[kP])
 {
@@ -470,7 +628,7 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             return;
         }
     }
-    Geometry<kGeo>(s, i, h, t0, l);
+    Geometry<kGeo>(s, i, p, t0, l);
     const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
         const double e = g.powE;
@@ -548,8 +706,6 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
     }
 }
 
-void WriteTables(const FlatBodies& s, int i, const Lanes& l);
-
 // The instantaneous travel time of every pair (source row, receiver slot), each unordered pair's square
 // root taken once: the distance of (i, k) is that of (k, i) to the last bit.
 __attribute__((always_inline)) inline void InstantTravelTimes(const FlatBodies& s, double (&t0)[kB][kP])
@@ -580,9 +736,22 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
     if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
+    PairLanes* p = nullptr;
+    alignas(64) PairLanes pairs;
+    if constexpr (kGeo == 3) {
+        HistoryPasses(s, h, t0, pairs);
+        p = &pairs;
+    }
+    bool done = false;
+    if constexpr (kGeo == 3 && kLaw == kNoLaw) {
+        if (g.pow2) {
+            HistoryPulls(s, pairs, tables, ax, ay, az);
+            done = true;
+        }
+    }
     Lanes l;
-    for (int i = 0; i < kB; ++i) {
-        SourceT<kGeo, kLaw>(s, stage, h, i, t0[i], l, ax, ay, az);
+    for (int i = 0; i < kB && !done; ++i) {
+        SourceT<kGeo, kLaw>(s, stage, p, i, t0[i], l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
     for (int k = 0; k < kP; ++k) {
