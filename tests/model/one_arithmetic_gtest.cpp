@@ -129,10 +129,14 @@ TEST(OneArithmetic, TestTextChangesOnlyWhatIsShown)
     weber.flagD2R = 1;
     lienard.law = 5;
     lienard.k1 = lienard.k2 = 1;
+    RunCase weberDx3 = weber, lienardDx3 = lienard;
+    weberDx3.kodDX = lienardDx3.kodDX = 3;
     oto.finite = false;
     oto.oto = true;
-    const std::pair<const char*, RunCase> cases[] = {{"Newtonian", newton}, {"DX1", dx1},     {"DX3", dx3},
-                                                   {"Weber", weber},       {"Lienard", lienard}, {"ОТО", oto}};
+    const std::pair<const char*, RunCase> cases[] = {
+        {"Newtonian", newton}, {"DX1", dx1},          {"DX3", dx3},
+        {"Weber", weber},       {"Weber DX3", weberDx3}, {"Lienard", lienard},
+        {"Lienard DX3", lienardDx3}, {"ОТО", oto}};
     for (const auto& [name, s] : cases) {
         SCOPED_TRACE(name);
         const Outcome plain = ModelRun(s, kSteps / 2);
