@@ -306,8 +306,11 @@ void JplEval(int32_t body, int16_t frame) {
         M.JDsub[j] = M.JDbeg + d * (j - 1);
     }
 
-    const int j = static_cast<int>((jd - M.JDbeg) / d) + 1;
-    if (j < 1 || j > m) return EvalFault();
+    // The sub-interval, tested before it becomes an integer: a record whose span is far longer than its
+    // sub-intervals would give a number no integer holds.
+    const double sub = std::floor((jd - M.JDbeg) / d) + 1;
+    if (!(sub >= 1 && sub <= m)) return EvalFault();
+    const int j = static_cast<int>(sub);
     const double tau = (jd - M.JDsub[j]) * 2 / d - 1;
     M.TauJPL = tau;
 
