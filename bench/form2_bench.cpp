@@ -5,7 +5,8 @@
 // the best time of each and their ratio.
 //
 //   form2_bench [end year] [text]   an end year other than 2000 for a shorter run; "text" ticks
-//                                    "текст теста" for the window's run
+//                                    "текст теста" for the window's run (the loop alone runs without
+//                                    it, so the ratio is what the window and its test display cost)
 //
 // Run from the build tree: the program's folder is ../app beside this program. The run writes no file
 // (the record boxes stay unticked).
@@ -124,7 +125,9 @@ int main(int argc, char** argv)
             return 1;
         }
         const MainState afterWindow = Main;
-        const Times b = BareRun(start, RunSw);
+        RunSwitches loopOnly = RunSw;
+        loopOnly.testText = false;
+        const Times b = BareRun(start, loopOnly);
         same = same && Main.Yint == afterWindow.Yint && Main.JD == afterWindow.JD;
         window = {std::min(window.wall, w.wall), std::min(window.core, w.core)};
         bare = {std::min(bare.wall, b.wall), std::min(bare.core, b.core)};

@@ -795,7 +795,8 @@ bool Form2::enterLoop()
     hooks.pressureKinematics = PressureKinematics;
     hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
     hooks.measureStep = [this] { measureStep(); };
-    hooks.testDisplay = [this] { testDisplay(); };
+    hooks.testDisplay = [this](bool tables) { testDisplay(tables); };
+    hooks.showComing = [this] { return std::chrono::steady_clock::now() >= nextShow_; };
     hooks.testMode = [this] { testMode(); };
     struct Display {
         Form2* form;
@@ -969,11 +970,13 @@ void Form2::showMeasurement(const MeasureResult& r)
     }
 }
 
-// "текст теста", after every model step: what the step leaves (the test texts of the equations of
-// motion, the stored history) is taken up when the window next shows the run.
-void Form2::testDisplay()
+// "текст теста", after every model step: what the step leaves (the stored history, and the test texts of
+// the equations of motion where the step filled them for the coming show) is taken up when the window
+// next shows the run.
+void Form2::testDisplay(bool tables)
 {
     testStepMade_ = true;
+    testUndrawn_ = testUndrawn_ || tables;
 }
 
 // The stored history copied for the pair bench, as the last step with "текст теста" left it (nothing
@@ -983,7 +986,6 @@ void Form2::copyTestHistory()
     if (!testStepMade_)
         return;
     testStepMade_ = false;
-    testUndrawn_ = true;
     CopyHistoryForTest();
 }
 

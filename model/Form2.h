@@ -204,7 +204,7 @@ private:
     void measureStep();
     void showMeasurement(const MeasureResult& r);
     void writeOrbitRecord(const OrbitRecord& r, bool energyMode);
-    void testDisplay();
+    void testDisplay(bool tables);
     void drawTestDisplay();
     void copyTestHistory();
     void testMode();
@@ -246,7 +246,7 @@ private:
     RunView view_;
     std::vector<std::pair<QLineEdit*, QString>> pendingTexts_;  // texts of the measurement, in order
     bool testStepMade_ = false;  // a step with "текст теста" since the history was last copied
-    bool testUndrawn_ = false;   // ... since the test display was last drawn
+    bool testUndrawn_ = false;   // test texts filled since the test display was last drawn
     std::chrono::steady_clock::time_point nextShow_;  // no show before this time
     std::chrono::steady_clock::time_point shownAt_;   // the start of the output interval that showed
     bool shown_ = false;                              // ... since the last event pump

@@ -150,7 +150,27 @@ struct EndYearBound {
         }
         return m.Napr < 0 ? m.JD < first : m.JD >= first;
     }
+    // Whether Passed() will hold after a step of h (the date as AdvanceClock makes it); true where no bound
+    // could be made.
+    bool PassedAfter(double h) const
+    {
+        const MainState& m = Main;
+        if (!on) return false;
+        if (first != first) return true;
+        const double jd = m.JDjpl + m.Napr * h / m.sekD;
+        return m.Napr < 0 ? jd < first : jd >= first;
+    }
 };
+
+// While "текст теста" is ticked: whether the step of h fills the pair tables and test lines, that is
+// whether what it leaves is shown (see RunLoopHooks::showComing).
+bool TablesShown(const RunLoopHooks& hooks, const EndYearBound& endYear, double h)
+{
+    const MainState& m = Main;
+    if (!hooks.showComing || endYear.PassedAfter(h)) return true;
+    if (m.Nstep + 1 < m.NC0) return false;  // not the last step of the output interval
+    return m.kodStop == 1 || hooks.showComing();
+}
 
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
@@ -254,7 +274,7 @@ void ShowLastStage(const FlatBodies& s, double trk, double h)
 
 }  // namespace
 
-bool RungeKuttaStep()
+bool RungeKuttaStep(bool testTables)
 {
     MainState& m = Main;
     const double h = m.dT;
@@ -268,7 +288,7 @@ bool RungeKuttaStep()
     FlatAccel a1{}, a2{}, a3{}, a4{};  // the padding slot stays 0 throughout
     FourStages(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
     const bool classic = m.kodOTO != 1;
-    if (classic && RunSw.testText) ShowLastStage(s4, tEnd, h);
+    if (classic && testTables) ShowLastStage(s4, tEnd, h);
 
     double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
     double y[kN], acc[kVel];
@@ -424,8 +444,9 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             EndRun(hooks, true);
             return RunEnd::Fault;
         }
+        const bool tables = model && RunSw.testText && TablesShown(hooks, endYear, h);
         if (model) {
-            if (!RungeKuttaStep()) {
+            if (!RungeKuttaStep(tables)) {
                 CoreMsg(kRunFaultText, kRunFaultTitle);
                 EndRun(hooks, true);
                 return RunEnd::Fault;
@@ -448,7 +469,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
 
         if (model) {
             ShiftHistory(h);
-            if (RunSw.testText && hooks.testDisplay) hooks.testDisplay();
+            if (RunSw.testText && hooks.testDisplay) hooks.testDisplay(tables);
             if (m.kodPgr != 0) {
                 if (hooks.pressureKinematics) hooks.pressureKinematics();
                 m.dTprev = m.dT;

@@ -50,8 +50,14 @@ struct RunLoopHooks {
     // Orbit measurement of the chosen body after every step while RunSw.measure is set; it sets dT, the
     // step of the next step.
     std::function<void()> measureStep;
-    // Test display after every model step while RunSw.testText is set.
-    std::function<void()> testDisplay;
+    // Test display after every model step while RunSw.testText is set; `tables` tells that the step filled
+    // the pair tables and test lines (see showComing).
+    std::function<void(bool tables)> testDisplay;
+    // While RunSw.testText is set, before the last step of an output interval: whether the window will show
+    // the run at that interval. The step fills the pair tables and test lines only when they will be shown:
+    // then, and before a step that ends the run (at its end year, or at a stop asked for). Without this
+    // hook every step fills them.
+    std::function<bool()> showComing;
     // Per-step kinematics of the gravity-pressure laws after every model step while kodPgr != 0.
     std::function<void()> pressureKinematics;
     // In the simulator mode (kodModel = 0), in place of the Runge-Kutta step: puts the bodies' positions
@@ -89,11 +95,11 @@ bool RunLoopActive();
 // One classic fourth-order Runge-Kutta step of length Main.dT from Main.Yint: the four stages of the
 // right-hand side (Diffur or DiffurOTO by kodOTO) on flat local arrays (model/diffur.h), the stage
 // accelerations kept in Fint1..Fint4(33..65), their average in Fint(33..65) and AX, AY, AZ, the new
-// Yint, X .. VZ and Vpl; Trk, dTstage and NDiffur are left as after the last stage. While "текст теста"
-// is ticked the pair tables, test lines and snapshot of the last stage are filled (DiffurWithTables),
-// which changes nothing in the step. Returns false, with Yint, X .. VZ and Fint put back as before the
-// step, when the new state is not finite.
-bool RungeKuttaStep();
+// Yint, X .. VZ and Vpl; Trk, dTstage and NDiffur are left as after the last stage. With `testTables`
+// (the run loop sets it while "текст теста" is ticked) the pair tables, test lines and snapshot of the
+// last stage are filled (DiffurWithTables), which changes nothing in the step. Returns false, with Yint,
+// X .. VZ and Fint put back as before the step, when the new state is not finite.
+bool RungeKuttaStep(bool testTables = false);
 
 // Puts Yint, X .. VZ and Fint back as they were at the start of the last Runge-Kutta step (from Yint0
 // and the kept accelerations AX, AY, AZ).

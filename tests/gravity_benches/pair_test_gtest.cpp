@@ -526,7 +526,7 @@ TEST(ModelHistoryCopy, SunTraceBetweenStoredPointsEqualsItsDx2Trace)
     Main.NC0 = 12;
     Main.kodStop = 1;  // the run ends at its first output interval
     RunLoopHooks hooks;
-    hooks.testDisplay = [] { CopyHistoryForTest(); };
+    hooks.testDisplay = [](bool) { CopyHistoryForTest(); };
     ASSERT_EQ(RunLoop(hooks), RunEnd::Stopped);
 
     // The copy is the history at the moment of the snapshot: its newest point Tr old.

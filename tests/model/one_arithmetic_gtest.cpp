@@ -72,7 +72,7 @@ Outcome ModelRun(const RunCase& s, int steps)
         const MeasureResult r = MeasureOrbit(RunSw.renew);
         if (r.apsis) out.records.push_back(OrbitRecordLine(r.record, false));
     };
-    hooks.testDisplay = [&out] {
+    hooks.testDisplay = [&out](bool) {
         CopyHistoryForTest();
         ++out.displays;
     };

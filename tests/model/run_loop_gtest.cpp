@@ -292,6 +292,65 @@ TEST(RunLoop, EndsOnEndYearStopAndLackOfWindows)
     EXPECT_EQ(ends, 1);
 }
 
+// "текст теста": the pair tables and test lines are filled for the steps whose result is shown (the last
+// step of an output interval that the window will show, the step that ends the run at a stop asked for
+// or at the end year), and for every step where no window says when it shows; every step reaches the
+// test display. Ten steps an interval.
+TEST(RunLoop, TestTablesFilledForTheStepsShown)
+{
+    struct Case {
+        const char* what;
+        bool window;          // a showComing hook
+        int showAt;           // the interval whose last step it announces as shown (0: none)
+        int stopAtPump;       // the pump that asks for a stop (0: none)
+        bool endYear;         // the end year ends the run at its 25th step
+        std::vector<int> steps;  // the steps (from 1) that fill the tables
+        int last;             // the run's last step
+        int asks;             // the calls of showComing
+    };
+    const Case cases[] = {
+        {"no window", false, 0, 2, false, {}, 30, 0},
+        {"a show at the second interval, a stop asked at the second pump", true, 2, 2, false, {20, 30}, 30, 2},
+        {"nothing shown, a stop asked at the first pump", true, 0, 1, false, {20}, 20, 1},
+        {"nothing shown, the end year", true, 0, 0, true, {25}, 25, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.measure = false;
+        RunSw.testText = true;
+        Main.NC0 = 10;
+        Main.GodEnd = 1801;
+        RunSw.endAtYear = c.endYear;
+        if (c.endYear) Main.JDjpl = Main.JD = DateToJD(1, 1, 1802) - 24.5 * 3600 / Main.sekD;
+        int pumps = 0, intervals = 0, displays = 0, asked = 0;
+        std::vector<int> filled;
+        RunLoopHooks hooks;
+        hooks.outputInterval = [&] { return ++intervals > 0; };
+        hooks.pumpEvents = [&] {
+            if (++pumps == c.stopAtPump) Main.kodStop = 1;
+            return true;
+        };
+        if (c.window)
+            hooks.showComing = [&] {
+                ++asked;
+                return intervals + 1 == c.showAt;
+            };
+        hooks.testDisplay = [&](bool tables) {
+            ++displays;
+            if (tables) filled.push_back(static_cast<int>(std::lround(Main.Tmod / Main.dT)) + 1);
+        };
+        std::vector<int> expected = c.steps;
+        for (int s = 1; !c.window && s <= c.last; ++s) expected.push_back(s);
+        RunLoop(hooks);
+        EXPECT_EQ(std::lround(Main.Tmod / Main.dT), c.last);
+        EXPECT_EQ(displays, c.last);
+        EXPECT_EQ(filled, expected);
+        EXPECT_EQ(asked, c.asks);
+    }
+    RunSw = RunSwitches{};
+}
+
 // The end year ends the run at the first step whose date, in the run's own calendar, falls in the year
 // after it (before it, backward): in every calendar, with days from midnight and from noon, with steps of
 // several lengths, the fine step among them.
