@@ -296,8 +296,9 @@ void Form16Test::dateButtons()
     click("Command3");
     QCOMPARE(control("Text4")->text(), shown[0]);
     QCOMPARE(control("Text3")->text(), shown[1]);
-    QCOMPARE(std::floor(number(control("Text2"))), std::floor(number(control("Text2"))));
-    QVERIFY(std::fabs(number(control("Text2")) - std::stod(shown[2].replace(u',', u'.').toStdString())) < 0.001);
+    const double shownDay = std::stod(QString(shown[2]).replace(u',', u'.').toStdString());
+    QCOMPARE(std::floor(number(control("Text2"))), std::floor(shownDay));
+    QVERIFY(std::fabs(number(control("Text2")) - shownDay) < 0.001);
     QVERIFY(messages_->messages.empty());
 
     set("Text2", "x");
