@@ -382,9 +382,10 @@ void Form18Test::printedPlan()
         QVERIFY(computed.startsWith("расчетные коэффициенты  k1= "));
         QCOMPARE(QString::fromStdString(Main.TxtK), computed);
         if (type == 2) {
-            // Rotatable constants from the moments: k3 = 1 / (la2 N), k4 = 1 / (la4 N).
-            QVERIFY(computed.contains(QString("  k3= ") + CutTextQ(1 / (s.la2 * N), 4) + "  "));
-            QVERIFY(computed.contains(QString("  k4= ") + CutTextQ(1 / (s.la4 * N), 4) + "  "));
+            // Rotatable constants from the moments: k3 = 1 / sum x^2 = 1 / (16 + 2 * 4), k4 = 3 / sum x^4 =
+            // 3 / (16 + 2 * 16), cut to four decimals.
+            QVERIFY2(computed.contains("  k3= 0,0416  "), qPrintable(computed));
+            QVERIFY2(computed.contains("  k4= 0,0625  "), qPrintable(computed));
         }
         if (type == 1) QVERIFY(computed.contains("k1= 0  k2= 0"));
         messages_->messages.clear();

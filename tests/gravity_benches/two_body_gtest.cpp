@@ -1,6 +1,6 @@
-// The two-body bench without windows: the equations of motion against an independent evaluation, the
-// Moon-Earth run against Kepler's laws, the energy balance of the analytic tangential force, and the clock
-// delays of a binary-pulsar set-up against the timing formulas.
+// The two-body bench without windows: the equations of motion against hand-worked forces and the
+// closed-form retarded positions, the Moon-Earth run against Kepler's laws, the energy balance of the
+// analytic tangential force, and the clock delays of a binary-pulsar set-up against the timing formulas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
