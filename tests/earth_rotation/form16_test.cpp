@@ -288,6 +288,7 @@ void Form16Test::dateButtons()
     QCOMPARE(control("Text3")->text(), shown[1]);
     QCOMPARE(control("Text2")->text(), shown[2]);
     QCOMPARE(control("Text5")->text(), jd);
+    const double shownDay = number(control("Text2"));
 
     // Back from the Julian date: the whole days agree (the box holds it cut to three decimals).
     set("Text4", "1");
@@ -296,8 +297,8 @@ void Form16Test::dateButtons()
     click("Command3");
     QCOMPARE(control("Text4")->text(), shown[0]);
     QCOMPARE(control("Text3")->text(), shown[1]);
-    QCOMPARE(std::floor(number(control("Text2"))), std::floor(number(control("Text2"))));
-    QVERIFY(std::fabs(number(control("Text2")) - std::stod(shown[2].replace(u',', u'.').toStdString())) < 0.001);
+    QCOMPARE(std::floor(number(control("Text2"))), std::floor(shownDay));
+    QVERIFY(std::fabs(number(control("Text2")) - shownDay) < 0.001);
     QVERIFY(messages_->messages.empty());
 
     set("Text2", "x");

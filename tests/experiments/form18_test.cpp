@@ -231,15 +231,34 @@ void Form18Test::plans_data()
     QTest::addColumn<int>("n0");
     QTest::addColumn<double>("hpic");
     QTest::addColumn<double>("width");
-    QTest::newRow("defaults: rotatable, 4 factors") << 2 << 4 << QString() << 2 << 42.0 << 32.0;
-    QTest::newRow("rotatable, 2 factors") << 2 << 2 << QString() << 3 << 38.0 << 32.0;
-    QTest::newRow("rotatable, 5 factors, N0 typed") << 2 << 5 << QString("7") << 7 << 54.0 << 32.0;
-    QTest::newRow("uniform-rotatable, 6 factors") << 3 << 6 << QString() << 15 << 74.0 << 42.0;
-    QTest::newRow("uniform-rotatable, 3 factors") << 3 << 3 << QString() << 6 << 38.0 << 32.0;
-    QTest::newRow("orthogonal, 3 factors") << 1 << 3 << QString() << 1 << 38.0 << 32.0;
-    QTest::newRow("orthogonal, 5 factors") << 1 << 5 << QString() << 1 << 54.0 << 32.0;
-    QTest::newRow("D-optimal with N0=5 asked") << 4 << 4 << QString("5") << 0 << 42.0 << 32.0;
-    QTest::newRow("D-optimal, 5 factors") << 4 << 5 << QString() << 0 << 54.0 << 32.0;
+    // The star arm and the moments la2 = sum x^2 / N, la4 = sum x^4 / (3N) of a linear column, worked out
+    // for each design: 2^k core runs at +-1, one star pair at +-arm, the centre runs at 0. The rotatable
+    // arms are the tabulated 2^(k/4) (1.414, 1.682, 2, 2.378, 2.828); the orthogonal ones the tabulated
+    // 1.215 (3 factors, 15 runs: arm^2 = sqrt(30) - 4) and 1.596 (5 factors, 43 runs: arm^2 = 2 sqrt(86) - 16).
+    QTest::addColumn<double>("arm");
+    QTest::addColumn<double>("la2");
+    QTest::addColumn<double>("la4");
+    QTest::newRow("defaults: rotatable, 4 factors") << 2 << 4 << QString() << 2 << 42.0 << 32.0 << 2.0
+                                                    << (16 + 2 * 4) / 26.0 << (16 + 2 * 16) / 78.0;
+    QTest::newRow("rotatable, 2 factors") << 2 << 2 << QString() << 3 << 38.0 << 32.0 << 1.4142135623730950
+                                          << 8 / 11.0 << 12 / 33.0;
+    QTest::newRow("rotatable, 5 factors, N0 typed") << 2 << 5 << QString("7") << 7 << 54.0 << 32.0
+                                                    << 2.3784142300054421 << (32 + 8 * M_SQRT2) / 49
+                                                    << (32 + 2 * 32) / 147.0;
+    QTest::newRow("uniform-rotatable, 6 factors") << 3 << 6 << QString() << 15 << 74.0 << 42.0
+                                                  << 2.8284271247461901 << (64 + 2 * 8) / 91.0
+                                                  << (64 + 2 * 64) / 273.0;
+    QTest::newRow("uniform-rotatable, 3 factors") << 3 << 3 << QString() << 6 << 38.0 << 32.0
+                                                  << 1.6817928305074290 << (8 + 4 * M_SQRT2) / 20
+                                                  << (8 + 2 * 8) / 60.0;
+    QTest::newRow("orthogonal, 3 factors") << 1 << 3 << QString() << 1 << 38.0 << 32.0 << 1.2154116895322593
+                                           << std::sqrt(8 / 15.0) << (100 - 16 * std::sqrt(30.0)) / 45;
+    QTest::newRow("orthogonal, 5 factors") << 1 << 5 << QString() << 1 << 54.0 << 32.0 << 1.5960065761115798
+                                           << std::sqrt(32 / 43.0) << (1232 - 128 * std::sqrt(86.0)) / 129;
+    QTest::newRow("D-optimal with N0=5 asked") << 4 << 4 << QString("5") << 0 << 42.0 << 32.0 << 1.0
+                                               << 18 / 24.0 << 18 / 72.0;
+    QTest::newRow("D-optimal, 5 factors") << 4 << 5 << QString() << 0 << 54.0 << 32.0 << 1.0 << 34 / 42.0
+                                          << 34 / 126.0;
 }
 
 // The plan's counts, arm, sheet and design against the textbook properties of the designs.
@@ -251,6 +270,9 @@ void Form18Test::plans()
     QFETCH(int, n0);
     QFETCH(double, hpic);
     QFETCH(double, width);
+    QFETCH(double, arm);
+    QFETCH(double, la2);
+    QFETCH(double, la4);
     build(type, k, n0Typed);
     QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
     const StatState& s = Stat;
@@ -270,11 +292,7 @@ void Form18Test::plans()
     QCOMPARE(f_->Picture1->height(), int(std::lround(hpic * 24.91)));
     QCOMPARE(f_->Picture1->width(), int(std::lround(width * 24.91)));
 
-    // The star arm: orthogonal sqrt((sqrt(2^k N) - 2^k) / 2); rotatable 2^(k/4); D-optimal 1.
-    const double arm = type == 1 ? std::sqrt((std::sqrt(double(core) * N) - core) / 2)
-                       : type == 4 ? 1.0
-                                   : std::pow(2.0, k / 4.0);
-    QVERIFY(std::fabs(s.AlfaZv - arm) < 1e-12);
+    QVERIFY2(std::fabs(s.AlfaZv - arm) < 1e-12, qPrintable(QString::number(s.AlfaZv, 'g', 17)));
 
     // Each linear column: the core at +-1, one star pair at +-arm, zero elsewhere.
     for (int i = 1; i <= k; ++i) {
@@ -299,8 +317,8 @@ void Form18Test::plans()
         for (int b = 0; b <= 2 * k + m; ++b)
             if (a != b) QVERIFY2(std::fabs(dot(a, b)) < 1e-9, qPrintable(QString("%1 %2").arg(a).arg(b)));
     // Interactions and squares are the products of the linear columns; the orthogonal plan centres the
-    // squares by the mean square, which makes them orthogonal to each other and to the constant.
-    const double xi2 = type == 1 ? std::sqrt(double(core) / N) : 0;
+    // squares by the mean square la2, which makes them orthogonal to each other and to the constant.
+    const double xi2 = type == 1 ? la2 : 0;
     QVERIFY(std::fabs(s.Xi2sr - xi2) < 1e-12);
     for (int n = 1; n <= N; ++n)
         for (int p = 1; p <= k; ++p) {
@@ -316,9 +334,8 @@ void Form18Test::plans()
     if (type == 2 || type == 3)
         for (int p = 1; p <= k; ++p)
             QVERIFY(std::fabs(s.EXi4[p] - 3 * s.EXi2[PairColumn(k, 1, 2)]) < 1e-9);
-    // The moments from the sums.
-    QVERIFY(std::fabs(s.la2 - (core + 2 * arm * arm) / N) < 1e-12);
-    QVERIFY(std::fabs(s.la4 - (core + 2 * std::pow(arm, 4)) / (3.0 * N)) < 1e-12);
+    QVERIFY2(std::fabs(s.la2 - la2) < 1e-12, qPrintable(QString::number(s.la2, 'g', 17)));
+    QVERIFY2(std::fabs(s.la4 - la4) < 1e-12, qPrintable(QString::number(s.la4, 'g', 17)));
 }
 
 // The printed table, its sums, the constants and the figures of the default plan and of the other types.
@@ -365,9 +382,10 @@ void Form18Test::printedPlan()
         QVERIFY(computed.startsWith("расчетные коэффициенты  k1= "));
         QCOMPARE(QString::fromStdString(Main.TxtK), computed);
         if (type == 2) {
-            // Rotatable constants from the moments: k3 = 1 / (la2 N), k4 = 1 / (la4 N).
-            QVERIFY(computed.contains(QString("  k3= ") + CutTextQ(1 / (s.la2 * N), 4) + "  "));
-            QVERIFY(computed.contains(QString("  k4= ") + CutTextQ(1 / (s.la4 * N), 4) + "  "));
+            // Rotatable constants from the moments: k3 = 1 / sum x^2 = 1 / (16 + 2 * 4), k4 = 3 / sum x^4 =
+            // 3 / (16 + 2 * 16), cut to four decimals.
+            QVERIFY2(computed.contains("  k3= 0,0416  "), qPrintable(computed));
+            QVERIFY2(computed.contains("  k4= 0,0625  "), qPrintable(computed));
         }
         if (type == 1) QVERIFY(computed.contains("k1= 0  k2= 0"));
         messages_->messages.clear();

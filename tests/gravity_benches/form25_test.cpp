@@ -139,8 +139,7 @@ void Form25Test::defaults()
 {
     QCOMPARE(f_->windowTitle(), QString("   Orvane7m4  - форма 25    Задача двух тел с учетом скорости гравитации"));
     const QSize frame = f_->frameGeometry().size();
-    QVERIFY(f_->width() <= 1366 && f_->height() + 30 <= 768);
-    Q_UNUSED(frame);
+    QVERIFY(frame.width() <= 1366 && frame.height() + 30 <= 768);
     const std::pair<const char*, const char*> boxes[] = {
         {"Text12", "11"},   {"Text2", "1913"}, {"Text4", "3,694E-8"}, {"Text5", "3,004E-6"}, {"Text1", "0"},
         {"Text7", "0,055"}, {"Text8", "180"},  {"Text9", "270"},      {"Text10", "384,4"},   {"Text37", "0"},

@@ -1,7 +1,7 @@
 // The pair test's work without its window: the choice of the pair, the circular set-up against an
 // independent computation, the trace from the stored history on a fixture of uniform motion, the
-// iteration of the travel times against its fixed point, the gravity-pressure correction against dot
-// products, the failures, and the model's copy of its history for the pair test after a short run.
+// iteration of the travel times against its fixed point, the gravity-pressure correction on hand-worked
+// pairs, the failures, and the model's copy of its history for the pair test after a short run.
 
 #include "core/elements.h"
 #include "core/main_state.h"
@@ -355,26 +355,45 @@ TEST(PairIteration, DirectionAnglesFollowTheQuadrantRules)
     }
 }
 
-TEST(PairIteration, PressureCorrectionIsTheModelFormulaWithDotProducts)
+// The gravity-pressure correction F (1 - kPgr1 dVk / Vgr) / (1 - kPgr2 dVi / Vgr), worked by hand: the
+// source i's velocity when the gravity left it (less T times its acceleration) and the receiver k's velocity,
+// both along the line from the source to the receiver. Body 1 at (1e11, 0, 0); body 2 5e11 m away along a
+// unit vector u; Vgr = 1e5 m/s, so T = 5e6 s.
+TEST(PairIteration, PressureCorrectionOnHandWorkedPairs)
 {
     struct Case {
-        std::array<double, 3> x1, v1, a1, x2, v2, a2;
+        const char* name;
+        std::array<double, 3> u, v1, a1, v2, a2;
         double k1, k2;
+        bool useDX;
+        double dVi12, dVk12, ratio12;  // source 1, receiver 2
+        double dVi21, dVk21, ratio21;  // source 2, receiver 1
     };
     const Case cases[] = {
-        {{1e11, 2e10, 3e9}, {-2e4, 3e4, 1e3}, {-1e-3, 2e-3, 1e-4}, {-5e10, 1e11, -4e9}, {-3e4, -1e4, -2e3}, {2e-3, 1e-3, 5e-5},
-         1, 1},
-        {{3e10, 1e10, 0}, {1.5e4, -2e4, -3e3}, {1e-4, -1e-4, -1e-5}, {7e10, -3e10, 2e10}, {4e4, 2e4, 5e3}, {0, 0, 0}, 0.7, 1.3},
-        {{2e11, -1e11, 0}, {5e3, 5e3, 5e3}, {0, 0, 0}, {2e11, 1e11, 1e10}, {-5e3, 6e3, -7e3}, {1e-4, 0, 0}, 2, 0.5},
+        // u = (0.6, 0.8, 0): v1 . u = 1.8e4, v2 . u = -4e4.
+        {"in the plane", {0.6, 0.8, 0}, {3e4, 0, 0}, {}, {0, -5e4, 7e3}, {}, 1, 1, false,
+         1.8e4, -4e4, (1 + 0.4) / (1 - 0.18), 4e4, -1.8e4, (1 + 0.18) / (1 - 0.4)},
+        {"kPgr1 = 0.5, kPgr2 = 2", {0.6, 0.8, 0}, {3e4, 0, 0}, {}, {0, -5e4, 7e3}, {}, 0.5, 2, false,
+         1.8e4, -4e4, (1 + 0.5 * 0.4) / (1 - 2 * 0.18), 4e4, -1.8e4, (1 + 0.5 * 0.18) / (1 - 2 * 0.4)},
+        // u = (0.48, 0.64, 0.6): v1 . u = 6e3, v2 . u = -1.2e4.
+        {"out of the plane", {0.48, 0.64, 0.6}, {0, 0, 1e4}, {}, {-2.5e4, 0, 0}, {}, 1, 1, false,
+         6e3, -1.2e4, (1 + 0.12) / (1 - 0.06), 1.2e4, -6e3, (1 + 0.06) / (1 - 0.12)},
+        // The sources' velocities T ago: body 1 (3e4 - 5e6 * 2e-3, 0, 0) = (2e4, 0, 0), body 2
+        // (0, -5e4 + 5e6 * 4e-3, 0) = (0, -3e4, 0); the receivers' velocities as they are now.
+        {"accelerated sources", {0.6, 0.8, 0}, {3e4, 0, 0}, {2e-3, 0, 0}, {0, -5e4, 0}, {0, -4e-3, 0}, 1, 1, true,
+         1.2e4, -4e4, (1 + 0.4) / (1 - 0.12), 2.4e4, -1.8e4, (1 + 0.18) / (1 - 0.24)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Fresh();
-        Main.kodDX = 2;
-        Main.Vgr = 0.001 * Main.Vsv;
+        Main.kodDX = 0;  // the traces at the current positions
+        Main.Vgr = 1e5;
         Main.kPgr1 = c.k1;
         Main.kPgr2 = c.k2;
+        const std::array<double, 3> x1{1e11, 0, 0};
+        const std::array<double, 3> x2{1e11 + 5e11 * c.u[0], 5e11 * c.u[1], 5e11 * c.u[2]};
         for (int b : {1, 2}) {
-            const auto& [x, v, a] = b == 1 ? std::tie(c.x1, c.v1, c.a1) : std::tie(c.x2, c.v2, c.a2);
+            const auto& [x, v, a] = b == 1 ? std::tie(x1, c.v1, c.a1) : std::tie(x2, c.v2, c.a2);
             const auto i = std::size_t(b);
             Main.X[i] = x[0], Main.Y[i] = x[1], Main.Z[i] = x[2];
             Main.VX[i] = v[0], Main.VY[i] = v[1], Main.VZ[i] = v[2];
@@ -382,27 +401,22 @@ TEST(PairIteration, PressureCorrectionIsTheModelFormulaWithDotProducts)
         }
         ASSERT_TRUE(PairNewtonValues());
         PairTraceForces fs;
-        ASSERT_TRUE(Click(true, false, fs));  // travel times from the traces
-        ASSERT_TRUE(Click(true, true, fs));
-        for (const auto& [i, k] : {std::pair<std::size_t, std::size_t>{1, 2}, {2, 1}}) {
-            const double T = Main.Tik(i, k);
-            const double d[3] = {Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k)};
-            const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            const double u[3] = {d[0] / r, d[1] / r, d[2] / r};
-            const double vi[3] = {Main.VX[i] - T * Main.AX[i], Main.VY[i] - T * Main.AY[i], Main.VZ[i] - T * Main.AZ[i]};
-            const double vk[3] = {Main.VX[k], Main.VY[k], Main.VZ[k]};
-            const double dvi = vi[0] * u[0] + vi[1] * u[1] + vi[2] * u[2];
-            const double dvk = vk[0] * u[0] + vk[1] * u[1] + vk[2] * u[2];
-            const double f0 = 6.67259e-11 * Main.mPl[i] * Main.mPl[k] / (r * r);
-            const double f = f0 * (1 - c.k1 * dvk / Main.Vgr) / (1 - c.k2 * dvi / Main.Vgr);
-            EXPECT_NEAR(Main.dVi(i, k), dvi, 1e-9 * std::fabs(dvi) + 1e-9);
-            EXPECT_NEAR(Main.dVk(i, k), dvk, 1e-9 * std::fabs(dvk) + 1e-9);
-            EXPECT_NEAR(Main.Fik(i, k), f, 1e-9 * f);
-            // The components keep their signs and add up to the corrected force.
-            const double fx = Main.FXik(i, k), fy = Main.FYik(i, k), fz = Main.FZik(i, k);
-            EXPECT_NEAR(std::sqrt(fx * fx + fy * fy + fz * fz), std::fabs(f), 1e-9 * f);
-            EXPECT_LE(fx * d[0], 0);
-            EXPECT_LE(fz * d[2], 0);
+        ASSERT_TRUE(Click(c.useDX, true, fs));
+        const double f0 = 6.67259e-11 * Main.mPl[1] * Main.mPl[2] / 25e22;
+        EXPECT_NEAR(Main.Tik(1, 2), 5e6, 1e-6);
+        for (const auto& [i, k, d, dVi, dVk, ratio] :
+             {std::tuple{std::size_t(1), std::size_t(2), 0, c.dVi12, c.dVk12, c.ratio12},
+              std::tuple{std::size_t(2), std::size_t(1), 1, c.dVi21, c.dVk21, c.ratio21}}) {
+            SCOPED_TRACE(i == 1 ? "1 -> 2" : "2 -> 1");
+            EXPECT_NEAR(Main.dVi(i, k), dVi, 1e-12 * std::fabs(dVi) + 1e-9);
+            EXPECT_NEAR(Main.dVk(i, k), dVk, 1e-12 * std::fabs(dVk) + 1e-9);
+            EXPECT_NEAR(fs.Fs[std::size_t(d)], f0, 1e-12 * f0);
+            EXPECT_NEAR(Main.Fik(i, k), ratio * f0, 1e-12 * ratio * f0);
+            // The components keep pulling the receiver toward the source and add up to the corrected force.
+            const double sign = i == 1 ? -1 : 1;  // receiver 2 lies along +u from body 1
+            EXPECT_NEAR(Main.FXik(i, k), sign * ratio * f0 * c.u[0], 1e-12 * ratio * f0);
+            EXPECT_NEAR(Main.FYik(i, k), sign * ratio * f0 * c.u[1], 1e-12 * ratio * f0);
+            EXPECT_NEAR(Main.FZik(i, k), sign * ratio * f0 * c.u[2], 1e-12 * ratio * f0);
         }
     }
 }

@@ -1,6 +1,6 @@
-// The two-body bench without windows: the equations of motion against an independent evaluation, the
-// Moon-Earth run against Kepler's laws, the energy balance of the analytic tangential force, and the clock
-// delays of a binary-pulsar set-up against the timing formulas.
+// The two-body bench without windows: the equations of motion against hand-worked forces and the
+// closed-form retarded positions, the Moon-Earth run against Kepler's laws, the energy balance of the
+// analytic tangential force, and the clock delays of a binary-pulsar set-up against the timing formulas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,95 +43,114 @@ void StartUp()
 // Diffur11
 // ---------------------------------------------------------------------------------------------------------
 
-struct DiffurCase {
-    const char* name;
-    TwoBodySwitches sw;
-    int16_t kodVgr;
-    double kDrag;
-    Vec v1, v2;
+// The derivative Diffur11 leaves for a state, as the forces on m1 and m2 (N).
+struct Forces {
+    Vec f1, f2;
 };
-
-// The forces on m1 and m2 (N) that a case must give, evaluated here from the bodies' state alone.
-void Expected(const DiffurCase& c, double m1, double m2, double Vgr, double Ft1, Vec r1, Vec r2, Vec& f1, Vec& f2)
+Forces ForcesOf(TwoBodyRun& r, Vec r1, Vec v1, Vec r2, Vec v2)
 {
-    auto newton = [&](Vec toward, Vec from) {  // force on the body at `from` toward `toward`
-        const Vec d = from - toward;
-        const double R = norm(d);
-        return (-kG * m1 * m2 / (R * R * R)) * d;
+    r.Yint = {0, r2.x, r2.y, r2.z, r1.x, r1.y, r1.z, v2.x, v2.y, v2.z, v1.x, v1.y, v1.z};
+    r.Diffur11();
+    // Velocities pass through.
+    EXPECT_EQ(r.Fint[1], v2.x);
+    EXPECT_EQ(r.Fint[3], v2.z);
+    EXPECT_EQ(r.Fint[4], v1.x);
+    EXPECT_EQ(r.Fint[6], v1.z);
+    return {{r.Fint[10] * r.m1, r.Fint[11] * r.m1, r.Fint[12] * r.m1},
+            {r.Fint[7] * r.m2, r.Fint[8] * r.m2, r.Fint[9] * r.m2}};
+}
+
+TwoBodySwitches Switches(bool begin, FtSource ft, bool byV2 = false, bool ft2 = false)
+{
+    TwoBodySwitches s;
+    s.begin = begin;
+    s.ft = ft;
+    s.ftByV2 = byV2;
+    s.ft2 = ft2;
+    return s;
+}
+
+// Worked by hand: G m1 m2 = 1 * 2 * 3 = 6, m1 at (3, 4, 0) from m2, so R = 5 and Newton's force is
+// 6 / 25 = 0.24 N, on m1 (-0.144, -0.192, 0) and on m2 (0.144, 0.192, 0). m1 moves across the line at
+// (-4, 3, 0), speed 5, m2 along z at speed 2; the gravity speed is 10 (the positions are instantaneous
+// without the numeric retardation).
+TEST(Diffur11, HandWorkedForcesOfEveryOption)
+{
+    struct Case {
+        const char* name;
+        TwoBodySwitches sw;
+        double kDrag;
+        Vec v1, v2;
+        Vec f1, f2;
     };
-    if (c.kodVgr) {
-        // Source taken back along its velocity: the travel time of the first pass moves it for the second.
-        const double T0 = norm(r1 - r2) / Vgr;
-        const double T1a = norm(r1 - (r2 - T0 * c.v2)) / Vgr;
-        const double T2a = norm(r2 - (r1 - T0 * c.v1)) / Vgr;
-        f1 = newton(r2 - T1a * c.v2, r1);
-        f2 = newton(r1 - T2a * c.v1, r2);
-    } else {
-        f1 = newton(r2, r1);
-        f2 = newton(r1, r2);
-    }
-    if (!c.sw.begin)
-        return;
-    auto drag = [&](Vec v) { return Vec{-c.kDrag * v.x * std::fabs(v.x), -c.kDrag * v.y * std::fabs(v.y),
-                                        -c.kDrag * v.z * std::fabs(v.z)}; };
-    const double F = norm(f1);
-    const double vref1 = c.sw.ftByV2 ? norm(c.v2) : norm(c.v1);
-    double Ft = 0;
-    if (c.sw.ft == FtSource::Analytic)
-        Ft = vref1 * F / Vgr;
-    if (c.sw.ft == FtSource::Screen)
-        Ft = Ft1;
-    f1 = f1 + drag(c.v1) + (Ft / norm(c.v1)) * c.v1;
-    f2 = f2 + drag(c.v2);
-    if (c.sw.ft2 && c.sw.ft == FtSource::Analytic) {
-        const double vref2 = c.sw.ftByV2 ? norm(c.v1) : norm(c.v2);
-        f2 = f2 + (vref2 * F / Vgr / norm(c.v2)) * c.v2;
+    const Vec v1{-4, 3, 0}, v2{0, 0, 2};
+    const Vec n1{-0.144, -0.192, 0}, n2{0.144, 0.192, 0};
+    const Case cases[] = {
+        {"закончить: Newton", Switches(false, FtSource::Numeric), 0, v1, v2, n1, n2},
+        {"закончить ignores drag and the typed force", Switches(false, FtSource::Screen, false, true), 0.01, v1,
+         v2, n1, n2},
+        // Ft = 5 * 0.24 / 10 = 0.12 along m1's direction (-0.8, 0.6, 0).
+        {"аналитически by V1", Switches(true, FtSource::Analytic), 0, v1, v2, {-0.240, -0.120, 0}, n2},
+        // Ft = 2 * 0.24 / 10 = 0.048, still along m1's velocity.
+        {"аналитически by V2", Switches(true, FtSource::Analytic, true), 0, v1, v2, {-0.1824, -0.1632, 0}, n2},
+        // m2 too: 2 * 0.24 / 10 = 0.048 along its own velocity (+z) ...
+        {"+ Ft2 аналитически", Switches(true, FtSource::Analytic, false, true), 0, v1, v2, {-0.240, -0.120, 0},
+         {0.144, 0.192, 0.048}},
+        // ... and with the speeds swapped, 5 * 0.24 / 10 = 0.12.
+        {"+ Ft2 аналитически by V2", Switches(true, FtSource::Analytic, true, true), 0, v1, v2,
+         {-0.1824, -0.1632, 0}, {0.144, 0.192, 0.12}},
+        // The typed 0.5 N along (-0.8, 0.6, 0).
+        {"с экрана", Switches(true, FtSource::Screen), 0, v1, v2, {-0.544, 0.108, 0}, n2},
+        {"+ Ft2 с экрана gives m2 no typed force", Switches(true, FtSource::Screen, false, true), 0, v1, v2,
+         {-0.544, 0.108, 0}, n2},
+        // 0.01 v|v| per component: m1 at (7, 0, 0) gets -0.49 along x alone; m2 at (0, -4, 0.5) gets
+        // +0.16 along y and -0.0025 along z.
+        {"drag per component", Switches(true, FtSource::Numeric), 0.01, {7, 0, 0}, {0, -4, 0.5},
+         {-0.634, -0.192, 0}, {0.144, 0.352, -0.0025}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoBodyRun r;
+        r.m1 = 2, r.m2 = 3, r.G = 1, r.Vgr = 10, r.Ft1 = 0.5;
+        r.kodVgr = 0;
+        r.kDragNow = c.kDrag;
+        r.sw = c.sw;
+        const Forces f = ForcesOf(r, {3, 4, 0}, c.v1, {0, 0, 0}, c.v2);
+        EXPECT_LT(norm(f.f1 - c.f1), 1e-14) << f.f1.x << " " << f.f1.y << " " << f.f1.z;
+        EXPECT_LT(norm(f.f2 - c.f2), 1e-14) << f.f2.x << " " << f.f2.y << " " << f.f2.z;
     }
 }
 
-TEST(Diffur11, ForcesOfEveryOptionAgainstAnIndependentEvaluation)
+// With the numeric retardation each body is pulled toward where the other was when the gravity left it,
+// the source taken back along its velocity: the light-time equation |r_k - (r_i - T v_i)| = Vgr T, solved
+// here in closed form. The two passes of the equations reach it to the third order in v / Vgr; one pass
+// (second order) or none (first order) would show at these speeds (v / Vgr = 1e-4 .. 1e-2).
+TEST(Diffur11, RetardedSourcesStandWhereTheLightTimeEquationPutsThem)
 {
-    const double m1 = 7.3e22, m2 = 6.0e24, Vgr = 3e5;  // a slow gravity makes the retardation visible
-    const Vec r1{3.0e8, 2.0e8, 0.4e8}, r2{-1.0e6, 2.0e6, 0.5e6};
-    const Vec v1{-500, 900, 30}, v2{12, -8, 2};
-    auto with = [](bool begin, FtSource ft, bool byV2 = false, bool ft2 = false) {
-        TwoBodySwitches s;
-        s.begin = begin;
-        s.ft = ft;
-        s.ftByV2 = byV2;
-        s.ft2 = ft2;
-        return s;
-    };
-    const DiffurCase cases[] = {
-        {"закончить: Newton", with(false, FtSource::Numeric), 0, 0, v1, v2},
-        {"закончить ignores drag and force", with(false, FtSource::Screen, false, true), 0, 1e3, v1, v2},
-        {"численно: retarded sources", with(true, FtSource::Numeric), 1, 0, v1, v2},
-        {"численно, resting source", with(true, FtSource::Numeric), 1, 0, v1, {0, 0, 0}},
-        {"аналитически by V1", with(true, FtSource::Analytic), 0, 0, v1, v2},
-        {"аналитически by V2", with(true, FtSource::Analytic, true), 0, 0, v1, v2},
-        {"с экрана", with(true, FtSource::Screen), 0, 0, v1, v2},
-        {"drag per component", with(true, FtSource::Numeric), 0, 1e9, {700, 0, 0}, {0, -40, 5}},
-        {"+ Ft2 аналитически", with(true, FtSource::Analytic, false, true), 0, 0, v1, v2},
-        {"+ Ft2 с экрана gives m2 no typed force", with(true, FtSource::Screen, false, true), 0, 0, v1, v2},
-    };
-    for (const DiffurCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TwoBodyRun r;
-        r.m1 = m1, r.m2 = m2, r.G = kG, r.Vgr = Vgr, r.Ft1 = 1e18;
-        r.kodVgr = c.kodVgr;
-        r.kDragNow = c.kDrag;
-        r.sw = c.sw;
-        r.Yint = {0, r2.x, r2.y, r2.z, r1.x, r1.y, r1.z, c.v2.x, c.v2.y, c.v2.z, c.v1.x, c.v1.y, c.v1.z};
-        r.Diffur11();
-        Vec f1, f2;
-        Expected(c, m1, m2, Vgr, r.Ft1, r1, r2, f1, f2);
-        const Vec got1{r.Fint[10] * m1, r.Fint[11] * m1, r.Fint[12] * m1};
-        const Vec got2{r.Fint[7] * m2, r.Fint[8] * m2, r.Fint[9] * m2};
-        EXPECT_LT(norm(got1 - f1), 1e-12 * norm(f1));
-        EXPECT_LT(norm(got2 - f2), 1e-12 * norm(f2));
-        // Velocities pass through.
-        EXPECT_EQ(r.Fint[1], c.v2.x);
-        EXPECT_EQ(r.Fint[6], c.v1.z);
+    const double Vgr = 1e4, d = 5, G = 1, m1 = 2, m2 = 3, F = G * m1 * m2 / (d * d);
+    TwoBodyRun r;
+    r.m1 = m1, r.m2 = m2, r.G = G, r.Vgr = Vgr, r.Ft1 = 1e18;
+    r.kodVgr = 1;
+    r.sw = Switches(true, FtSource::Numeric);
+
+    // Along the line: m2 approaches m1 at 1 m/s, so it was farther, d / (1 - 1e-4); m1 recedes from m2
+    // at 2 m/s, so it was nearer, d / (1 + 2e-4).
+    {
+        const Forces f = ForcesOf(r, {d, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0});
+        const double on1 = F * (1 - 1e-4) * (1 - 1e-4), on2 = F * (1 + 2e-4) * (1 + 2e-4);
+        EXPECT_LT(norm(f.f1 - Vec{-on1, 0, 0}), 1e-10 * F) << f.f1.x - -on1;
+        EXPECT_LT(norm(f.f2 - Vec{on2, 0, 0}), 1e-10 * F) << f.f2.x - on2;
+    }
+    // Across the line: m1 moves at 100 m/s along y; m2 at rest. m2 feels m1 where it stood
+    // T = d / sqrt(Vgr^2 - v^2) ago, (d, -v T, 0), at the distance Vgr T; m1 feels the static force of a
+    // source at rest.
+    {
+        const double v = 100, T = d / std::sqrt(Vgr * Vgr - v * v), R = Vgr * T;
+        const Forces f = ForcesOf(r, {d, 0, 0}, {0, v, 0}, {0, 0, 0}, {0, 0, 0});
+        const Vec on2 = (G * m1 * m2 / (R * R * R)) * Vec{d, -v * T, 0};
+        EXPECT_LT(norm(f.f1 - Vec{-F, 0, 0}), 1e-14 * F);
+        EXPECT_LT(norm(f.f2 - on2), 1e-10 * F) << f.f2.y - on2.y;
+        EXPECT_LT(f.f2.y, -0.009 * F);  // the pull leans back toward m1's past
     }
 }
 

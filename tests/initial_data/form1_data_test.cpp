@@ -390,28 +390,34 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("year");
-    QTest::addColumn<int>("fileNumber");
-    QTest::addColumn<QString>("file");  // "missing", "damaged", "bad date", "no JPL", "bad JPL" or "" for none
+    QTest::addColumn<QString>("fileNumber");
+    // "missing", "damaged", "not a number", "bad date", "no JPL", "bad JPL" or "" for none
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("edit");  // "box=text" typed before the load, or ""
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("year not a number") << "Option8" << "1x" << 1 << "" << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("date refused") << "Option5" << "40000" << 1 << "" << "Введите правильно дату | Orvane7.0";
-    QTest::newRow("missing file") << "Option6" << "1801" << 4 << "missing"
+    const QString wrong = "Задайте правильно данные | Orvane7m";
+    QTest::newRow("year not a number") << "Option8" << "1x" << "1" << "" << "" << wrong;
+    QTest::newRow("date refused") << "Option5" << "40000" << "1" << "" << "" << "Введите правильно дату | Orvane7.0";
+    QTest::newRow("date refused, far past") << "Option8" << "-40000" << "1" << "" << ""
+                                            << "Введите правильно дату | Orvane7.0";
+    QTest::newRow("file number not a number") << "Option6" << "1801" << "1,5,1" << "" << "" << wrong;
+    QTest::newRow("missing file") << "Option6" << "1801" << "4" << "missing" << ""
                                   << "Не могу найти файл \\Dat\\Orvane4.dat | Orvane7m";
-    QTest::newRow("damaged file") << "Option6" << "1801" << -2 << "damaged"
+    QTest::newRow("damaged file") << "Option6" << "1801" << "-2" << "damaged" << ""
                                   << "Ошибка чтения данных из файла \\Dat\\Orvane-2.dat | Orvane7m";
-    QTest::newRow("file date refused") << "Option6" << "1801" << 0 << "bad date"
+    QTest::newRow("file item not a number") << "Option6" << "1801" << "9" << "not a number" << ""
+                                            << "Ошибка чтения данных из файла \\Dat\\Orvane9.dat | Orvane7m";
+    QTest::newRow("file date refused") << "Option6" << "1801" << "0" << "bad date" << ""
                                        << "Введите правильно дату | Orvane7.0";
+    QTest::newRow("screen box not a number") << "Option7" << "1801" << "1" << "" << "Text5(3)=z" << wrong;
     // The DE405 file of the date: missing, in a missing folder, unreadable; and dates that no file holds.
-    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << 1 << ""
-                                                << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << 1 << "no JPL"
-                                         << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("JPL2, unreadable file") << "Option9" << "1801" << 1 << "bad JPL"
-                                           << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("JPL2 before the table") << "Option9" << "1500" << 1 << ""
+    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << "1" << "" << "" << wrong;
+    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << "1" << "no JPL" << "" << wrong;
+    QTest::newRow("JPL2, unreadable file") << "Option9" << "1801" << "1" << "bad JPL" << "" << wrong;
+    QTest::newRow("JPL2 before the table") << "Option9" << "1500" << "1" << "" << ""
                                            << "В файлах DE405 нет такой даты | Orvane7m";
-    QTest::newRow("JPL2 after the table") << "Option9" << "2300" << 1 << ""
+    QTest::newRow("JPL2 after the table") << "Option9" << "2300" << "1" << "" << ""
                                           << "В файлах DE405 нет такой даты | Orvane7m";
 }
 
@@ -421,17 +427,20 @@ void Form1DataTest::failedLoadsLeaveTheSet()
 {
     QFETCH(QString, option);
     QFETCH(QString, year);
-    QFETCH(int, fileNumber);
+    QFETCH(QString, fileNumber);
     QFETCH(QString, file);
+    QFETCH(QString, edit);
     QFETCH(QString, message);
 
     press("Command4");  // a good file 1 to edit
     QByteArray good = readFile(ProgramPath("Dat/Orvane1.dat"));
     if (file == u"damaged")
         good.truncate(good.lastIndexOf("\r\n", good.size() - 3) + 2);  // the last body line gone
+    if (file == u"not a number")
+        good.replace("00            0", "00            x");
     if (file == u"bad date")
         good.replace(" 1801 ", "40000 ");
-    if (file == u"damaged" || file == u"bad date") {
+    if (file == u"damaged" || file == u"not a number" || file == u"bad date") {
         QFile f(ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(fileNumber)));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(good);
@@ -445,10 +454,12 @@ void Form1DataTest::failedLoadsLeaveTheSet()
     }
     tick("Check3", true);
     const MainState before = Main;
-    setText("Text23", QString::number(fileNumber));
+    setText("Text23", fileNumber);
     setText("Text34", year);
     setText("Text33", "2");
     choose(option);
+    if (!edit.isEmpty())
+        setText(edit.section(u'=', 0, 0), edit.section(u'=', 1));
     press("Command3");
     QCOMPARE(messageTexts(), QStringList{message});
     QVERIFY(sameSet(before, Main));
@@ -648,16 +659,12 @@ void Form1DataTest::jpl2EqualsDe405()
     QCOMPARE(Main.gamma, 1e-12 * 66.7259);
 }
 
-// Every message of the load, the computation, the file and the converters, once each.
+// The messages of the loads that succeed, the computation, the file and the converters, once each (the
+// failed loads have theirs in failedLoadsLeaveTheSet).
 void Form1DataTest::everyMessage()
 {
     press("Command4");
     QFile::copy(ProgramPath("Dat/Orvane1.dat"), ProgramPath("Dat/Orvane8.dat"));
-    {
-        QFile f(ProgramPath("Dat/Orvane9.dat"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(readFile(ProgramPath("Dat/Orvane1.dat")).replace("00            0", "00            x"));
-    }
     const bool de405 = provideDe405();
 
     struct Row {
@@ -668,23 +675,10 @@ void Form1DataTest::everyMessage()
     };
     const QString wrong = "Задайте правильно данные | Orvane7m";
     const std::vector<Row> rows = {
-        {"load: no year", [&] { setText("Text34", "x"); }, "Command3", wrong},
-        {"load: a date the date routine refuses", [&] { setText("Text34", "-40000"); }, "Command3",
-         "Введите правильно дату | Orvane7.0"},
-        {"load: no file number", [&] { choose("Option6"); setText("Text23", "1,5,1"); }, "Command3", wrong},
-        {"load: no file", [&] { choose("Option6"); setText("Text23", "7"); }, "Command3",
-         "Не могу найти файл \\Dat\\Orvane7.dat | Orvane7m"},
-        {"load: unreadable file", [&] { choose("Option6"); setText("Text23", "9"); }, "Command3",
-         "Ошибка чтения данных из файла \\Dat\\Orvane9.dat | Orvane7m"},
-        {"load: screen box not a number", [&] { choose("Option7"); setText(indexed("Text5", 3), "z"); }, "Command3",
-         wrong},
         {"load: JPL0's Moon", [&] { choose("Option5"); tick("Check3", true); }, "Command3",
          "Для расчета параметров орбиты Луны использована \nтеория из Мееуса с пересчетом в эпоху J2000  | Orvane7"},
         {"load: New0's Moon", [&] { choose("Option4"); tick("Check3", true); }, "Command3",
          "Для расчета параметров орбиты Луны использована \nтеория Брауна в книге Чеботарева  | Orvane7"},
-        {"load: JPL2 outside the files", [&] { choose("Option9"); setText("Text34", "1500"); }, "Command3",
-         "В файлах DE405 нет такой даты | Orvane7m"},
-        {"load: JPL2 without its file", [&] { choose("Option9"); setText("Text34", "1700"); }, "Command3", wrong},
         {"compute: a mass ratio of 0", [&] { Main.km[6] = 0; }, "Command12", wrong},
         {"save: no file number", [&] { setText("Text23", "x"); }, "Command4", "Задайте номер файла | Orvane7m"},
         {"save: a value too large", [&] { Main.Y[2] = 1e300; }, "Command4",

@@ -358,9 +358,11 @@ void Form6Test::trendFitAgainstAnalyticTruth()
     setText("Text19", "2050");
     setText("Text28", "0");  // drifts only into the observed table
     const double ig = 0.5;   // centuries from the origin
-    // Every group size that leaves three groups; a parabola only with single points (group means lie off it).
-    const int sizes = degree == "Option11" ? 1 : 33;
-    for (int size = 1; size <= sizes; ++size) {
+    // Single points, a middle size that leaves a remainder and the largest size that leaves three groups
+    // (the fit itself is tried at every size on its own); a parabola only with single points (group means
+    // lie off it).
+    const std::vector<int> sizes = degree == "Option11" ? std::vector<int>{1} : std::vector<int>{1, 17, 33};
+    for (const int size : sizes) {
         setText("Text4", QString::number(size));
         click("Command9");
         QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
@@ -451,7 +453,6 @@ void Form6Test::editsWithTheirGuards()
     const QByteArray r3 = zoned({8, 2000, 123456791, 1, 2, 3, 4, 5});
     writeFile(rel, kHeader + zoned({32000, 245154500}) + r1 + r2 + r3);
     click("Command6");
-    const QByteArray renumbered2 = zoned({2, 1000, 123456790, 1, 2, 3, 4, 5});
 
     // Points 0 and N + 1 change nothing.
     for (const char* bad : {"0", "4", "x"}) {
@@ -495,7 +496,6 @@ void Form6Test::editsWithTheirGuards()
     tick("Check2", true);
     click("Command6");
     QVERIFY(f_->listingText().contains(QStringLiteral("---------------------\n  3   IG= 2000")));
-    Q_UNUSED(renumbered2);
 
     // Dated points loaded with AlfaL0 refuse both edits.
     writeFile("\\Dox\\Plan1\\Orvane1Nab.txt",

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,10 +10,9 @@
 #include <QtTest>
 
 namespace {
-// A short silent 8-bit mono PCM .wav file.
-QByteArray silentWav()
+// A silent 8-bit mono PCM .wav file of `samples` samples at 8000 per second.
+QByteArray silentWav(quint32 samples = 800)
 {
-    const quint32 samples = 800;
     QByteArray b;
     auto u32 = [&b](quint32 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&b](quint16 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 2); };
@@ -48,13 +48,17 @@ void ClockTest::soundNeverWaits()
     const QString wav = dir.filePath("tada.wav");
     QFile f(wav);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(silentWav());
+    f.write(silentWav(8000 * 10));  // ten seconds
     f.close();
+    // Waiting for even one of the sounds would take ten seconds; the bound leaves room for a slow, loaded
+    // machine (or a sanitiser build) to set up the player.
+    QElapsedTimer timer;
+    timer.start();
     PlaySoundAsync(dir.filePath("missing.wav"));
     PlaySoundAsync(wav);
     PlaySoundAsync(wav);  // a second sound replaces the first
     QCoreApplication::processEvents();
-    QVERIFY(true);  // returned without waiting for the sound
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed()) + " ms"));
 }
 
 QTEST_MAIN(ClockTest)

@@ -436,11 +436,14 @@ void Form20Test::failures()
     QFETCH(QString, message);
     QFETCH(bool, handedOver);
 
-    if (button == "Command1")
+    if (handedOver) {
+        // The data was handed over before the failing step.
         click("Command6");
-    Main.X0[11] = 42;
-    if (button == "Command1")
-        Main.X0[11] = Main.X[11];
+        QVERIFY(messages_->messages.empty());
+        QCOMPARE(Main.X0[11], Main.X[11]);
+    } else {
+        Main.X0[11] = 42;  // what a failed hand-off must leave as it was
+    }
     for (const QString& e : edits) {
         if (e == "same-point") {
             Main.X0[11] = Main.X0[0];
@@ -457,7 +460,6 @@ void Form20Test::failures()
     QCOMPARE(messages_->messages.front().text, message);
     QCOMPARE(messages_->messages.size(), size_t(1));
     QCOMPARE(Main.X0[11], before);
-    Q_UNUSED(handedOver);
     QVERIFY(!f_->isRunning());
     for (const char* n : {"Text17", "Text27", "Text41", "Text42", "Text12", "Text13", "Text30"}) {
         const QString t = box(n)->text();
