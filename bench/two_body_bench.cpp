@@ -15,7 +15,7 @@
 #include <new>
 #include <string>
 
-#include "app/workbench.h"
+#include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/startup.h"
@@ -138,15 +138,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
-    setMsgAnswerer([](const QString& text, const QString&, MsgButtons) {
-        std::printf("message: %s\n", qPrintable(text));
-        return MsgAnswer::OK;
-    });
-    Main = {};
-    Stat = {};
-    startWorkbench();
+    AnswerMessagesWithOk();
+    StartBenchWorkbench();
     StartUp();
     const bool windowOnly = argc > 1 && std::string(argv[1]) == "window";
     if (!windowOnly) {
