@@ -8,6 +8,7 @@
 #include "observations/perturbation_file.h"
 #include "observations/table_source.h"
 #include "platform/text_file.h"
+#include "tests/support/gtest_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,8 +189,7 @@ protected:
     std::vector<std::string> lines;
 
     void SetUp() override {
-        Main = {};
-        Stat = {};
+        ClearSharedState();
         ASSERT_TRUE(dir.isValid());
         const Rec recs[] = {
             /*0 before the window*/ {"1899", "31", "Dec", ' ', "23", "00", "00", "0", ' ', "01", "00", "00", "0", ' ', "10", "0", "0", "0"},
