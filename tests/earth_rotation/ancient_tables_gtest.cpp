@@ -5,52 +5,18 @@
 #include "core/number_text.h"
 #include "earth_rotation/ancient_tables.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/stand_in_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace {
 
-// A spreadsheet whose cells hold sheet * 10000 + row + column / 100 unless set, recording every operation.
-class StandIn : public TableEngine {
-public:
-    struct Op {
-        int sheet;
-        std::string a1;
-        bool write;
-        double value;
-    };
-    std::vector<Op> ops;
-    std::map<std::pair<int, std::string>, TableCell> cells;
-    bool open = true;
-
-    void Open(const std::string&, int) override { open = true; }
-    bool IsOpen() const override { return open; }
-    void SetValue(int sheet, const char* a1, int32_t value) override { ops.push_back({sheet, a1, true, double(value)}); }
-    void SetValue(int sheet, const char* a1, double value) override { ops.push_back({sheet, a1, true, value}); }
-    TableCell Value(int sheet, const char* a1) override {
-        ops.push_back({sheet, a1, false, 0});
-        const auto it = cells.find({sheet, a1});
-        if (it != cells.end()) return it->second;
-        return {TableCell::Kind::Number, Default(sheet, a1), ""};
-    }
-    void SaveAndClose() override { open = false; }
-    void Release() noexcept override { open = false; }
-    static double Default(int sheet, const std::string& a1) {
-        int col = 0;
-        size_t i = 0;
-        for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) col = col * 26 + (a1[i] - 'A' + 1);
-        return sheet * 10000 + std::stoi(a1.substr(i)) + col / 100.0;
-    }
-    std::string Trace() const {
-        std::string s;
-        for (const Op& o : ops) s += (o.write ? "w" : "r") + std::to_string(o.sheet) + ":" + o.a1 + " ";
-        return s;
-    }
+// The stand-in with a workbook open from the start.
+struct StandIn : StandInTables {
+    StandIn() : StandInTables(true) {}
 };
 
 double V(int sheet, const char* a1) { return StandIn::Default(sheet, a1); }
