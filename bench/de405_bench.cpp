@@ -9,21 +9,10 @@
 #include <new>
 
 #include "core/de405.h"
+#include "bench/heap_count.h"
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
@@ -50,7 +39,7 @@ int main(int argc, char** argv) {
     if (Main.kodStop) return 1;
 
     const int rounds = 200000;
-    const long allocBefore = gAllocations;
+    const long allocBefore = HeapAllocations();
     const auto t0 = Clock::now();
     double sink = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -61,7 +50,7 @@ int main(int argc, char** argv) {
         }
     }
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
-    const long allocs = gAllocations - allocBefore;
+    const long allocs = HeapAllocations() - allocBefore;
     std::printf("DE405 evaluations per second: %.3g (frame 1, bodies 0..11)\n", rounds * 12 / secs);
     std::printf("heap allocations during %d evaluations: %ld\n", rounds * 12, allocs);
     JplClose();

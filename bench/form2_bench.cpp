@@ -10,7 +10,7 @@
 //
 // Run from the build tree: the program's folder is ../app beside this program. The run writes no file
 // (the record boxes stay unticked).
-#include "app/workbench.h"
+#include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -95,18 +94,14 @@ Times BareRun(const Start& start, const RunSwitches& sw)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform(true);
     QApplication app(argc, argv);
-    setMsgAnswerer([](const QString& text, const QString&, MsgButtons) {
-        std::printf("message: %s\n", qPrintable(text));
-        return MsgAnswer::OK;
-    });
-    setProgramFolder(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../app")).absolutePath());
+    AnswerMessagesWithOk();
+    setProgramFolder(BuiltProgramFolder());
     const QString endYear = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("2000");
     const bool testText = argc > 2 && std::strcmp(argv[2], "text") == 0;
 
-    startWorkbench();
+    StartBenchWorkbench();
     forms.get<Form1>().Command1->click();  // "К моделированию"
     Form2& f = forms.get<Form2>();
     QApplication::processEvents();

@@ -9,24 +9,13 @@
 #include <new>
 #include <string>
 
+#include "bench/heap_count.h"
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
 #include "observations/apparent_place.h"
 #include "observations/reduction_run.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,7 +55,7 @@ double ChainRate(int body) {
     ApparentHooks none;
     ApparentPlace p;
     const int n = 100000;
-    const long before = gAllocations;
+    const long before = HeapAllocations();
     const auto t0 = Clock::now();
     for (int i = 0; i < n; ++i) {
         Main.JD = Main.JDut = 2415020.5 + i * 0.37;
@@ -75,7 +64,7 @@ double ChainRate(int body) {
         ApparentPosition(o, none, p);
     }
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    std::printf("  allocations in the chain: %ld\n", gAllocations - before);
+    std::printf("  allocations in the chain: %ld\n", HeapAllocations() - before);
     return n / s;
 }
 

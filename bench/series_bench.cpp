@@ -13,7 +13,7 @@
 // loop and its ratio to the Newtonian one. The program folder is a temporary copy of the one beside the
 // program.
 
-#include "app/workbench.h"
+#include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
@@ -124,24 +124,19 @@ void setFactors(Form15& f, const std::vector<int>& rows)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString source = QCoreApplication::applicationDirPath() + QStringLiteral("/../app");
+    const QString source = BuiltProgramFolder();
     if (!dir.isValid() || !copyTree(source, dir.path())) {
         std::fprintf(stderr, "cannot copy the program folder %s\n", qPrintable(source));
         return 1;
     }
     setProgramFolder(dir.path());
-    int messages = 0;
-    setMsgAnswerer([&messages](const QString& text, const QString&, MsgButtons) {
-        ++messages;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return MsgAnswer::OK;
-    });
+    AnswerMessagesWithOk(stderr);
     setSoundHook([](const QString&) {});
 
-    startWorkbench();
+    StartBenchWorkbench();
     forms.get<Form1>().Command1->click();  // "К моделированию"
     Form2& f2 = forms.get<Form2>();
     f2.Command10->click();  // "К плану"
@@ -191,7 +186,7 @@ int main(int argc, char** argv)
     const double total = ms(start, end) / 1000;
     const int runs = int(firstPass.size());
     std::printf("model series: %d runs of one year in %.1f s: %.1f runs per minute (%d messages)\n", runs, total,
-                runs / total * 60, messages);
+                runs / total * 60, AnsweredMessages());
 
     // The same year from the model window, Newtonian: the finite speed off and no law.
     f2.Check13->setChecked(false);
@@ -230,7 +225,7 @@ int main(int argc, char** argv)
     f.Command8->click();
     const double seconds = ms(t0, SteadyClock::now()) / 1000;
     std::printf("test series: %d runs in %.3f s: %.0f runs per second (%d pauses skipped, %d messages)\n",
-                int(Stat.Nplan), seconds, Stat.Nplan / seconds, sleeps, messages);
+                int(Stat.Nplan), seconds, Stat.Nplan / seconds, sleeps, AnsweredMessages());
     forms.resetForTests();
 
     // Without windows: one model year of the loop with the costliest settings against the Newtonian year.

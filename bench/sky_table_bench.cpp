@@ -4,7 +4,7 @@
 // the tests' small tables (tests/earth_rotation/make_ancient_tables.py), made through the office.
 // Argument: the number of table steps per table (default 500).
 
-#include "app/workbench.h"
+#include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "earth_rotation/ancient_tables.h"
@@ -55,20 +55,15 @@ double Run(SkyLoop& loop, int64_t steps)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     const int64_t steps = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
     if (!spreadsheetOfficeInstalled()) {
         std::printf("no office here: install libreoffice-calc-nogui and python3-uno\n");
         return 0;
     }
-    setMsgAnswerer([](const QString& text, const QString&, MsgButtons) {
-        std::printf("message: %s\n", qPrintable(text));
-        return MsgAnswer::OK;
-    });
-    Main = {};
-    Stat = {};
-    startWorkbench();
+    AnswerMessagesWithOk();
+    StartBenchWorkbench();
     QTemporaryDir dir;
     {
         SpreadsheetApp office;

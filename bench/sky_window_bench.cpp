@@ -3,7 +3,7 @@
 // empty), with the pictures and boxes of a window that is not shown, and on screen (the window shown,
 // painted when the loop lets events through). Run from the build tree: the program's folder is ../app
 // beside this program (its JPL folder filled by scripts/setup-jpl.sh).
-#include "app/workbench.h"
+#include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "earth_rotation/Form16.h"
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,17 +70,11 @@ void Run(int theory, Mode mode, int64_t steps)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform(true);
     QApplication app(argc, argv);
-    setMsgAnswerer([](const QString& text, const QString&, MsgButtons) {
-        std::printf("message: %s\n", qPrintable(text));
-        return MsgAnswer::OK;
-    });
-    setProgramFolder(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../app")).absolutePath());
-    Main = {};
-    Stat = {};
-    startWorkbench();
+    AnswerMessagesWithOk();
+    setProgramFolder(BuiltProgramFolder());
+    StartBenchWorkbench();
     findByName(&forms.get<Form1>(), "Command19")->click();
     const bool hiddenOnly = argc > 1 && std::string(argv[1]) == "hidden";
     for (int theory : {3, 4}) {

@@ -15,7 +15,8 @@
 #include <new>
 #include <string>
 
-#include "app/workbench.h"
+#include "bench/bench_support.h"
+#include "bench/heap_count.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/startup.h"
@@ -26,7 +27,6 @@
 #include "platform/msgbox.h"
 
 namespace {
-long gAllocations = 0;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
@@ -66,7 +66,7 @@ void Kernel(const char* name, bool numeric)
         run.RungeKuttaStep();
     const double rk = n / Seconds(t0);
     run.Start(s, numeric, true);
-    const long allocs = gAllocations;
+    const long allocs = HeapAllocations();
     t0 = Clock::now();
     while (run.stepsDone < static_cast<uint64_t>(n)) {
         if (run.RunToOutput() != TwoBodyStatus::Ok || run.OutputPoint() != TwoBodyStatus::Ok)
@@ -74,7 +74,7 @@ void Kernel(const char* name, bool numeric)
     }
     const double full = run.stepsDone / Seconds(t0);
     std::printf("%-12s RK4 step of Diffur11: %6.2f M steps/s   run step: %6.2f M steps/s   allocations: %ld\n", name,
-                rk / 1e6, full / 1e6, gAllocations - allocs);
+                rk / 1e6, full / 1e6, HeapAllocations() - allocs);
 }
 
 // The pulsar PSR B1913+16 at one step per pulse: seconds per orbit.
@@ -126,27 +126,12 @@ void Window(int nc0)
 
 }  // namespace
 
-void* operator new(std::size_t n)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
-    setMsgAnswerer([](const QString& text, const QString&, MsgButtons) {
-        std::printf("message: %s\n", qPrintable(text));
-        return MsgAnswer::OK;
-    });
-    Main = {};
-    Stat = {};
-    startWorkbench();
+    AnswerMessagesWithOk();
+    StartBenchWorkbench();
     StartUp();
     const bool windowOnly = argc > 1 && std::string(argv[1]) == "window";
     if (!windowOnly) {

@@ -13,27 +13,17 @@
 
 #include "core/calendar.h"
 #include "core/main_state.h"
-#include "core/messages.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
-struct Msg {
-    std::string text, title;
-};
-
 class CalendarTest : public ::testing::Test {
 protected:
-    std::vector<Msg> msgs;
+    CoreMessages msgs;
 
-    void SetUp() override {
-        Main = {};
-        Stat = {};
-        InitConstants();
-        CoreMsgHandler = [this](const std::string& text, const std::string& title) { msgs.push_back({text, title}); };
-    }
-    void TearDown() override { CoreMsgHandler = nullptr; }
+    void SetUp() override { FreshSharedState(); }
 
     void Use(int16_t kal, double hday = 0) {
         Main.kodKal = kal;
@@ -87,7 +77,7 @@ TEST_F(CalendarTest, MeeusExamplesBothWays) {
         EXPECT_EQ(Main.Mes, c.month);
         EXPECT_NEAR(Main.Den, c.day, 1e-8);
     }
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
     EXPECT_EQ(Main.ErrDate, 0);
 }
 
@@ -112,7 +102,7 @@ TEST_F(CalendarTest, GregorianAgreesWithErfaAfterTheReform) {
         ASSERT_EQ(eraJd2cal(jd, 0.0, &iy, &im, &id, &fd), 0);
         EXPECT_NEAR(DateToJD(id + fd, im, iy), jd + 0.5, 1e-6);
     }
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
 }
 
 TEST_F(CalendarTest, CalendarSwitchOfOctober1582) {
@@ -233,7 +223,7 @@ TEST_F(CalendarTest, EgyptianRoundTripBeforeAndAfterTheEra) {
             }
         }
     }
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
 }
 
 TEST_F(CalendarTest, JDToDateLeavesItsArgumentUnchanged) {
@@ -264,9 +254,9 @@ TEST_F(CalendarTest, DatesThatCannotBeConverted) {
         const double jd = DateToJD(b.day, b.month, b.year);
         EXPECT_EQ(jd, 0.0) << b.kal << " " << b.year << " " << b.month;
         EXPECT_EQ(Main.ErrDate, 1);
-        ASSERT_EQ(msgs.size(), 1u);
-        EXPECT_EQ(msgs[0].text, "Введите правильно дату");
-        EXPECT_EQ(msgs[0].title, "Orvane7.0");
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_EQ(msgs.texts[0], "Введите правильно дату");
+        EXPECT_EQ(msgs.titles[0], "Orvane7.0");
     }
     // Limits that still convert.
     Use(0);
@@ -288,9 +278,9 @@ TEST_F(CalendarTest, DatesThatCannotBeConverted) {
             EXPECT_EQ(Main.God, 7);
             EXPECT_EQ(Main.Mes, 8);
             EXPECT_EQ(Main.Den, 9.5);
-            ASSERT_EQ(msgs.size(), 1u);
-            EXPECT_EQ(msgs[0].text, "Введите правильно юлианскую дату");
-            EXPECT_EQ(msgs[0].title, "Orvane7.0");
+            ASSERT_EQ(msgs.texts.size(), 1u);
+            EXPECT_EQ(msgs.texts[0], "Введите правильно юлианскую дату");
+            EXPECT_EQ(msgs.titles[0], "Orvane7.0");
         }
     }
 }
@@ -382,7 +372,7 @@ TEST_F(CalendarTest, MonthsOutsideTheYearCarryByWholeYears) {
     EXPECT_EQ(Main.God, 1999);
     EXPECT_EQ(Main.Mes, 3);
     EXPECT_DOUBLE_EQ(Main.Den, 1.5);
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
 }
 
 TEST_F(CalendarTest, NormDateRefusesWhatItCannotCarry) {
@@ -414,7 +404,7 @@ TEST_F(CalendarTest, NormDateRefusesWhatItCannotCarry) {
     Main.ErrDate = 0;
     NormDate(40, 1, 2000);
     EXPECT_EQ(Main.ErrDate, 1);
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
 }
 
 TEST_F(CalendarTest, DayFractionToHoursMinutesSeconds) {

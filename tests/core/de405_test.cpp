@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,13 +15,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/de405.h"
 #include "core/main_state.h"
-#include "core/messages.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +30,9 @@ const std::string kEvalFault = "Ошибка чтения файлов JPL";
 const char* const kFileNames[] = {"header.405",   "ascp1960.405", "ascp1980.405",
                                   "ascp2000.405", "ascp2020.405", "ascp2040.405"};
 
-fs::path ProgramJpl() {
-    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
-    return fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
-}
-
-bool HaveProgramJpl() {
+bool HaveProgramJplFolder() {
     for (const char* f : kFileNames)
-        if (!fs::exists(ProgramJpl() / f)) return false;
+        if (!fs::exists(ProgramJplFolder() / f)) return false;
     return true;
 }
 
@@ -141,56 +133,46 @@ int BodyOfItem(int item) { return item == 11 ? 0 : item; }
 
 class De405Test : public ::testing::Test {
 protected:
-    struct Msg {
-        std::string text, title;
-    };
-    std::vector<Msg> msgs;
+    CoreMessages msgs;
 
     void SetUp() override {
-        Main = {};
-        Stat = {};
-        InitConstants();
-        JplClose();
-        CoreMsgHandler = [this](const std::string& text, const std::string& title) { msgs.push_back({text, title}); };
-        SetJplFolder(ProgramJpl());
+        FreshSharedState();
+        UseProgramJplFolder();
     }
-    void TearDown() override {
-        JplClose();
-        CoreMsgHandler = nullptr;
-    }
+    void TearDown() override { JplClose(); }
     void Load(double jd) {
         Main.JD = jd;
         JplLoad();
     }
     // The last message was "no such date" with kodStop set, and nothing is left to evaluate.
     void ExpectDateRefused() {
-        ASSERT_FALSE(msgs.empty());
-        EXPECT_EQ(msgs.back().text, kNoDate);
-        EXPECT_EQ(msgs.back().title, "Orvane7m");
+        ASSERT_FALSE(msgs.texts.empty());
+        EXPECT_EQ(msgs.texts.back(), kNoDate);
+        EXPECT_EQ(msgs.titles.back(), "Orvane7m");
         EXPECT_EQ(Main.kodStop, 1);
     }
     void ExpectEvalRefused(int32_t body) {
-        const std::size_t before = msgs.size();
+        const std::size_t before = msgs.texts.size();
         const double x = Main.X[static_cast<std::size_t>(body < 0 ? 0 : body)];
         Main.kodStop = 0;
         JplEval(body, 0);
-        ASSERT_EQ(msgs.size(), before + 1);
-        EXPECT_EQ(msgs.back().text, kEvalFault);
-        EXPECT_EQ(msgs.back().title, "Orvane7");
+        ASSERT_EQ(msgs.texts.size(), before + 1);
+        EXPECT_EQ(msgs.texts.back(), kEvalFault);
+        EXPECT_EQ(msgs.titles.back(), "Orvane7");
         EXPECT_EQ(Main.kodStop, 1);
         EXPECT_EQ(Main.X[static_cast<std::size_t>(body < 0 ? 0 : body)], x);
     }
 };
 
 #define REQUIRE_PROGRAM_JPL()                                                                              \
-    if (!HaveProgramJpl()) GTEST_SKIP() << "no DE405 files in " << ProgramJpl() << " (run scripts/setup-jpl.sh)"
+    if (!HaveProgramJplFolder()) GTEST_SKIP() << "no DE405 files in " << ProgramJplFolder() << " (run scripts/setup-jpl.sh)"
 
 TEST_F(De405Test, ReferenceValuesAtRecordAndSubIntervalBoundaries) {
     REQUIRE_PROGRAM_JPL();
     for (const Place& pl : kPlaces) {
         SCOPED_TRACE(testing::Message() << "JD " << pl.jd);
         Load(pl.jd);
-        ASSERT_TRUE(msgs.empty());
+        ASSERT_TRUE(msgs.texts.empty());
         EXPECT_TRUE(JplFileIsOpen());
         EXPECT_EQ(Main.kodFile, 10);
         EXPECT_EQ(Main.GodJPL, pl.year);
@@ -214,7 +196,7 @@ TEST_F(De405Test, ReferenceValuesAtRecordAndSubIntervalBoundaries) {
             EXPECT_NEAR(Stat.VYJ[r.item] * kv, r.vy, 1e-6);
             EXPECT_NEAR(Stat.VZJ[r.item] * kv, r.vz, 1e-6);
         }
-        ASSERT_TRUE(msgs.empty());
+        ASSERT_TRUE(msgs.texts.empty());
         JplClose();
         EXPECT_EQ(Main.kodFile, 0);
     }
@@ -229,7 +211,7 @@ TEST_F(De405Test, FramesAgainstErfa) {
     REQUIRE_PROGRAM_JPL();
     const double jd = 2451545.0;
     Load(jd);
-    ASSERT_TRUE(msgs.empty());
+    ASSERT_TRUE(msgs.texts.empty());
 
     // Frame 0, equator of J2000 in AU and AU/day: the Earth (barycentre minus the Moon's share) and the
     // Sun against ERFA's own model of the Earth's motion, good to a few km.
@@ -287,7 +269,7 @@ TEST_F(De405Test, FramesAgainstErfa) {
     EXPECT_NE(Stat.XJ[5], 0);
     EXPECT_EQ(Main.X[5], 7);
     EXPECT_EQ(Main.VZ[5], 7);
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
 }
 
 TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
@@ -316,7 +298,7 @@ TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
         msgs.clear();
         Main.kodStop = 0;
         Load(2451545.0);
-        ASSERT_TRUE(msgs.empty());
+        ASSERT_TRUE(msgs.texts.empty());
         const std::vector<double> record = Stat.RecJPL;
         Load(c.jd);
         ExpectDateRefused();
@@ -341,7 +323,7 @@ TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
     // The last moment of the file of 2040 is still served.
     msgs.clear();
     Load(2473456.4);
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
     EXPECT_EQ(Main.GodJPL, 2040);
     EXPECT_EQ(Main.NrecJPL, 229);
 }
@@ -373,18 +355,11 @@ std::string MadeUpRecords(double start, int count, const char* numberFormat, con
 
 class De405BrokenFiles : public De405Test {
 protected:
-    fs::path dir;
+    TempFolder temp;
+    const fs::path dir = temp.path();
     void SetUp() override {
         De405Test::SetUp();
-        dir = fs::temp_directory_path() / ("orvane_de405_" + std::to_string(::getpid()) + "_" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         SetJplFolder(dir);
-    }
-    void TearDown() override {
-        De405Test::TearDown();
-        fs::remove_all(dir);
     }
     void Write(const std::string& text) { std::ofstream(dir / "ascp2000.405", std::ios::binary) << text; }
 };
@@ -409,7 +384,7 @@ TEST_F(De405BrokenFiles, ReadsThePublishedFormAndItsVariants) {
         Write(text);
         msgs.clear();
         Load(start + 32 + 8);  // record 2, a quarter in
-        ASSERT_TRUE(msgs.empty());
+        ASSERT_TRUE(msgs.texts.empty());
         EXPECT_EQ(Main.NrecJPL, 2);
         JplEval(4, 2);
         EXPECT_EQ(Stat.XJ[4], 1002 - 8);
@@ -470,7 +445,7 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
         Main.kodStop = 0;
         Load(c.jd);
         ExpectDateRefused();
-        EXPECT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs.texts.size(), 1u);
         EXPECT_FALSE(JplFileIsOpen());
         EXPECT_EQ(Main.kodFile, 0);
         ExpectEvalRefused(4);
@@ -481,12 +456,12 @@ TEST_F(De405BrokenFiles, EvaluationStaysInsideTheRecordAndTheLayout) {
     const double start = 2451536.5;
     Write(MadeUpRecords(start, 2, "%26.18E", "\r\n"));
     Load(start);
-    ASSERT_TRUE(msgs.empty());
+    ASSERT_TRUE(msgs.texts.empty());
 
     Main.JDjpl = start + 32 - 1e-6;  // the last moment of the record: tau just below 1
     JplEval(4, 2);
     EXPECT_NEAR(Stat.XJ[4], 1001 + 16, 1e-6);
-    EXPECT_TRUE(msgs.empty());
+    EXPECT_TRUE(msgs.texts.empty());
 
     for (double jd : {start + 32, start - 0.1, start + 40.0}) {
         SCOPED_TRACE(jd);
@@ -520,7 +495,7 @@ TEST(De405Data, ProgramFilesEqualThePublishedFiles) {
     REQUIRE_PROGRAM_JPL();
     for (const char* f : kFileNames) {
         SCOPED_TRACE(f);
-        const std::string mine = ReadAll(ProgramJpl() / f);
+        const std::string mine = ReadAll(ProgramJplFolder() / f);
         const std::string ref = ReadAll(shared / f);
         EXPECT_EQ(mine.size(), ref.size());
         EXPECT_TRUE(mine == ref);
@@ -529,10 +504,8 @@ TEST(De405Data, ProgramFilesEqualThePublishedFiles) {
 
 TEST(De405Data, LayoutEqualsThePublishedHeader) {
     REQUIRE_PROGRAM_JPL();
-    Main = {};
-    Stat = {};
-    InitConstants();
-    std::istringstream in(ReadAll(ProgramJpl() / "header.405"));
+    FreshSharedState();
+    std::istringstream in(ReadAll(ProgramJplFolder() / "header.405"));
     std::string line;
     while (std::getline(in, line) && line.rfind("GROUP   1050", 0) != 0) {
     }

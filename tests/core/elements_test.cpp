@@ -17,15 +17,14 @@
 #include "core/mass_sets.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 using Vec3 = std::array<double, 3>;
 
 void SetConstants() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
 }
 
 // Heliocentric position (AU) of body b at jd from an element routine, in the frame of its elements.

@@ -12,15 +12,14 @@
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 constexpr double kRadToArcsec = 206264.806247;
 
 void setConstants() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
 }
 
 double deg(double rad) { return rad * 180.0 / ERFA_DPI; }

@@ -9,14 +9,14 @@
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 constexpr double kDeg = 3.14159265358979323846 / 180;
 
 void SetConstants() {
-    Main = {};
-    Stat = {};
+    ClearSharedState();
     Main.kUgol = 180 / 3.14159265359;
     Main.Pi = 3.14159265359;
     Main.gamma = 6.67259e-11;

@@ -12,13 +12,12 @@
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 void setConstants() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
 }
 
 // The Moon from ERFA: geocentric ecliptic longitude and latitude of date (degrees) and distance (m).

@@ -17,15 +17,14 @@
 #include "core/regression.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 std::vector<std::pair<std::string, std::string>> gMessages;
 
 void Reset() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     gMessages.clear();
     CoreMsgHandler = [](const std::string& text, const std::string& title) { gMessages.emplace_back(text, title); };
 }

@@ -13,13 +13,12 @@
 #include "core/regression.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 void Reset() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
 }
 
 TEST(NumberText, GeneralFormCutAndDecimalComma) {

@@ -13,6 +13,7 @@
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "core/startup.h"
+#include "tests/support/gtest_support.h"
 
 // Integer stays 16-bit, Long 32-bit, Single 32-bit real.
 static_assert(std::is_same_v<decltype(Main.Nobj), int16_t>);
@@ -66,9 +67,7 @@ static_assert(decltype(Stat.ParOrb0)::rows() == 8 && decltype(Stat.ParOrb0)::col
 class StartupConstants : public ::testing::Test {
 protected:
     void SetUp() override {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
     }
 };
 

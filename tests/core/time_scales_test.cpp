@@ -12,15 +12,14 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 class TimeScalesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
     }
     // Main.JD at T Julian centuries from J2000.
     static void AtT2000(double t) { Main.JD = Main.JD2000 + t * 36525; }

@@ -2,64 +2,24 @@
 // workbook with its rules, the uniform precession, and cells that hold no number.
 
 #include "core/main_state.h"
-#include "core/messages.h"
 #include "core/number_text.h"
 #include "earth_rotation/ancient_tables.h"
+#include "tests/support/gtest_support.h"
+#include "tests/support/stand_in_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace {
 
-// A spreadsheet whose cells hold sheet * 10000 + row + column / 100 unless set, recording every operation.
-class StandIn : public TableEngine {
-public:
-    struct Op {
-        int sheet;
-        std::string a1;
-        bool write;
-        double value;
-    };
-    std::vector<Op> ops;
-    std::map<std::pair<int, std::string>, TableCell> cells;
-    bool open = true;
-
-    void Open(const std::string&, int) override { open = true; }
-    bool IsOpen() const override { return open; }
-    void SetValue(int sheet, const char* a1, int32_t value) override { ops.push_back({sheet, a1, true, double(value)}); }
-    void SetValue(int sheet, const char* a1, double value) override { ops.push_back({sheet, a1, true, value}); }
-    TableCell Value(int sheet, const char* a1) override {
-        ops.push_back({sheet, a1, false, 0});
-        const auto it = cells.find({sheet, a1});
-        if (it != cells.end()) return it->second;
-        return {TableCell::Kind::Number, Default(sheet, a1), ""};
-    }
-    void SaveAndClose() override { open = false; }
-    void Release() noexcept override { open = false; }
-    static double Default(int sheet, const std::string& a1) {
-        int col = 0;
-        size_t i = 0;
-        for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) col = col * 26 + (a1[i] - 'A' + 1);
-        return sheet * 10000 + std::stoi(a1.substr(i)) + col / 100.0;
-    }
-    std::string Trace() const {
-        std::string s;
-        for (const Op& o : ops) s += (o.write ? "w" : "r") + std::to_string(o.sheet) + ":" + o.a1 + " ";
-        return s;
-    }
+// The stand-in with a workbook open from the start.
+struct StandIn : StandInTables {
+    StandIn() : StandInTables(true) {}
 };
 
 double V(int sheet, const char* a1) { return StandIn::Default(sheet, a1); }
-
-struct Messages {
-    std::vector<std::pair<std::string, std::string>> got;
-    Messages() { CoreMsgHandler = [this](const std::string& t, const std::string& title) { got.emplace_back(t, title); }; }
-    ~Messages() { CoreMsgHandler = nullptr; }
-};
 
 class AncientTables : public ::testing::Test {
 protected:
@@ -267,7 +227,7 @@ TEST_F(AncientTables, CellsWithoutANumberFail) {
         for (const auto& cell : c.cells)
             for (const TableCell& b : bad) {
                 SetUp();
-                Messages msgs;
+                CoreMessages msgs;
                 StandIn e;
                 e.cells[cell] = b;
                 Main.NameTab = c.table;
@@ -276,27 +236,27 @@ TEST_F(AncientTables, CellsWithoutANumberFail) {
                 AncientShown shown;
                 EXPECT_FALSE(EvalAncientTable(e, false, shown)) << c.table << " " << cell.second;
                 EXPECT_EQ(Main.kodStop, 1);
-                ASSERT_EQ(msgs.got.size(), 1u);
-                EXPECT_EQ(msgs.got[0].first, "Ошибка вычислений в таблицах");
-                EXPECT_EQ(msgs.got[0].second, "Orvane7.0");
+                ASSERT_EQ(msgs.texts.size(), 1u);
+                EXPECT_EQ(msgs.texts[0], "Ошибка вычислений в таблицах");
+                EXPECT_EQ(msgs.titles[0], "Orvane7.0");
                 if (cell == c.cells.back()) {
                     EXPECT_EQ(Main.BetB[c.body], 7) << "a failed latitude is not stored";
                 }
                 EXPECT_NE(Main.LamB[c.body], 0);
             }
     // An error value in the text cell AE30 fails too.
-    Messages msgs;
+    CoreMessages msgs;
     StandIn e;
     e.cells[{6, "AE30"}] = {TableCell::Kind::Error, 0, "#NAME?"};
     Main.NameTab = "Almagest";
     Main.Nvyb = 4;
     AncientShown shown;
     EXPECT_FALSE(EvalAncientTable(e, false, shown));
-    EXPECT_EQ(msgs.got.size(), 1u);
+    EXPECT_EQ(msgs.texts.size(), 1u);
 }
 
 TEST_F(AncientTables, AClosedWorkbookIsNeverEvaluated) {
-    Messages msgs;
+    CoreMessages msgs;
     StandIn e;
     e.open = false;
     Main.NameTab = "Wing";
@@ -305,14 +265,14 @@ TEST_F(AncientTables, AClosedWorkbookIsNeverEvaluated) {
     EXPECT_FALSE(EvalAncientTable(e, false, shown));
     EXPECT_TRUE(e.ops.empty());
     EXPECT_EQ(Main.kodStop, 1);
-    ASSERT_EQ(msgs.got.size(), 1u);
-    EXPECT_EQ(msgs.got[0].first, "Ошибка вычислений в таблицах");
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], "Ошибка вычислений в таблицах");
 }
 
 TEST_F(AncientTables, AnUnknownNameReadsAndWritesNothing) {
     for (const char* name : {"", "Tycho", "JPL2", "albattani"}) {
         SetUp();
-        Messages msgs;
+        CoreMessages msgs;
         StandIn e;
         Main.NameTab = name;
         Main.Nvyb = 11;
@@ -323,6 +283,6 @@ TEST_F(AncientTables, AnUnknownNameReadsAndWritesNothing) {
         EXPECT_EQ(Main.LamB[0], 5);
         EXPECT_EQ(Main.LamB[11], 5);
         EXPECT_EQ(shown.text31, "1,25");
-        EXPECT_TRUE(msgs.got.empty());
+        EXPECT_TRUE(msgs.texts.empty());
     }
 }

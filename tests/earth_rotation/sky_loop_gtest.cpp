@@ -8,12 +8,9 @@
 #include <erfa.h>
 #include <erfam.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,12 +19,11 @@
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
-#include "core/messages.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "earth_rotation/sky_loop.h"
+#include "tests/support/gtest_support.h"
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -36,26 +32,6 @@ constexpr double kMjd0 = 2400000.5;
 constexpr double kEarthR = 6378140;   // the observer's sphere, m
 constexpr double kSunDiam = 1.392e9;  // m
 constexpr double kRefraction = 2040.0 / 3600;  // degrees at the horizon
-
-fs::path ProgramJpl()
-{
-    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
-    return fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
-}
-
-bool HaveJpl(std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (!fs::exists(ProgramJpl() / n)) return false;
-    return true;
-}
-
-struct Messages {
-    std::vector<std::string> texts;
-    Messages() { CoreMsgHandler = [this](const std::string& t, const std::string&) { texts.push_back(t); }; }
-    ~Messages() { CoreMsgHandler = nullptr; }
-    bool Has(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
-};
 
 // ---- Independent references (ERFA) ---------------------------------------------------------------------
 
@@ -161,18 +137,15 @@ std::string MinutesText(double seconds)
 
 class SkyLoopTest : public ::testing::Test {
 protected:
-    Messages msgs;
+    CoreMessages msgs;
     SkyLoop loop;
     int64_t maxSteps = 1;
     std::function<void()> afterStep;  // runs after every step (the event pump of the test)
 
     void SetUp() override
     {
-        Main = {};
-        Stat = {};
-        InitConstants();
-        JplClose();
-        SetJplFolder(ProgramJpl());
+        FreshSharedState();
+        UseProgramJplFolder();
         MassJPL();
         loop = SkyLoop();
         afterStep = nullptr;
@@ -222,7 +195,7 @@ protected:
 // of the first step after the Sun's upper limb (34' refraction) reaches the horizon.
 TEST_F(SkyLoopTest, SunriseAndSunsetAgainstErfa)
 {
-    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    REQUIRE_DE405("ascp2000.405");
     struct Case {
         double lon, lat, day0;  // the site and the UT day (JD of 0 h)
     };
@@ -277,7 +250,7 @@ TEST_F(SkyLoopTest, SunriseAndSunsetAgainstErfa)
 // date with aberration.
 TEST_F(SkyLoopTest, EquinoxesAndSolsticesAgainstErfa)
 {
-    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    REQUIRE_DE405("ascp2000.405");
     const double dt = 65;
     const double step = 0.001;
     auto meanLongitude = [](double tt) {
@@ -323,7 +296,7 @@ TEST_F(SkyLoopTest, EquinoxesAndSolsticesAgainstErfa)
 // topocentric equatorial row, an offset below 0,01 degree, the Moon's disc the larger.
 TEST_F(SkyLoopTest, TotalEclipseOnTheCentralLine)
 {
-    if (!HaveJpl({"ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    REQUIRE_DE405("ascp2000.405");
     const double dt = 65, lon = 16 + 44.0 / 60, lat = 23 + 9.0 / 60;
     const double step = 0.0002;
     // The reference: the Moon from the DE405 reader (geocentric, equator of J2000, light time by its
@@ -428,7 +401,7 @@ TEST_F(SkyLoopTest, SiderealTimesOfTheRotationLaw)
 // heliocentric Earth and body equal those from a fresh load of the step's date.
 TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
 {
-    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    REQUIRE_DE405("ascp1980.405", "ascp2000.405");
     struct Sample {
         double jdet;
         double earth[3], body[3];
@@ -481,7 +454,7 @@ TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
 // loads the record before, ends as a single step does, and shows the date of that record.
 TEST_F(SkyLoopTest, OneStepBackOverARecordStart)
 {
-    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    REQUIRE_DE405("ascp1980.405", "ascp2000.405");
     UseJpl2(60);
     loop.settings.stepText = "1";
     double drawnJd = 0;
@@ -501,7 +474,7 @@ TEST_F(SkyLoopTest, OneStepBackOverARecordStart)
 // message before that step is drawn, recorded or shown; "Продолжить" then fails the same way.
 TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
 {
-    if (!HaveJpl({"ascp1980.405", "ascp2000.405"})) GTEST_SKIP() << "no DE405 files in " << ProgramJpl();
+    REQUIRE_DE405("ascp1980.405", "ascp2000.405");
     struct Case {
         double ut, first, step;  // the first step, then the step of the others, days
         int16_t napr;
@@ -542,19 +515,18 @@ TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
         EXPECT_EQ(Main.kodStop, 1);
         // The date of the failed step stays the next date: "Продолжить" fails the same way.
         EXPECT_NEAR(loop.clock.jd, after(c.good), 1e-6);
-        msgs.texts.clear();
+        msgs.clear();
         EXPECT_EQ(loop.Continue(c.napr), SkyEnd::Fault);
         EXPECT_EQ(loop.clock.steps, c.good);
         EXPECT_EQ(msgs.texts, std::vector<std::string>{"Ошибка чтения файлов JPL"});
-        msgs.texts.clear();
+        msgs.clear();
     }
 }
 
 // "Начать" with "JPL2" and a date no file holds, or a file that is missing: the reader's message, no step.
 TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
 {
-    const fs::path empty = fs::temp_directory_path() / "orvane_sky_nojpl";
-    fs::create_directories(empty);
+    const TempFolder empty;
     struct Case {
         double ut;
         bool emptyFolder;
@@ -563,7 +535,7 @@ TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "JD " << c.ut << (c.emptyFolder ? " no files" : ""));
         SetUp();
-        if (c.emptyFolder) SetJplFolder(empty);
+        if (c.emptyFolder) SetJplFolder(empty.path());
         UseJpl2(65);
         int drawn = 0, headers = 0;
         loop.hooks.drawHelioMarks = [&](int16_t) { ++drawn; };
@@ -572,11 +544,10 @@ TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
         EXPECT_EQ(loop.clock.steps, 0);
         EXPECT_EQ(drawn, 0);
         EXPECT_EQ(headers, 0);
-        EXPECT_TRUE(msgs.Has("В файлах DE405 нет такой даты"));
+        EXPECT_TRUE(msgs.has("В файлах DE405 нет такой даты"));
         EXPECT_FALSE(JplFileIsOpen());
-        msgs.texts.clear();
+        msgs.clear();
     }
-    fs::remove_all(empty);
 }
 
 // ---- Failures and order of the loop ------------------------------------------------------------------
@@ -611,7 +582,7 @@ TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
         EXPECT_NEAR(loop.clock.jd, ut, 1e-9);
         ASSERT_EQ(msgs.texts.size(), 1u);
         EXPECT_EQ(msgs.texts[0], "Ошибка решения уравнений");
-        msgs.texts.clear();
+        msgs.clear();
     }
     // The same settings in their accepted forms run.
     SetUp();

@@ -4,43 +4,17 @@
 #include "core/main_state.h"
 #include "earth_rotation/sky_report_files.h"
 #include "platform/text_file.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include <string>
+#include <vector>
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("sky_reports_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-    static inline int counter_ = 0;
-};
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Lines in UTF-8 as the file holds them in Windows-1251, each ended by CR LF.
 std::string Cp1251Lines(const std::vector<std::string>& lines) {
@@ -94,13 +68,13 @@ const char* kSampleLine =
 }  // namespace
 
 TEST(SkyReports, HeadersByteForByte) {
-    TempDir dir;
+    TempFolder dir;
     std::string text;
     ASSERT_TRUE(WriteTimeYerHeader(dir.file("TimeYer_data.txt"), "Dox0", text));
-    EXPECT_EQ(Bytes(dir.file("TimeYer_data.txt")), Cp1251Lines(kTimeYerHeader));
+    EXPECT_EQ(FileBytes(dir.file("TimeYer_data.txt")), Cp1251Lines(kTimeYerHeader));
     EXPECT_EQ(text.front(), '\n');
     ASSERT_TRUE(WriteParamHeader(dir.file("Param_data.txt"), 11, "Almagest"));
-    const std::string param = Bytes(dir.file("Param_data.txt"));
+    const std::string param = FileBytes(dir.file("Param_data.txt"));
     EXPECT_EQ(param, Cp1251Lines(kParamHeader));
     // The code page: "планета" in Windows-1251.
     EXPECT_EQ(param.substr(2, 7), "\xEF\xEB\xE0\xED\xE5\xF2\xE0");
@@ -158,22 +132,22 @@ TEST(SkyReports, ParamRecordsInPrintZones) {
 }
 
 TEST(SkyReports, RecordsAreAppendedOneByOne) {
-    TempDir dir;
+    TempFolder dir;
     const std::string ty = dir.file("TimeYer_data.txt"), pd = dir.file("Param_data.txt");
     // Appending to a missing file creates it without a header.
     const ParamRecord r = MakeParamRecord(29.4, 3, 2006, 0.05, -0.5, 10, 1);
     ASSERT_TRUE(AppendParamRecord(pd, r));
-    EXPECT_EQ(Bytes(pd), ParamRecordText(r) + "\r\n");
+    EXPECT_EQ(FileBytes(pd), ParamRecordText(r) + "\r\n");
     // A header empties the file; records follow it.
     ASSERT_TRUE(WriteParamHeader(pd, 11, "Almagest"));
     ASSERT_TRUE(AppendParamRecord(pd, r));
     ASSERT_TRUE(AppendParamRecord(pd, r));
-    EXPECT_EQ(Bytes(pd), Cp1251Lines(kParamHeader) + ParamRecordText(r) + "\r\n" + ParamRecordText(r) + "\r\n");
+    EXPECT_EQ(FileBytes(pd), Cp1251Lines(kParamHeader) + ParamRecordText(r) + "\r\n" + ParamRecordText(r) + "\r\n");
 
     std::string text;
     ASSERT_TRUE(WriteTimeYerHeader(ty, "Dox0", text));
     ASSERT_TRUE(AppendTimeYerRecord(ty, Sample()));
-    EXPECT_EQ(Bytes(ty), Cp1251Lines(kTimeYerHeader) + kSampleLine + "\r\n");
+    EXPECT_EQ(FileBytes(ty), Cp1251Lines(kTimeYerHeader) + kSampleLine + "\r\n");
 
     // A folder that does not exist: nothing can be written.
     const std::string nowhere = dir.file("no_such_folder/Param_data.txt");

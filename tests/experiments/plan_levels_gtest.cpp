@@ -8,6 +8,7 @@
 #include "core/stat_state.h"
 #include "experiments/opt_criterion.h"
 #include "experiments/plan_levels_file.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,7 @@ std::string fixtureBytes()
 
 void buildPlan(int k, int type)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     Stat.Nf = int16_t(k);
     Main.kodPlan = int16_t(type);
     for (int j = 1; j <= k; ++j)

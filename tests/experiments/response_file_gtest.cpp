@@ -7,6 +7,7 @@
 #include "experiments/response_file.h"
 #include "model/run_files.h"
 #include "platform/paths.h"
+#include "tests/support/gtest_support.h"
 
 #include <QFile>
 #include <QDir>
@@ -102,8 +103,7 @@ TEST(ResponseFile, ReadsWhatTheModelWrites)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath("Dat"));
     setProgramFolder(dir.path());
-    Main = {};
-    Stat = {};
+    ClearSharedState();
     Main.MK = 1000000;
     Stat.Nf = 4;
     Stat.Nplan = 26;

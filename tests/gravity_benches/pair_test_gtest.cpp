@@ -12,6 +12,7 @@
 #include "model/run_loop.h"
 #include "model/test_display.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ constexpr double kJd = 2451545.0;
 // windows that draw orbits leave them), the pair 1, 2.
 void Fresh()
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     MassDox0();
     Main.gamma = 6.67259e-11;
     Main.JD = kJd;

@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "gravity_benches/two_body.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ double norm(Vec a) { return std::sqrt(dot(a, a)); }
 // The shared state as the program has it after start-up with the default mass set.
 void StartUp()
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     Main.gamma = kG;
     MassDox0();
     Main.mSol = Main.mPl[0];

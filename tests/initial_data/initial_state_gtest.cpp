@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "initial_data/initial_state.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,7 @@ protected:
     // An element set for 1.5 January 1801 as the startup window loads it.
     void Load(ElementSet set, bool moon)
     {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
         Main.JD = Main.JD0 = Main.JDsr = 2378862.0;
         Main.JDet = Main.JD;
         Main.kodMoon = moon ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "initial_data/object_data_file.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ class ObjectDataFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
         Main.mSol = 1.98976e30;
         Main.gamma = 6.67259e-11;
         Main.Lae = 149597870691;

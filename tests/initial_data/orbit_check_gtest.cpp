@@ -7,6 +7,7 @@
 #include "core/stat_state.h"
 #include "initial_data/initial_state.h"
 #include "initial_data/orbit_check.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ namespace {
 // The startup window's default state: Dox0 for 1.5 January 1801 and its initial data.
 void LoadDefaults()
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     Main.JD = Main.JD0 = Main.JDsr = 2378862.0;
     Main.JDet = Main.JD;
     std::string message;
@@ -150,9 +149,7 @@ TEST(OrbitCheckPairs, ChosenPairAndOrigin)
                           {"Venus from the Sun", false, 2, false, 1000, 2, 0, 0.001}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
         Main.JD = Main.JD0 = Main.JDsr = 2378862.0;
         Main.JDet = Main.JD;
         Main.kodMoon = k.earthMoon ? 1 : 0;

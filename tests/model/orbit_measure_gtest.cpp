@@ -19,6 +19,7 @@
 #include "model/run_setup.h"
 #include "model/run_switches.h"
 #include "tests/model/initial_state.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ struct Passage {
 // measurement, until the end year; the records from the third perihelion on.
 std::vector<Passage> RunMercury(const Orbit& o, bool backward, int32_t godEnd, double& period)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     MassJPL();
     Main.gamma = 6.67259e-11;
     std::array<bool, 11> ticked{};
@@ -157,9 +156,7 @@ TEST(OrbitMeasurement, MeanLongitudeAcrossZero)
 TEST(EnergyCheck, NewtonianRunKeepsEnergyAndMomentum)
 {
     for (bool backward : {false, true}) {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
         LoadInitialState();
         std::array<bool, 11> ticked{};
         for (int b = 0; b <= 9; ++b) ticked[b] = true;

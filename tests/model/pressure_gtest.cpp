@@ -16,6 +16,7 @@
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
@@ -185,9 +186,7 @@ TEST(GravityPressure, LienardWiechertWithARestingSourceIsTheInverseSquare)
     for (int flagLV : {0, 1})
         for (int flagD2R : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "flagLV " << flagLV << " flagD2R " << flagD2R);
-            Main = {};
-            Stat = {};
-            InitConstants();
+            FreshSharedState();
             Main.gamma = 6.67259e-11;
             for (int b = 0; b < kB; ++b) Main.mPl[b] = 1e20;
             Main.PairOn = {};
@@ -229,9 +228,7 @@ TEST(GravityPressure, LienardWiechertWithARestingSourceIsTheInverseSquare)
 // Two bodies on the x axis, the source 0 moving toward the receiver 1 at rest, only they interact.
 void SourceAndReceiver()
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     Main.gamma = 6.67259e-11;
     for (int b = 0; b < kB; ++b) Main.mPl[b] = 1e20;
     Main.PairOn = {};

@@ -10,27 +10,15 @@
 
 #include "core/calendar.h"
 #include "core/main_state.h"
-#include "core/messages.h"
 #include "core/stat_state.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 using model_fixture::kB;
-
-struct MsgLog {
-    std::vector<std::string> texts, titles;
-    MsgLog()
-    {
-        CoreMsgHandler = [this](const std::string& t, const std::string& title) {
-            texts.push_back(t);
-            titles.push_back(title);
-        };
-    }
-    ~MsgLog() { CoreMsgHandler = nullptr; }
-};
 
 // Exactly n steps: the loop stops at its first output interval.
 RunEnd Steps(int n, const RunLoopHooks& hooks = {})
@@ -449,7 +437,7 @@ TEST(RunLoop, RefusesToRunInsideItselfButHandsOverAtItsEnd)
 
 TEST(RunLoop, FailedStepShowsTheMessageAndKeepsTheStateBeforeIt)
 {
-    MsgLog log;
+    CoreMessages log;
     model_fixture::SolarSystem(model_fixture::Jd1801());
     ASSERT_EQ(Steps(2), RunEnd::Stopped);
     // Body 2 put onto body 1: the pull of the pair is not a number.

@@ -6,12 +6,12 @@
 #include "core/basic_math.h"
 #include "core/de405.h"
 #include "core/main_state.h"
-#include "core/messages.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "model/run_files.h"
 #include "model/run_setup.h"
 #include "tests/model/initial_state.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,7 @@ class RunSetup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
         LoadInitialState();
         Main.kodDX = 1;
         Main.flagEfull = 1;
@@ -299,15 +297,12 @@ TEST_F(RunSetup, SimulatorLeavesBody10OutOfTheStateAndTheSums)
 TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(testing::TempDir()) / "orvane_run_setup_jpl";
-    fs::remove_all(root);
+    const TempFolder temp;
+    const fs::path root = temp.path();
     fs::create_directories(root / "bad");
     std::ofstream(root / "bad" / "ascp1800.405") << "     1  1018\n  0.2378480500000000D+07  x\n";
 
-    std::vector<std::pair<std::string, std::string>> messages;
-    CoreMsgHandler = [&messages](const std::string& text, const std::string& title) {
-        messages.emplace_back(text, title);
-    };
+    CoreMessages messages;
     struct Case {
         const char* name;
         const char* folder;
@@ -331,16 +326,14 @@ TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
         s.model = false;
         s.simJpl2 = true;
         EXPECT_FALSE(start(s));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].first, c.text);
-        EXPECT_EQ(messages[0].second, "Orvane7m");
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], c.text);
+        EXPECT_EQ(messages.titles[0], "Orvane7m");
         EXPECT_EQ(Main.kodStop, 1);
         EXPECT_FALSE(JplFileIsOpen());
         EXPECT_EQ(Main.Yint[4], -77);
     }
-    CoreMsgHandler = nullptr;
     SetJplFolder({});
-    fs::remove_all(root);
 }
 
 TEST_F(RunSetup, HistoryOfPositionsForTheStoredHistoryRetardation)

@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 #include <erfa.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,13 +15,13 @@
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
-#include "core/messages.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "model/simulators.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/gtest_support.h"
 
 namespace fs = std::filesystem;
 
@@ -48,12 +45,6 @@ Vec Vel(int b) { return {Main.VX[b], Main.VY[b], Main.VZ[b]}; }
 
 constexpr double kAu = 149597870691.0;  // m
 constexpr double kDay = 86400.0;
-
-struct Messages {
-    std::vector<std::string> texts;
-    Messages() { CoreMsgHandler = [this](const std::string& t, const std::string&) { texts.push_back(t); }; }
-    ~Messages() { CoreMsgHandler = nullptr; }
-};
 
 // New0 (ecliptic and equinox of date) and JPL0 (ecliptic of J2000): every planet against ERFA's Plan94
 // turned into the same frame; the tolerances are what mean elements without periodic terms allow.
@@ -156,26 +147,9 @@ TEST(ElementSimulators, Jpl0MercuryPerihelionDriftIsTheTheoryRate)
 
 // ---- The DE405 replay ----
 
-fs::path ProgramJpl()
-{
-    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
-    return fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
-}
-
-bool HaveFiles(const fs::path& dir, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        if (!fs::exists(dir / n)) return false;
-    return true;
-}
-
-#define REQUIRE_DE405(...)                                                                                   \
-    if (!HaveFiles(ProgramJpl(), {__VA_ARGS__}))                                                             \
-    GTEST_SKIP() << "no DE405 files in " << ProgramJpl() << " (run scripts/setup-jpl.sh)"
-
 class EphemerisSimulator : public ::testing::Test {
 protected:
-    Messages msgs;
+    CoreMessages msgs;
     struct Sample {
         double jd;
         Vec p[11], v[11];
@@ -184,11 +158,8 @@ protected:
 
     void SetUp() override
     {
-        Main = {};
-        Stat = {};
-        InitConstants();
-        JplClose();
-        SetJplFolder(ProgramJpl());
+        FreshSharedState();
+        UseProgramJplFolder();
     }
     void TearDown() override { JplClose(); }
 
@@ -338,15 +309,16 @@ TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
         // backward out of the record 2451536.5 .. 2451568.5
         {"ascp2000.405", 2451545.0, -1, kDay, 8, "Ошибка чтения файлов JPL"},
     };
-    const fs::path dir = fs::temp_directory_path() / ("orvane_sim_" + std::to_string(::getpid()));
+    const TempFolder temp;
+    const fs::path dir = temp.path() / "JPL";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        fs::create_symlink(ProgramJpl() / c.file, dir / c.file);
+        fs::create_symlink(ProgramJplFolder() / c.file, dir / c.file);
         SetJplFolder(dir);
         samples.clear();
-        msgs.texts.clear();
+        msgs.clear();
         Start(c.jd, 5, c.step, c.napr);
         EXPECT_EQ(Run(1000), RunEnd::Stopped);
         ASSERT_EQ(msgs.texts.size(), 1u);
@@ -355,7 +327,6 @@ TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
         ASSERT_EQ(samples.size(), c.steps);
         for (const Sample& s : samples) EXPECT_GT(Norm(s.p[5]), 7e11) << "JD " << s.jd;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/stat_state.h"
 #include "core/time_scales.h"
 #include "observations/apparent_place.h"
+#include "tests/support/gtest_support.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ constexpr double kArcsec = 206264.806247;  // arcseconds per radian
 constexpr double kAU = 149597870691.0;
 
 void Init() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     Main.gamma = 66.7259e-12;  // the gravitational constant that the startup window's default set loads
     // The Moon's periodic terms that the perturbation window ticks by default.
     const std::map<int, double> moon = {{3, -1.2739}, {4, 0.6583},  {5, -0.1856},  {7, -0.0347}, {8, 0.0588},

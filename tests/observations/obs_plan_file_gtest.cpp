@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "observations/obs_plan_file.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,7 @@ ObsPlanValues Fixture() {
 class ObsPlanFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Main = {};
-        Stat = {};
-        InitConstants();
+        FreshSharedState();
         Stat.Nf = 2;
         Stat.Nplan = 2;
         Stat.Xplan(1, 1) = -1;

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,23 +19,13 @@
 #include "core/stat_state.h"
 #include "core/time_scales.h"
 #include "observations/reduction_run.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/gtest_support.h"
 
 namespace {
 
 void Init() {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     Main.gamma = 66.7259e-12;
-}
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // UTF-8 text of the tests -> the Windows-1251 bytes of the files (Cyrillic only).
@@ -72,16 +61,6 @@ std::string FileText(const std::string& utf8) {
     }
     return Cp1251(crlf);
 }
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("orvane_red_" + std::to_string(::getpid()) + "_" + std::to_string(rand()));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
 
 // The apparent place that the loop will compute for the epoch now set (the chain is deterministic).
 ApparentPlace PlaceNow(const ApparentOptions& options, bool table) {
@@ -293,11 +272,11 @@ TEST(ReductionRun, HistogramEdgesAreStrict) {
 }
 
 TEST(ReductionRun, ReportFilesByteForByte) {
-    TempDir dir;
+    TempFolder dir;
     ReportFiles f;
     ASSERT_TRUE(f.CreateBad(dir.file("bad.txt"), 11, "GREN"));
     ASSERT_TRUE(f.AppendBad(5.25, 3, 1900, 0.01, -0.001, 12.34));
-    EXPECT_EQ(ReadBytes(dir.file("bad.txt")),
+    EXPECT_EQ(FileBytes(dir.file("bad.txt")),
               FileText("\nпланета  № 11   обсерватория GREN\n\n\n"
                        "дата наблюдения и отклонения по долготе (сек) широте (сек) и расстоянию (тыс.км.)\n\n"
                        " 5,25          3             1900          36           -3,6           12,3 \n"));
@@ -306,14 +285,14 @@ TEST(ReductionRun, ReportFilesByteForByte) {
     f.Trace(123.456, -1.5, 5.25, 3, 1900, 2415000.5, "  J2000 -> JD   ");
     f.Observation(7.25, 0.5, 31.999, 12, -44, 2415000.5);
     ASSERT_TRUE(f.Flush());
-    EXPECT_EQ(ReadBytes(dir.file("ras.txt")),
+    EXPECT_EQ(FileBytes(dir.file("ras.txt")),
               FileText("\nпланета  № 4   обсерватория Wing\n\n\nдолгота и широта - юлианская дата наблюдения и операция, \n\n"
                        "123,456000000  -01,500000000   05,25  3  1900  JD= 2415000,5  J2000 -> JD   \n"
                        "007,250000000  00,500000000  32,00  12  -44  JD= 2415000,5  GEO EQU (GEO ECL) Nabl      \n\n"));
 
     ASSERT_TRUE(f.CreateGood(dir.file("good.txt"), "h1\nh2\nh3\nh4", 1900, 2000));
     ASSERT_TRUE(f.AppendGood("          1900 01 Jan -12 34 56 7890"));
-    EXPECT_EQ(ReadBytes(dir.file("good.txt")),
+    EXPECT_EQ(FileBytes(dir.file("good.txt")),
               FileText("h1\nh2\nh3\nh4\n 1900          2000 \n          1900 01 Jan -12 34 56 7890\n"));
 
     // A file the start did not create takes no lines; a folder that does not exist is a failure.
@@ -345,9 +324,9 @@ TEST(ReductionRun, StatFileText) {
     EXPECT_EQ(lines[23], "                 общее количество точек  4");
     EXPECT_EQ(lines[24], "dLsr= 2,5 секунд   dBsr= 0,75 секунд   dRsr= 12,625 тыс. км.");
 
-    TempDir dir;
+    TempFolder dir;
     ASSERT_TRUE(WriteStatFile(dir.file("stat.txt"), text));
-    EXPECT_EQ(ReadBytes(dir.file("stat.txt")), FileText(text + "\n"));
+    EXPECT_EQ(FileBytes(dir.file("stat.txt")), FileText(text + "\n"));
 }
 
 namespace {
@@ -369,7 +348,7 @@ std::vector<std::string> Lines(const std::string& path) {
 // RasDataFile traces every stage of every epoch.
 TEST(ReductionRun, TableRunWithRejectionHistogramAndReports) {
     Init();
-    TempDir dir;
+    TempFolder dir;
     Host host;
     host.options = TableOptions();
     host.options.criterionDL = true;
@@ -505,7 +484,7 @@ TEST(ReductionRun, FailureEndsTheRunAndKeepsTheCounts) {
 // the end of the data rewinds the file outside a series.
 TEST(ReductionRun, ObservatoryRunWritesTheAcceptedRecords) {
     Init();
-    TempDir dir;
+    TempFolder dir;
     Host host;
     host.options = TableOptions();
     host.options.table = false;

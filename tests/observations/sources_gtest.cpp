@@ -8,6 +8,8 @@
 #include "observations/perturbation_file.h"
 #include "observations/table_source.h"
 #include "platform/text_file.h"
+#include "tests/support/gtest_support.h"
+#include "tests/support/stand_in_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -188,8 +188,7 @@ protected:
     std::vector<std::string> lines;
 
     void SetUp() override {
-        Main = {};
-        Stat = {};
+        ClearSharedState();
         ASSERT_TRUE(dir.isValid());
         const Rec recs[] = {
             /*0 before the window*/ {"1899", "31", "Dec", ' ', "23", "00", "00", "0", ' ', "01", "00", "00", "0", ' ', "10", "0", "0", "0"},
@@ -336,58 +335,6 @@ TEST_F(ObservationRecords, ReadFailuresAndShortFiles) {
 
 // ---- historical tables --------------------------------------------------------------------------------------
 
-// A spreadsheet whose cells hold sheet * 10000 + row + column / 100 unless set, recording every operation.
-class FakeEngine : public TableEngine {
-public:
-    struct Op {
-        int sheet;
-        std::string a1;
-        bool write;
-        double value;
-    };
-    std::vector<Op> ops;
-    std::map<std::pair<int, std::string>, TableCell> cells;
-    bool open = false;
-    int saves = 0, releases = 0;
-    std::string openedPath;
-    int openedSheets = 0;
-
-    void Open(const std::string& path, int sheets) override {
-        openedPath = path;
-        openedSheets = sheets;
-        open = true;
-    }
-    bool IsOpen() const override { return open; }
-    void SetValue(int sheet, const char* a1, int32_t value) override { ops.push_back({sheet, a1, true, double(value)}); }
-    void SetValue(int sheet, const char* a1, double value) override { ops.push_back({sheet, a1, true, value}); }
-    TableCell Value(int sheet, const char* a1) override {
-        ops.push_back({sheet, a1, false, 0});
-        const auto it = cells.find({sheet, a1});
-        if (it != cells.end()) return it->second;
-        return {TableCell::Kind::Number, Default(sheet, a1), ""};
-    }
-    void SaveAndClose() override {
-        ++saves;
-        open = false;
-    }
-    void Release() noexcept override {
-        ++releases;
-        open = false;
-    }
-    static double Default(int sheet, const std::string& a1) {
-        int col = 0;
-        size_t i = 0;
-        for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) col = col * 26 + (a1[i] - 'A' + 1);
-        return sheet * 10000 + std::stoi(a1.substr(i)) + col / 100.0;
-    }
-};
-
-std::string Ops(const std::vector<FakeEngine::Op>& ops) {
-    std::string s;
-    for (const auto& o : ops) s += (o.write ? "w" : "r") + std::to_string(o.sheet) + ":" + o.a1 + " ";
-    return s;
-}
-
 TEST(TableSource, CellMapOfEveryTable) {
     const double D = 36525;  // the epoch a century after the table's
     struct Case {
@@ -422,7 +369,7 @@ TEST(TableSource, CellMapOfEveryTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.table << " body " << c.body);
         Main = {};
-        FakeEngine e;
+        StandInTables e;
         e.cells[{6, "AE30"}] = {TableCell::Kind::Text, 0, "S"};
         TableSource t(e);
         Main.NameTab = c.table;
@@ -440,7 +387,7 @@ TEST(TableSource, CellMapOfEveryTable) {
             Main.BetB[c.body] = 8;
         }
         EXPECT_TRUE(t.EvalTable());
-        EXPECT_EQ(Ops(e.ops), c.ops);
+        EXPECT_EQ(e.Trace(), c.ops);
         if (!e.ops.empty()) {
             EXPECT_EQ(e.ops[0].value, 1250);
             EXPECT_EQ(e.ops[1].value, 7);
@@ -462,7 +409,7 @@ TEST(TableSource, MarsSignUniformPrecessionAndFailures) {
              {"S", TableCell::Kind::Text, true}, {"s", TableCell::Kind::Text, false},
              {" S", TableCell::Kind::Text, false}, {"", TableCell::Kind::Empty, false}}) {
         Main = {};
-        FakeEngine e;
+        StandInTables e;
         e.cells[{6, "AE30"}] = {kind, 0, text};
         TableSource t(e);
         Main.NameTab = "Almagest";
@@ -479,7 +426,7 @@ TEST(TableSource, MarsSignUniformPrecessionAndFailures) {
     const Uniform uniform[] = {{"Wing", 10047.07}, {"AlKhwarizmi", 10015.03 + 10022.03}, {"HandyTables", 7}};
     for (const Uniform& u : uniform) {
         Main = {};
-        FakeEngine e;
+        StandInTables e;
         TableSource t(e);
         bool ticked = true;
         t.uniformPrecession = [&ticked] { return ticked; };
@@ -511,7 +458,7 @@ TEST(TableSource, MarsSignUniformPrecessionAndFailures) {
     };
     for (const Failure& f : failures) {
         Main = {};
-        FakeEngine e;
+        StandInTables e;
         e.cells[{f.sheet, f.a1}] = f.cell;
         TableSource t(e);
         std::vector<std::pair<std::string, std::string>> shown;
@@ -551,7 +498,7 @@ TEST(TableSource, ChoiceClassesAndClosing) {
     EXPECT_FALSE(TableDefaults(9)->hours12);
 
     // Closing saves an open workbook once and always releases.
-    FakeEngine e;
+    StandInTables e;
     TableSource t(e);
     e.open = true;
     t.CloseTable();

@@ -4,13 +4,13 @@
 #include "core/stat_state.h"
 #include "orbit_stats/drift_files.h"
 #include "platform/paths.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -21,20 +21,14 @@ class DriftFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("orvane_drift_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "NEW");
-        fs::create_directories(dir_ / "Plan2");
-        setProgramFolder(QString::fromStdString(dir_.string()));
+        fs::create_directories(dir_.path() / "NEW");
+        fs::create_directories(dir_.path() / "Plan2");
+        setProgramFolder(QString::fromStdString(dir_.path().string()));
         Stat = {};
     }
-    void TearDown() override
-    {
-        setProgramFolder(QString());
-        fs::remove_all(dir_);
-    }
-    void put(const std::string& rel, const std::string& bytes) { std::ofstream(dir_ / rel, std::ios::binary) << bytes; }
-    fs::path dir_;
+    void TearDown() override { setProgramFolder(QString()); }
+    void put(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(dir_.path() / rel, bytes)); }
+    TempFolder dir_;
 };
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include "core/stat_state.h"
 #include "orbit_stats/sample_file.h"
 #include "platform/paths.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,33 +53,16 @@ class SampleFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("orvane_sample_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Plan1" / "Txt1");
-        fs::create_directories(dir_ / "Dox" / "Plan1");
-        setProgramFolder(QString::fromStdString(dir_.string()));
-        Main = {};
-        Stat = {};
+        fs::create_directories(dir_.path() / "Plan1" / "Txt1");
+        fs::create_directories(dir_.path() / "Dox" / "Plan1");
+        setProgramFolder(QString::fromStdString(dir_.path().string()));
+        ClearSharedState();
         Main.JD2000 = 2451545.0;
     }
-    void TearDown() override
-    {
-        setProgramFolder(QString());
-        fs::remove_all(dir_);
-    }
-    void put(const std::string& rel, const std::string& bytes)
-    {
-        std::ofstream(dir_ / rel, std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& rel)
-    {
-        std::ifstream f(dir_ / rel, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    fs::path dir_;
+    void TearDown() override { setProgramFolder(QString()); }
+    void put(const std::string& rel, const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(dir_.path() / rel, bytes)); }
+    std::string get(const std::string& rel) { return FileBytes(dir_.path() / rel); }
+    TempFolder dir_;
 };
 
 const std::string kModelRel = "Plan1/Txt1/Orvane1Ras1.txt";

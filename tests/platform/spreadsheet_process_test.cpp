@@ -45,6 +45,23 @@ bool goneWithin(qint64 pid, int ms)
     return true;
 }
 
+// The processes, zombies aside, whose command line names `path`.
+QList<qint64> processesNaming(const QString& path)
+{
+    QList<qint64> pids;
+    const QByteArray name = QFile::encodeName(path);
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid || processGone(pid))
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(name))
+            pids.append(pid);
+    }
+    return pids;
+}
+
 bool writeText(const QString& path, const QByteArray& text)
 {
     QFile f(path);
@@ -112,34 +129,49 @@ void SpreadsheetProcessTest::brokenHelpers_data()
 {
     QTest::addColumn<QByteArray>("script");  // empty: the real helper with an office that is not there
     QTest::addColumn<bool>("failsAtStart");
-    const QByteArray pid = "import os, sys, time\nopen(sys.argv[1] + '.pid', 'w').write(str(os.getpid()))\n";
-    const QByteArray ready = pid + "print('ready\\t' + str(os.getpid()), flush=True)\n";
-    QTest::newRow("no office binary") << QByteArray() << true;
-    QTest::newRow("helper dies at start") << QByteArray(pid + "sys.exit(3)\n") << true;
-    QTest::newRow("helper silent at start") << QByteArray(pid + "time.sleep(600)\n") << true;
-    QTest::newRow("helper answers garbage at start") << QByteArray(pid + "print('hello', flush=True)\ntime.sleep(600)\n")
-                                                     << true;
-    QTest::newRow("helper silent on open") << QByteArray(ready + "sys.stdin.readline()\ntime.sleep(600)\n") << false;
+    QTest::addColumn<int>("startMs");
+    QTest::addColumn<int>("fileMs");
+    QTest::addColumn<QByteArray>("reason");  // what the error says; empty: whatever the machine's helper says
+    // A limit that the helper has to wait out is short; one that it only has to beat (a Python start on a
+    // loaded machine) is long and costs nothing, as the helper answers or dies well before it.
+    const int wait = 500, beat = 10000;
+    const QByteArray head = "import os, sys, time\n";
+    const QByteArray ready = head + "print('ready\\t' + str(os.getpid()), flush=True)\n";
+    QTest::newRow("no office binary") << QByteArray() << true << beat << beat << QByteArray();
+    QTest::newRow("helper dies at start")
+        << QByteArray(head + "sys.exit(3)\n") << true << beat << beat
+        << QByteArray("the spreadsheet helper ended while asked to start the office");
+    QTest::newRow("helper silent at start")
+        << QByteArray(head + "time.sleep(600)\n") << true << wait << beat
+        << QByteArray("no answer from the office within the time limit to start the office");
+    QTest::newRow("helper answers garbage at start")
+        << QByteArray(head + "print('hello', flush=True)\ntime.sleep(600)\n") << true << beat << beat
+        << QByteArray("the spreadsheet helper gave no sensible answer at start");
+    QTest::newRow("helper silent on open")
+        << QByteArray(ready + "sys.stdin.readline()\ntime.sleep(600)\n") << false << beat << wait
+        << QByteArray("no answer from the office within the time limit to open a workbook");
     QTest::newRow("helper answers garbage on open")
-        << QByteArray(ready + "sys.stdin.readline()\nprint('ok\\tone\\ttwo', flush=True)\ntime.sleep(600)\n") << false;
+        << QByteArray(ready + "sys.stdin.readline()\nprint('ok\\tone\\ttwo', flush=True)\ntime.sleep(600)\n") << false
+        << beat << beat << QByteArray("the spreadsheet helper gave no sensible answer to open a workbook");
     QTest::newRow("helper dies in mid-answer")
         << QByteArray(ready + "sys.stdin.readline()\nsys.stdout.write('ok\\t1')\nsys.stdout.flush()\nsys.exit(0)\n")
-        << false;
+        << false << beat << beat << QByteArray("the spreadsheet helper ended while asked to open a workbook");
 }
 
 void SpreadsheetProcessTest::brokenHelpers()
 {
     QFETCH(QByteArray, script);
     QFETCH(bool, failsAtStart);
+    QFETCH(int, startMs);
+    QFETCH(int, fileMs);
+    QFETCH(QByteArray, reason);
     if (!QFileInfo(spreadsheetSettings().python).isExecutable())
         QSKIP("no /usr/bin/python3");
     QVERIFY(dir_.isValid());
     SpreadsheetSettings& s = spreadsheetSettings();
-    s.startMs = 3000;
-    s.fileMs = 2000;
+    s.startMs = startMs;
+    s.fileMs = fileMs;
     s.office = dir_.path() + QStringLiteral("/soffice.bin");  // not there
-    const QString pidFile = s.office + QStringLiteral(".pid");   // where the fakes, handed the office first, write their pid
-    QFile::remove(pidFile);
     if (!script.isEmpty()) {
         s.helperScript = dir_.path() + QStringLiteral("/fake_helper.py");
         QVERIFY(writeText(s.helperScript, script));
@@ -157,16 +189,18 @@ void SpreadsheetProcessTest::brokenHelpers()
         QFAIL("a broken helper served a workbook");
     } catch (const SpreadsheetError& e) {
         QVERIFY(!QByteArray(e.what()).isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(QByteArray(e.what()), reason);
     }
     QCOMPARE(started, !failsAtStart);
     QVERIFY(t.elapsed() < (failsAtStart ? s.startMs : s.startMs + s.fileMs) + 2000);
     QCOMPARE(spreadsheetHelperPid(), 0);
     QCOMPARE(spreadsheetOfficePid(), 0);
-    if (!script.isEmpty()) {
-        QFile f(pidFile);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(goneWithin(f.readAll().toLongLong(), 2000));
-    }
+    // No fake helper is left running (found by its script on the command line, whether or not it got as
+    // far as its first line).
+    if (!script.isEmpty())
+        for (qint64 pid : processesNaming(s.helperScript))
+            QVERIFY(goneWithin(pid, 2000));
 }
 
 void SpreadsheetProcessTest::sweepsFoldersOfRunsThatAreGone()

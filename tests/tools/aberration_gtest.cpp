@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "tools/aberration.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ TEST(Aberration, WrapAngle)
 // An object whose retarded position falls on the Earth, and the Earth on the object itself.
 TEST(Aberration, ZeroDistanceFailsTheCount)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     const double earth[3] = {1.4e11, -3e10, 1e6};
     Main.X[3] = Main.X0[3] = earth[0];
     Main.Y[3] = Main.Y0[3] = earth[1];

@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "tools/moon_check.h"
+#include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ constexpr double kGamma = 6.67259e-11;  // the Dox0 set's constant
 // displaced and moved so that the relative state is the element state and the momentum is zero.
 MoonCheckStart GeocentricStart(double perigee = 180, double node = 270)
 {
-    Main = {};
-    Stat = {};
-    InitConstants();
+    FreshSharedState();
     MassDox0();
     Main.gamma = kGamma;
     const double u = Main.kUgol;

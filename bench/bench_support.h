@@ -1,0 +1,22 @@
+#pragma once
+// The start that the benchmarks driving the workbench share: the platform, the message boxes answered
+// and printed, the program folder of this build, and the workbench started as the program starts it.
+
+#include <QString>
+
+#include <cstdio>
+
+// Makes the application made next run offscreen; with `keepChosen` a platform named in QT_QPA_PLATFORM is
+// kept (to watch the windows while they run). Call before the QApplication is made.
+void UseOffscreenPlatform(bool keepChosen = false);
+
+// The program folder of this build: app/ beside the folder of this program.
+QString BuiltProgramFolder();
+
+// Answers every message box with OK and prints "message: <text>" to `out`.
+void AnswerMessagesWithOk(std::FILE* out = stdout);
+// How many message boxes were answered so far.
+int AnsweredMessages();
+
+// The shared state cleared, then the workbench started (startWorkbench()).
+void StartBenchWorkbench();
