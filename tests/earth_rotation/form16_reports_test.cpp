@@ -17,7 +17,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <erfa.h>
 
@@ -213,11 +213,9 @@ bool Overlap(const Sky& s)
 
 }  // namespace
 
-class Form16ReportsTest : public QObject {
+class Form16ReportsTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     De405Moon moon_;
     Form16* f_ = nullptr;
 
@@ -268,28 +266,19 @@ private slots:
     }
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(prepareProgram());
         const QString jpl = jplFolder();
         QDir().mkpath(ProgramPath(QStringLiteral("JPL")));
         for (const char* f : kFiles) {
             const QString name = QString::fromLatin1(f);
             QVERIFY(QFile::link(jpl + u'/' + name, ProgramPath(QStringLiteral("JPL/") + name)));
         }
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
         startWorkbench();
         click(findByName<QPushButton>(&forms.get<Form1>(), QStringLiteral("Command19")));
         QVERIFY(forms.isLoaded<Form16>());
         f_ = &forms.get<Form16>();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void eclipseOverlapRecords();
     void equinoxRecord();

@@ -16,7 +16,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -156,11 +156,9 @@ void MeeusJulianDate(double jd, int& year, int& month, double& day)
 
 }  // namespace
 
-class Form16TablesTest : public QObject {
+class Form16TablesTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     StandInBook book_;
     Form16* f_ = nullptr;
 
@@ -195,13 +193,9 @@ class Form16TablesTest : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(prepareProgram());
         for (const auto& [name, in] : kInputs)
             makeBook(name.c_str(), AncientTableNamed(name)->sheets);
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
         startWorkbench();
         click(findByName<QPushButton>(&forms.get<Form1>(), QStringLiteral("Command19")));
         QVERIFY(forms.isLoaded<Form16>());
@@ -209,12 +203,7 @@ private slots:
         book_ = StandInBook();
         f_->setTableEngine(&book_);
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void modeSwitches();
     void everyTableChoice();

@@ -22,7 +22,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -97,11 +97,9 @@ void writeNabFile(const std::function<double(int b, int k)>& drift)
 
 }  // namespace
 
-class Form15Test : public QObject {
+class Form15Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form2* f2_ = nullptr;
     Form15* f_ = nullptr;
     QStringList sounds_;
@@ -138,15 +136,11 @@ class Form15Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
+        QVERIFY(prepareProgram());
         sounds_.clear();
         sleeps_ = 0;
         setSoundHook([this](const QString& path) { sounds_ << path; });
         setSleepHook([this](int) { ++sleeps_; });
-        Main = {};
-        Stat = {};
         startWorkbench();
         QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
@@ -158,12 +152,9 @@ private slots:
     }
     void cleanup()
     {
-        forms.resetForTests();
-        JplClose();
+        endProgram();
         setSoundHook({});
         setSleepHook({});
-        messages_.reset();
-        folder_.reset();
     }
 
     void openedWithDefaultsAndPlan();

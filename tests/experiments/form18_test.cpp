@@ -15,7 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -64,11 +64,9 @@ int PairColumn(int k, int p, int q)
 
 }  // namespace
 
-class Form18Test : public QObject {
+class Form18Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form18* f_ = nullptr;
 
     // The plan type options 1..4.
@@ -146,12 +144,7 @@ class Form18Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         QPushButton* plans = findByName<QPushButton>(&forms.get<Form1>(), "Command21");
         QVERIFY(plans && plans->isEnabled());
         plans->click();
@@ -160,12 +153,7 @@ private slots:
         QVERIFY(f_->isVisible());
         f_->Picture1->keepRecord(true);
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaults();
     void plans_data();

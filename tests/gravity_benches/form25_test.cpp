@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -66,11 +66,9 @@ void ClickSoon(QAbstractButton* b)
 
 }  // namespace
 
-class Form25Test : public QObject {
+class Form25Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form25* f_ = nullptr;
 
     template <typename T = QLineEdit>
@@ -92,12 +90,7 @@ class Form25Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         // The default parameter set's gravitational constant and masses.
         Main.gamma = 6.67259e-11;
         MassDox0();
@@ -112,9 +105,7 @@ private slots:
     void cleanup()
     {
         Main.kodStop = 1;
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
+        endProgram();
     }
 
     void defaults();

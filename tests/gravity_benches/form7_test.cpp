@@ -20,7 +20,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,11 +90,9 @@ QColor BodyColour(int b)
 
 }  // namespace
 
-class Form7Test : public QObject {
+class Form7Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form2* f2_ = nullptr;
     Form7* f_ = nullptr;
 
@@ -132,24 +130,13 @@ class Form7Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         click(forms.get<Form1>().Command1);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
         f2_ = &forms.get<Form2>();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void opensFromTheModelWindow();
     void setUpOnCircularOrbits();

@@ -11,7 +11,7 @@
 #include "model/Form23.h"
 #include "platform/forms.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -38,11 +38,9 @@ Settings current()
 
 }  // namespace
 
-class Form23Test : public QObject {
+class Form23Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form2* f2_ = nullptr;
 
     Form23& open()
@@ -59,22 +57,11 @@ class Form23Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         f2_ = &forms.show<Form2>();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void opensWithTheModelDefaults();
     void formulaPutsItsCoefficients_data();

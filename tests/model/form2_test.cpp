@@ -18,7 +18,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -63,21 +63,9 @@ QByteArray readBytes(const QString& relative)
 
 }  // namespace
 
-class Form2Test : public QObject {
+class Form2Test : public FormTest<Form2> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form2* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
-    void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
     void start() { QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton); }
     // "Остановить" pressed when the windows next process their events (the run then makes one output
     // interval).
@@ -89,12 +77,7 @@ class Form2Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         Form1& f1 = forms.get<Form1>();
         QTest::mouseClick(f1.Command1, Qt::LeftButton);  // "К моделированию"
@@ -103,13 +86,7 @@ private slots:
         QVERIFY(f_->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaultsAndLoad();
     void scaleAndMap();

@@ -13,7 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -44,11 +44,9 @@ public:
 
 }  // namespace
 
-class Form10Test : public QObject {
+class Form10Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form10* f_ = nullptr;
 
     QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
@@ -73,12 +71,7 @@ class Form10Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         Main.gamma = 66.7259e-12;  // the gravitational constant of the startup window's default set
         Form1& form1 = forms.get<Form1>();
         QPushButton* open = findByName<QPushButton>(&form1, "Command20");
@@ -88,12 +81,7 @@ private slots:
         f_ = &forms.get<Form10>();
         QVERIFY(QTest::qWaitForWindowExposed(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaultsAndLoad();
     void dates_data();

@@ -15,7 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,11 +111,9 @@ QByteArray Record(int year, int day, const char* mon, double hours, double ra, d
 
 }  // namespace
 
-class SourcesTest : public QObject {
+class SourcesTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form10* f_ = nullptr;
 
     QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
@@ -142,20 +140,11 @@ class SourcesTest : public QObject {
 
 private slots:
     void init() {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         Main.gamma = 66.7259e-12;
         openForm10();
     }
-    void cleanup() {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void perturbationTablesFilledByTheLoad();
     void perturbationWindows();

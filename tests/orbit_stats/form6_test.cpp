@@ -14,7 +14,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -80,23 +80,9 @@ QByteArray trendFile(double jd0, int n, double step, const std::function<double(
 
 }  // namespace
 
-class Form6Test : public QObject {
+class Form6Test : public FormTest<Form6> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form6* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
-    QString text(const QString& name) { return control<QLineEdit>(name)->text(); }
-    void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
-    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     QString lastMessage() const { return messages_->messages.empty() ? QString() : messages_->messages.back().text; }
     double number(const QString& name)
     {
@@ -108,12 +94,7 @@ class Form6Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
@@ -123,12 +104,7 @@ private slots:
         QVERIFY(f_->isVisible());
         QVERIFY(f_->width() <= 1366 && f_->height() <= 768 - 30);
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void loadingFromTheThreeSources();
     void loadingLimitsAndDisplayChanges();

@@ -15,7 +15,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/text_boxes.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form12.h"
 #include "tools/Form14.h"
 
@@ -60,30 +60,17 @@ int checkStartsShown(QWidget* window)
 
 }  // namespace
 
-class WindowBoxesTest : public QObject {
+class WindowBoxesTest : public WindowTest {
     Q_OBJECT
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
 
     QStringList messageTexts() const { return messages_->texts(); }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-    }
+    void init() { QVERIFY(startProgram()); }
     void cleanup()
     {
         Main.kodStop = 1;
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
+        endProgram();
     }
 
     void numbersShowTheirStart();

@@ -10,7 +10,7 @@
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form11.h"
 
 #include <erfa.h>
@@ -71,11 +71,9 @@ double ErfaAberrationL(double pnat[3], double v[3], double s)
 
 }  // namespace
 
-class Form11Test : public QObject {
+class Form11Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form11* f_ = nullptr;
 
     template <typename T>
@@ -110,12 +108,7 @@ class Form11Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         DefaultSetLoaded();
         Form1& f1 = forms.get<Form1>();
         QPushButton* open = findByName<QPushButton>(&f1, "Command24");
@@ -126,12 +119,7 @@ private slots:
         QVERIFY(f_->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaults();
     void receiverAberrationOfTheSun();
