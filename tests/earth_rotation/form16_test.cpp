@@ -83,15 +83,7 @@ class Form16Test : public FormTest<Form16> {
             click(name);
         QCOMPARE(b->isChecked(), on);
     }
-    void open()
-    {
-        QPushButton* button = findByName<QPushButton>(&forms.get<Form1>(), "Command19");
-        QVERIFY(button && button->isEnabled());
-        button->click();
-        QVERIFY(forms.isLoaded<Form16>());
-        f_ = &forms.get<Form16>();
-        QVERIFY(f_->isVisible());
-    }
+    void open() { QVERIFY(openFrom(&forms.get<Form1>(), "Command19")); }
     // Runs `action` at the first opportunity inside the run the next click starts (the loop lets events
     // through at least every 20 ms).
     void duringRun(std::function<void()> action)

@@ -97,11 +97,10 @@ void writeNabFile(const std::function<double(int b, int k)>& drift)
 
 }  // namespace
 
-class Form15Test : public WindowTest {
+class Form15Test : public FormTest<Form15> {
     Q_OBJECT
 
     Form2* f2_ = nullptr;
-    Form15* f_ = nullptr;
     QStringList sounds_;
     int sleeps_ = 0;
 
@@ -145,10 +144,7 @@ private slots:
         QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
         f2_ = &forms.get<Form2>();
-        click(f2_, "Command10");  // "К плану"
-        QVERIFY(forms.isLoaded<Form15>());
-        f_ = &forms.get<Form15>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(f2_, "Command10"));  // "К плану"
     }
     void cleanup()
     {

@@ -64,10 +64,8 @@ int PairColumn(int k, int p, int q)
 
 }  // namespace
 
-class Form18Test : public WindowTest {
+class Form18Test : public FormTest<Form18> {
     Q_OBJECT
-
-    Form18* f_ = nullptr;
 
     // The plan type options 1..4.
     QRadioButton* typeOption(int type)
@@ -145,12 +143,7 @@ private slots:
     void init()
     {
         QVERIFY(startProgram());
-        QPushButton* plans = findByName<QPushButton>(&forms.get<Form1>(), "Command21");
-        QVERIFY(plans && plans->isEnabled());
-        plans->click();
-        QVERIFY(forms.isLoaded<Form18>());
-        f_ = &forms.get<Form18>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command21"));
         f_->Picture1->keepRecord(true);
     }
     void cleanup() { endProgram(); }

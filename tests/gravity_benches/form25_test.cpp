@@ -66,10 +66,8 @@ void ClickSoon(QAbstractButton* b)
 
 }  // namespace
 
-class Form25Test : public WindowTest {
+class Form25Test : public FormTest<Form25> {
     Q_OBJECT
-
-    Form25* f_ = nullptr;
 
     template <typename T = QLineEdit>
     T* c(const char* name)
@@ -95,12 +93,7 @@ private slots:
         Main.gamma = 6.67259e-11;
         MassDox0();
         Main.mSol = Main.mPl[0];
-        QPushButton* open = findByName<QPushButton>(&forms.get<Form1>(), "Command27");
-        QVERIFY(open && open->isEnabled());
-        open->click();
-        QVERIFY(forms.isLoaded<Form25>());
-        f_ = &forms.get<Form25>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command27"));
     }
     void cleanup()
     {

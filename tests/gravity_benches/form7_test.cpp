@@ -90,19 +90,12 @@ QColor BodyColour(int b)
 
 }  // namespace
 
-class Form7Test : public WindowTest {
+class Form7Test : public FormTest<Form7> {
     Q_OBJECT
 
     Form2* f2_ = nullptr;
-    Form7* f_ = nullptr;
 
-    void open()
-    {
-        QTest::mouseClick(f2_->Command7, Qt::LeftButton);
-        QVERIFY(forms.isLoaded<Form7>());
-        f_ = &forms.get<Form7>();
-        QVERIFY(f_->isVisible());
-    }
+    void open() { QVERIFY(openFrom(f2_, "Command7")); }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void setUp() { click(f_->Command1); }
     void iterate() { click(f_->Command3); }

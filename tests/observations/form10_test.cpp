@@ -44,10 +44,8 @@ public:
 
 }  // namespace
 
-class Form10Test : public WindowTest {
+class Form10Test : public FormTest<Form10> {
     Q_OBJECT
-
-    Form10* f_ = nullptr;
 
     QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
     QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
@@ -73,12 +71,7 @@ private slots:
     {
         QVERIFY(startProgram());
         Main.gamma = 66.7259e-12;  // the gravitational constant of the startup window's default set
-        Form1& form1 = forms.get<Form1>();
-        QPushButton* open = findByName<QPushButton>(&form1, "Command20");
-        QVERIFY(open && open->isEnabled());
-        QTest::mouseClick(open, Qt::LeftButton);
-        QVERIFY(forms.isLoaded<Form10>());
-        f_ = &forms.get<Form10>();
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command20"));
         QVERIFY(QTest::qWaitForWindowExposed(f_));
     }
     void cleanup() { endProgram(); }

@@ -98,10 +98,7 @@ private slots:
         LoadInitialState();
         QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
-        QTest::mouseClick(findByName<QPushButton>(&forms.get<Form2>(), "Command3"), Qt::LeftButton);  // "К статистике"
-        QVERIFY(forms.isLoaded<Form6>());
-        f_ = &forms.get<Form6>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form2>(), "Command3"));  // "К статистике"
         QVERIFY(f_->width() <= 1366 && f_->height() <= 768 - 30);
     }
     void cleanup() { endProgram(); }
@@ -645,7 +642,19 @@ void Form6Test::shortModelRunAsAUserWould()
     Form2& f2 = forms.get<Form2>();
     findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
     findByName<QLineEdit>(&f2, "Text40")->setText("1802");
+    // The run is stopped ("Остановить") as soon as its file holds the three records that make the three
+    // groups of one the fit below needs.
+    QTimer stop;
+    stop.setInterval(0);
+    connect(&stop, &QTimer::timeout, &f2, [&] {
+        if (FileRecords("Plan0/Txt1/Orvane1Ras1.txt").size() >= 3) {
+            stop.stop();
+            QTest::mouseClick(findByName<QPushButton>(&f2, "Command4"), Qt::LeftButton);
+        }
+    });
+    stop.start();
     QTest::mouseClick(findByName<QPushButton>(&f2, "Command1"), Qt::LeftButton);
+    stop.stop();
     const QByteArray bytes = readFile("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(bytes.count('\n') > 5, "the run wrote no orbit records");
     setText("Text28", "0");

@@ -2,6 +2,7 @@
 // What every window test sets up and drives: the program started in a fresh copy of its folder with every
 // message box answered and recorded, and a window's controls found by name and set as a user sets them.
 
+#include "platform/forms.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractButton>
@@ -64,6 +65,23 @@ protected:
     }
     void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
     void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
+    // The window under test opened as a user opens it: the push button `button` of `from` clicked with the
+    // mouse. f_ is then that window, loaded and shown; else it is nullptr, with a warning.
+    Window* openFrom(QWidget* from, const QString& button)
+    {
+        f_ = nullptr;
+        QPushButton* b = findByName<QPushButton>(from, button);
+        if (!b || !b->isEnabled()) {
+            qWarning("openFrom: %s cannot be clicked", qPrintable(button));
+            return nullptr;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+        if (!forms.isLoaded<Window>() || !forms.get<Window>().isVisible()) {
+            qWarning("openFrom: %s did not open %s", qPrintable(button), Window::staticMetaObject.className());
+            return nullptr;
+        }
+        return f_ = &forms.get<Window>();
+    }
     // A mouse click on the push button of f_ (or of `parent`).
     void click(const QString& name, QObject* parent = nullptr)
     {

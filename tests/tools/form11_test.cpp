@@ -71,10 +71,8 @@ double ErfaAberrationL(double pnat[3], double v[3], double s)
 
 }  // namespace
 
-class Form11Test : public WindowTest {
+class Form11Test : public FormTest<Form11> {
     Q_OBJECT
-
-    Form11* f_ = nullptr;
 
     template <typename T>
     T* c(const QString& name)
@@ -110,13 +108,7 @@ private slots:
     {
         QVERIFY(startProgram());
         DefaultSetLoaded();
-        Form1& f1 = forms.get<Form1>();
-        QPushButton* open = findByName<QPushButton>(&f1, "Command24");
-        QVERIFY(open && open->isEnabled());
-        open->click();
-        QVERIFY(forms.isLoaded<Form11>());
-        f_ = &forms.get<Form11>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command24"));
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
     void cleanup() { endProgram(); }

@@ -55,10 +55,9 @@ double vectorAngleArcsec(const std::array<double, 3>& a, const std::array<double
 
 }  // namespace
 
-class Form12Test : public WindowTest {
+class Form12Test : public FormTest<Form12> {
     Q_OBJECT
 
-    Form12* f_ = nullptr;
 
     void setDate(const QString& day, const QString& month, const QString& year)
     {
@@ -97,10 +96,7 @@ private slots:
     void init()
     {
         QVERIFY(startProgram());
-        findByName<QPushButton>(&forms.get<Form1>(), "Command22")->click();
-        QVERIFY(forms.isLoaded<Form12>());
-        f_ = &forms.get<Form12>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command22"));
     }
     void cleanup() { endProgram(); }
 

@@ -43,10 +43,9 @@ double wrapPi(double a)
 
 }  // namespace
 
-class Form14Test : public WindowTest {
+class Form14Test : public FormTest<Form14> {
     Q_OBJECT
 
-    Form14* f_ = nullptr;
 
     // "Начать расчет" with a step of 0, stopped at the first chance, the step then typed in: the boxes show
     // t = 0 and every "Сделать 1 шаг" after it makes one pass at t = 0, step, 2 step ...
@@ -65,10 +64,7 @@ private slots:
     void init()
     {
         QVERIFY(startProgram());
-        findByName<QPushButton>(&forms.get<Form1>(), "Command23")->click();
-        QVERIFY(forms.isLoaded<Form14>());
-        f_ = &forms.get<Form14>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command23"));
     }
     void cleanup() { endProgram(); }
 

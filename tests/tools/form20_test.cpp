@@ -53,10 +53,8 @@ State Slot0(int i)
 
 }  // namespace
 
-class Form20Test : public WindowTest {
+class Form20Test : public FormTest<Form20> {
     Q_OBJECT
-
-    Form20* f_ = nullptr;
 
     template <typename T>
     T* c(const QString& name)
@@ -83,13 +81,7 @@ private slots:
     {
         QVERIFY(startProgram());
         DefaultSetLoaded();
-        Form1& f1 = forms.get<Form1>();
-        QPushButton* open = findByName<QPushButton>(&f1, "Command25");
-        QVERIFY(open && open->isEnabled());
-        open->click();
-        QVERIFY(forms.isLoaded<Form20>());
-        f_ = &forms.get<Form20>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command25"));
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
     void cleanup() { endProgram(); }

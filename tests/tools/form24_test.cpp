@@ -77,10 +77,9 @@ std::array<double, 3> mul(double m[3][3], const std::array<double, 3>& v)
 
 }  // namespace
 
-class Form24Test : public WindowTest {
+class Form24Test : public FormTest<Form24> {
     Q_OBJECT
 
-    Form24* f_ = nullptr;
     QString jpl_;
 
     void setDate(const QString& day, const QString& month, const QString& year)
@@ -112,10 +111,7 @@ private slots:
         jpl_ = jplFolder();
         if (!jpl_.isEmpty())
             SetJplFolder(std::filesystem::path(QFile::encodeName(jpl_).toStdString()));
-        findByName<QPushButton>(&forms.get<Form1>(), "Command26")->click();
-        QVERIFY(forms.isLoaded<Form24>());
-        f_ = &forms.get<Form24>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command26"));
     }
     void cleanup() { endProgram(); }
 
