@@ -642,8 +642,10 @@ void Form6Test::shortModelRunAsAUserWould()
     Form2& f2 = forms.get<Form2>();
     findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
     findByName<QLineEdit>(&f2, "Text40")->setText("1802");
-    // The run is stopped ("Остановить") as soon as its file holds the three records that make the three
-    // groups of one the fit below needs.
+    // Steps near an apsis of a hundredth of the step (not the default thousandth), and the run stopped
+    // ("Остановить") as soon as its file holds the three records that make the three groups of one the fit
+    // below needs.
+    findByName<QLineEdit>(&f2, "Text39")->setText("100");
     QTimer stop;
     stop.setInterval(0);
     connect(&stop, &QTimer::timeout, &f2, [&] {
