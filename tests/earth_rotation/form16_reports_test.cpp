@@ -213,14 +213,11 @@ bool Overlap(const Sky& s)
 
 }  // namespace
 
-class Form16ReportsTest : public WindowTest {
+class Form16ReportsTest : public FormTest<Form16> {
     Q_OBJECT
 
     De405Moon moon_;
-    Form16* f_ = nullptr;
 
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
     void command(int n) { click(findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n))); }
     void tick(int n, bool on)
@@ -228,13 +225,7 @@ class Form16ReportsTest : public WindowTest {
         if (check(n)->isChecked() != on)
             click(check(n));
     }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const auto& m : messages_->messages)
-            t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
     // A "JPL2" run of `steps` steps from the date, ET1 - UT typed as Delta T, ET2 - UT typed 0.
     void run(const QString& day, int steps)
     {

@@ -156,27 +156,17 @@ void MeeusJulianDate(double jd, int& year, int& month, double& day)
 
 }  // namespace
 
-class Form16TablesTest : public WindowTest {
+class Form16TablesTest : public FormTest<Form16> {
     Q_OBJECT
 
     StandInBook book_;
-    Form16* f_ = nullptr;
 
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
     QLabel* label(int n) { return findByName<QLabel>(f_, QStringLiteral("Label%1").arg(n)); }
-    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
     QRadioButton* option4(int i) { return option(QStringLiteral("Option4(%1)").arg(i)); }
     QRadioButton* option9(int i) { return option(QStringLiteral("Option9(%1)").arg(i)); }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
     void command(int n) { click(findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n))); }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const auto& m : messages_->messages)
-            t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
     void makeBook(const char* name, int sheets)
     {
         QVERIFY(WriteFile(ProgramPath(QStringLiteral("Tab/%1.xls").arg(QString::fromLatin1(name))),

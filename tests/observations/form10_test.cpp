@@ -47,10 +47,6 @@ public:
 class Form10Test : public FormTest<Form10> {
     Q_OBJECT
 
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
-    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
     QStringList texts() const
     {
         QStringList t;

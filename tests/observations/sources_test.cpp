@@ -111,20 +111,10 @@ QByteArray Record(int year, int day, const char* mon, double hours, double ra, d
 
 }  // namespace
 
-class SourcesTest : public WindowTest {
+class SourcesTest : public FormTest<Form10> {
     Q_OBJECT
 
-    Form10* f_ = nullptr;
-
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
-    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& m : messages_->messages) t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
     void openForm10() {
         Form1& form1 = forms.get<Form1>();
         QTest::mouseClick(findByName<QPushButton>(&form1, "Command20"), Qt::LeftButton);

@@ -65,6 +65,11 @@ protected:
     }
     void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
     void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
+    // The numbered controls of f_ ("Text5", "Check2", "Command1") and an option button by name.
+    QLineEdit* text(int n) { return control<QLineEdit>(QStringLiteral("Text%1").arg(n)); }
+    QCheckBox* check(int n) { return control<QCheckBox>(QStringLiteral("Check%1").arg(n)); }
+    QPushButton* command(int n) { return control<QPushButton>(QStringLiteral("Command%1").arg(n)); }
+    QRadioButton* option(const QString& name) { return control<QRadioButton>(name); }
     // The window under test opened as a user opens it: the push button `button` of `from` clicked with the
     // mouse. f_ is then that window, loaded and shown; else it is nullptr, with a warning.
     Window* openFrom(QWidget* from, const QString& button)
