@@ -4,7 +4,6 @@
 
 #include "app/workbench.h"
 #include "core/calendar.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
@@ -20,8 +19,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 

@@ -5,7 +5,6 @@
 // The weight window: a weight save and a drift file viewed and saved.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/plans.h"
 #include "core/regression.h"
@@ -35,7 +34,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 

@@ -35,7 +35,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
 

@@ -26,7 +26,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -62,7 +61,6 @@ public:
         });
     }
 };
-
 
 }  // namespace
 

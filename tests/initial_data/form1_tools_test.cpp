@@ -3,7 +3,6 @@
 // refusals of each of them.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
@@ -28,7 +27,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
 

@@ -33,7 +33,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 

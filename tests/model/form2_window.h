@@ -5,7 +5,6 @@
 // openWindow() and endProgram() from its init() and cleanup().
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
@@ -22,8 +21,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 class Form2Window : public FormTest<Form2> {
 protected:

@@ -24,8 +24,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
 // A table that gives the computed place of the body shifted by 2" in longitude.

@@ -29,7 +29,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 #include <set>
 
 namespace {

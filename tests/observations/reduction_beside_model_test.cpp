@@ -3,7 +3,6 @@
 // meanwhile, goes on with its own epochs. While the reduction runs, the model does not go on.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
@@ -19,8 +18,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 

@@ -28,7 +28,6 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace {
 

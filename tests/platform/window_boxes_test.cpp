@@ -3,7 +3,6 @@
 // for wrong data instead of filling boxes with infinities and NaN (any such text stops the test loudly).
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/stat_state.h"
@@ -28,7 +27,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 

@@ -50,7 +50,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {

@@ -22,7 +22,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -57,7 +56,6 @@ double vectorAngleArcsec(const std::array<double, 3>& a, const std::array<double
 
 class Form12Test : public FormTest<Form12> {
     Q_OBJECT
-
 
     void setDate(const QString& day, const QString& month, const QString& year)
     {

@@ -20,12 +20,10 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
 
 // Kepler's equation solved to the last digit for the mean anomaly from perihelion.
 double eccentricAnomaly(double M, double e)
@@ -45,7 +43,6 @@ double wrapPi(double a)
 
 class Form14Test : public FormTest<Form14> {
     Q_OBJECT
-
 
     // "Начать расчет" with a step of 0, stopped at the first chance, the step then typed in: the boxes show
     // t = 0 and every "Сделать 1 шаг" after it makes one pass at t = 0, step, 2 step ...

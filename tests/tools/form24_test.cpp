@@ -27,7 +27,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -57,7 +56,6 @@ QString jplFolder()
     const QString program = QStringLiteral(ORVANE_PROGRAM_DIR "/JPL");
     return hasFiles(program) ? program : QString();
 }
-
 
 // Angle between two vectors, arcseconds.
 double angleArcsec(const std::array<double, 3>& a, const std::array<double, 3>& b)
