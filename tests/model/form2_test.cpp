@@ -17,8 +17,8 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
+#include "tests/model/form2_window.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -62,29 +62,16 @@ QByteArray readBytes(const QString& relative)
 
 }  // namespace
 
-class Form2Test : public FormTest<Form2> {
+class Form2Test : public Form2Window {
     Q_OBJECT
 
-    void start() { QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton); }
+    void start() { click("Command1"); }
     // "Остановить" pressed when the windows next process their events (the run then makes one output
     // interval).
-    void stopSoon()
-    {
-        QTimer::singleShot(0, f_, [this] { QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton); });
-    }
+    void stopSoon() { stopAt(1); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(startProgram());
-        LoadInitialState();
-        Form1& f1 = forms.get<Form1>();
-        QTest::mouseClick(f1.Command1, Qt::LeftButton);  // "К моделированию"
-        QVERIFY(forms.isLoaded<Form2>());
-        f_ = &forms.get<Form2>();
-        QVERIFY(f_->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(f_));
-    }
+    void init() { openWindow(); }
     void cleanup() { endProgram(); }
 
     void defaultsAndLoad();

@@ -28,8 +28,7 @@ protected:
     {
         QVERIFY(startProgram());
         LoadInitialState();
-        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
-        f_ = &forms.get<Form2>();
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command1"));  // "К моделированию"
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
 
