@@ -109,10 +109,8 @@ class Form15Test : public FormTest<Form15> {
     }
     QLineEdit* box(const QString& name) { return control<QLineEdit>(f_, name); }
     void setBox(const QString& name, const QString& text) { box(name)->setText(text); }
-    void click(QObject* form, const QString& name) { QTest::mouseClick(control<QPushButton>(form, name), Qt::LeftButton); }
-    void click(const QString& name) { click(f_, name); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(f_, name)->setChecked(on); }
-    void choose(const QString& name) { control<QRadioButton>(f_, name)->setChecked(true); }
+    using FormTest::click;
+    void click(QObject* form, const QString& name) { click(name, form); }
     QStringList messageTexts() const
     {
         QStringList t;
