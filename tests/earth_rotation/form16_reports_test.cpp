@@ -17,7 +17,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <erfa.h>
 
@@ -213,16 +213,11 @@ bool Overlap(const Sky& s)
 
 }  // namespace
 
-class Form16ReportsTest : public QObject {
+class Form16ReportsTest : public FormTest<Form16> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     De405Moon moon_;
-    Form16* f_ = nullptr;
 
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
     void command(int n) { click(findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n))); }
     void tick(int n, bool on)
@@ -230,13 +225,7 @@ class Form16ReportsTest : public QObject {
         if (check(n)->isChecked() != on)
             click(check(n));
     }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const auto& m : messages_->messages)
-            t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
     // A "JPL2" run of `steps` steps from the date, ET1 - UT typed as Delta T, ET2 - UT typed 0.
     void run(const QString& day, int steps)
     {
@@ -268,28 +257,19 @@ private slots:
     }
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(prepareProgram());
         const QString jpl = jplFolder();
         QDir().mkpath(ProgramPath(QStringLiteral("JPL")));
         for (const char* f : kFiles) {
             const QString name = QString::fromLatin1(f);
             QVERIFY(QFile::link(jpl + u'/' + name, ProgramPath(QStringLiteral("JPL/") + name)));
         }
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
         startWorkbench();
         click(findByName<QPushButton>(&forms.get<Form1>(), QStringLiteral("Command19")));
         QVERIFY(forms.isLoaded<Form16>());
         f_ = &forms.get<Form16>();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void eclipseOverlapRecords();
     void equinoxRecord();

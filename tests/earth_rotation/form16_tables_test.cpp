@@ -16,7 +16,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -156,29 +156,17 @@ void MeeusJulianDate(double jd, int& year, int& month, double& day)
 
 }  // namespace
 
-class Form16TablesTest : public QObject {
+class Form16TablesTest : public FormTest<Form16> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     StandInBook book_;
-    Form16* f_ = nullptr;
 
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
     QLabel* label(int n) { return findByName<QLabel>(f_, QStringLiteral("Label%1").arg(n)); }
-    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
     QRadioButton* option4(int i) { return option(QStringLiteral("Option4(%1)").arg(i)); }
     QRadioButton* option9(int i) { return option(QStringLiteral("Option9(%1)").arg(i)); }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
     void command(int n) { click(findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n))); }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const auto& m : messages_->messages)
-            t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
     void makeBook(const char* name, int sheets)
     {
         QVERIFY(WriteFile(ProgramPath(QStringLiteral("Tab/%1.xls").arg(QString::fromLatin1(name))),
@@ -195,13 +183,9 @@ class Form16TablesTest : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
+        QVERIFY(prepareProgram());
         for (const auto& [name, in] : kInputs)
             makeBook(name.c_str(), AncientTableNamed(name)->sheets);
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
         startWorkbench();
         click(findByName<QPushButton>(&forms.get<Form1>(), QStringLiteral("Command19")));
         QVERIFY(forms.isLoaded<Form16>());
@@ -209,12 +193,7 @@ private slots:
         book_ = StandInBook();
         f_->setTableEngine(&book_);
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void modeSwitches();
     void everyTableChoice();

@@ -16,7 +16,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -38,17 +38,6 @@
 
 namespace {
 
-QString indexed(const QString& name, int i) { return name + u'(' + QString::number(i) + u')'; }
-
-// Clicks a check box or an option button on its indicator, as a user does.
-void clickIndicator(QAbstractButton* b)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    const auto element = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(element, &opt, b).center());
-}
-
 const char* const kDe405Files[] = {"header.405", "ascp1980.405", "ascp2000.405", "ascp2020.405"};
 
 bool hasDe405(const QString& dir)
@@ -69,37 +58,13 @@ QString de405Folder()
     return hasDe405(program) ? program : QString();
 }
 
-double number(QLineEdit* box)
-{
-    double v = 0;
-    if (!box || !ParseNumber(box->text(), v))
-        return NAN;
-    return v;
-}
-
 const QString kTwoLines = QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)");
 
 }  // namespace
 
-class Form16Test : public QObject {
+class Form16Test : public FormTest<Form16> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form16* f_ = nullptr;
-
-    template <typename T = QLineEdit>
-    T* control(const QString& name, QObject* parent = nullptr)
-    {
-        return findByName<T>(parent ? parent : f_, name);
-    }
-    void set(const QString& name, const QString& text)
-    {
-        QLineEdit* box = control(name);
-        QVERIFY(box);
-        box->clear();
-        typeText(box, text);
-    }
     void click(const QString& name, QObject* parent = nullptr)
     {
         QAbstractButton* b = control<QAbstractButton>(name, parent);
@@ -118,15 +83,7 @@ class Form16Test : public QObject {
             click(name);
         QCOMPARE(b->isChecked(), on);
     }
-    void open()
-    {
-        QPushButton* button = findByName<QPushButton>(&forms.get<Form1>(), "Command19");
-        QVERIFY(button && button->isEnabled());
-        button->click();
-        QVERIFY(forms.isLoaded<Form16>());
-        f_ = &forms.get<Form16>();
-        QVERIFY(f_->isVisible());
-    }
+    void open() { QVERIFY(openFrom(&forms.get<Form1>(), "Command19")); }
     // Runs `action` at the first opportunity inside the run the next click starts (the loop lets events
     // through at least every 20 ms).
     void duringRun(std::function<void()> action)
@@ -137,21 +94,10 @@ class Form16Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         open();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaultsAndLoad();
     void dateButtons_data();

@@ -4,7 +4,6 @@
 
 #include "app/workbench.h"
 #include "core/calendar.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
@@ -12,7 +11,7 @@
 #include "earth_rotation/Form17.h"
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,20 +20,7 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-QString indexed(const QString& name, int i) { return name + u'(' + QString::number(i) + u')'; }
-
-// Clicks a check box or an option button on its indicator, as a user does.
-void clickIndicator(QAbstractButton* b)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    const auto element = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(element, &opt, b).center());
-}
 
 // The laws, epochs and diameters that "Задать значения" stores.
 struct Laws {
@@ -56,26 +42,10 @@ double noonOfJanuary1(int year)
 
 }  // namespace
 
-class Form17Test : public QObject {
+class Form17Test : public FormTest<Form17> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form16* sky_ = nullptr;
-    Form17* f_ = nullptr;
-
-    template <typename T = QLineEdit>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void set(const QString& name, const QString& text)
-    {
-        QLineEdit* box = control(name);
-        QVERIFY(box);
-        box->clear();
-        typeText(box, text);
-    }
     // Opens the simulator from the startup window, then the ET - UT window from the simulator.
     void openBoth()
     {
@@ -93,22 +63,8 @@ class Form17Test : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { QVERIFY(startProgram()); }
+    void cleanup() { endProgram(); }
 
     void defaultsAppliedBySimulatorLoad();
     void presetsAndSigns_data();

@@ -5,7 +5,6 @@
 // The weight window: a weight save and a drift file viewed and saved.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/plans.h"
 #include "core/regression.h"
@@ -22,7 +21,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -35,7 +34,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -97,13 +95,10 @@ void writeNabFile(const std::function<double(int b, int k)>& drift)
 
 }  // namespace
 
-class Form15Test : public QObject {
+class Form15Test : public FormTest<Form15> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form2* f2_ = nullptr;
-    Form15* f_ = nullptr;
     QStringList sounds_;
     int sleeps_ = 0;
 
@@ -114,10 +109,8 @@ class Form15Test : public QObject {
     }
     QLineEdit* box(const QString& name) { return control<QLineEdit>(f_, name); }
     void setBox(const QString& name, const QString& text) { box(name)->setText(text); }
-    void click(QObject* form, const QString& name) { QTest::mouseClick(control<QPushButton>(form, name), Qt::LeftButton); }
-    void click(const QString& name) { click(f_, name); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(f_, name)->setChecked(on); }
-    void choose(const QString& name) { control<QRadioButton>(f_, name)->setChecked(true); }
+    using FormTest::click;
+    void click(QObject* form, const QString& name) { click(name, form); }
     QStringList messageTexts() const
     {
         QStringList t;
@@ -138,32 +131,22 @@ class Form15Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
+        QVERIFY(prepareProgram());
         sounds_.clear();
         sleeps_ = 0;
         setSoundHook([this](const QString& path) { sounds_ << path; });
         setSleepHook([this](int) { ++sleeps_; });
-        Main = {};
-        Stat = {};
         startWorkbench();
         QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
         f2_ = &forms.get<Form2>();
-        click(f2_, "Command10");  // "К плану"
-        QVERIFY(forms.isLoaded<Form15>());
-        f_ = &forms.get<Form15>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(f2_, "Command10"));  // "К плану"
     }
     void cleanup()
     {
-        forms.resetForTests();
-        JplClose();
+        endProgram();
         setSoundHook({});
         setSleepHook({});
-        messages_.reset();
-        folder_.reset();
     }
 
     void openedWithDefaultsAndPlan();

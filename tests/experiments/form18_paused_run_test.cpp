@@ -13,8 +13,8 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "tests/model/form2_window.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -25,60 +25,12 @@
 
 #include <memory>
 
-namespace {
-
-QStringList records(const QString& relative)
-{
-    QFile f(ProgramPath(relative));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(5);
-}
-
-}  // namespace
-
-class Form18PausedRunTest : public QObject {
+class Form18PausedRunTest : public Form2Window {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form2* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    void stopAt(int n)
-    {
-        if (n <= 1) {
-            QTimer::singleShot(0, f_, [this] { click("Command4"); });
-            return;
-        }
-        QTimer::singleShot(0, f_, [this, n] { stopAt(n - 1); });
-    }
-
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        LoadInitialState();
-        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
-        f_ = &forms.get<Form2>();
-        QVERIFY(QTest::qWaitForWindowActive(f_));
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { openWindow(); }
+    void cleanup() { endProgram(); }
 
     void planWorkDuringAPausedRun();
 };
@@ -93,7 +45,7 @@ void Form18PausedRunTest::planWorkDuringAPausedRun()
     click("Command1");
     QCOMPARE(Main.God, 1803);
     QVERIFY(Stat.kmax != 16);  // the plan below changes it
-    const QStringList straight = records("Plan0/Txt1/Orvane1Ras1.txt");
+    const QStringList straight = FileRecords("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
 
     stopAt(40);
@@ -117,7 +69,7 @@ void Form18PausedRunTest::planWorkDuringAPausedRun()
     f_->activateWindow();
     click("Command5");  // "Продолжить"
     QCOMPARE(Main.God, 1803);
-    QCOMPARE(records("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QCOMPARE(FileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
     QVERIFY(messages_->messages.empty());
 }
 

@@ -15,7 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -64,12 +64,8 @@ int PairColumn(int k, int p, int q)
 
 }  // namespace
 
-class Form18Test : public QObject {
+class Form18Test : public FormTest<Form18> {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form18* f_ = nullptr;
 
     // The plan type options 1..4.
     QRadioButton* typeOption(int type)
@@ -146,26 +142,11 @@ class Form18Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        QPushButton* plans = findByName<QPushButton>(&forms.get<Form1>(), "Command21");
-        QVERIFY(plans && plans->isEnabled());
-        plans->click();
-        QVERIFY(forms.isLoaded<Form18>());
-        f_ = &forms.get<Form18>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(startProgram());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command21"));
         f_->Picture1->keepRecord(true);
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaults();
     void plans_data();

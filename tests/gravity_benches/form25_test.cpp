@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -66,12 +66,8 @@ void ClickSoon(QAbstractButton* b)
 
 }  // namespace
 
-class Form25Test : public QObject {
+class Form25Test : public FormTest<Form25> {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form25* f_ = nullptr;
 
     template <typename T = QLineEdit>
     T* c(const char* name)
@@ -92,29 +88,17 @@ class Form25Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         // The default parameter set's gravitational constant and masses.
         Main.gamma = 6.67259e-11;
         MassDox0();
         Main.mSol = Main.mPl[0];
-        QPushButton* open = findByName<QPushButton>(&forms.get<Form1>(), "Command27");
-        QVERIFY(open && open->isEnabled());
-        open->click();
-        QVERIFY(forms.isLoaded<Form25>());
-        f_ = &forms.get<Form25>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command27"));
     }
     void cleanup()
     {
         Main.kodStop = 1;
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
+        endProgram();
     }
 
     void defaults();

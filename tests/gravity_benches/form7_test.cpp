@@ -20,7 +20,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -35,7 +35,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -90,21 +89,12 @@ QColor BodyColour(int b)
 
 }  // namespace
 
-class Form7Test : public QObject {
+class Form7Test : public FormTest<Form7> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form2* f2_ = nullptr;
-    Form7* f_ = nullptr;
 
-    void open()
-    {
-        QTest::mouseClick(f2_->Command7, Qt::LeftButton);
-        QVERIFY(forms.isLoaded<Form7>());
-        f_ = &forms.get<Form7>();
-        QVERIFY(f_->isVisible());
-    }
+    void open() { QVERIFY(openFrom(f2_, "Command7")); }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     void setUp() { click(f_->Command1); }
     void iterate() { click(f_->Command3); }
@@ -132,24 +122,13 @@ class Form7Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         click(forms.get<Form1>().Command1);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
         f2_ = &forms.get<Form2>();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void opensFromTheModelWindow();
     void setUpOnCircularOrbits();

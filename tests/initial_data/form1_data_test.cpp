@@ -12,7 +12,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -39,11 +39,6 @@
 #include <string>
 
 namespace {
-
-QString indexed(const QString& name, int i)
-{
-    return name + u'(' + QString::number(i) + u')';
-}
 
 // The folder of the DE405 files that the build's set-up wrote, if any.
 QString builtJplFolder()
@@ -98,20 +93,9 @@ std::map<std::pair<double, int>, De405Row> referenceValues()
 
 }  // namespace
 
-class Form1DataTest : public QObject {
+class Form1DataTest : public FormTest<Form1> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form1* f_ = nullptr;
-
-    template <typename T = QLineEdit>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    QString text(const QString& name) { return control(name)->text(); }
-    void setText(const QString& name, const QString& t) { control(name)->setText(t); }
     void press(const QString& name)
     {
         QPushButton* b = control<QPushButton>(name);
@@ -131,13 +115,7 @@ class Form1DataTest : public QObject {
         setText("Text33", QString::number(month));
         setText("Text32", day);
     }
-    QStringList messageTexts() const
-    {
-        QStringList l;
-        for (const auto& m : messages_->messages)
-            l << m.text + QStringLiteral(" | ") + m.title;
-        return l;
-    }
+    QStringList messageTexts() const { return messages_->texts(); }
     // Copies DE405's files from the build into the program folder of the test.
     bool provideDe405()
     {
@@ -169,22 +147,11 @@ class Form1DataTest : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         f_ = &forms.get<Form1>();
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void opensWithTheDefaultSet();
     void elementSets_data();

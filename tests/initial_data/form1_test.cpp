@@ -10,7 +10,7 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -26,7 +26,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -63,35 +62,11 @@ public:
     }
 };
 
-// Clicks a check box or an option button on its indicator, as a user does.
-void clickIndicator(QAbstractButton* b)
-{
-    QVERIFY(b);
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    const auto element = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(element, &opt, b).center());
-}
-
-QString indexed(const QString& name, int i)
-{
-    return name + u'(' + QString::number(i) + u')';
-}
-
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public FormTest<Form1> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form1* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
     QCheckBox* bodyBox(int i) { return control<QCheckBox>(indexed("Check2", i)); }
     QRadioButton* bodyOption(int i) { return control<QRadioButton>(indexed("Option1", i)); }
 
@@ -107,23 +82,12 @@ class Form1Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         QVERIFY(forms.isLoaded<Form1>());
         f_ = &forms.get<Form1>();
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void startupDefaults();
     void bodySwitches_data();

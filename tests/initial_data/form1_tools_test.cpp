@@ -3,7 +3,6 @@
 // refusals of each of them.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
@@ -14,7 +13,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,19 +27,8 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 namespace {
-
-QString indexed(const QString& name, int i) { return name + u'(' + QString::number(i) + u')'; }
-
-double number(QLineEdit* box)
-{
-    double v = 0;
-    if (!box || !ParseNumber(box->text(), v))
-        return NAN;
-    return v;
-}
 
 // The momentum of the Sun and the included bodies, per axis, from the initial data.
 std::array<double, 3> Momentum()
@@ -57,18 +45,9 @@ std::array<double, 3> Momentum()
 
 }  // namespace
 
-class Form1ToolsTest : public QObject {
+class Form1ToolsTest : public FormTest<Form1> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form1* f_ = nullptr;
-
-    template <typename T = QLineEdit>
-    T* control(const QString& name, QObject* parent = nullptr)
-    {
-        return findByName<T>(parent ? parent : f_, name);
-    }
     void click(const QString& name, QObject* parent = nullptr)
     {
         QPushButton* b = control<QPushButton>(name, parent);
@@ -78,25 +57,13 @@ class Form1ToolsTest : public QObject {
     }
     void start()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         f_ = &forms.get<Form1>();
-    }
-    void stop()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
     }
 
 private slots:
     void init() { start(); }
-    void cleanup() { stop(); }
+    void cleanup() { endProgram(); }
 
     void orbitCheckOfMercury();
     void centreOfMassAndSunVelocity();
@@ -411,7 +378,7 @@ void Form1ToolsTest::refusals()
          "Введите правильно данные", "Orvane7", [] { return Main.VXsys == 0 && Main.VX[1] == Main.VX0[1]; }},
     };
     for (const Case& c : cases) {
-        stop();
+        endProgram();
         start();
         const auto before = vx0();
         c.act(*this);

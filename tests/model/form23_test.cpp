@@ -3,7 +3,6 @@
 // opening again after an apply.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
@@ -11,15 +10,13 @@
 #include "model/Form23.h"
 #include "platform/forms.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -38,11 +35,9 @@ Settings current()
 
 }  // namespace
 
-class Form23Test : public QObject {
+class Form23Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form2* f2_ = nullptr;
 
     Form23& open()
@@ -59,22 +54,11 @@ class Form23Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         f2_ = &forms.show<Form2>();
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void opensWithTheModelDefaults();
     void formulaPutsItsCoefficients_data();

@@ -20,7 +20,7 @@ private slots:
         openWindow();
         setText("Text40", "1801");  // one year from 1.5 January 1801
     }
-    void cleanup() { closeWindow(); }
+    void cleanup() { endProgram(); }
 
     void simulatorRunFollowsTheChosenTheory()
     {

@@ -17,8 +17,8 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
+#include "tests/model/form2_window.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -33,7 +33,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -63,53 +62,17 @@ QByteArray readBytes(const QString& relative)
 
 }  // namespace
 
-class Form2Test : public QObject {
+class Form2Test : public Form2Window {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form2* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
-    void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
-    void start() { QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton); }
+    void start() { click("Command1"); }
     // "Остановить" pressed when the windows next process their events (the run then makes one output
     // interval).
-    void stopSoon()
-    {
-        QTimer::singleShot(0, f_, [this] { QTest::mouseClick(control<QPushButton>("Command4"), Qt::LeftButton); });
-    }
+    void stopSoon() { stopAt(1); }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        LoadInitialState();
-        Form1& f1 = forms.get<Form1>();
-        QTest::mouseClick(f1.Command1, Qt::LeftButton);  // "К моделированию"
-        QVERIFY(forms.isLoaded<Form2>());
-        f_ = &forms.get<Form2>();
-        QVERIFY(f_->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(f_));
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { openWindow(); }
+    void cleanup() { endProgram(); }
 
     void defaultsAndLoad();
     void scaleAndMap();

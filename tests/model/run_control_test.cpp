@@ -14,7 +14,7 @@ class RunControlTest : public Form2Window {
 
 private slots:
     void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
+    void cleanup() { endProgram(); }
 
     void stoppedAndContinuedWritesTheSameFile();
     void nc0StepsMakesExactlyThatMany();
@@ -34,7 +34,7 @@ void RunControlTest::stoppedAndContinuedWritesTheSameFile()
     setText("Text39", "100");
     click("Command1");
     QCOMPARE(Main.God, 1803);
-    const QStringList straight = RunFileRecords("Plan0/Txt1/Orvane1Ras1.txt");
+    const QStringList straight = FileRecords("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
     QCOMPARE(control<QLineEdit>("Text44")->text(), QStringLiteral("1802"));  // the last output interval
     QCOMPARE(control<QLineEdit>("Text34")->text(), QString::number(Stat.Nobor));
@@ -51,7 +51,7 @@ void RunControlTest::stoppedAndContinuedWritesTheSameFile()
     QVERIFY(Main.God < 1803);
     click("Command5");
     QCOMPARE(Main.God, 1803);
-    QCOMPARE(RunFileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QCOMPARE(FileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
     QCOMPARE(messages_->messages.size(), std::size_t(0));
 }
 
@@ -62,13 +62,13 @@ void RunControlTest::nc0StepsMakesExactlyThatMany()
     stopAt(1);
     click("Command1");
     QCOMPARE(Main.Tmod, 1000 * 3600.0);
-    QCOMPARE(RunFileRecords("Dat/Orvane1XYZ1.txt", 4).size(), 1);
+    QCOMPARE(FileRecords("Dat/Orvane1XYZ1.txt", 4).size(), 1);
     Main.LongRel[1] = 100;  // no fine step before longitude 0 in these steps
     setText("Text37", "10");
     click("Command2");
     QCOMPARE(Main.Tmod, 1010 * 3600.0);
     QCOMPARE(Main.kodStop, int16_t(1));
-    QCOMPARE(RunFileRecords("Dat/Orvane1XYZ1.txt", 4).size(), 2);  // its one output interval
+    QCOMPARE(FileRecords("Dat/Orvane1XYZ1.txt", 4).size(), 2);  // its one output interval
     setText("Text37", "0");
     click("Command2");
     QCOMPARE(messages_->messages.size(), std::size_t(1));

@@ -32,7 +32,7 @@ class RunDisplayTest : public Form2Window {
 
 private slots:
     void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
+    void cleanup() { endProgram(); }
 
     void testTextChangesOnlyWhatIsShown();
     void stoppedRunShowsItsLastInterval();
@@ -62,7 +62,7 @@ void RunDisplayTest::testTextChangesOnlyWhatIsShown()
         click("Command1");
         QCOMPARE(messages_->messages.size(), std::size_t(0));
         QCOMPARE(Main.kodStop, int16_t(1));
-        files[ticked] = RunFileRecords(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(ticked + 1));
+        files[ticked] = FileRecords(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(ticked + 1));
         QCOMPARE(text("Text14"), NumTextQ(Main.JD));
         QCOMPARE(text("Text34"), NumTextQ(Stat.Nobor));
         QCOMPARE(text("Text19"), NumTextQ(EnergyPercent()));

@@ -13,7 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,8 +23,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -44,17 +42,9 @@ public:
 
 }  // namespace
 
-class Form10Test : public QObject {
+class Form10Test : public FormTest<Form10> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form10* f_ = nullptr;
-
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
-    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
     QStringList texts() const
     {
         QStringList t;
@@ -73,27 +63,12 @@ class Form10Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         Main.gamma = 66.7259e-12;  // the gravitational constant of the startup window's default set
-        Form1& form1 = forms.get<Form1>();
-        QPushButton* open = findByName<QPushButton>(&form1, "Command20");
-        QVERIFY(open && open->isEnabled());
-        QTest::mouseClick(open, Qt::LeftButton);
-        QVERIFY(forms.isLoaded<Form10>());
-        f_ = &forms.get<Form10>();
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command20"));
         QVERIFY(QTest::qWaitForWindowExposed(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaultsAndLoad();
     void dates_data();

@@ -18,7 +18,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -29,7 +29,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 #include <set>
 
 namespace {
@@ -119,11 +118,9 @@ QByteArray ObsRecord(int year, int day, const char* mon, double hours, double ra
 
 }  // namespace
 
-class Form13Test : public QObject {
+class Form13Test : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
     Form10* f10_ = nullptr;
     Form13* f_ = nullptr;
 
@@ -149,12 +146,7 @@ class Form13Test : public QObject {
 
 private slots:
     void init() {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         Main.gamma = 66.7259e-12;
         Form1& form1 = forms.get<Form1>();
         QTest::mouseClick(findByName<QPushButton>(&form1, "Command20"), Qt::LeftButton);
@@ -163,11 +155,7 @@ private slots:
         f_ = &forms.get<Form13>();
         QVERIFY(QTest::qWaitForWindowExposed(f_));
     }
-    void cleanup() {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void openingBuildsThePlanAndTheTemplate();
     void factorCounts_data();

@@ -3,15 +3,14 @@
 // meanwhile, goes on with its own epochs. While the reduction runs, the model does not go on.
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
 #include "observations/Form10.h"
 #include "platform/forms.h"
+#include "tests/model/form2_window.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,8 +18,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -63,11 +60,8 @@ void clickAt(int n, QPushButton* button)
 
 }  // namespace
 
-class ReductionBesideModelTest : public QObject {
+class ReductionBesideModelTest : public Form2Window {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
 
     template <typename T>
     static T* control(QWidget* form, const QString& name)
@@ -78,33 +72,11 @@ class ReductionBesideModelTest : public QObject {
     {
         QTest::mouseClick(control<QPushButton>(form, name), Qt::LeftButton);
     }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const auto& m : messages_->messages) t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        LoadInitialState();
-        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
-        QVERIFY(QTest::qWaitForWindowActive(&forms.get<Form2>()));
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { openWindow(); }
+    void cleanup() { endProgram(); }
 
     void stoppedModelRunGoesOnAsIfUninterrupted();
 };

@@ -15,7 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +28,6 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -111,22 +110,10 @@ QByteArray Record(int year, int day, const char* mon, double hours, double ra, d
 
 }  // namespace
 
-class SourcesTest : public QObject {
+class SourcesTest : public FormTest<Form10> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form10* f_ = nullptr;
-
-    QLineEdit* text(int n) { return findByName<QLineEdit>(f_, QStringLiteral("Text%1").arg(n)); }
-    QPushButton* command(int n) { return findByName<QPushButton>(f_, QStringLiteral("Command%1").arg(n)); }
-    QCheckBox* check(int n) { return findByName<QCheckBox>(f_, QStringLiteral("Check%1").arg(n)); }
-    QRadioButton* option(const QString& name) { return findByName<QRadioButton>(f_, name); }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& m : messages_->messages) t << m.text + QStringLiteral(" | ") + m.title;
-        return t;
-    }
+    QStringList texts() const { return messages_->texts(); }
     void openForm10() {
         Form1& form1 = forms.get<Form1>();
         QTest::mouseClick(findByName<QPushButton>(&form1, "Command20"), Qt::LeftButton);
@@ -142,20 +129,11 @@ class SourcesTest : public QObject {
 
 private slots:
     void init() {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         Main.gamma = 66.7259e-12;
         openForm10();
     }
-    void cleanup() {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void perturbationTablesFilledByTheLoad();
     void perturbationWindows();

@@ -14,7 +14,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
 #include "tests/model/initial_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -80,23 +80,9 @@ QByteArray trendFile(double jd0, int n, double step, const std::function<double(
 
 }  // namespace
 
-class Form6Test : public QObject {
+class Form6Test : public FormTest<Form6> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form6* f_ = nullptr;
-
-    template <typename T>
-    T* control(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    void setText(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
-    QString text(const QString& name) { return control<QLineEdit>(name)->text(); }
-    void choose(const QString& name) { control<QRadioButton>(name)->setChecked(true); }
-    void tick(const QString& name, bool on) { control<QCheckBox>(name)->setChecked(on); }
-    void click(const QString& name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     QString lastMessage() const { return messages_->messages.empty() ? QString() : messages_->messages.back().text; }
     double number(const QString& name)
     {
@@ -108,27 +94,14 @@ class Form6Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         LoadInitialState();
         QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
         QVERIFY(forms.isLoaded<Form2>());
-        QTest::mouseClick(findByName<QPushButton>(&forms.get<Form2>(), "Command3"), Qt::LeftButton);  // "К статистике"
-        QVERIFY(forms.isLoaded<Form6>());
-        f_ = &forms.get<Form6>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form2>(), "Command3"));  // "К статистике"
         QVERIFY(f_->width() <= 1366 && f_->height() <= 768 - 30);
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void loadingFromTheThreeSources();
     void loadingLimitsAndDisplayChanges();
@@ -669,7 +642,21 @@ void Form6Test::shortModelRunAsAUserWould()
     Form2& f2 = forms.get<Form2>();
     findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
     findByName<QLineEdit>(&f2, "Text40")->setText("1802");
+    // Steps near an apsis of a hundredth of the step (not the default thousandth), and the run stopped
+    // ("Остановить") as soon as its file holds the three records that make the three groups of one the fit
+    // below needs.
+    findByName<QLineEdit>(&f2, "Text39")->setText("100");
+    QTimer stop;
+    stop.setInterval(0);
+    connect(&stop, &QTimer::timeout, &f2, [&] {
+        if (FileRecords("Plan0/Txt1/Orvane1Ras1.txt").size() >= 3) {
+            stop.stop();
+            QTest::mouseClick(findByName<QPushButton>(&f2, "Command4"), Qt::LeftButton);
+        }
+    });
+    stop.start();
     QTest::mouseClick(findByName<QPushButton>(&f2, "Command1"), Qt::LeftButton);
+    stop.stop();
     const QByteArray bytes = readFile("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(bytes.count('\n') > 5, "the run wrote no orbit records");
     setText("Text28", "0");

@@ -3,7 +3,6 @@
 // for wrong data instead of filling boxes with infinities and NaN (any such text stops the test loudly).
 
 #include "app/workbench.h"
-#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/stat_state.h"
@@ -15,7 +14,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/text_boxes.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form12.h"
 #include "tools/Form14.h"
 
@@ -28,7 +27,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -60,30 +58,17 @@ int checkStartsShown(QWidget* window)
 
 }  // namespace
 
-class WindowBoxesTest : public QObject {
+class WindowBoxesTest : public WindowTest {
     Q_OBJECT
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
 
     QStringList messageTexts() const { return messages_->texts(); }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-    }
+    void init() { QVERIFY(startProgram()); }
     void cleanup()
     {
         Main.kodStop = 1;
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
+        endProgram();
     }
 
     void numbersShowTheirStart();

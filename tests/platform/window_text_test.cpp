@@ -35,7 +35,7 @@
 #include "tools/Form14.h"
 #include "tools/Form20.h"
 #include "tools/Form24.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -50,7 +50,6 @@
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -189,28 +188,12 @@ std::pair<const char*, std::function<QWidget*()>> Opener(const char* name)
 
 }  // namespace
 
-class WindowTextTest : public QObject {
+class WindowTextTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-    }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void init() { QVERIFY(startProgram()); }
+    void cleanup() { endProgram(); }
 
     void everyWindowShowsItsCaptionsWhole_data();
     void everyWindowShowsItsCaptionsWhole();

@@ -5,11 +5,12 @@
 #include "platform/text_file.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+
+#include <filesystem>
+#include <system_error>
 
 void typeText(QWidget* widget, const QString& text)
 {
@@ -75,25 +76,48 @@ MsgRecorder::~MsgRecorder()
     setMsgAnswerer(std::move(previous_));
 }
 
+namespace {
+
+// The shipped tree (without its build file), copied once per test program; every program folder of a test
+// is then one plain recursive copy of it. Neither copy syncs to the disk: the folders are thrown away.
+const QString& PristineProgramFolder()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+#ifdef ORVANE_SOURCE_DATA_DIR
+        namespace fs = std::filesystem;
+        const fs::path source(ORVANE_SOURCE_DATA_DIR);
+        std::error_code ec;
+        if (!dir.isValid() || !fs::is_directory(source, ec))
+            return QString();
+        const fs::path to = QFile::encodeName(dir.path()).toStdString();
+        for (const fs::directory_entry& e : fs::directory_iterator(source, ec)) {
+            if (e.path().filename() == "CMakeLists.txt")
+                continue;
+            fs::copy(e.path(), to / e.path().filename(), fs::copy_options::recursive, ec);
+            if (ec)
+                return QString();
+        }
+        return ec ? QString() : dir.path();
+#else
+        return QString();
+#endif
+    }();
+    return path;
+}
+
+}  // namespace
+
 TempProgramFolder::TempProgramFolder()
 {
-#ifdef ORVANE_SOURCE_DATA_DIR
-    const QDir source(QStringLiteral(ORVANE_SOURCE_DATA_DIR));
-    valid_ = dir_.isValid() && source.exists();
-    QDirIterator it(source.path(), QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (valid_ && it.hasNext()) {
-        const QString from = it.next();
-        const QString rel = source.relativeFilePath(from);
-        if (rel == u"CMakeLists.txt")
-            continue;
-        const QString to = dir_.filePath(rel);
-        if (it.fileInfo().isDir())
-            valid_ = QDir().mkpath(to);
-        else
-            valid_ = QDir().mkpath(QFileInfo(to).path()) && QFile::copy(from, to);
-    }
-#endif
+    namespace fs = std::filesystem;
+    const QString& pristine = PristineProgramFolder();
+    std::error_code ec;
+    valid_ = dir_.isValid() && !pristine.isEmpty();
+    if (valid_)
+        fs::copy(QFile::encodeName(pristine).toStdString(), QFile::encodeName(dir_.path()).toStdString(),
+                 fs::copy_options::recursive, ec);
+    valid_ = valid_ && !ec;
     if (valid_)
         setProgramFolder(dir_.path());
 }

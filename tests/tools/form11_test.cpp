@@ -10,7 +10,7 @@
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form11.h"
 
 #include <erfa.h>
@@ -24,7 +24,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -71,27 +70,15 @@ double ErfaAberrationL(double pnat[3], double v[3], double s)
 
 }  // namespace
 
-class Form11Test : public QObject {
+class Form11Test : public FormTest<Form11> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form11* f_ = nullptr;
-
-    template <typename T>
-    T* c(const QString& name)
-    {
-        return findByName<T>(f_, name);
-    }
-    QLineEdit* box(const char* name) { return c<QLineEdit>(name); }
-    void click(const char* name) { c<QAbstractButton>(name)->click(); }
-    void setText(const char* name, const QString& text) { box(name)->setText(text); }
     // Ticks only the object `n` (0..10).
     void object(int n)
     {
         for (int i = 0; i <= 10; ++i)
             if (i != 3)
-                c<QCheckBox>(QStringLiteral("Check1(%1)").arg(i))->setChecked(i == n);
+                control<QCheckBox>(QStringLiteral("Check1(%1)").arg(i))->setChecked(i == n);
     }
     // "Найти параметры", then iterations until the light time settles.
     void findAndSettle()
@@ -110,28 +97,12 @@ class Form11Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         DefaultSetLoaded();
-        Form1& f1 = forms.get<Form1>();
-        QPushButton* open = findByName<QPushButton>(&f1, "Command24");
-        QVERIFY(open && open->isEnabled());
-        open->click();
-        QVERIFY(forms.isLoaded<Form11>());
-        f_ = &forms.get<Form11>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command24"));
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaults();
     void receiverAberrationOfTheSun();
@@ -148,12 +119,12 @@ void Form11Test::defaults()
 {
     QCOMPARE(f_->windowTitle(),
              QString("Компоненты аберрации (обратный отсчет в эклиптических координатах)   Orvane7m         форма 11"));
-    QVERIFY(c<QCheckBox>("Check1(2)")->isChecked());
-    QVERIFY(!c<QCheckBox>("Check1(3)")->isEnabled());
-    QCOMPARE(box("Text6")->text(), QString("1000"));
-    QCOMPARE(box("Text11")->text(), QString("Text11"));
+    QVERIFY(control<QCheckBox>("Check1(2)")->isChecked());
+    QVERIFY(!control<QCheckBox>("Check1(3)")->isEnabled());
+    QCOMPARE(control("Text6")->text(), QString("1000"));
+    QCOMPARE(control("Text11")->text(), QString("Text11"));
     QCOMPARE(Main.Masht, 2e10);
-    c<QScrollBar>("HScroll1")->setValue(15);
+    control<QScrollBar>("HScroll1")->setValue(15);
     QCOMPARE(findByName<QLabel>(f_, "Label23")->text(), QString("Масштаб = 1,5 млн.км/см"));
     QCOMPARE(Main.Masht, 1.5e9);
 
@@ -167,9 +138,9 @@ void Form11Test::defaults()
     QVERIFY(y < 0 && std::fabs(x) < 0.05 * std::fabs(y));  // mean longitude 270°
     QVERIFY(Main.Y[2] > 0);
     // With the theory's longitudes the boxes show them in [0, 360).
-    c<QCheckBox>("Check2")->setChecked(true);
+    control<QCheckBox>("Check2")->setChecked(true);
     click("Command1");
-    const double l3 = Num(box("Text1"));
+    const double l3 = Num(control("Text1"));
     QVERIFY(l3 >= 0 && l3 < 360);
     QVERIFY(std::fabs(l3 - 100.46) < 0.1);
 }
@@ -182,7 +153,7 @@ void Form11Test::receiverAberrationOfTheSun()
     Main.Ncentr = 13;
     object(0);
     setText("Text6", "1");
-    c<QCheckBox>("Check2")->setChecked(true);
+    control<QCheckBox>("Check2")->setChecked(true);
     click("Command1");
     click("Command3");
     QVERIFY(messages_->messages.empty());
@@ -240,10 +211,10 @@ void Form11Test::aYearOfSteps()
     object(0);
     setText("Text6", "1");
     setText("Text9", "5");
-    c<QRadioButton>("Option4")->click();  // the sweep
+    control<QRadioButton>("Option4")->click();  // the sweep
     std::vector<double> apr;
     std::size_t limit = 74;
-    connect(box("Text23"), &QLineEdit::textChanged, f_, [&] {
+    connect(control("Text23"), &QLineEdit::textChanged, f_, [&] {
         apr.push_back(f_->iteration().AprL * kArcsecPerDeg);
         if (apr.size() == 2) {
             // Presses that would start a second loop inside the running one are refused.
@@ -265,15 +236,15 @@ void Form11Test::aYearOfSteps()
     QVERIFY2(lo >= -20.85 && hi <= -20.15, qPrintable(QString("%1 %2").arg(lo).arg(hi)));
     QVERIFY(hi - lo > 0.5);  // perihelion and aphelion both passed
     QCOMPARE(f_->sweepStart(), 2451545.0);
-    QCOMPARE(box("Text43")->text(), QString("2001"));
+    QCOMPARE(control("Text43")->text(), QString("2001"));
 
     // "Продолжить" goes on by the same step; "JD=JD0" puts the start date back.
     limit = 76;
     click("Command7");
     QCOMPARE(apr.size(), size_t(76));
     click("Command8");
-    QCOMPARE(box("Text43")->text(), QString("2000"));
-    QCOMPARE(box("Text23")->text(), QString("1,5"));
+    QCOMPARE(control("Text43")->text(), QString("2000"));
+    QCOMPARE(control("Text23")->text(), QString("1,5"));
 
     QCOMPARE(Main.Yint, before.Yint);
     QCOMPARE(Main.Tmod, before.Tmod);
@@ -339,7 +310,7 @@ void Form11Test::theMoonSelectedElsewhere()
     Main.Nvyb = 11;
     Main.kodMoon = 0;
     setText("Text6", "1");
-    c<QCheckBox>("Check2")->setChecked(true);
+    control<QCheckBox>("Check2")->setChecked(true);
     click("Command1");
     QVERIFY2(messages_->messages.empty(), messages_->messages.empty() ? "" : qPrintable(messages_->messages.front().text));
     QCOMPARE(Main.Nvyb, 11);
@@ -355,7 +326,7 @@ void Form11Test::theMoonSelectedElsewhere()
     const AberrIteration& it = f_->iteration();
     QVERIFY2(std::fabs(Wrap(it.Lreal - Lon(p))) < 3, qPrintable(QString("%1 %2").arg(it.Lreal).arg(Lon(p))));
     QVERIFY2(std::fabs(it.Breal - lat) < 1, qPrintable(QString("%1 %2").arg(it.Breal).arg(lat)));
-    QVERIFY(std::fabs(Num(box("Text30")) * 1e6 / dist - 1) < 0.03);
+    QVERIFY(std::fabs(Num(control("Text30")) * 1e6 / dist - 1) < 0.03);
     const double v = std::hypot(Main.VX0[11] - Main.VX0[3], Main.VY0[11] - Main.VY0[3], Main.VZ0[11] - Main.VZ0[3]);
     QVERIFY2(v > 900 && v < 1100, qPrintable(QString::number(v)));
     QVERIFY(std::fabs(it.T - dist / Main.Vsv) < 0.05);
@@ -395,23 +366,23 @@ void Form11Test::failures()
         if (e == "find") {
             click("Command1");
         } else if (e.startsWith("tick:")) {
-            c<QCheckBox>(QStringLiteral("Check1(%1)").arg(e.mid(5)))->setChecked(true);
+            control<QCheckBox>(QStringLiteral("Check1(%1)").arg(e.mid(5)))->setChecked(true);
         } else if (e.startsWith("untick:")) {
-            c<QCheckBox>(QStringLiteral("Check1(%1)").arg(e.mid(7)))->setChecked(false);
+            control<QCheckBox>(QStringLiteral("Check1(%1)").arg(e.mid(7)))->setChecked(false);
         } else if (e.startsWith("nvyb:")) {
             Main.Nvyb = e.mid(5).toInt();
         } else if (e.startsWith("click:")) {
-            c<QAbstractButton>(e.mid(6))->click();
+            control<QAbstractButton>(e.mid(6))->click();
         } else {
-            box(e.section('=', 0, 0).toUtf8().constData())->setText(e.section('=', 1));
+            control(e.section('=', 0, 0).toUtf8().constData())->setText(e.section('=', 1));
         }
     }
     QVERIFY(messages_->messages.empty());
-    const QString t10 = box("Text10")->text();
-    c<QPushButton>(button)->click();
+    const QString t10 = control("Text10")->text();
+    control<QPushButton>(button)->click();
     QCOMPARE(messages_->messages.size(), size_t(1));
     QCOMPARE(messages_->messages.front().text, message);
-    QCOMPARE(box("Text10")->text(), t10);  // no iteration counted
+    QCOMPARE(control("Text10")->text(), t10);  // no iteration counted
     if (message == "Введите правильно дату")
         QCOMPARE(Main.JD, jd);
     if (edits.contains("tick:4"))

@@ -9,7 +9,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form12.h"
 
 #include <QLabel>
@@ -22,20 +22,11 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180 / kPi;
-
-double number(QLineEdit* box)
-{
-    double v = 0;
-    if (!ParseNumber(box->text(), v))
-        qWarning("not a number: %s", qPrintable(box->text()));
-    return v;
-}
 
 // Greenwich mean sidereal time (IAU 1982) of a Julian date of universal time, radians.
 double gmst(double jdUt)
@@ -63,12 +54,8 @@ double vectorAngleArcsec(const std::array<double, 3>& a, const std::array<double
 
 }  // namespace
 
-class Form12Test : public QObject {
+class Form12Test : public FormTest<Form12> {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form12* f_ = nullptr;
 
     void setDate(const QString& day, const QString& month, const QString& year)
     {
@@ -106,23 +93,10 @@ class Form12Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        findByName<QPushButton>(&forms.get<Form1>(), "Command22")->click();
-        QVERIFY(forms.isLoaded<Form12>());
-        f_ = &forms.get<Form12>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(startProgram());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command22"));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void loadDefaults();
     void localTimes_data();

@@ -9,7 +9,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form14.h"
 
 #include <QCheckBox>
@@ -20,19 +20,10 @@
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-double number(QLineEdit* box)
-{
-    double v = 0;
-    if (!ParseNumber(box->text(), v))
-        qWarning("not a number: %s", qPrintable(box->text()));
-    return v;
-}
 
 // Kepler's equation solved to the last digit for the mean anomaly from perihelion.
 double eccentricAnomaly(double M, double e)
@@ -50,12 +41,8 @@ double wrapPi(double a)
 
 }  // namespace
 
-class Form14Test : public QObject {
+class Form14Test : public FormTest<Form14> {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form14* f_ = nullptr;
 
     // "Начать расчет" with a step of 0, stopped at the first chance, the step then typed in: the boxes show
     // t = 0 and every "Сделать 1 шаг" after it makes one pass at t = 0, step, 2 step ...
@@ -73,23 +60,10 @@ class Form14Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
-        findByName<QPushButton>(&forms.get<Form1>(), "Command23")->click();
-        QVERIFY(forms.isLoaded<Form14>());
-        f_ = &forms.get<Form14>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(startProgram());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command23"));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void exactGeometryOverARevolution_data();
     void exactGeometryOverARevolution();

@@ -11,7 +11,7 @@
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form11.h"
 #include "tools/Form20.h"
 
@@ -53,12 +53,8 @@ State Slot0(int i)
 
 }  // namespace
 
-class Form20Test : public QObject {
+class Form20Test : public FormTest<Form20> {
     Q_OBJECT
-
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form20* f_ = nullptr;
 
     template <typename T>
     T* c(const QString& name)
@@ -83,28 +79,12 @@ class Form20Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         DefaultSetLoaded();
-        Form1& f1 = forms.get<Form1>();
-        QPushButton* open = findByName<QPushButton>(&f1, "Command25");
-        QVERIFY(open && open->isEnabled());
-        open->click();
-        QVERIFY(forms.isLoaded<Form20>());
-        f_ = &forms.get<Form20>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command25"));
         QVERIFY(QTest::qWaitForWindowActive(f_));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void defaults();
     void handOff_data();

@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
-#include "tests/support/test_support.h"
+#include "tests/support/window_test.h"
 #include "tools/Form24.h"
 
 #include <QDir>
@@ -27,7 +27,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -58,14 +57,6 @@ QString jplFolder()
     return hasFiles(program) ? program : QString();
 }
 
-double number(QLineEdit* box)
-{
-    double v = 0;
-    if (!ParseNumber(box->text(), v))
-        qWarning("not a number: %s", qPrintable(box->text()));
-    return v;
-}
-
 // Angle between two vectors, arcseconds.
 double angleArcsec(const std::array<double, 3>& a, const std::array<double, 3>& b)
 {
@@ -84,12 +75,9 @@ std::array<double, 3> mul(double m[3][3], const std::array<double, 3>& v)
 
 }  // namespace
 
-class Form24Test : public QObject {
+class Form24Test : public FormTest<Form24> {
     Q_OBJECT
 
-    std::unique_ptr<TempProgramFolder> folder_;
-    std::unique_ptr<MsgRecorder> messages_;
-    Form24* f_ = nullptr;
     QString jpl_;
 
     void setDate(const QString& day, const QString& month, const QString& year)
@@ -117,27 +105,13 @@ class Form24Test : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<TempProgramFolder>();
-        QVERIFY(folder_->isValid());
-        messages_ = std::make_unique<MsgRecorder>();
-        Main = {};
-        Stat = {};
-        startWorkbench();
+        QVERIFY(startProgram());
         jpl_ = jplFolder();
         if (!jpl_.isEmpty())
             SetJplFolder(std::filesystem::path(QFile::encodeName(jpl_).toStdString()));
-        findByName<QPushButton>(&forms.get<Form1>(), "Command26")->click();
-        QVERIFY(forms.isLoaded<Form24>());
-        f_ = &forms.get<Form24>();
-        QVERIFY(f_->isVisible());
+        QVERIFY(openFrom(&forms.get<Form1>(), "Command26"));
     }
-    void cleanup()
-    {
-        forms.resetForTests();
-        JplClose();
-        messages_.reset();
-        folder_.reset();
-    }
+    void cleanup() { endProgram(); }
 
     void referenceStatesInTheDefaultFrame();
     void precessionAndObliquityOfTheDate_data();
