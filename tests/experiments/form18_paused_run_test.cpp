@@ -40,6 +40,8 @@ void Form18PausedRunTest::planWorkDuringAPausedRun()
     control<QCheckBox>("Check20")->setChecked(true);
     control<QCheckBox>("Check13")->setChecked(true);  // "Vgr=Vsv *": the finite gravity speed
     control<QLineEdit>("Text40")->setText("1802");
+    control<QLineEdit>("Text38")->setText("14400");  // a step of four hours, output every 100 steps
+    control<QLineEdit>("Text37")->setText("100");
     control<QLineEdit>("Text39")->setText("100");
     Main.kodDX = 3;  // the sources retarded from the stored history
     click("Command1");
