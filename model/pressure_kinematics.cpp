@@ -68,18 +68,36 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
     }
     const V4 one = Splat4(1), zero = Splat4(0);
     const V4 three2 = Splat4(3 * h / 2);
-    for (int o = 0; o < kP; o += 4) {
-        const M4 live = Load4(on + o) != zero;
-        const V4 px = Load4(&m.X[o]) - xi, py = Load4(&m.Y[o]) - yi, pz = Load4(&m.Z[o]) - zi;
-        V4 dx = px, dy = py, dz = pz, r = Load4(&w.r0[i][o]);
-        if (w.retard)
-            for (int pass = 0; pass < 2; ++pass) {
-                const V4 T = r * ic, t2 = T * T / 2;
-                dx = T * vxi + px - t2 * hx;
-                dy = T * vyi + py - t2 * hy;
-                dz = T * vzi + pz - t2 * hz;
-                r = Sqrt4(dx * dx + dy * dy + dz * dz);
+    // The geometry of the three vectors of receivers pass by pass, so that their square roots overlap.
+    constexpr int kV = kP / 4;
+    V4 DX[kV], DY[kV], DZ[kV], RR[kV];
+    for (int v = 0; v < kV; ++v) {
+        const int o = 4 * v;
+        DX[v] = Load4(&m.X[o]) - xi;
+        DY[v] = Load4(&m.Y[o]) - yi;
+        DZ[v] = Load4(&m.Z[o]) - zi;
+        RR[v] = Load4(&w.r0[i][o]);
+    }
+    if (w.retard) {
+        V4 PX[kV], PY[kV], PZ[kV];
+        for (int v = 0; v < kV; ++v) {
+            PX[v] = DX[v];
+            PY[v] = DY[v];
+            PZ[v] = DZ[v];
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (int v = 0; v < kV; ++v) {
+                const V4 T = RR[v] * ic, t2 = T * T / 2;
+                DX[v] = T * vxi + PX[v] - t2 * hx;
+                DY[v] = T * vyi + PY[v] - t2 * hy;
+                DZ[v] = T * vzi + PZ[v] - t2 * hz;
+                RR[v] = Sqrt4(DX[v] * DX[v] + DY[v] * DY[v] + DZ[v] * DZ[v]);
             }
+    }
+    for (int v = 0; v < kV; ++v) {
+        const int o = 4 * v;
+        const M4 live = Load4(on + o) != zero;
+        const V4 dx = DX[v], dy = DY[v], dz = DZ[v], r = RR[v];
         const V4 inv = one / Sel4(live, r, one);  // a pair without pull: a finite stand-in
         const V4 T = r * ic;
         const V4 ux = vxi - T * axi, uy = vyi - T * ayi, uz = vzi - T * azi;
