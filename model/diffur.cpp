@@ -11,6 +11,7 @@
 #include "core/stat_state.h"
 #include "model/oto_pair.h"
 #include "model/pressure.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_switches.h"
 #include "model/vec4.h"
 
@@ -425,8 +426,9 @@ using vec4::Abs4;
 using vec4::Sel4;
 
 template <int kLaw, int kPgr>
-__attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i, int stage, bool tables, Lanes& l,
-                                                     double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+__attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i, int stage, bool tables,
+                                                     const double* rKept, Lanes& l, double (&ax)[kP],
+                                                     double (&ay)[kP], double (&az)[kP])
 {
     constexpr bool kLw = kLaw == kLienard;
     const MainState& m = Main;
@@ -453,7 +455,7 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
         const M4 live = wk != zero;
         const V4 dx = Load4(l.dx + o), dy = Load4(l.dy + o), dz = Load4(l.dz + o);
         const V4 r2 = Sel4(live, Load4(l.r2 + o), one);  // a pair without pull: finite stand-ins throughout
-        const V4 R = Sqrt4(r2);
+        const V4 R = rKept != nullptr ? Sel4(live, Load4(rKept + o), one) : Sqrt4(r2);  // the same root
         const V4 q = 1 / (r2 * R);  // as without a law
         const V4 inv = q * r2;      // 1 / R
         V4 ux, uy, uz, vi, vk, vr, ar, vz2{}, axs{}, ays{}, azs{}, dai{};
@@ -658,9 +660,10 @@ __attribute__((always_inline)) inline void HistoryPulls(const FlatBodies& s, con
 }
 
 template <int kGeo, int kLaw>
-__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p, int i,
-                                                   const double* t0, bool tables, Lanes& l, double (&ax)[kP],
-                                                   double (&ay)[kP], double (&az)[kP])
+__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p,
+                                                   const AfterStepGeometry* kept, int i, const double* t0,
+                                                   bool tables, Lanes& l, double (&ax)[kP], double (&ay)[kP],
+                                                   double (&az)[kP])
 {
     if constexpr (kLaw == kNoLaw && (kGeo == 1 || kGeo == 2)) {
         if (g.pow2) {
@@ -668,7 +671,16 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             return;
         }
     }
-    Geometry<kGeo>(s, i, p, t0, l);
+    if (kept != nullptr) {  // the first stage of a law step, at the state the kinematics after the step saw
+        for (int k = 0; k < kP; ++k) {
+            l.dx[k] = kept->dx[i][k];
+            l.dy[k] = kept->dy[i][k];
+            l.dz[k] = kept->dz[i][k];
+            l.r2[k] = l.dx[k] * l.dx[k] + l.dy[k] * l.dy[k] + l.dz[k] * l.dz[k];
+        }
+    } else {
+        Geometry<kGeo>(s, i, p, t0, l);
+    }
     const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
         const double e = g.powE;
@@ -689,15 +701,17 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             az[k] -= l.f[k] * l.dz[k];
         }
     } else if constexpr (kLaw == kLienard) {
-        LawSource<kLienard, 5>(s, i, stage, tables, l, ax, ay, az);
+        const double* rKept = kept != nullptr ? kept->r[i] : nullptr;
+        LawSource<kLienard, 5>(s, i, stage, tables, rKept, l, ax, ay, az);
     } else {
+        const double* rKept = kept != nullptr ? kept->r[i] : nullptr;
         switch (Main.kodPgr) {
-            case 2: LawSource<kScaled, 2>(s, i, stage, tables, l, ax, ay, az); break;
-            case 3: LawSource<kScaled, 3>(s, i, stage, tables, l, ax, ay, az); break;
-            case 4: LawSource<kScaled, 4>(s, i, stage, tables, l, ax, ay, az); break;
-            case 6: LawSource<kScaled, 6>(s, i, stage, tables, l, ax, ay, az); break;
-            case 7: LawSource<kScaled, 7>(s, i, stage, tables, l, ax, ay, az); break;
-            default: LawSource<kScaled, 0>(s, i, stage, tables, l, ax, ay, az); break;
+            case 2: LawSource<kScaled, 2>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 3: LawSource<kScaled, 3>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 4: LawSource<kScaled, 4>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 6: LawSource<kScaled, 6>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 7: LawSource<kScaled, 7>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            default: LawSource<kScaled, 0>(s, i, stage, tables, rKept, l, ax, ay, az); break;
         }
     }
 }
@@ -731,7 +745,13 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     const History h = kGeo == 3 ? TakeHistory(trk) : History{};
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
-    if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
+    // The first stage of a law step starts from the state after the step before, whose geometry the
+    // kinematics after that step worked out by the same arithmetic.
+    const AfterStepGeometry* kept = nullptr;
+    if constexpr (kLaw != kNoLaw && kGeo != 3)
+        if (stage == 1 && !tables) kept = GeometryAfterStep(s, g.ax, g.ay, g.az, g.ic, kGeo != 0, kGeo == 2);
+    if constexpr (kGeo != 0)
+        if (kept == nullptr) InstantTravelTimes(s, t0);
     PairLanes* p = nullptr;
     alignas(64) PairLanes pairs;
     if constexpr (kGeo == 3) {
@@ -747,7 +767,7 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     }
     Lanes l;
     for (int i = 0; i < kB && !done; ++i) {
-        SourceT<kGeo, kLaw>(s, stage, p, i, t0[i], tables, l, ax, ay, az);
+        SourceT<kGeo, kLaw>(s, stage, p, kept, i, t0[i], tables, l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
     for (int k = 0; k < kP; ++k) {

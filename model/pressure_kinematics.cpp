@@ -1,6 +1,7 @@
 #include "model/pressure_kinematics.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/main_state.h"
 #include "model/vec4.h"
@@ -11,6 +12,15 @@ using namespace vec4;
 
 constexpr int kB = 11;  // bodies 0..10
 constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part in no pair)
+
+// The geometry after the last step and what it was worked out from.
+struct Kept {
+    bool valid = false, retard = false, accel = false;
+    double ic = 0;
+    alignas(64) double x[kB], y[kB], z[kB], vx[kB], vy[kB], vz[kB], ax[kB], ay[kB], az[kB];
+    AfterStepGeometry g;
+};
+Kept kept;
 
 // What every row of a step shares.
 struct StepWide {
@@ -98,6 +108,10 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
         const int o = 4 * v;
         const M4 live = Load4(on + o) != zero;
         const V4 dx = DX[v], dy = DY[v], dz = DZ[v], r = RR[v];
+        Store4(&kept.g.dx[i][o], dx);
+        Store4(&kept.g.dy[i][o], dy);
+        Store4(&kept.g.dz[i][o], dz);
+        Store4(&kept.g.r[i][o], r);
         const V4 inv = one / Sel4(live, r, one);  // a pair without pull: a finite stand-in
         const V4 T = r * ic;
         const V4 ux = vxi - T * axi, uy = vyi - T * ayi, uz = vzi - T * azi;
@@ -186,10 +200,40 @@ __attribute__((target_clones("avx2", "default"))) void AllRows()
     w.h = m.dT;
     w.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
     InstantDistances(w.r0);
+    kept.valid = false;
     for (int i = 0; i < kB; ++i) Row(i, w);
+    for (int b = 0; b < kB; ++b) {
+        kept.x[b] = m.X[b];
+        kept.y[b] = m.Y[b];
+        kept.z[b] = m.Z[b];
+        kept.vx[b] = m.VX[b];
+        kept.vy[b] = m.VY[b];
+        kept.vz[b] = m.VZ[b];
+        kept.ax[b] = m.AX[b];
+        kept.ay[b] = m.AY[b];
+        kept.az[b] = m.AZ[b];
+    }
+    kept.retard = w.retard;
+    kept.accel = w.accel;
+    kept.ic = w.ic;
+    kept.valid = true;
 }
 
 }  // namespace
+
+const AfterStepGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay,
+                                           const double* az, double ic, bool retard, bool accel)
+{
+    const Kept& k = kept;
+    if (!k.valid || k.retard != retard || (retard && k.accel != accel)) return nullptr;
+    constexpr std::size_t n = sizeof k.x;
+    const bool same = std::memcmp(&k.ic, &ic, sizeof ic) == 0 && std::memcmp(k.x, s.x, n) == 0 &&
+                      std::memcmp(k.y, s.y, n) == 0 && std::memcmp(k.z, s.z, n) == 0 &&
+                      std::memcmp(k.vx, s.vx, n) == 0 && std::memcmp(k.vy, s.vy, n) == 0 &&
+                      std::memcmp(k.vz, s.vz, n) == 0 && std::memcmp(k.ax, ax, n) == 0 &&
+                      std::memcmp(k.ay, ay, n) == 0 && std::memcmp(k.az, az, n) == 0;
+    return same ? &k.g : nullptr;
+}
 
 void PressureKinematics()
 {
