@@ -212,29 +212,16 @@ __attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, 
 
 // The passes of the stored history work on vectors of four receiver slots, so that the gathers from the
 // history and the selects between the candidate traces stay in registers.
-// The helpers are internal and always inlined into the processor clones, so no 32-byte vector crosses a
-// call whose convention could differ between clones (the compiler's note about that ABI is silenced to
-// the end of the file, where it reports it).
-#pragma GCC diagnostic ignored "-Wpsabi"
-using V4 = double __attribute__((vector_size(32)));
-using M4 = long long __attribute__((vector_size(32)));
+// The helpers (model/vec4.h) are always inlined into the processor clones.
+using vec4::Abs4;
+using vec4::Load4;
+using vec4::M4;
+using vec4::Sel4;
+using vec4::Splat4;
+using vec4::Sqrt4;
+using vec4::Store4;
+using vec4::V4;
 using I4 = int __attribute__((vector_size(16)));
-
-__attribute__((always_inline)) inline V4 Load4(const double* p)
-{
-    V4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-__attribute__((always_inline)) inline void Store4(double* p, V4 v) { std::memcpy(p, &v, sizeof v); }
-
-__attribute__((always_inline)) inline V4 Splat4(double x) { return V4{x, x, x, x}; }
-
-__attribute__((always_inline)) inline V4 Sqrt4(V4 a)
-{
-    return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
-}
 
 // The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
 __attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
@@ -422,9 +409,6 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
 // stage with flagDRdt = 1, else the values the run loop left) and the law. The projections of the trace
 // take the signs of the source's stage velocity, as the reference angles of the law do. With tables the
 // lanes keep what the tables show.
-using vec4::Abs4;
-using vec4::Sel4;
-
 template <int kLaw, int kPgr>
 __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i, int stage, bool tables,
                                                      const double* rKept, Lanes& l, double (&ax)[kP],
@@ -720,22 +704,7 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
 // root taken once: the distance of (i, k) is that of (k, i) to the last bit.
 __attribute__((always_inline)) inline void InstantTravelTimes(const FlatBodies& s, double (&t0)[kB][kP])
 {
-    constexpr int kPairs = kB * (kB - 1) / 2;
-    alignas(64) double pr[kPairs + 1];
-    int p = 0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = i + 1; k < kB; ++k, ++p) {
-            const double dx = s.x[k] - s.x[i], dy = s.y[k] - s.y[i], dz = s.z[k] - s.z[i];
-            pr[p] = dx * dx + dy * dy + dz * dz;
-        }
-    pr[kPairs] = 0;
-    for (int q = 0; q <= kPairs; ++q) pr[q] = std::sqrt(pr[q]) * g.ic;
-    p = 0;
-    for (int i = 0; i < kB; ++i) {
-        t0[i][i] = 0;
-        t0[i][kB] = 0;
-        for (int k = i + 1; k < kB; ++k, ++p) t0[i][k] = t0[k][i] = pr[p];
-    }
+    PairDistances(s.x, s.y, s.z, g.ic, t0);
 }
 
 template <int kGeo, int kLaw>

@@ -29,28 +29,6 @@ struct StepWide {
     alignas(64) double r0[kB][kP];  // instantaneous distances, each unordered pair's square root taken once
 };
 
-// The distance of (i, k) is that of (k, i) to the last bit: the separations differ only in sign.
-__attribute__((always_inline)) inline void InstantDistances(double (&r0)[kB][kP])
-{
-    const MainState& m = Main;
-    constexpr int kPairs = kB * (kB - 1) / 2;
-    alignas(64) double pr[kPairs + 1];
-    int p = 0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = i + 1; k < kB; ++k, ++p) {
-            const double dx = m.X[k] - m.X[i], dy = m.Y[k] - m.Y[i], dz = m.Z[k] - m.Z[i];
-            pr[p] = dx * dx + dy * dy + dz * dz;
-        }
-    pr[kPairs] = 0;
-    for (int q = 0; q <= kPairs; ++q) pr[q] = std::sqrt(pr[q]);
-    p = 0;
-    for (int i = 0; i < kB; ++i) {
-        r0[i][i] = 0;
-        r0[i][kB] = 0;  // slot 11 takes part in no pair
-        for (int k = i + 1; k < kB; ++k, ++p) r0[i][k] = r0[k][i] = pr[p];
-    }
-}
-
 // Source i after the step, four receivers from slot o at a time: geometry, trace velocity and
 // line-of-sight speeds; the rates over the step; for Liénard–Wiechert the trace accelerations. Only the
 // lanes of pairs that interact are written (the others keep what they hold).
@@ -199,7 +177,7 @@ __attribute__((target_clones("avx2", "default"))) void AllRows()
     w.trace0 = m.flagDRdt == 0;
     w.h = m.dT;
     w.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
-    InstantDistances(w.r0);
+    PairDistances(m.X.data(), m.Y.data(), m.Z.data(), 1.0, w.r0);
     kept.valid = false;
     for (int i = 0; i < kB; ++i) Row(i, w);
     for (int b = 0; b < kB; ++b) {

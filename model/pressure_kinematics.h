@@ -1,4 +1,7 @@
 #pragma once
+
+#include "model/diffur.h"
+
 // Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
 // the centring) while kodPgr != 0, handed to it as its pressureKinematics hook.
 //
@@ -24,8 +27,6 @@
 // A gravity speed of 0 (possible only with the finite speed off) gives travel times of 0.
 
 void PressureKinematics();
-
-#include "model/diffur.h"
 
 // The separations from the trace (receiver minus trace) of every source row and receiver slot after the
 // last step, and their lengths, as the kinematics above worked them out for every lane (whether the pair
