@@ -180,6 +180,8 @@ __attribute__((target_clones("avx2", "default"))) void AllRows()
     PairDistances(m.X.data(), m.Y.data(), m.Z.data(), 1.0, w.r0);
     kept.valid = false;
     for (int i = 0; i < kB; ++i) Row(i, w);
+    // Slot 11 of X .. Z is a working slot; the stages hold 0 there.
+    for (int i = 0; i < kB; ++i) kept.g.dx[i][kB] = kept.g.dy[i][kB] = kept.g.dz[i][kB] = kept.g.r[i][kB] = 0;
     for (int b = 0; b < kB; ++b) {
         kept.x[b] = m.X[b];
         kept.y[b] = m.Y[b];

@@ -34,7 +34,8 @@ __attribute__((always_inline)) inline V4 Sqrt4(V4 a)
 // |a| lane by lane, the sign bit cleared (as std::fabs, also for -0).
 __attribute__((always_inline)) inline V4 Abs4(V4 a)
 {
-    return reinterpret_cast<V4>(reinterpret_cast<M4>(a) & M4{~(1LL << 63), ~(1LL << 63), ~(1LL << 63), ~(1LL << 63)});
+    constexpr long long kMagnitude = 0x7fffffffffffffffLL;
+    return reinterpret_cast<V4>(reinterpret_cast<M4>(a) & M4{kMagnitude, kMagnitude, kMagnitude, kMagnitude});
 }
 
 // a where the mask is set, else b.
