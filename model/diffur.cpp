@@ -11,7 +11,9 @@
 #include "core/stat_state.h"
 #include "model/oto_pair.h"
 #include "model/pressure.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_switches.h"
+#include "model/vec4.h"
 
 namespace {
 
@@ -210,29 +212,16 @@ __attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, 
 
 // The passes of the stored history work on vectors of four receiver slots, so that the gathers from the
 // history and the selects between the candidate traces stay in registers.
-// The helpers are internal and always inlined into the processor clones, so no 32-byte vector crosses a
-// call whose convention could differ between clones (the compiler's note about that ABI is silenced to
-// the end of the file, where it reports it).
-#pragma GCC diagnostic ignored "-Wpsabi"
-using V4 = double __attribute__((vector_size(32)));
-using M4 = long long __attribute__((vector_size(32)));
+// The helpers (model/vec4.h) are always inlined into the processor clones.
+using vec4::Abs4;
+using vec4::Load4;
+using vec4::M4;
+using vec4::Sel4;
+using vec4::Splat4;
+using vec4::Sqrt4;
+using vec4::Store4;
+using vec4::V4;
 using I4 = int __attribute__((vector_size(16)));
-
-__attribute__((always_inline)) inline V4 Load4(const double* p)
-{
-    V4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-__attribute__((always_inline)) inline void Store4(double* p, V4 v) { std::memcpy(p, &v, sizeof v); }
-
-__attribute__((always_inline)) inline V4 Splat4(double x) { return V4{x, x, x, x}; }
-
-__attribute__((always_inline)) inline V4 Sqrt4(V4 a)
-{
-    return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
-}
 
 // The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
 __attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
@@ -415,131 +404,168 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
     (void)p;
 }
 
-// The line-of-sight kinematics of the law for source i at this stage (flagDRdt = 1), or the values the
-// run loop left (flagDRdt = 0). The projections of the trace take the signs of the source's stage
-// velocity, as the reference angles of the law do.
-__attribute__((always_inline)) inline void LawKinematics(const FlatBodies& s, int i, int stage, bool lienard,
-                                                         Lanes& l)
+// The law's pull of source i on every receiver slot, four receivers at a time, summed into a, from the
+// separations Geometry left in the lanes: the distance, the kinematics along the line (worked out at this
+// stage with flagDRdt = 1, else the values the run loop left) and the law. The projections of the trace
+// take the signs of the source's stage velocity, as the reference angles of the law do. With tables the
+// lanes keep what the tables show.
+template <int kLaw, int kPgr>
+__attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i, int stage, bool tables,
+                                                     const double* rKept, Lanes& l, double (&ax)[kP],
+                                                     double (&ay)[kP], double (&az)[kP])
 {
+    constexpr bool kLw = kLaw == kLienard;
     const MainState& m = Main;
-    const double h = m.dT;
+    const double* w = g.wS[i];
+    const double h = m.dT, e = g.powE;
     const bool moves = m.kodVgr == 1 && m.kodDX > 0;
     const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
     const double axi = moves ? g.ax[i] : 0.0, ayi = moves ? g.ay[i] : 0.0, azi = moves ? g.az[i] : 0.0;
     const double sx = vxi >= 0 ? 1.0 : -1.0, sy = vyi >= 0 ? 1.0 : -1.0, sz = vzi >= 0 ? 1.0 : -1.0;
-    for (int k = 0; k < kP; ++k) l.T[k] = l.R[k] * g.ic;
-    if (m.flagDRdt != 1) {
-        for (int k = 0; k < kP; ++k) {
-            l.vi[k] = m.dVi(i, k);
-            l.vk[k] = m.dVk(i, k);
-            l.vr[k] = m.dRdt(i, k);
-            l.ar[k] = m.d2Rdt2(i, k);
-        }
-        if (lienard)
-            for (int k = 0; k < kP; ++k) {
-                l.ux[k] = m.VXzap(i, k);
-                l.uy[k] = m.VYzap(i, k);
-                l.uz[k] = m.VZzap(i, k);
-                l.vz2[k] = m.Vzap(i, k) * m.Vzap(i, k);
-                l.axs[k] = m.AXsled(i, k);
-                l.ays[k] = m.AYsled(i, k);
-                l.azs[k] = m.AZsled(i, k);
-                l.dai[k] = m.dAi(i, k);
+    const bool own = m.flagDRdt == 1;
+    // The second derivative (and the trace acceleration): 0 the value the run loop left, 1 the rates of
+    // the run loop, 2 by the difference of this stage from the prediction, 3 by the rates of the run loop.
+    const int arWay = !own ? 0 : (stage == 1 ? (m.flagD2R == 0 ? 0 : 1) : (m.flagD2R == 0 ? 2 : 3));
+    const double qd = stage == 4 ? 1 / h : 2 / h;
+    const double span = stage == 4 ? 3 * h / 2 : h;
+    const double spanA = stage == 4 ? h : h / 2;
+    const double rax = spanA * m.dAXdt[i], ray = spanA * m.dAYdt[i], raz = spanA * m.dAZdt[i];
+    const double c = m.Vgr, c2 = c * c, ic = 1 / c, ic2 = 1 / c2, k1 = m.kPgr1, k2 = m.kPgr2;
+    const bool velocityOnly = m.flagLV == 1;
+    const double si2 = vxi * vxi + vyi * vyi + vzi * vzi;
+    const V4 one = Splat4(1), zero = Splat4(0);
+    for (int o = 0; o < kP; o += 4) {
+        const V4 wk = Load4(w + o);
+        const M4 live = wk != zero;
+        const V4 dx = Load4(l.dx + o), dy = Load4(l.dy + o), dz = Load4(l.dz + o);
+        const V4 r2 = Sel4(live, Load4(l.r2 + o), one);  // a pair without pull: finite stand-ins throughout
+        const V4 R = rKept != nullptr ? Sel4(live, Load4(rKept + o), one) : Sqrt4(r2);  // the same root
+        const V4 q = 1 / (r2 * R);  // as without a law
+        const V4 inv = q * r2;      // 1 / R
+        V4 ux, uy, uz, vi, vk, vr, ar, vz2{}, axs{}, ays{}, azs{}, dai{};
+        if (own) {
+            const V4 T = R * g.ic;
+            ux = vxi - T * axi;
+            uy = vyi - T * ayi;
+            uz = vzi - T * azi;
+            vi = (sx * Abs4(ux) * dx + sy * Abs4(uy) * dy + sz * Abs4(uz) * dz) * inv;
+            vk = (Load4(s.vx + o) * dx + Load4(s.vy + o) * dy + Load4(s.vz + o) * dz) * inv;
+            vr = vk - vi;
+        } else {
+            vi = Load4(&m.dVi(i, o));
+            vk = Load4(&m.dVk(i, o));
+            vr = Load4(&m.dRdt(i, o));
+            if constexpr (kLw) {
+                ux = Load4(&m.VXzap(i, o));
+                uy = Load4(&m.VYzap(i, o));
+                uz = Load4(&m.VZzap(i, o));
             }
-        return;
-    }
-    for (int k = 0; k < kP; ++k) {
-        const double inv = l.q[k] * l.r2[k];  // 1 / R
-        const double t = l.T[k];
-        const double ux = vxi - t * axi, uy = vyi - t * ayi, uz = vzi - t * azi;
-        l.ux[k] = ux;
-        l.uy[k] = uy;
-        l.uz[k] = uz;
-        const double vi = (sx * std::fabs(ux) * l.dx[k] + sy * std::fabs(uy) * l.dy[k] + sz * std::fabs(uz) * l.dz[k]) * inv;
-        const double vk = (s.vx[k] * l.dx[k] + s.vy[k] * l.dy[k] + s.vz[k] * l.dz[k]) * inv;
-        l.vi[k] = vi;
-        l.vk[k] = vk;
-        l.vr[k] = vk - vi;
-    }
-    if (stage == 1 && m.flagD2R == 0) {  // the second derivative keeps the value the run loop left
-        for (int k = 0; k < kP; ++k) l.ar[k] = m.d2Rdt2(i, k);
-    } else if (stage == 1) {
-        for (int k = 0; k < kP; ++k) l.ar[k] = m.dVkDt(i, k) - m.dViDt(i, k);
-    } else if (m.flagD2R == 0) {
-        const double q = stage == 4 ? 1 / h : 2 / h;
-        for (int k = 0; k < kP; ++k) l.ar[k] = (l.vk[k] - m.dVkPred(i, k) - l.vi[k] + m.dViPred(i, k)) * q;
-    } else {
-        const double span = stage == 4 ? 3 * h / 2 : h;
-        for (int k = 0; k < kP; ++k)
-            l.ar[k] = (m.d2VkDt(i, k) * span + m.dVkDtPred(i, k)) - (m.d2ViDt(i, k) * span + m.dViDtPred(i, k));
-    }
-    if (!lienard) return;
-    for (int k = 0; k < kP; ++k) l.vz2[k] = l.ux[k] * l.ux[k] + l.uy[k] * l.uy[k] + l.uz[k] * l.uz[k];
-    if (stage == 1) {
-        for (int k = 0; k < kP; ++k) {
-            l.axs[k] = m.AXsled(i, k);
-            l.ays[k] = m.AYsled(i, k);
-            l.azs[k] = m.AZsled(i, k);
         }
-    } else if (m.flagD2R == 0) {
-        const double q = stage == 4 ? 1 / h : 2 / h;
-        for (int k = 0; k < kP; ++k) {
-            l.axs[k] = (l.ux[k] - m.VXsled(i, k)) * q;
-            l.ays[k] = (l.uy[k] - m.VYsled(i, k)) * q;
-            l.azs[k] = (l.uz[k] - m.VZsled(i, k)) * q;
+        switch (arWay) {
+            case 0: ar = Load4(&m.d2Rdt2(i, o)); break;
+            case 1: ar = Load4(&m.dVkDt(i, o)) - Load4(&m.dViDt(i, o)); break;
+            case 2: ar = (vk - Load4(&m.dVkPred(i, o)) - vi + Load4(&m.dViPred(i, o))) * qd; break;
+            default:
+                ar = (Load4(&m.d2VkDt(i, o)) * span + Load4(&m.dVkDtPred(i, o))) -
+                     (Load4(&m.d2ViDt(i, o)) * span + Load4(&m.dViDtPred(i, o)));
+                break;
         }
-    } else {
-        const double span = stage == 4 ? h : h / 2;
-        const double rx = span * m.dAXdt[i], ry = span * m.dAYdt[i], rz = span * m.dAZdt[i];
-        for (int k = 0; k < kP; ++k) {
-            l.axs[k] = rx + m.AXsled0(i, k);
-            l.ays[k] = ry + m.AYsled0(i, k);
-            l.azs[k] = rz + m.AZsled0(i, k);
-        }
-    }
-    for (int k = 0; k < kP; ++k)
-        l.dai[k] = (sx * std::fabs(l.axs[k]) * l.dx[k] + sy * std::fabs(l.ays[k]) * l.dy[k] +
-                    sz * std::fabs(l.azs[k]) * l.dz[k]) *
-                   (l.q[k] * l.r2[k]);
-}
-
-// The factor of a scaling law for source i (1 where the law leaves the pull as it is).
-__attribute__((always_inline)) inline void ScaleFactors(const FlatBodies& s, int i, Lanes& l, double (&fac)[kP])
-{
-    const MainState& m = Main;
-    const double c = m.Vgr, c2 = c * c, k1 = m.kPgr1, k2 = m.kPgr2, ic2 = 1 / c2;
-    switch (m.kodPgr) {
-        case 2:
-            for (int k = 0; k < kP; ++k)
-                fac[k] = 1 - k1 * l.vr[k] * l.vr[k] * ic2 + k2 * l.R[k] * l.ar[k] * ic2;
-            break;
-        case 3:
-            for (int k = 0; k < kP; ++k) {
-                const double ve = c + l.vi[k], ve2 = ve * ve;
-                fac[k] = 1 - k1 * l.vr[k] * l.vr[k] / ve2 + k2 * l.R[k] * l.ar[k] / ve2;
+        if constexpr (kLw) {
+            if (own) {
+                vz2 = ux * ux + uy * uy + uz * uz;
+                if (arWay == 2) {
+                    axs = (ux - Load4(&m.VXsled(i, o))) * qd;
+                    ays = (uy - Load4(&m.VYsled(i, o))) * qd;
+                    azs = (uz - Load4(&m.VZsled(i, o))) * qd;
+                } else if (stage != 1) {
+                    axs = rax + Load4(&m.AXsled0(i, o));
+                    ays = ray + Load4(&m.AYsled0(i, o));
+                    azs = raz + Load4(&m.AZsled0(i, o));
+                } else {
+                    axs = Load4(&m.AXsled(i, o));
+                    ays = Load4(&m.AYsled(i, o));
+                    azs = Load4(&m.AZsled(i, o));
+                }
+                dai = (sx * Abs4(axs) * dx + sy * Abs4(ays) * dy + sz * Abs4(azs) * dz) * inv;
+            } else {
+                const V4 v = Load4(&m.Vzap(i, o));
+                vz2 = v * v;
+                axs = Load4(&m.AXsled(i, o));
+                ays = Load4(&m.AYsled(i, o));
+                azs = Load4(&m.AZsled(i, o));
+                dai = Load4(&m.dAi(i, o));
             }
-            break;
-        case 4:
-            for (int k = 0; k < kP; ++k) {
-                const double ve = c + l.vi[k], ve2 = ve * ve, vr = l.vr[k];
-                const double d = ve - vr, d2 = d * d;
-                fac[k] = ve2 * (k1 * vr * vr + ve2 + k2 * l.R[k] * l.ar[k] - 4 * ve * vr) / (d2 * d2);
-            }
-            break;
-        case 6:
-            for (int k = 0; k < kP; ++k) fac[k] = (1 - k1 * l.vk[k] * g.ic) / (1 - k2 * l.vi[k] * g.ic);
-            break;
-        case 7: {
-            const double si2 = s.vx[i] * s.vx[i] + s.vy[i] * s.vy[i] + s.vz[i] * s.vz[i];
-            for (int k = 0; k < kP; ++k) {
-                const double sk2 = s.vx[k] * s.vx[k] + s.vy[k] * s.vy[k] + s.vz[k] * s.vz[k];
-                fac[k] = std::sqrt(c2 + sk2 - 2 * c * l.vk[k]) / std::sqrt(c2 + si2 - 2 * c * l.vi[k]);
-            }
-            break;
         }
-        default:
-            for (int k = 0; k < kP; ++k) fac[k] = 1;
-            break;
+        V4 f{}, F{}, rz{};
+        if constexpr (kLaw == kScaled) {
+            V4 fac;
+            if constexpr (kPgr == 2) {
+                fac = 1 - k1 * vr * vr * ic2 + k2 * R * ar * ic2;
+            } else if constexpr (kPgr == 3) {
+                const V4 ve = c + vi, ve2 = ve * ve;
+                fac = 1 - k1 * vr * vr / ve2 + k2 * R * ar / ve2;
+            } else if constexpr (kPgr == 4) {
+                const V4 ve = c + vi, ve2 = ve * ve;
+                const V4 d = ve - vr, d2 = d * d;
+                fac = ve2 * (k1 * vr * vr + ve2 + k2 * R * ar - 4 * ve * vr) / (d2 * d2);
+            } else if constexpr (kPgr == 6) {
+                fac = (1 - k1 * vk * g.ic) / (1 - k2 * vi * g.ic);
+            } else if constexpr (kPgr == 7) {
+                const V4 vxk = Load4(s.vx + o), vyk = Load4(s.vy + o), vzk = Load4(s.vz + o);
+                const V4 sk2 = vxk * vxk + vyk * vyk + vzk * vzk;
+                fac = Sqrt4(c2 + sk2 - 2 * c * vk) / Sqrt4(c2 + si2 - 2 * c * vi);
+            } else {
+                fac = one;
+            }
+            V4 f0;
+            if (g.pow2) {
+                f0 = wk * q;
+            } else {
+                f0 = wk * V4{std::pow(r2[0], e), std::pow(r2[1], e), std::pow(r2[2], e), std::pow(r2[3], e)};
+            }
+            f = Sel4(live, f0 * fac, zero);
+            Store4(ax + o, Load4(ax + o) - f * dx);
+            Store4(ay + o, Load4(ay + o) - f * dy);
+            Store4(az + o, Load4(az + o) - f * dz);
+        } else {
+            const V4 Rc = R * ic;
+            rz = R - vi * Rc;
+            const V4 rzs = Sel4(live, rz, one);
+            F = -(wk / (rzs * rzs * rzs)) * ic2;
+            const V4 ex = dx - ux * Rc, ey = dy - uy * Rc, ez = dz - uz * Rc;
+            if (velocityOnly) {
+                const V4 Fv = Sel4(live, c2 * F, zero);
+                Store4(ax + o, Load4(ax + o) + Fv * ex);
+                Store4(ay + o, Load4(ay + o) + Fv * ey);
+                Store4(az + o, Load4(az + o) + Fv * ez);
+            } else {
+                const V4 Fm = Sel4(live, F, zero);
+                const V4 a = c2 + k1 * R * dai - vz2;
+                const V4 b = rz * R * k2;
+                Store4(ax + o, Load4(ax + o) + (a * ex - b * axs) * Fm);
+                Store4(ay + o, Load4(ay + o) + (a * ey - b * ays) * Fm);
+                Store4(az + o, Load4(az + o) + (a * ez - b * azs) * Fm);
+            }
+        }
+        if (!tables) continue;
+        Store4(l.R + o, R);
+        Store4(l.f + o, f);
+        Store4(l.F + o, F);
+        Store4(l.rz + o, rz);
+        if (own || kLw) {
+            Store4(l.ux + o, ux);
+            Store4(l.uy + o, uy);
+            Store4(l.uz + o, uz);
+        }
+        Store4(l.vi + o, vi);
+        Store4(l.vk + o, vk);
+        Store4(l.vr + o, vr);
+        Store4(l.ar + o, ar);
+        Store4(l.vz2 + o, vz2);
+        Store4(l.axs + o, axs);
+        Store4(l.ays + o, ays);
+        Store4(l.azs + o, azs);
+        Store4(l.dai + o, dai);
     }
 }
 
@@ -618,8 +644,9 @@ __attribute__((always_inline)) inline void HistoryPulls(const FlatBodies& s, con
 }
 
 template <int kGeo, int kLaw>
-__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p, int i,
-                                                   const double* t0, Lanes& l, double (&ax)[kP], double (&ay)[kP],
+__attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p,
+                                                   const AfterStepGeometry* kept, int i, const double* t0,
+                                                   bool tables, Lanes& l, double (&ax)[kP], double (&ay)[kP],
                                                    double (&az)[kP])
 {
     if constexpr (kLaw == kNoLaw && (kGeo == 1 || kGeo == 2)) {
@@ -628,7 +655,16 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             return;
         }
     }
-    Geometry<kGeo>(s, i, p, t0, l);
+    if (kept != nullptr) {  // the first stage of a law step, at the state the kinematics after the step saw
+        for (int k = 0; k < kP; ++k) {
+            l.dx[k] = kept->dx[i][k];
+            l.dy[k] = kept->dy[i][k];
+            l.dz[k] = kept->dz[i][k];
+            l.r2[k] = l.dx[k] * l.dx[k] + l.dy[k] * l.dy[k] + l.dz[k] * l.dz[k];
+        }
+    } else {
+        Geometry<kGeo>(s, i, p, t0, l);
+    }
     const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
         const double e = g.powE;
@@ -648,60 +684,18 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             ay[k] -= l.f[k] * l.dy[k];
             az[k] -= l.f[k] * l.dz[k];
         }
+    } else if constexpr (kLaw == kLienard) {
+        const double* rKept = kept != nullptr ? kept->r[i] : nullptr;
+        LawSource<kLienard, 5>(s, i, stage, tables, rKept, l, ax, ay, az);
     } else {
-        for (int k = 0; k < kP; ++k) {
-            l.r2[k] = w[k] != 0 ? l.r2[k] : 1.0;  // a pair without pull: finite stand-ins throughout
-            l.R[k] = std::sqrt(l.r2[k]);
-            l.q[k] = 1 / (l.r2[k] * l.R[k]);  // as without a law
-        }
-        LawKinematics(s, i, stage, kLaw == kLienard, l);
-        if constexpr (kLaw == kScaled) {
-            const double e = g.powE;
-            double fac[kP];
-            ScaleFactors(s, i, l, fac);
-            if (g.pow2) {
-                for (int k = 0; k < kP; ++k) l.f[k] = w[k] * l.q[k];
-            } else {
-                for (int k = 0; k < kP; ++k) l.f[k] = w[k] * std::pow(l.r2[k], e);
-            }
-            for (int k = 0; k < kP; ++k) {
-                l.f[k] = w[k] != 0 ? l.f[k] * fac[k] : 0.0;
-                ax[k] -= l.f[k] * l.dx[k];
-                ay[k] -= l.f[k] * l.dy[k];
-                az[k] -= l.f[k] * l.dz[k];
-            }
-        } else {
-            const MainState& m = Main;
-            const double c = m.Vgr, c2 = c * c, ic = 1 / c, ic2 = 1 / c2, k1 = m.kPgr1, k2 = m.kPgr2;
-            const bool velocityOnly = m.flagLV == 1;
-            for (int k = 0; k < kP; ++k) {
-                const double R = l.R[k];
-                const double Rc = R * ic;
-                const double rz = R - l.vi[k] * Rc;
-                const double rzs = w[k] != 0 ? rz : 1.0;
-                l.rz[k] = rz;
-                l.F[k] = -(w[k] / (rzs * rzs * rzs)) * ic2;
-                l.ex[k] = l.dx[k] - l.ux[k] * Rc;
-                l.ey[k] = l.dy[k] - l.uy[k] * Rc;
-                l.ez[k] = l.dz[k] - l.uz[k] * Rc;
-            }
-            if (velocityOnly) {
-                for (int k = 0; k < kP; ++k) {
-                    const double F = w[k] != 0 ? c2 * l.F[k] : 0.0;
-                    ax[k] += F * l.ex[k];
-                    ay[k] += F * l.ey[k];
-                    az[k] += F * l.ez[k];
-                }
-            } else {
-                for (int k = 0; k < kP; ++k) {
-                    const double R = l.R[k], F = w[k] != 0 ? l.F[k] : 0.0;
-                    const double a = c2 + k1 * R * l.dai[k] - l.vz2[k];
-                    const double b = l.rz[k] * R * k2;
-                    ax[k] += (a * l.ex[k] - b * l.axs[k]) * F;
-                    ay[k] += (a * l.ey[k] - b * l.ays[k]) * F;
-                    az[k] += (a * l.ez[k] - b * l.azs[k]) * F;
-                }
-            }
+        const double* rKept = kept != nullptr ? kept->r[i] : nullptr;
+        switch (Main.kodPgr) {
+            case 2: LawSource<kScaled, 2>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 3: LawSource<kScaled, 3>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 4: LawSource<kScaled, 4>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 6: LawSource<kScaled, 6>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 7: LawSource<kScaled, 7>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            default: LawSource<kScaled, 0>(s, i, stage, tables, rKept, l, ax, ay, az); break;
         }
     }
 }
@@ -710,22 +704,7 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
 // root taken once: the distance of (i, k) is that of (k, i) to the last bit.
 __attribute__((always_inline)) inline void InstantTravelTimes(const FlatBodies& s, double (&t0)[kB][kP])
 {
-    constexpr int kPairs = kB * (kB - 1) / 2;
-    alignas(64) double pr[kPairs + 1];
-    int p = 0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = i + 1; k < kB; ++k, ++p) {
-            const double dx = s.x[k] - s.x[i], dy = s.y[k] - s.y[i], dz = s.z[k] - s.z[i];
-            pr[p] = dx * dx + dy * dy + dz * dz;
-        }
-    pr[kPairs] = 0;
-    for (int q = 0; q <= kPairs; ++q) pr[q] = std::sqrt(pr[q]) * g.ic;
-    p = 0;
-    for (int i = 0; i < kB; ++i) {
-        t0[i][i] = 0;
-        t0[i][kB] = 0;
-        for (int k = i + 1; k < kB; ++k, ++p) t0[i][k] = t0[k][i] = pr[p];
-    }
+    PairDistances(s.x, s.y, s.z, g.ic, t0);
 }
 
 template <int kGeo, int kLaw>
@@ -735,7 +714,13 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     const History h = kGeo == 3 ? TakeHistory(trk) : History{};
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
-    if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
+    // The first stage of a law step starts from the state after the step before, whose geometry the
+    // kinematics after that step worked out by the same arithmetic.
+    const AfterStepGeometry* kept = nullptr;
+    if constexpr (kLaw != kNoLaw && kGeo != 3)
+        if (stage == 1 && !tables) kept = GeometryAfterStep(s, g.ax, g.ay, g.az, g.ic, kGeo != 0, kGeo == 2);
+    if constexpr (kGeo != 0)
+        if (kept == nullptr) InstantTravelTimes(s, t0);
     PairLanes* p = nullptr;
     alignas(64) PairLanes pairs;
     if constexpr (kGeo == 3) {
@@ -751,7 +736,7 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     }
     Lanes l;
     for (int i = 0; i < kB && !done; ++i) {
-        SourceT<kGeo, kLaw>(s, stage, p, i, t0[i], l, ax, ay, az);
+        SourceT<kGeo, kLaw>(s, stage, p, kept, i, t0[i], tables, l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
     for (int k = 0; k < kP; ++k) {

@@ -43,6 +43,8 @@
 // arithmetic as the step: while "текст теста" is ticked the step calls it once at its last stage for
 // the test lines, the snapshot and the test display; what it writes never feeds back into the motion.
 
+#include <cmath>
+
 // Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair.
 inline constexpr int kFlatSlots = 12;
 struct FlatBodies {
@@ -68,6 +70,30 @@ inline FlatBodies FlatFromState(const State& y)
         s.vz[b] = y[5 * n + b];
     }
     return s;
+}
+
+// The distance of every pair of bodies 0..10 at (x, y, z) times `scale`, by source row and receiver slot
+// (slot 11 and a body on itself 0), each unordered pair's square root taken once: the distance of (i, k)
+// is that of (k, i) to the last bit, as their separations differ only in sign.
+inline void PairDistances(const double* x, const double* y, const double* z, double scale,
+                          double (&r)[kFlatSlots - 1][kFlatSlots])
+{
+    constexpr int n = kFlatSlots - 1, pairs = n * (n - 1) / 2;
+    alignas(64) double pr[pairs + 1];
+    int p = 0;
+    for (int i = 0; i < n; ++i)
+        for (int k = i + 1; k < n; ++k, ++p) {
+            const double dx = x[k] - x[i], dy = y[k] - y[i], dz = z[k] - z[i];
+            pr[p] = dx * dx + dy * dy + dz * dz;
+        }
+    pr[pairs] = 0;
+    for (int q = 0; q <= pairs; ++q) pr[q] = std::sqrt(pr[q]) * scale;
+    p = 0;
+    for (int i = 0; i < n; ++i) {
+        r[i][i] = 0;
+        r[i][n] = 0;
+        for (int k = i + 1; k < n; ++k, ++p) r[i][k] = r[k][i] = pr[p];
+    }
 }
 
 // Takes from Main what the four stages of a step share (weights of the pairs, the kind of the right-hand

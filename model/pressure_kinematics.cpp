@@ -1,197 +1,219 @@
 #include "model/pressure_kinematics.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/main_state.h"
+#include "model/vec4.h"
 
 namespace {
+
+using namespace vec4;
 
 constexpr int kB = 11;  // bodies 0..10
 constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part in no pair)
 
-// Geometry, trace velocity and line-of-sight speeds of source i and every receiver after the step; the
-// rows of the pairs that interact are written.
-__attribute__((always_inline)) inline void RowAfterStep(int i, bool retard, double ic, const double (&on)[kP])
+// The geometry after the last step and what it was worked out from.
+struct Kept {
+    bool valid = false, retard = false, accel = false;
+    double ic = 0;
+    alignas(64) double x[kB], y[kB], z[kB], vx[kB], vy[kB], vz[kB], ax[kB], ay[kB], az[kB];
+    AfterStepGeometry g;
+};
+Kept kept;
+
+// What every row of a step shares.
+struct StepWide {
+    bool retard, accel, sameStep, stagesRan, predict, middle, lienard, trace0;
+    double h, ic;
+    alignas(64) double r0[kB][kP];  // instantaneous distances, each unordered pair's square root taken once
+};
+
+// Source i after the step, four receivers from slot o at a time: geometry, trace velocity and
+// line-of-sight speeds; the rates over the step; for Liénard–Wiechert the trace accelerations. Only the
+// lanes of pairs that interact are written (the others keep what they hold).
+__attribute__((always_inline)) inline void Row(int i, const StepWide& w)
 {
     MainState& m = Main;
+    const double h = w.h, ic = w.ic;
     const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
     const double vxi = m.VX[i], vyi = m.VY[i], vzi = m.VZ[i];
-    const double axi = retard ? m.AX[i] : 0.0, ayi = retard ? m.AY[i] : 0.0, azi = retard ? m.AZ[i] : 0.0;
-    const bool accel = m.kodDX != 1;
-    const double hx = accel ? axi : 0.0, hy = accel ? ayi : 0.0, hz = accel ? azi : 0.0;  // the T^2/2 term
+    const double axi = w.retard ? m.AX[i] : 0.0, ayi = w.retard ? m.AY[i] : 0.0, azi = w.retard ? m.AZ[i] : 0.0;
+    const double hx = w.accel ? axi : 0.0, hy = w.accel ? ayi : 0.0, hz = w.accel ? azi : 0.0;  // the T^2/2 term
     const double sx = vxi >= 0 ? 1.0 : -1.0, sy = vyi >= 0 ? 1.0 : -1.0, sz = vzi >= 0 ? 1.0 : -1.0;
-    alignas(64) double px[kP], py[kP], pz[kP], dx[kP], dy[kP], dz[kP], r[kP], t[kP], ux[kP], uy[kP], uz[kP];
-    alignas(64) double vi[kP], vk[kP];
-    for (int k = 0; k < kP; ++k) {  // slot 11 of X .. VZ is a working slot: its lane is never written
-        px[k] = m.X[k] - xi;
-        py[k] = m.Y[k] - yi;
-        pz[k] = m.Z[k] - zi;
-        dx[k] = px[k];
-        dy[k] = py[k];
-        dz[k] = pz[k];
-        r[k] = std::sqrt(px[k] * px[k] + py[k] * py[k] + pz[k] * pz[k]);
+    alignas(64) double on[kP] = {};  // 1 for a pair that interacts
+    for (int k = 0; k < kB; ++k) on[k] = k != i && m.PairOn(i, k) != 0 ? 1.0 : 0.0;
+    // Liénard–Wiechert: the rate of the source's acceleration, the same for all its pairs.
+    if (w.lienard) {
+        if (w.sameStep) {
+            m.dAXdt[i] = (m.AX[i] - m.AXpred[i]) / h;
+            m.dAYdt[i] = (m.AY[i] - m.AYpred[i]) / h;
+            m.dAZdt[i] = (m.AZ[i] - m.AZpred[i]) / h;
+        }
+        m.AXpred[i] = m.AX[i];
+        m.AYpred[i] = m.AY[i];
+        m.AZpred[i] = m.AZ[i];
     }
-    if (retard)
+    const V4 one = Splat4(1), zero = Splat4(0);
+    const V4 three2 = Splat4(3 * h / 2);
+    // The geometry of the three vectors of receivers pass by pass, so that their square roots overlap.
+    constexpr int kV = kP / 4;
+    V4 DX[kV], DY[kV], DZ[kV], RR[kV];
+    for (int v = 0; v < kV; ++v) {
+        const int o = 4 * v;
+        DX[v] = Load4(&m.X[o]) - xi;
+        DY[v] = Load4(&m.Y[o]) - yi;
+        DZ[v] = Load4(&m.Z[o]) - zi;
+        RR[v] = Load4(&w.r0[i][o]);
+    }
+    if (w.retard) {
+        V4 PX[kV], PY[kV], PZ[kV];
+        for (int v = 0; v < kV; ++v) {
+            PX[v] = DX[v];
+            PY[v] = DY[v];
+            PZ[v] = DZ[v];
+        }
         for (int pass = 0; pass < 2; ++pass)
-            for (int k = 0; k < kP; ++k) {
-                const double T = r[k] * ic, t2 = T * T / 2;
-                dx[k] = T * vxi + px[k] - t2 * hx;
-                dy[k] = T * vyi + py[k] - t2 * hy;
-                dz[k] = T * vzi + pz[k] - t2 * hz;
-                r[k] = std::sqrt(dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k]);
+            for (int v = 0; v < kV; ++v) {
+                const V4 T = RR[v] * ic, t2 = T * T / 2;
+                DX[v] = T * vxi + PX[v] - t2 * hx;
+                DY[v] = T * vyi + PY[v] - t2 * hy;
+                DZ[v] = T * vzi + PZ[v] - t2 * hz;
+                RR[v] = Sqrt4(DX[v] * DX[v] + DY[v] * DY[v] + DZ[v] * DZ[v]);
             }
-    for (int k = 0; k < kP; ++k) {
-        const double inv = 1 / (on[k] != 0 ? r[k] : 1.0);  // a pair without pull: a finite stand-in
-        const double T = r[k] * ic;
-        t[k] = T;
-        ux[k] = vxi - T * axi;
-        uy[k] = vyi - T * ayi;
-        uz[k] = vzi - T * azi;
-        vi[k] = (sx * std::fabs(ux[k]) * dx[k] + sy * std::fabs(uy[k]) * dy[k] + sz * std::fabs(uz[k]) * dz[k]) * inv;
-        vk[k] = (m.VX[k] * dx[k] + m.VY[k] * dy[k] + m.VZ[k] * dz[k]) * inv;
     }
-    // Only the pairs that interact are written (the others keep what they hold).
-    auto put = [&on](double* row, const double* v) {
-        for (int k = 0; k < kP; ++k) {
-            const double old = row[k];
-            row[k] = on[k] != 0 ? v[k] : old;
-        }
-    };
-    double ro[kP];
-    for (int k = 0; k < kP; ++k) ro[k] = std::sqrt(dx[k] * dx[k] + dy[k] * dy[k]);
-    put(&m.DXrel(i, 0), dx);
-    put(&m.DYrel(i, 0), dy);
-    put(&m.DZrel(i, 0), dz);
-    put(&m.RoRel(i, 0), ro);
-    put(&m.Rik(i, 0), r);
-    put(&m.Tik(i, 0), t);
-    put(&m.VXsled(i, 0), ux);
-    put(&m.VYsled(i, 0), uy);
-    put(&m.VZsled(i, 0), uz);
-    put(&m.dVi(i, 0), vi);
-    put(&m.dVk(i, 0), vk);
-}
+    for (int v = 0; v < kV; ++v) {
+        const int o = 4 * v;
+        const M4 live = Load4(on + o) != zero;
+        const V4 dx = DX[v], dy = DY[v], dz = DZ[v], r = RR[v];
+        Store4(&kept.g.dx[i][o], dx);
+        Store4(&kept.g.dy[i][o], dy);
+        Store4(&kept.g.dz[i][o], dz);
+        Store4(&kept.g.r[i][o], r);
+        const V4 inv = one / Sel4(live, r, one);  // a pair without pull: a finite stand-in
+        const V4 T = r * ic;
+        const V4 ux = vxi - T * axi, uy = vyi - T * ayi, uz = vzi - T * azi;
+        const V4 vi = (sx * Abs4(ux) * dx + sy * Abs4(uy) * dy + sz * Abs4(uz) * dz) * inv;
+        const V4 vk = (Load4(&m.VX[o]) * dx + Load4(&m.VY[o]) * dy + Load4(&m.VZ[o]) * dz) * inv;
+        Put4(&m.DXrel(i, o), live, dx);
+        Put4(&m.DYrel(i, o), live, dy);
+        Put4(&m.DZrel(i, o), live, dz);
+        Put4(&m.RoRel(i, o), live, Sqrt4(dx * dx + dy * dy));
+        Put4(&m.Rik(i, o), live, r);
+        Put4(&m.Tik(i, o), live, T);
+        Put4(&m.VXsled(i, o), live, ux);
+        Put4(&m.VYsled(i, o), live, uy);
+        Put4(&m.VZsled(i, o), live, uz);
 
-// Rates of the pairs of source i by differences over the step, kept for the next step and predicted for it.
-__attribute__((always_inline)) inline void RowRates(int i, bool sameStep, bool stagesRan, const double (&on)[kP])
-{
-    MainState& m = Main;
-    const double h = m.dT;
-    double* dVi = &m.dVi(i, 0);
-    double* dVk = &m.dVk(i, 0);
-    double* viP = &m.dViPred(i, 0);
-    double* vkP = &m.dVkPred(i, 0);
-    double* viDt = &m.dViDt(i, 0);
-    double* vkDt = &m.dVkDt(i, 0);
-    double* viDtP = &m.dViDtPred(i, 0);
-    double* vkDtP = &m.dVkDtPred(i, 0);
-    double* vi2 = &m.d2ViDt(i, 0);
-    double* vk2 = &m.d2VkDt(i, 0);
-    double* dRdt = &m.dRdt(i, 0);
-    double* d2Rdt2 = &m.d2Rdt2(i, 0);
-    const bool predict = m.flagDRdt == 0, middle = m.flagDRdt == 1;
-    alignas(64) double iDtA[kP], kDtA[kP], i2A[kP], k2A[kP];
-    for (int k = 0; k < kP; ++k) {
-        iDtA[k] = viDt[k];
-        kDtA[k] = vkDt[k];
-        i2A[k] = vi2[k];
-        k2A[k] = vk2[k];
-    }
-    if (sameStep) {
-        for (int k = 0; k < kP; ++k) {
-            iDtA[k] = (dVi[k] - viP[k]) / h;
-            kDtA[k] = (dVk[k] - vkP[k]) / h;
-            i2A[k] = (iDtA[k] - viDtP[k]) / h;
-            k2A[k] = (kDtA[k] - vkDtP[k]) / h;
+        // Rates by differences over the step, kept for the next step and predicted for it.
+        const V4 iP = Sel4(live, vi, Load4(&m.dVi(i, o))), kP_ = Sel4(live, vk, Load4(&m.dVk(i, o)));
+        const V4 viP = Load4(&m.dViPred(i, o)), vkP = Load4(&m.dVkPred(i, o));
+        const V4 viDtP = Load4(&m.dViDtPred(i, o)), vkDtP = Load4(&m.dVkDtPred(i, o));
+        const V4 oiDt = Load4(&m.dViDt(i, o)), okDt = Load4(&m.dVkDt(i, o));
+        const V4 o2i = Load4(&m.d2ViDt(i, o)), o2k = Load4(&m.d2VkDt(i, o));
+        V4 iDt = oiDt, kDt = okDt, i2 = o2i, k2 = o2k;
+        if (w.sameStep) {
+            iDt = (iP - viP) / h;
+            kDt = (kP_ - vkP) / h;
+            i2 = (iDt - viDtP) / h;
+            k2 = (kDt - vkDtP) / h;
+        } else if (w.stagesRan) {
+            // The rates the last stage of the step worked out carry over a change of the step.
+            iDt = i2 * three2 + viDtP;
+            kDt = k2 * three2 + vkDtP;
         }
-    } else if (stagesRan) {
-        // The rates the last stage of the step worked out carry over a change of the step.
-        for (int k = 0; k < kP; ++k) {
-            iDtA[k] = i2A[k] * (3 * h / 2) + viDtP[k];
-            kDtA[k] = k2A[k] * (3 * h / 2) + vkDtP[k];
-        }
-    }
-    for (int k = 0; k < kP; ++k) {
-        const bool o = on[k] != 0;
-        const double iDt = iDtA[k], kDt = kDtA[k], i2 = i2A[k], k2 = k2A[k];
-        const double iP = dVi[k], kP_ = dVk[k];
-        const double vi = predict ? iP + h * iDt / 2 : iP;
-        const double vk = predict ? kP_ + h * kDt / 2 : kP_;
-        const double niDt = predict ? iDt + h * i2 : (middle ? iDt + h * i2 / 2 : iDt);
-        const double nkDt = predict ? kDt + h * k2 : (middle ? kDt + h * k2 / 2 : kDt);
-        const double o2i = vi2[k], o2k = vk2[k], oiP = viP[k], okP = vkP[k], oiDtP = viDtP[k], okDtP = vkDtP[k];
-        const double oVi = dVi[k], oVk = dVk[k], oiDt = viDt[k], okDt = vkDt[k], oR = dRdt[k], oR2 = d2Rdt2[k];
-        vi2[k] = o ? i2 : o2i;
-        vk2[k] = o ? k2 : o2k;
-        viP[k] = o ? iP : oiP;
-        vkP[k] = o ? kP_ : okP;
-        viDtP[k] = o ? iDt : oiDtP;
-        vkDtP[k] = o ? kDt : okDtP;
-        dVi[k] = o ? vi : oVi;
-        dVk[k] = o ? vk : oVk;
-        viDt[k] = o ? niDt : oiDt;
-        vkDt[k] = o ? nkDt : okDt;
-        dRdt[k] = o ? vk - vi : oR;
-        d2Rdt2[k] = o ? nkDt - niDt : oR2;
-    }
-}
+        const V4 nvi = w.predict ? iP + h * iDt / 2 : iP;
+        const V4 nvk = w.predict ? kP_ + h * kDt / 2 : kP_;
+        const V4 niDt = w.predict ? iDt + h * i2 : (w.middle ? iDt + h * i2 / 2 : iDt);
+        const V4 nkDt = w.predict ? kDt + h * k2 : (w.middle ? kDt + h * k2 / 2 : kDt);
+        Store4(&m.d2ViDt(i, o), Sel4(live, i2, o2i));
+        Store4(&m.d2VkDt(i, o), Sel4(live, k2, o2k));
+        Store4(&m.dViPred(i, o), Sel4(live, iP, viP));
+        Store4(&m.dVkPred(i, o), Sel4(live, kP_, vkP));
+        Store4(&m.dViDtPred(i, o), Sel4(live, iDt, viDtP));
+        Store4(&m.dVkDtPred(i, o), Sel4(live, kDt, vkDtP));
+        Put4(&m.dVi(i, o), live, nvi);
+        Put4(&m.dVk(i, o), live, nvk);
+        Store4(&m.dViDt(i, o), Sel4(live, niDt, oiDt));
+        Store4(&m.dVkDt(i, o), Sel4(live, nkDt, okDt));
+        Put4(&m.dRdt(i, o), live, nvk - nvi);
+        Put4(&m.d2Rdt2(i, o), live, nkDt - niDt);
 
-// Liénard–Wiechert: the rate of the acceleration of source l and the trace accelerations of its pairs.
-__attribute__((always_inline)) inline void TraceAccelerations(int l, bool sameStep, const double (&on)[kP])
-{
-    MainState& m = Main;
-    const double h = m.dT;
-    if (sameStep) {
-        m.dAXdt[l] = (m.AX[l] - m.AXpred[l]) / h;
-        m.dAYdt[l] = (m.AY[l] - m.AYpred[l]) / h;
-        m.dAZdt[l] = (m.AZ[l] - m.AZpred[l]) / h;
-    }
-    m.AXpred[l] = m.AX[l];
-    m.AYpred[l] = m.AY[l];
-    m.AZpred[l] = m.AZ[l];
-    const double sx = m.VX[l] >= 0 ? 1.0 : -1.0, sy = m.VY[l] >= 0 ? 1.0 : -1.0, sz = m.VZ[l] >= 0 ? 1.0 : -1.0;
-    for (int r = 0; r < kB; ++r) {
-        if (on[r] == 0) continue;
-        const double T = m.Tik(l, r);
-        m.AXsled(l, r) = m.AXsled0(l, r) = m.AX[l] - T * m.dAXdt[l];
-        m.AYsled(l, r) = m.AYsled0(l, r) = m.AY[l] - T * m.dAYdt[l];
-        m.AZsled(l, r) = m.AZsled0(l, r) = m.AZ[l] - T * m.dAZdt[l];
-        if (m.flagDRdt == 0) {
-            const double vx = m.VXsled(l, r) + h * m.AX[l] / 2;
-            const double vy = m.VYsled(l, r) + h * m.AY[l] / 2;
-            const double vz = m.VZsled(l, r) + h * m.AZ[l] / 2;
-            m.VXzap(l, r) = vx;
-            m.VYzap(l, r) = vy;
-            m.VZzap(l, r) = vz;
-            m.AXsled(l, r) += h * m.dAXdt[l] / 2;
-            m.AYsled(l, r) += h * m.dAYdt[l] / 2;
-            m.AZsled(l, r) += h * m.dAZdt[l] / 2;
-            m.Vzap(l, r) = std::sqrt(vx * vx + vy * vy + vz * vz);
+        if (!w.lienard) continue;
+        // Liénard–Wiechert: the trace accelerations of the pairs.
+        const double rx = m.dAXdt[i], ry = m.dAYdt[i], rz = m.dAZdt[i];
+        V4 tx = m.AX[i] - T * rx, ty = m.AY[i] - T * ry, tz = m.AZ[i] - T * rz;
+        Put4(&m.AXsled0(i, o), live, tx);
+        Put4(&m.AYsled0(i, o), live, ty);
+        Put4(&m.AZsled0(i, o), live, tz);
+        if (w.trace0) {
+            const V4 vx = ux + h * m.AX[i] / 2, vy = uy + h * m.AY[i] / 2, vz = uz + h * m.AZ[i] / 2;
+            Put4(&m.VXzap(i, o), live, vx);
+            Put4(&m.VYzap(i, o), live, vy);
+            Put4(&m.VZzap(i, o), live, vz);
+            tx += h * rx / 2;
+            ty += h * ry / 2;
+            tz += h * rz / 2;
+            Put4(&m.Vzap(i, o), live, Sqrt4(vx * vx + vy * vy + vz * vz));
         }
-        const double R = m.Rik(l, r);
-        m.dAi(l, r) = (sx * std::fabs(m.AXsled(l, r)) * m.DXrel(l, r) + sy * std::fabs(m.AYsled(l, r)) * m.DYrel(l, r) +
-                       sz * std::fabs(m.AZsled(l, r)) * m.DZrel(l, r)) /
-                      R;
+        Put4(&m.AXsled(i, o), live, tx);
+        Put4(&m.AYsled(i, o), live, ty);
+        Put4(&m.AZsled(i, o), live, tz);
+        Put4(&m.dAi(i, o), live, (sx * Abs4(tx) * dx + sy * Abs4(ty) * dy + sz * Abs4(tz) * dz) / r);
     }
 }
 
 __attribute__((target_clones("avx2", "default"))) void AllRows()
 {
-    MainState& m = Main;
-    const bool retard = m.kodVgr == 1 && m.kodDX > 0;
-    const bool sameStep = m.dT == m.dTprev;
-    const bool stagesRan = m.kodOTO != 1 && m.kodVgr != 0 && m.flagDRdt == 1 && m.flagD2R == 1;
-    const double ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
-    for (int i = 0; i < kB; ++i) {
-        double on[kP] = {};  // 1 for a pair that interacts
-        for (int k = 0; k < kB; ++k) on[k] = k != i && m.PairOn(i, k) != 0 ? 1.0 : 0.0;
-        RowAfterStep(i, retard, ic, on);
-        RowRates(i, sameStep, stagesRan, on);
-        if (m.kodPgr == 5) TraceAccelerations(i, sameStep, on);
+    const MainState& m = Main;
+    alignas(64) StepWide w;
+    w.retard = m.kodVgr == 1 && m.kodDX > 0;
+    w.accel = m.kodDX != 1;
+    w.sameStep = m.dT == m.dTprev;
+    w.stagesRan = m.kodOTO != 1 && m.kodVgr != 0 && m.flagDRdt == 1 && m.flagD2R == 1;
+    w.predict = m.flagDRdt == 0;
+    w.middle = m.flagDRdt == 1;
+    w.lienard = m.kodPgr == 5;
+    w.trace0 = m.flagDRdt == 0;
+    w.h = m.dT;
+    w.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
+    PairDistances(m.X.data(), m.Y.data(), m.Z.data(), 1.0, w.r0);
+    kept.valid = false;
+    for (int i = 0; i < kB; ++i) Row(i, w);
+    // Slot 11 of X .. Z is a working slot; the stages hold 0 there.
+    for (int i = 0; i < kB; ++i) kept.g.dx[i][kB] = kept.g.dy[i][kB] = kept.g.dz[i][kB] = kept.g.r[i][kB] = 0;
+    for (int b = 0; b < kB; ++b) {
+        kept.x[b] = m.X[b];
+        kept.y[b] = m.Y[b];
+        kept.z[b] = m.Z[b];
+        kept.vx[b] = m.VX[b];
+        kept.vy[b] = m.VY[b];
+        kept.vz[b] = m.VZ[b];
+        kept.ax[b] = m.AX[b];
+        kept.ay[b] = m.AY[b];
+        kept.az[b] = m.AZ[b];
     }
+    kept.retard = w.retard;
+    kept.accel = w.accel;
+    kept.ic = w.ic;
+    kept.valid = true;
 }
 
 }  // namespace
+
+const AfterStepGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay,
+                                           const double* az, double ic, bool retard, bool accel)
+{
+    const Kept& k = kept;
+    if (!k.valid || k.retard != retard || (retard && k.accel != accel)) return nullptr;
+    constexpr std::size_t n = sizeof k.x;
+    const bool same = std::memcmp(&k.ic, &ic, sizeof ic) == 0 && std::memcmp(k.x, s.x, n) == 0 &&
+                      std::memcmp(k.y, s.y, n) == 0 && std::memcmp(k.z, s.z, n) == 0 &&
+                      std::memcmp(k.vx, s.vx, n) == 0 && std::memcmp(k.vy, s.vy, n) == 0 &&
+                      std::memcmp(k.vz, s.vz, n) == 0 && std::memcmp(k.ax, ax, n) == 0 &&
+                      std::memcmp(k.ay, ay, n) == 0 && std::memcmp(k.az, az, n) == 0;
+    return same ? &k.g : nullptr;
+}
 
 void PressureKinematics()
 {

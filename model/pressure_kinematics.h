@@ -1,4 +1,7 @@
 #pragma once
+
+#include "model/diffur.h"
+
 // Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
 // the centring) while kodPgr != 0, handed to it as its pressureKinematics hook.
 //
@@ -24,3 +27,18 @@
 // A gravity speed of 0 (possible only with the finite speed off) gives travel times of 0.
 
 void PressureKinematics();
+
+// The separations from the trace (receiver minus trace) of every source row and receiver slot after the
+// last step, and their lengths, as the kinematics above worked them out for every lane (whether the pair
+// interacts or not); with the retardation on they are what the right-hand side's own two passes give at
+// that state. The first stage of the next step takes them instead of working them out again.
+struct AfterStepGeometry {
+    alignas(64) double dx[kFlatSlots - 1][kFlatSlots], dy[kFlatSlots - 1][kFlatSlots];
+    alignas(64) double dz[kFlatSlots - 1][kFlatSlots], r[kFlatSlots - 1][kFlatSlots];
+};
+
+// The geometry after the last step when it was worked out from the stage state `s`, the kept
+// accelerations `ax` .. `az`, the inverse gravity speed `ic` and the same retardation (`retard` the two
+// passes, `accel` their T^2 term); otherwise, or before any step, nullptr.
+const AfterStepGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay,
+                                           const double* az, double ic, bool retard, bool accel);

@@ -356,4 +356,47 @@ TEST(PressureKinematics, LienardWiechertTraceAcceleration)
     }
 }
 
+// The first stage of a law step starts from the state the kinematics after the step before saw and takes
+// the separations they worked out; a body moved, a velocity, a kept acceleration, the gravity speed or the
+// retardation changed between the steps (as while a run is paused) gives the pull at the new state, the
+// same as the evaluation with its tables, which works everything out.
+TEST(PressureKinematics, FirstStageOfAStepAtTheStateOrChangedAfterIt)
+{
+    struct Case {
+        const char* name;
+        int kodDX;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"unchanged, DX1", 1, [] {}},
+        {"unchanged, DX2", 2, [] {}},
+        {"a body moved", 2, [] { Main.Yint[3] += 1e6; }},
+        {"a velocity", 1, [] { Main.Yint[33 + 11 + 5] += 50; }},
+        {"a kept acceleration", 2, [] { Main.AX[0] += 1e-3; }},
+        {"the gravity speed", 1, [] { Main.Vgr *= 1.01; }},
+        {"the retardation", 2, [] { Main.kodDX = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunSteps(2, c.kodDX, 1, 5);  // Weber
+        Main.kPgr1 = 0.5;
+        Main.kPgr2 = 1;
+        c.change();
+        Main.NDiffur = 0;
+        PrepareStages();
+        const FlatBodies s = FlatFromState(Main.Yint);
+        FlatAccel a{};
+        StageAccelerations(s, 1, Main.Tmod, a);
+        Main.Trk = Main.Tmod;
+        Main.dTstage = 0;
+        DiffurWithTables();
+        for (int b = 0; b <= 9; ++b) {
+            const double scale = std::hypot(Main.Fint[33 + b], Main.Fint[44 + b], Main.Fint[55 + b]);
+            EXPECT_NEAR(a.x[b], Main.Fint[33 + b], 1e-12 * scale) << "body " << b;
+            EXPECT_NEAR(a.y[b], Main.Fint[44 + b], 1e-12 * scale) << "body " << b;
+            EXPECT_NEAR(a.z[b], Main.Fint[55 + b], 1e-12 * scale) << "body " << b;
+        }
+    }
+}
+
 }  // namespace
