@@ -60,7 +60,8 @@ template <typename State>
 inline FlatBodies FlatFromState(const State& y)
 {
     constexpr int n = kFlatSlots - 1;
-    FlatBodies s{};
+    FlatBodies s;
+    s.x[n] = s.y[n] = s.z[n] = s.vx[n] = s.vy[n] = s.vz[n] = 0;  // the padding slot
     for (int b = 0; b < n; ++b) {
         s.x[b] = y[b];
         s.y[b] = y[n + b];

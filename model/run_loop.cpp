@@ -235,11 +235,13 @@ __attribute__((target_clones("avx2", "default"))) void FourStages(const FlatBodi
     StageAccelerations(s4, 4, tEnd, a4);
 }
 
-// The new state Yint0 + (K1 + 2 K2 + 2 K3 + K4) / 6 in the layout of Yint, and the averaged accelerations.
-__attribute__((target_clones("avx2", "default"))) void CombineStages(
+// The new state Yint0 + (K1 + 2 K2 + 2 K3 + K4) / 6 in the layout of Yint, and the averaged accelerations;
+// false when a number of them is not finite.
+__attribute__((target_clones("avx2", "default"))) bool CombineStages(
     const FlatBodies& y0, const FlatBodies& s2, const FlatBodies& s3, const FlatBodies& s4, const FlatAccel& a1,
     const FlatAccel& a2, const FlatAccel& a3, const FlatAccel& a4, double h, double (&y)[kN], double (&acc)[kVel])
 {
+    double bad[kB];  // x - x is 0 for a finite x, not a number otherwise
     for (int b = 0; b < kB; ++b) {
         y[b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
         y[kB + b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
@@ -250,7 +252,13 @@ __attribute__((target_clones("avx2", "default"))) void CombineStages(
         acc[b] = (a1.x[b] + 2 * a2.x[b] + 2 * a3.x[b] + a4.x[b]) / 6;
         acc[kB + b] = (a1.y[b] + 2 * a2.y[b] + 2 * a3.y[b] + a4.y[b]) / 6;
         acc[2 * kB + b] = (a1.z[b] + 2 * a2.z[b] + 2 * a3.z[b] + a4.z[b]) / 6;
+        bad[b] = 0;
+        for (int c = 0; c < 6; ++c) bad[b] += y[c * kB + b] - y[c * kB + b];
+        for (int c = 0; c < 3; ++c) bad[b] += acc[c * kB + b] - acc[c * kB + b];
     }
+    double sum = 0;
+    for (int b = 0; b < kB; ++b) sum += bad[b];
+    return sum == 0;
 }
 
 // While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
@@ -285,14 +293,14 @@ bool RungeKuttaStep(bool testTables)
 
     const FlatBodies y0 = FlatFromState(m.Yint);
     FlatBodies s2, s3, s4;
-    FlatAccel a1{}, a2{}, a3{}, a4{};  // the padding slot stays 0 throughout
+    FlatAccel a1, a2, a3, a4;  // the stages fill bodies 0..10; the padding slot stays 0 throughout
+    for (FlatAccel* a : {&a1, &a2, &a3, &a4}) a->x[kB] = a->y[kB] = a->z[kB] = 0;
     FourStages(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
     const bool classic = m.kodOTO != 1;
     if (classic && testTables) ShowLastStage(s4, tEnd, h);
 
-    double bad = 0;  // x - x is 0 for a finite x, not a number otherwise
     double y[kN], acc[kVel];
-    CombineStages(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
+    const bool finite = CombineStages(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
     const FlatAccel* stage[4] = {&a1, &a2, &a3, &a4};
     decltype(m.Fint1)* kept[4] = {&m.Fint1, &m.Fint2, &m.Fint3, &m.Fint4};
     for (int j = 0; j < 4; ++j)
@@ -301,13 +309,11 @@ bool RungeKuttaStep(bool testTables)
             (*kept[j])[kVel + kB + b] = stage[j]->y[b];
             (*kept[j])[kVel + 2 * kB + b] = stage[j]->z[b];
         }
-    for (int i = 0; i < kN; ++i) bad += y[i] - y[i];
-    for (int i = 0; i < kVel; ++i) bad += acc[i] - acc[i];
     m.Trk = tEnd;
     m.dTstage = h;
     if (StagesCountCalls()) m.NDiffur = 4;
     if (classic) m.Nobj = 33;
-    if (bad != 0 || std::isnan(bad)) {
+    if (!finite) {
         RestoreStepStart();
         return false;
     }
