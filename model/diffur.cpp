@@ -37,6 +37,7 @@ struct Stages {
     alignas(64) double wS[kB][kP];  // (source, receiver): the same
     alignas(64) double gm[kP];      // G m of every slot
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
+    int made = 0;                   // counts the times the weights were made
 };
 Stages g;
 
@@ -168,21 +169,43 @@ struct Lanes {
     alignas(64) double ex[kP], ey[kP], ez[kP];
 };
 
-// What a source's trace from the stored history needs, the same for every receiver of a stage.
-struct Trace {
-    double xi, yi, zi, vxi, vyi, vzi, hx, hy, hz;  // stage position, velocity, half the kept acceleration
+// What the traces from the stored history share at this stage: the age of the newest point, the span
+// the history covers, and the stored points of all bodies (one row of cols points per body).
+struct TraceCommon {
     double age, inAge, inStep, last, top;
-    double hx0, hy0, hz0;                      // the newest stored point
-    const double *Hx, *Hy, *Hz;                // the source's stored points
-    int mode;                                  // kTraceLine, kTraceKeep or kTraceNone
+    const double *Hx, *Hy, *Hz;
+    int mode;  // kTraceLine, kTraceKeep or kTraceNone
 };
 enum { kTraceNone = 0, kTraceLine = 1, kTraceKeep = 2 };
 
-__attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, const History& h)
+// What a source's trace from the stored history needs, the same for every receiver of a stage.
+struct Trace {
+    double xi, yi, zi, vxi, vyi, vzi, hx, hy, hz;  // stage position, velocity, half the kept acceleration
+    double ex, ey, ez;                             // stage position less the newest stored point
+    int row;                                       // the source's first stored point in Hx .. Hz
+};
+
+__attribute__((always_inline)) inline TraceCommon TraceCommonOf(const History& h)
 {
     static const double kNone[2] = {0, 0};
     const MainState& m = Main;
     const bool ok = h.ok;
+    TraceCommon c;
+    c.age = h.s;
+    c.inAge = c.age > 0 ? 1 / c.age : 0.0;
+    c.inStep = 1 / h.step;
+    c.last = ok ? h.kmax * h.step + h.s : -1.0;
+    c.top = ok ? h.kmax - 1 : 0;
+    c.Hx = ok ? m.XDX3.a.data() : kNone;
+    c.Hy = ok ? m.YDX3.a.data() : kNone;
+    c.Hz = ok ? m.ZDX3.a.data() : kNone;
+    c.mode = ok && c.age > 0 ? kTraceLine : (ok ? kTraceKeep : kTraceNone);
+    return c;
+}
+
+__attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, const History& h,
+                                                    const TraceCommon& cm)
+{
     Trace c;
     c.xi = s.x[i];
     c.yi = s.y[i];
@@ -193,23 +216,15 @@ __attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, 
     c.hx = g.ax[i] / 2;
     c.hy = g.ay[i] / 2;
     c.hz = g.az[i] / 2;
-    c.age = h.s;
-    c.inAge = c.age > 0 ? 1 / c.age : 0.0;
-    c.inStep = 1 / h.step;
-    c.last = ok ? h.kmax * h.step + h.s : -1.0;
-    c.top = ok ? h.kmax - 1 : 0;
-    c.Hx = ok ? &m.XDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-    c.Hy = ok ? &m.YDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-    c.Hz = ok ? &m.ZDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-    c.hx0 = c.Hx[0];
-    c.hy0 = c.Hy[0];
-    c.hz0 = c.Hz[0];
-    c.mode = ok && c.age > 0 ? kTraceLine : (ok ? kTraceKeep : kTraceNone);
+    c.row = h.ok ? i * h.cols : 0;
+    c.ex = c.xi - cm.Hx[c.row];
+    c.ey = c.yi - cm.Hy[c.row];
+    c.ez = c.zi - cm.Hz[c.row];
     return c;
 }
 
-// The passes of the stored history work on vectors of four receiver slots, so that the gathers from the
-// history and the selects between the candidate traces stay in registers.
+// The passes of the stored history work on vectors of four pairs, so that the gathers from the history
+// and the selects between the candidate traces stay in registers.
 // The helpers are internal and always inlined into the processor clones, so no 32-byte vector crosses a
 // call whose convention could differ between clones (the compiler's note about that ABI is silenced to
 // the end of the file, where it reports it).
@@ -251,17 +266,84 @@ __attribute__((always_inline)) inline bool Any4(M4 m)
     return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0] != 0;
 }
 
-// One pass for four receivers at (xk, yk, zk) with the travel times t: the separations from the trace of
-// the source in (dx, dy, dz), which come in as the separations before the pass, and their squares in r2.
-// Every candidate trace that a lane may take is worked out and the right one selected per lane: the
-// straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no lane
-// of the four selects is not worked out (its lanes stay 0).
-template <int kMode>
-__attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 xk, V4 yk, V4 zk, V4& dx, V4& dy,
-                                                      V4& dz, V4& r2)
+// The pairs of a pass laid out as a stream: pair p has source p / stride and receiver p % stride (indices
+// into body[]); a receiver index of n or more is a padding lane. With stride 12 and all bodies the stream
+// is the layout of PairLanes; the pull alone takes the bodies that pull or are pulled, one row each.
+struct Stream {
+    static constexpr int kVecs = (kB * kP + 3) / 4;
+    int n = 0, stride = 0, vecs = 0;
+    int body[kB] = {};
+    int src0[kVecs] = {}, src1[kVecs] = {}, split[kVecs] = {}, rcv0[kVecs] = {};  // per vector of four pairs
+    alignas(64) double w[kVecs * 4] = {};  // G m of the source where it pulls the receiver, else 0
+
+    void Make(int count, const int* bodies, int rowLanes)
+    {
+        n = count;
+        stride = rowLanes;
+        for (int a = 0; a < n; ++a) body[a] = bodies[a];
+        vecs = (n * stride + 3) / 4;
+        for (int v = 0; v < vecs; ++v) {
+            const int p0 = 4 * v, a0 = p0 / stride;
+            src0[v] = a0;
+            src1[v] = a0 + 1 < n ? a0 + 1 : n - 1;
+            split[v] = (a0 + 1) * stride - p0;  // lanes of the first source (4 or more: all)
+            rcv0[v] = p0 % stride;
+        }
+        for (int p = 0; p < vecs * 4; ++p) {
+            const int a = p / stride < n ? p / stride : n - 1, b = p % stride;
+            w[p] = b < n ? g.wS[body[a]][body[b]] : 0.0;
+        }
+    }
+};
+
+// The source data of a vector of four pairs: at most two sources (a row has four lanes or more).
+struct Src4 {
+    V4 xi, yi, zi, vxi, vyi, vzi, hx, hy, hz, ex, ey, ez;
+    I4 row;
+};
+
+__attribute__((always_inline)) inline Src4 SourcesOf(const Trace* c, const Stream& st, int v)
 {
-    const V4 zero = Splat4(0), age = Splat4(c.age), top = Splat4(c.top);
-    const M4 within = t <= age, stored = t <= Splat4(c.last);
+    const Trace &a = c[st.src0[v]], &b = c[st.src1[v]];
+    Src4 r;
+    if (st.split[v] >= 4) {
+        r.xi = Splat4(a.xi), r.yi = Splat4(a.yi), r.zi = Splat4(a.zi);
+        r.vxi = Splat4(a.vxi), r.vyi = Splat4(a.vyi), r.vzi = Splat4(a.vzi);
+        r.hx = Splat4(a.hx), r.hy = Splat4(a.hy), r.hz = Splat4(a.hz);
+        r.ex = Splat4(a.ex), r.ey = Splat4(a.ey), r.ez = Splat4(a.ez);
+        r.row = I4{a.row, a.row, a.row, a.row};
+        return r;
+    }
+    const double L = st.split[v];
+    const M4 first = V4{0, 1, 2, 3} < Splat4(L);
+    auto pick = [first](double x, double y) { return first ? Splat4(x) : Splat4(y); };
+    r.xi = pick(a.xi, b.xi), r.yi = pick(a.yi, b.yi), r.zi = pick(a.zi, b.zi);
+    r.vxi = pick(a.vxi, b.vxi), r.vyi = pick(a.vyi, b.vyi), r.vzi = pick(a.vzi, b.vzi);
+    r.hx = pick(a.hx, b.hx), r.hy = pick(a.hy, b.hy), r.hz = pick(a.hz, b.hz);
+    r.ex = pick(a.ex, b.ex), r.ey = pick(a.ey, b.ey), r.ez = pick(a.ez, b.ez);
+    for (int j = 0; j < 4; ++j) r.row[j] = j < st.split[v] ? a.row : b.row;
+    return r;
+}
+
+// The stored segment a vector took in the first pass: the second pass takes it again when every lane
+// falls into the same segment, instead of gathering it anew.
+struct Segment {
+    I4 n;
+    V4 lx, dx, ly, dy, lz, dz;  // first point and difference to the next
+    bool have;
+};
+
+// One pass for four pairs with receivers at (xk, yk, zk) and the travel times t: the separations from the
+// trace of the source in (dx, dy, dz), which come in as the separations before the pass, and their squares
+// in r2. Every candidate trace that a lane may take is worked out and the right one selected per lane:
+// the straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no
+// lane of the four selects is not worked out (its lanes stay 0).
+template <int kMode>
+__attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, const Src4& c, V4 t, V4 xk, V4 yk,
+                                                      V4 zk, V4& dx, V4& dy, V4& dz, V4& r2, Segment& seg)
+{
+    const V4 zero = Splat4(0), age = Splat4(cm.age), top = Splat4(cm.top);
+    const M4 within = t <= age, stored = t <= Splat4(cm.last);
     V4 bx = zero, by = zero, bz = zero;
     if (kMode == kTraceNone || Any4(~within & ~stored)) {
         const V4 t2 = t * t;
@@ -273,10 +355,10 @@ __attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 x
     if constexpr (kMode == kTraceLine) {
         wx = wy = wz = zero;
         if (Any4(within)) {
-            const V4 fl = t * c.inAge;
-            wx = xk - (c.xi - (c.xi - c.hx0) * fl);
-            wy = yk - (c.yi - (c.yi - c.hy0) * fl);
-            wz = zk - (c.zi - (c.zi - c.hz0) * fl);
+            const V4 fl = t * cm.inAge;
+            wx = xk - (c.xi - c.ex * fl);
+            wy = yk - (c.yi - c.ey * fl);
+            wz = zk - (c.zi - c.ez * fl);
         }
     } else if constexpr (kMode == kTraceKeep) {
         wx = dx;
@@ -289,18 +371,26 @@ __attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 x
     }
     V4 sx = zero, sy = zero, sz = zero;
     if (Any4(~within & stored)) {
-        const V4 u = (t - age) * c.inStep;
+        const V4 u = (t - age) * cm.inStep;
         const V4 lo = u > zero ? u : zero;
         const V4 uc = u < top ? lo : top;
         const I4 n = __builtin_convertvector(uc, I4);
         const V4 f = u - __builtin_convertvector(n, V4);
-        V4 hx, hx1, hy, hy1, hz, hz1;
-        Gather4(c.Hx, n, hx, hx1);
-        Gather4(c.Hy, n, hy, hy1);
-        Gather4(c.Hz, n, hz, hz1);
-        sx = xk - (hx + (hx1 - hx) * f);
-        sy = yk - (hy + (hy1 - hy) * f);
-        sz = zk - (hz + (hz1 - hz) * f);
+        if (!seg.have || std::memcmp(&n, &seg.n, sizeof n) != 0) {
+            const I4 at = c.row + n;
+            V4 hx1, hy1, hz1;
+            Gather4(cm.Hx, at, seg.lx, hx1);
+            Gather4(cm.Hy, at, seg.ly, hy1);
+            Gather4(cm.Hz, at, seg.lz, hz1);
+            seg.dx = hx1 - seg.lx;
+            seg.dy = hy1 - seg.ly;
+            seg.dz = hz1 - seg.lz;
+            seg.n = n;
+            seg.have = true;
+        }
+        sx = xk - (seg.lx + seg.dx * f);
+        sy = yk - (seg.ly + seg.dy * f);
+        sz = zk - (seg.lz + seg.dz * f);
     }
     dx = within ? wx : (stored ? sx : bx);
     dy = within ? wy : (stored ? sy : by);
@@ -308,53 +398,133 @@ __attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 x
     r2 = dx * dx + dy * dy + dz * dz;
 }
 
-// The separations of every pair (source row, receiver slot) from the source's trace, both passes in
-// phases: the first pass of all pairs, then the second, so that the long chain of one pair's passes
-// overlaps with the other pairs'.
+// The separations of the pairs of a stream from the sources' traces, both passes in phases: the first
+// pass of all pairs, then the second, so that the long chain of one pair's passes overlaps with the other
+// pairs'. The first pass starts from the instantaneous travel time. Out: the separations and their
+// squares, or with kPull the separations and the law-free pull with the exponent 2 per unit of
+// separation in r2.
+struct StreamLanes {
+    alignas(64) double dx[Stream::kVecs * 4 + 4], dy[Stream::kVecs * 4 + 4], dz[Stream::kVecs * 4 + 4];
+    alignas(64) double r2[Stream::kVecs * 4 + 4];
+};
+
+template <int kMode, bool kPull>
+__attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, const History& h, const Stream& st,
+                                                          double* pdx, double* pdy, double* pdz, double* pr2)
+{
+    const TraceCommon cm = TraceCommonOf(h);
+    Trace c[kB];
+    for (int a = 0; a < st.n; ++a) c[a] = TraceOf(s, st.body[a], h, cm);
+    // The receivers of a row, repeated so that four lanes from any receiver index load in one piece.
+    double rx[kP + 3], ry[kP + 3], rz[kP + 3];
+    for (int j = 0; j < st.stride + 3; ++j) {
+        const int b = j % st.stride, k = b < st.n ? st.body[b] : kB;
+        rx[j] = s.x[k];
+        ry[j] = s.y[k];
+        rz[j] = s.z[k];
+    }
+    const double ic = g.ic;
+    Segment seg[Stream::kVecs];
+    for (int v = 0; v < st.vecs; ++v) {
+        const Src4 src = SourcesOf(c, st, v);
+        const int b = st.rcv0[v];
+        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+        V4 dx = xk - src.xi, dy = yk - src.yi, dz = zk - src.zi;
+        V4 r2 = dx * dx + dy * dy + dz * dz;
+        seg[v].have = false;
+        TracePass4<kMode>(cm, src, Sqrt4(r2) * ic, xk, yk, zk, dx, dy, dz, r2, seg[v]);
+        Store4(pdx + 4 * v, dx);
+        Store4(pdy + 4 * v, dy);
+        Store4(pdz + 4 * v, dz);
+        Store4(pr2 + 4 * v, r2);
+    }
+    for (int v = 0; v < st.vecs; ++v) {
+        const Src4 src = SourcesOf(c, st, v);
+        const int b = st.rcv0[v];
+        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+        V4 dx = Load4(pdx + 4 * v), dy = Load4(pdy + 4 * v), dz = Load4(pdz + 4 * v), r2;
+        TracePass4<kMode>(cm, src, Sqrt4(Load4(pr2 + 4 * v)) * ic, xk, yk, zk, dx, dy, dz, r2, seg[v]);
+        Store4(pdx + 4 * v, dx);
+        Store4(pdy + 4 * v, dy);
+        Store4(pdz + 4 * v, dz);
+        if constexpr (kPull) {
+            const V4 wk = Load4(st.w + 4 * v);
+            const V4 r2s = wk != Splat4(0) ? r2 : Splat4(1);
+            Store4(pr2 + 4 * v, wk * (1 / (r2s * Sqrt4(r2s))));
+        } else {
+            Store4(pr2 + 4 * v, r2);
+        }
+    }
+}
+
+template <bool kPull>
+__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const History& h, const Stream& st,
+                                                         double* dx, double* dy, double* dz, double* r2)
+{
+    const int mode = TraceCommonOf(h).mode;
+    if (mode == kTraceLine)
+        HistoryPassesT<kTraceLine, kPull>(s, h, st, dx, dy, dz, r2);
+    else if (mode == kTraceKeep)
+        HistoryPassesT<kTraceKeep, kPull>(s, h, st, dx, dy, dz, r2);
+    else
+        HistoryPassesT<kTraceNone, kPull>(s, h, st, dx, dy, dz, r2);
+}
+
+// The separations of every pair (source row, receiver slot) from the source's trace.
 struct PairLanes {
     alignas(64) double dx[kB][kP], dy[kB][kP], dz[kB][kP], r2[kB][kP];
 };
 
-template <int kMode>
-__attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, const History& h,
-                                                          const double (&t0)[kB][kP], PairLanes& p)
+__attribute__((always_inline)) inline void AllHistoryPasses(const FlatBodies& s, const History& h, PairLanes& p)
 {
-    static_assert(kP % 4 == 0);
-    Trace c[kB];
-    for (int i = 0; i < kB; ++i) c[i] = TraceOf(s, i, h);
-    const double ic = g.ic;
-    for (int i = 0; i < kB; ++i)
-        for (int o = 0; o < kP; o += 4) {
-            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-            V4 dx = xk - c[i].xi, dy = yk - c[i].yi, dz = zk - c[i].zi, r2;
-            TracePass4<kMode>(c[i], Load4(t0[i] + o), xk, yk, zk, dx, dy, dz, r2);
-            Store4(p.dx[i] + o, dx);
-            Store4(p.dy[i] + o, dy);
-            Store4(p.dz[i] + o, dz);
-            Store4(p.r2[i] + o, r2);
-        }
-    for (int i = 0; i < kB; ++i)
-        for (int o = 0; o < kP; o += 4) {
-            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-            V4 dx = Load4(p.dx[i] + o), dy = Load4(p.dy[i] + o), dz = Load4(p.dz[i] + o), r2;
-            TracePass4<kMode>(c[i], Sqrt4(Load4(p.r2[i] + o)) * ic, xk, yk, zk, dx, dy, dz, r2);
-            Store4(p.dx[i] + o, dx);
-            Store4(p.dy[i] + o, dy);
-            Store4(p.dz[i] + o, dz);
-            Store4(p.r2[i] + o, r2);
-        }
+    static const Stream all = [] {
+        Stream st;
+        int bodies[kB];
+        for (int b = 0; b < kB; ++b) bodies[b] = b;
+        st.Make(kB, bodies, kP);
+        return st;
+    }();
+    HistoryPasses<false>(s, h, all, p.dx[0], p.dy[0], p.dz[0], p.r2[0]);
 }
 
-__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const History& h,
-                                                         const double (&t0)[kB][kP], PairLanes& p)
+// The law-free pull with the exponent 2 of the stored history without tables: only the bodies that pull
+// or are pulled, the pull of each pair summed into its receiver in the order of the sources (the pairs
+// left out add only zeros).
+__attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& s, const History& h,
+                                                              double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
 {
-    const int mode = TraceOf(s, 0, h).mode;
-    if (mode == kTraceLine)
-        HistoryPassesT<kTraceLine>(s, h, t0, p);
-    else if (mode == kTraceKeep)
-        HistoryPassesT<kTraceKeep>(s, h, t0, p);
-    else
-        HistoryPassesT<kTraceNone>(s, h, t0, p);
+    static Stream active;
+    static int made = -1;
+    if (made != g.made) {
+        made = g.made;
+        int bodies[kB], n = 0;
+        for (int b = 0; b < kB; ++b) {
+            bool on = false;
+            for (int k = 0; k < kB; ++k) on = on || g.wS[b][k] != 0 || g.wS[k][b] != 0;
+            if (on || kB - b <= 4 - n) bodies[n++] = b;  // four bodies at least, so that a vector has two sources at most
+        }
+        active.Make(n, bodies, n);
+    }
+    alignas(64) StreamLanes l;
+    HistoryPasses<true>(s, h, active, l.dx, l.dy, l.dz, l.r2);
+    const int n = active.n, tail = active.vecs * 4;
+    for (int p = tail; p < tail + 4; ++p) l.dx[p] = l.dy[p] = l.dz[p] = l.r2[p] = 0;
+    for (int j = 0; j < n; j += 4) {
+        V4 sx = Splat4(0), sy = sx, sz = sx;
+        for (int a = 0; a < n; ++a) {
+            const int p = a * n + j;
+            const V4 f = Load4(l.r2 + p);
+            sx = sx - f * Load4(l.dx + p);
+            sy = sy - f * Load4(l.dy + p);
+            sz = sz - f * Load4(l.dz + p);
+        }
+        for (int b = j; b < n && b < j + 4; ++b) {
+            const int k = active.body[b];
+            ax[k] = sx[b - j];
+            ay[k] = sy[b - j];
+            az[k] = sz[b - j];
+        }
+    }
 }
 
 // Separation of the receivers from the trace of source i, both passes.
@@ -362,7 +532,7 @@ template <int kGeo>
 __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p, const double* t0,
                                                     Lanes& l)
 {
-    if constexpr (kGeo == 3) {  // the passes of all pairs are made (HistoryPasses)
+    if constexpr (kGeo == 3) {  // the passes of all pairs are made (AllHistoryPasses)
         for (int k = 0; k < kP; ++k) {
             l.dx[k] = p->dx[i][k];
             l.dy[k] = p->dy[i][k];
@@ -732,21 +902,24 @@ template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int stage, double trk, FlatAccel& a,
                                                      bool tables)
 {
-    const History h = kGeo == 3 ? TakeHistory(trk) : History{};
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
-    if constexpr (kGeo != 0) InstantTravelTimes(s, t0);
+    if constexpr (kGeo == 1 || kGeo == 2) InstantTravelTimes(s, t0);
     PairLanes* p = nullptr;
     alignas(64) PairLanes pairs;
-    if constexpr (kGeo == 3) {
-        HistoryPasses(s, h, t0, pairs);
-        p = &pairs;
-    }
     bool done = false;
-    if constexpr (kGeo == 3 && kLaw == kNoLaw) {
-        if (g.pow2) {
-            HistoryPulls(s, pairs, tables, ax, ay, az);
+    if constexpr (kGeo == 3) {
+        const History h = TakeHistory(trk);
+        if (kLaw == kNoLaw && g.pow2 && !tables) {
+            HistoryPullsActive(s, h, ax, ay, az);
             done = true;
+        } else {
+            AllHistoryPasses(s, h, pairs);
+            p = &pairs;
+            if (kLaw == kNoLaw && g.pow2) {
+                HistoryPulls(s, pairs, tables, ax, ay, az);
+                done = true;
+            }
         }
     }
     Lanes l;
@@ -941,6 +1114,7 @@ void PrepareStages()
             if (k < kB) g.wR[k][i] = w;
         }
     for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
+    ++g.made;
 }
 
 bool StagesCountCalls() { return g.counts; }
