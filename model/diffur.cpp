@@ -249,17 +249,6 @@ __attribute__((always_inline)) inline V4 Sqrt4(V4 a)
     return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
 }
 
-// The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
-__attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
-{
-    using V2 = double __attribute__((vector_size(16)));
-    V2 p[4];
-    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + n[j], sizeof p[j]);
-    const V4 a = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3), b = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
-    lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
-    hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
-}
-
 __attribute__((always_inline)) inline bool Any4(M4 m)
 {
     const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
@@ -325,25 +314,64 @@ __attribute__((always_inline)) inline Src4 SourcesOf(const Trace* c, const Strea
     return r;
 }
 
-// The stored segment a vector took in the first pass: the second pass takes it again when every lane
-// falls into the same segment, instead of gathering it anew.
+// The stored points at[j] and at[j] + 1 of every lane (adjacent in a body's row): lo = h[at], hi = h[at + 1].
+__attribute__((always_inline)) inline void GatherAt(const double* h, const int* at, V4& lo, V4& hi)
+{
+    using V2 = double __attribute__((vector_size(16)));
+    V2 p[4];
+    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + at[j], sizeof p[j]);
+    const V4 a = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3), b = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
+    lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+}
+
+// The stored segment of a vector: its first point and the difference to the next, per coordinate. The
+// second pass takes the segment of the first again when every lane falls into the same one.
 struct Segment {
-    I4 n;
-    V4 lx, dx, ly, dy, lz, dz;  // first point and difference to the next
+    V4 lx, dx, ly, dy, lz, dz;
+    alignas(16) int at[4];
     bool have;
 };
 
-// One pass for four pairs with receivers at (xk, yk, zk) and the travel times t: the separations from the
-// trace of the source in (dx, dy, dz), which come in as the separations before the pass, and their squares
-// in r2. Every candidate trace that a lane may take is worked out and the right one selected per lane:
-// the straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no
-// lane of the four selects is not worked out (its lanes stay 0).
-template <int kMode>
-__attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, const Src4& c, V4 t, V4 xk, V4 yk,
-                                                      V4 zk, V4& dx, V4& dy, V4& dz, V4& r2, Segment& seg)
+// The work of the passes over a stream, each step a loop over all vectors of four pairs, so that the long
+// chain of one vector (square root, segment, gather, selects) overlaps with the other vectors'.
+struct PassWork {
+    static constexpr int kLanes = Stream::kVecs * 4;
+    alignas(64) double t[kLanes];   // travel time of the pass
+    alignas(64) double f[kLanes];   // position within the stored segment
+    alignas(64) int at[kLanes];     // the segment's first point in Hx .. Hz
+    Src4 src[Stream::kVecs];
+    Segment seg[Stream::kVecs];
+};
+
+// The stored segment of every lane at the travel times of the pass.
+__attribute__((always_inline)) inline void SegmentsOf(const TraceCommon& cm, const Stream& st, PassWork& w)
 {
     const V4 zero = Splat4(0), age = Splat4(cm.age), top = Splat4(cm.top);
-    const M4 within = t <= age, stored = t <= Splat4(cm.last);
+    for (int v = 0; v < st.vecs; ++v) {
+        const V4 u = (Load4(w.t + 4 * v) - age) * cm.inStep;
+        const V4 lo = u > zero ? u : zero;
+        const V4 uc = u < top ? lo : top;
+        const I4 n = __builtin_convertvector(uc, I4);
+        Store4(w.f + 4 * v, u - __builtin_convertvector(n, V4));
+        const I4 at = w.src[v].row + n;
+        std::memcpy(w.at + 4 * v, &at, sizeof at);
+    }
+}
+
+// One pass for the four pairs of vector v with receivers at (xk, yk, zk): the separations from the trace
+// of the source in (dx, dy, dz), which come in as the separations before the pass, and their squares in
+// r2. Every candidate trace that a lane may take is worked out and the right one selected per lane: the
+// straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no lane of
+// the four selects is not worked out (its lanes stay 0).
+template <int kMode>
+__attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, PassWork& w, int v, V4 xk, V4 yk, V4 zk,
+                                                      V4& dx, V4& dy, V4& dz, V4& r2)
+{
+    const Src4& c = w.src[v];
+    const V4 t = Load4(w.t + 4 * v);
+    const V4 zero = Splat4(0);
+    const M4 within = t <= Splat4(cm.age), stored = t <= Splat4(cm.last);
     V4 bx = zero, by = zero, bz = zero;
     if (kMode == kTraceNone || Any4(~within & ~stored)) {
         const V4 t2 = t * t;
@@ -371,23 +399,20 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, con
     }
     V4 sx = zero, sy = zero, sz = zero;
     if (Any4(~within & stored)) {
-        const V4 u = (t - age) * cm.inStep;
-        const V4 lo = u > zero ? u : zero;
-        const V4 uc = u < top ? lo : top;
-        const I4 n = __builtin_convertvector(uc, I4);
-        const V4 f = u - __builtin_convertvector(n, V4);
-        if (!seg.have || std::memcmp(&n, &seg.n, sizeof n) != 0) {
-            const I4 at = c.row + n;
+        Segment& seg = w.seg[v];
+        const int* at = w.at + 4 * v;
+        if (!seg.have || std::memcmp(at, seg.at, sizeof seg.at) != 0) {
             V4 hx1, hy1, hz1;
-            Gather4(cm.Hx, at, seg.lx, hx1);
-            Gather4(cm.Hy, at, seg.ly, hy1);
-            Gather4(cm.Hz, at, seg.lz, hz1);
+            GatherAt(cm.Hx, at, seg.lx, hx1);
+            GatherAt(cm.Hy, at, seg.ly, hy1);
+            GatherAt(cm.Hz, at, seg.lz, hz1);
             seg.dx = hx1 - seg.lx;
             seg.dy = hy1 - seg.ly;
             seg.dz = hz1 - seg.lz;
-            seg.n = n;
+            std::memcpy(seg.at, at, sizeof seg.at);
             seg.have = true;
         }
+        const V4 f = Load4(w.f + 4 * v);
         sx = xk - (seg.lx + seg.dx * f);
         sy = yk - (seg.ly + seg.dy * f);
         sz = zk - (seg.lz + seg.dz * f);
@@ -398,11 +423,10 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, con
     r2 = dx * dx + dy * dy + dz * dz;
 }
 
-// The separations of the pairs of a stream from the sources' traces, both passes in phases: the first
-// pass of all pairs, then the second, so that the long chain of one pair's passes overlaps with the other
-// pairs'. The first pass starts from the instantaneous travel time. Out: the separations and their
-// squares, or with kPull the separations and the law-free pull with the exponent 2 per unit of
-// separation in r2.
+// The separations of the pairs of a stream from the sources' traces, both passes: the first from the
+// instantaneous travel time of the pair, the second from that of the first pass's trace. Out: the
+// separations and their squares, or with kPull the separations and the law-free pull with the exponent 2
+// per unit of separation in r2.
 struct StreamLanes {
     alignas(64) double dx[Stream::kVecs * 4 + 4], dy[Stream::kVecs * 4 + 4], dz[Stream::kVecs * 4 + 4];
     alignas(64) double r2[Stream::kVecs * 4 + 4];
@@ -423,38 +447,45 @@ __attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, c
         ry[j] = s.y[k];
         rz[j] = s.z[k];
     }
-    const double ic = g.ic;
-    Segment seg[Stream::kVecs];
+    const V4 ic = Splat4(g.ic);
+    PassWork w;
     for (int v = 0; v < st.vecs; ++v) {
-        const Src4 src = SourcesOf(c, st, v);
+        w.src[v] = SourcesOf(c, st, v);
+        w.seg[v].have = false;
         const int b = st.rcv0[v];
-        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
-        V4 dx = xk - src.xi, dy = yk - src.yi, dz = zk - src.zi;
-        V4 r2 = dx * dx + dy * dy + dz * dz;
-        seg[v].have = false;
-        TracePass4<kMode>(cm, src, Sqrt4(r2) * ic, xk, yk, zk, dx, dy, dz, r2, seg[v]);
-        Store4(pdx + 4 * v, dx);
-        Store4(pdy + 4 * v, dy);
-        Store4(pdz + 4 * v, dz);
-        Store4(pr2 + 4 * v, r2);
+        const V4 dx = Load4(rx + b) - w.src[v].xi, dy = Load4(ry + b) - w.src[v].yi, dz = Load4(rz + b) - w.src[v].zi;
+        Store4(w.t + 4 * v, Sqrt4(dx * dx + dy * dy + dz * dz) * ic);
     }
-    for (int v = 0; v < st.vecs; ++v) {
-        const Src4 src = SourcesOf(c, st, v);
-        const int b = st.rcv0[v];
-        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
-        V4 dx = Load4(pdx + 4 * v), dy = Load4(pdy + 4 * v), dz = Load4(pdz + 4 * v), r2;
-        TracePass4<kMode>(cm, src, Sqrt4(Load4(pr2 + 4 * v)) * ic, xk, yk, zk, dx, dy, dz, r2, seg[v]);
-        Store4(pdx + 4 * v, dx);
-        Store4(pdy + 4 * v, dy);
-        Store4(pdz + 4 * v, dz);
-        if constexpr (kPull) {
-            const V4 wk = Load4(st.w + 4 * v);
-            const V4 r2s = wk != Splat4(0) ? r2 : Splat4(1);
-            Store4(pr2 + 4 * v, wk * (1 / (r2s * Sqrt4(r2s))));
-        } else {
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            for (int v = 0; v < st.vecs; ++v) Store4(w.t + 4 * v, Sqrt4(Load4(pr2 + 4 * v)) * ic);
+        SegmentsOf(cm, st, w);
+        for (int v = 0; v < st.vecs; ++v) {
+            const int b = st.rcv0[v];
+            const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+            V4 dx, dy, dz, r2;
+            if (pass == 0) {
+                dx = xk - w.src[v].xi;
+                dy = yk - w.src[v].yi;
+                dz = zk - w.src[v].zi;
+            } else {
+                dx = Load4(pdx + 4 * v);
+                dy = Load4(pdy + 4 * v);
+                dz = Load4(pdz + 4 * v);
+            }
+            TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
+            Store4(pdx + 4 * v, dx);
+            Store4(pdy + 4 * v, dy);
+            Store4(pdz + 4 * v, dz);
             Store4(pr2 + 4 * v, r2);
         }
     }
+    if constexpr (kPull)
+        for (int v = 0; v < st.vecs; ++v) {
+            const V4 wk = Load4(st.w + 4 * v);
+            const V4 r2s = wk != Splat4(0) ? Load4(pr2 + 4 * v) : Splat4(1);
+            Store4(pr2 + 4 * v, wk * (1 / (r2s * Sqrt4(r2s))));
+        }
 }
 
 template <bool kPull>
