@@ -344,19 +344,18 @@ struct PassWork {
     Segment seg[Stream::kVecs];
 };
 
-// The stored segment of every lane at the travel times of the pass.
-__attribute__((always_inline)) inline void SegmentsOf(const TraceCommon& cm, const Stream& st, PassWork& w)
+// The travel time t of the lanes of vector v and the stored segment of every lane at that time.
+__attribute__((always_inline)) inline void TimesOf(const TraceCommon& cm, PassWork& w, int v, V4 t)
 {
-    const V4 zero = Splat4(0), age = Splat4(cm.age), top = Splat4(cm.top);
-    for (int v = 0; v < st.vecs; ++v) {
-        const V4 u = (Load4(w.t + 4 * v) - age) * cm.inStep;
-        const V4 lo = u > zero ? u : zero;
-        const V4 uc = u < top ? lo : top;
-        const I4 n = __builtin_convertvector(uc, I4);
-        Store4(w.f + 4 * v, u - __builtin_convertvector(n, V4));
-        const I4 at = w.src[v].row + n;
-        std::memcpy(w.at + 4 * v, &at, sizeof at);
-    }
+    const V4 zero = Splat4(0), top = Splat4(cm.top);
+    Store4(w.t + 4 * v, t);
+    const V4 u = (t - cm.age) * cm.inStep;
+    const V4 lo = u > zero ? u : zero;
+    const V4 uc = u < top ? lo : top;
+    const I4 n = __builtin_convertvector(uc, I4);
+    Store4(w.f + 4 * v, u - __builtin_convertvector(n, V4));
+    const I4 at = w.src[v].row + n;
+    std::memcpy(w.at + 4 * v, &at, sizeof at);
 }
 
 // One pass for the four pairs of vector v with receivers at (xk, yk, zk): the separations from the trace
@@ -447,45 +446,42 @@ __attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, c
         ry[j] = s.y[k];
         rz[j] = s.z[k];
     }
-    const V4 ic = Splat4(g.ic);
+    const double ic = g.ic;
     PassWork w;
     for (int v = 0; v < st.vecs; ++v) {
         w.src[v] = SourcesOf(c, st, v);
         w.seg[v].have = false;
         const int b = st.rcv0[v];
         const V4 dx = Load4(rx + b) - w.src[v].xi, dy = Load4(ry + b) - w.src[v].yi, dz = Load4(rz + b) - w.src[v].zi;
-        Store4(w.t + 4 * v, Sqrt4(dx * dx + dy * dy + dz * dz) * ic);
+        TimesOf(cm, w, v, Sqrt4(dx * dx + dy * dy + dz * dz) * ic);
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1)
-            for (int v = 0; v < st.vecs; ++v) Store4(w.t + 4 * v, Sqrt4(Load4(pr2 + 4 * v)) * ic);
-        SegmentsOf(cm, st, w);
-        for (int v = 0; v < st.vecs; ++v) {
-            const int b = st.rcv0[v];
-            const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
-            V4 dx, dy, dz, r2;
-            if (pass == 0) {
-                dx = xk - w.src[v].xi;
-                dy = yk - w.src[v].yi;
-                dz = zk - w.src[v].zi;
-            } else {
-                dx = Load4(pdx + 4 * v);
-                dy = Load4(pdy + 4 * v);
-                dz = Load4(pdz + 4 * v);
-            }
-            TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
-            Store4(pdx + 4 * v, dx);
-            Store4(pdy + 4 * v, dy);
-            Store4(pdz + 4 * v, dz);
+    // Each pass ends with what the next step takes: the travel time of the second pass, or the pull.
+    for (int v = 0; v < st.vecs; ++v) {
+        const int b = st.rcv0[v];
+        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+        V4 dx = xk - w.src[v].xi, dy = yk - w.src[v].yi, dz = zk - w.src[v].zi, r2;
+        TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
+        Store4(pdx + 4 * v, dx);
+        Store4(pdy + 4 * v, dy);
+        Store4(pdz + 4 * v, dz);
+        TimesOf(cm, w, v, Sqrt4(r2) * ic);
+    }
+    for (int v = 0; v < st.vecs; ++v) {
+        const int b = st.rcv0[v];
+        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+        V4 dx = Load4(pdx + 4 * v), dy = Load4(pdy + 4 * v), dz = Load4(pdz + 4 * v), r2;
+        TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
+        Store4(pdx + 4 * v, dx);
+        Store4(pdy + 4 * v, dy);
+        Store4(pdz + 4 * v, dz);
+        if constexpr (kPull) {
+            const V4 wk = Load4(st.w + 4 * v);
+            const V4 r2s = wk != Splat4(0) ? r2 : Splat4(1);
+            Store4(pr2 + 4 * v, wk * (1 / (r2s * Sqrt4(r2s))));
+        } else {
             Store4(pr2 + 4 * v, r2);
         }
     }
-    if constexpr (kPull)
-        for (int v = 0; v < st.vecs; ++v) {
-            const V4 wk = Load4(st.w + 4 * v);
-            const V4 r2s = wk != Splat4(0) ? Load4(pr2 + 4 * v) : Splat4(1);
-            Store4(pr2 + 4 * v, wk * (1 / (r2s * Sqrt4(r2s))));
-        }
 }
 
 template <bool kPull>
