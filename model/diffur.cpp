@@ -372,7 +372,9 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, Pas
     const V4 zero = Splat4(0);
     const M4 within = t <= Splat4(cm.age), stored = t <= Splat4(cm.last);
     V4 bx = zero, by = zero, bz = zero;
-    if (kMode == kTraceNone || Any4(~within & ~stored)) {
+    const bool beyond = kMode == kTraceNone || Any4(~within & ~stored), anyW = Any4(within);
+    const bool anyS = Any4(~within & stored);
+    if (beyond) {
         const V4 t2 = t * t;
         bx = xk - c.xi + t * c.vxi - t2 * c.hx;
         by = yk - c.yi + t * c.vyi - t2 * c.hy;
@@ -381,7 +383,7 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, Pas
     V4 wx, wy, wz;
     if constexpr (kMode == kTraceLine) {
         wx = wy = wz = zero;
-        if (Any4(within)) {
+        if (anyW) {
             const V4 fl = t * cm.inAge;
             wx = xk - (c.xi - c.ex * fl);
             wy = yk - (c.yi - c.ey * fl);
@@ -397,7 +399,7 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, Pas
         wz = bz;
     }
     V4 sx = zero, sy = zero, sz = zero;
-    if (Any4(~within & stored)) {
+    if (anyS) {
         Segment& seg = w.seg[v];
         const int* at = w.at + 4 * v;
         if (!seg.have || std::memcmp(at, seg.at, sizeof seg.at) != 0) {
@@ -416,9 +418,26 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, Pas
         sy = yk - (seg.ly + seg.dy * f);
         sz = zk - (seg.lz + seg.dz * f);
     }
-    dx = within ? wx : (stored ? sx : bx);
-    dy = within ? wy : (stored ? sy : by);
-    dz = within ? wz : (stored ? sz : bz);
+    // The selects, fewer where the lanes of the vector take fewer kinds of trace.
+    if (anyS && !anyW && !beyond) {
+        dx = sx, dy = sy, dz = sz;
+    } else if (anyS && !beyond) {
+        dx = within ? wx : sx;
+        dy = within ? wy : sy;
+        dz = within ? wz : sz;
+    } else if (anyS) {
+        dx = within ? wx : (stored ? sx : bx);
+        dy = within ? wy : (stored ? sy : by);
+        dz = within ? wz : (stored ? sz : bz);
+    } else if (anyW && beyond) {
+        dx = within ? wx : bx;
+        dy = within ? wy : by;
+        dz = within ? wz : bz;
+    } else if (anyW) {
+        dx = wx, dy = wy, dz = wz;
+    } else {
+        dx = bx, dy = by, dz = bz;
+    }
     r2 = dx * dx + dy * dy + dz * dz;
 }
 
