@@ -264,6 +264,7 @@ struct Stream {
     int body[kB] = {};
     int src0[kVecs] = {}, src1[kVecs] = {}, split[kVecs] = {}, rcv0[kVecs] = {};  // per vector of four pairs
     alignas(64) double w[kVecs * 4] = {};  // G m of the source where it pulls the receiver, else 0
+    int slot[kP + 3] = {};                 // the slot of receiver index j % stride (kB: a padding lane)
 
     void Make(int count, const int* bodies, int rowLanes)
     {
@@ -282,6 +283,7 @@ struct Stream {
             const int a = p / stride < n ? p / stride : n - 1, b = p % stride;
             w[p] = b < n ? g.wS[body[a]][body[b]] : 0.0;
         }
+        for (int j = 0; j < stride + 3; ++j) slot[j] = j % stride < n ? body[j % stride] : kB;
     }
 };
 
@@ -460,7 +462,7 @@ __attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, c
     // The receivers of a row, repeated so that four lanes from any receiver index load in one piece.
     double rx[kP + 3], ry[kP + 3], rz[kP + 3];
     for (int j = 0; j < st.stride + 3; ++j) {
-        const int b = j % st.stride, k = b < st.n ? st.body[b] : kB;
+        const int k = st.slot[j];
         rx[j] = s.x[k];
         ry[j] = s.y[k];
         rz[j] = s.z[k];
