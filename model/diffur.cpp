@@ -265,6 +265,7 @@ struct Stream {
     int src0[kVecs] = {}, src1[kVecs] = {}, split[kVecs] = {}, rcv0[kVecs] = {};  // per vector of four pairs
     alignas(64) double w[kVecs * 4] = {};  // G m of the source where it pulls the receiver, else 0
     int slot[kP + 3] = {};                 // the slot of receiver index j % stride (kB: a padding lane)
+    int place[kP] = {};                    // the index of every slot in body[], or -1
 
     void Make(int count, const int* bodies, int rowLanes)
     {
@@ -284,6 +285,8 @@ struct Stream {
             w[p] = b < n ? g.wS[body[a]][body[b]] : 0.0;
         }
         for (int j = 0; j < stride + 3; ++j) slot[j] = j % stride < n ? body[j % stride] : kB;
+        for (int k = 0; k < kP; ++k) place[k] = -1;
+        for (int a = 0; a < n; ++a) place[body[a]] = a;
     }
 };
 
@@ -538,8 +541,7 @@ __attribute__((always_inline)) inline void AllHistoryPasses(const FlatBodies& s,
 // The law-free pull with the exponent 2 of the stored history without tables: only the bodies that pull
 // or are pulled, the pull of each pair summed into its receiver in the order of the sources (the pairs
 // left out add only zeros).
-__attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& s, const History& h,
-                                                              double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+__attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& s, const History& h, FlatAccel& acc)
 {
     static Stream active;
     static int made = -1;
@@ -557,6 +559,7 @@ __attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& 
     HistoryPasses<true>(s, h, active, l.dx, l.dy, l.dz, l.r2);
     const int n = active.n, tail = active.vecs * 4;
     for (int p = tail; p < tail + 4; ++p) l.dx[p] = l.dy[p] = l.dz[p] = l.r2[p] = 0;
+    alignas(32) double rx[kP], ry[kP], rz[kP];  // the pull on every body of the stream
     for (int j = 0; j < n; j += 4) {
         V4 sx = Splat4(0), sy = sx, sz = sx;
         for (int a = 0; a < n; ++a) {
@@ -566,12 +569,15 @@ __attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& 
             sy = sy - f * Load4(l.dy + p);
             sz = sz - f * Load4(l.dz + p);
         }
-        for (int b = j; b < n && b < j + 4; ++b) {
-            const int k = active.body[b];
-            ax[k] = sx[b - j];
-            ay[k] = sy[b - j];
-            az[k] = sz[b - j];
-        }
+        Store4(rx + j, sx);
+        Store4(ry + j, sy);
+        Store4(rz + j, sz);
+    }
+    for (int k = 0; k < kP; ++k) {  // the slots left out take 0
+        const int b = active.place[k];
+        acc.x[k] = b >= 0 ? rx[b] : 0.0;
+        acc.y[k] = b >= 0 ? ry[b] : 0.0;
+        acc.z[k] = b >= 0 ? rz[b] : 0.0;
     }
 }
 
@@ -950,6 +956,12 @@ template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int stage, double trk, FlatAccel& a,
                                                      bool tables)
 {
+    if constexpr (kGeo == 3 && kLaw == kNoLaw) {
+        if (g.pow2 && !tables) {
+            HistoryPullsActive(s, TakeHistory(trk), a);
+            return;
+        }
+    }
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
     if constexpr (kGeo == 1 || kGeo == 2) InstantTravelTimes(s, t0);
@@ -957,17 +969,11 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     alignas(64) PairLanes pairs;
     bool done = false;
     if constexpr (kGeo == 3) {
-        const History h = TakeHistory(trk);
-        if (kLaw == kNoLaw && g.pow2 && !tables) {
-            HistoryPullsActive(s, h, ax, ay, az);
+        AllHistoryPasses(s, TakeHistory(trk), pairs);
+        p = &pairs;
+        if (kLaw == kNoLaw && g.pow2) {
+            HistoryPulls(s, pairs, tables, ax, ay, az);
             done = true;
-        } else {
-            AllHistoryPasses(s, h, pairs);
-            p = &pairs;
-            if (kLaw == kNoLaw && g.pow2) {
-                HistoryPulls(s, pairs, tables, ax, ay, az);
-                done = true;
-            }
         }
     }
     Lanes l;
