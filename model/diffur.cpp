@@ -551,7 +551,8 @@ __attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& 
         for (int b = 0; b < kB; ++b) {
             bool on = false;
             for (int k = 0; k < kB; ++k) on = on || g.wS[b][k] != 0 || g.wS[k][b] != 0;
-            if (on || kB - b <= 4 - n) bodies[n++] = b;  // four bodies at least, so that a vector has two sources at most
+            // Four bodies at least, so that a vector of four pairs takes two sources at most.
+            if (on || kB - b <= 4 - n) bodies[n++] = b;
         }
         active.Make(n, bodies, n);
     }
