@@ -462,7 +462,7 @@ __attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, c
     const TraceCommon cm = TraceCommonOf(h);
     Trace c[kB];
     for (int a = 0; a < st.n; ++a) c[a] = TraceOf(s, st.body[a], h, cm);
-    // The receivers of a row, repeated so that four lanes from any receiver index load in one piece.
+    // The receivers of a row, repeated so that four lanes from any receiver index load as one vector.
     double rx[kP + 3], ry[kP + 3], rz[kP + 3];
     for (int j = 0; j < st.stride + 3; ++j) {
         const int k = st.slot[j];
