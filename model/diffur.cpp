@@ -249,10 +249,11 @@ __attribute__((always_inline)) inline V4 Sqrt4(V4 a)
     return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
 }
 
-__attribute__((always_inline)) inline bool Any4(M4 m)
+// The bits of the four lanes together.
+__attribute__((always_inline)) inline long long Or4(M4 m)
 {
     const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
-    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0] != 0;
+    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0];
 }
 
 // The pairs of a pass laid out as a stream: pair p has source p / stride and receiver p % stride (indices
@@ -377,8 +378,11 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, Pas
     const V4 zero = Splat4(0);
     const M4 within = t <= Splat4(cm.age), stored = t <= Splat4(cm.last);
     V4 bx = zero, by = zero, bz = zero;
-    const bool beyond = kMode == kTraceNone || Any4(~within & ~stored), anyW = Any4(within);
-    const bool anyS = Any4(~within & stored);
+    // The kinds of trace the lanes take, as bits of one reduction over the lanes: 1 within the stage,
+    // 2 from the history, 4 beyond it.
+    const long long kinds = Or4((within & 1) | (~within & stored & 2) | (~within & ~stored & 4));
+    const bool beyond = kMode == kTraceNone || (kinds & 4) != 0, anyW = (kinds & 1) != 0;
+    const bool anyS = (kinds & 2) != 0;
     if (beyond) {
         const V4 t2 = t * t;
         bx = xk - c.xi + t * c.vxi - t2 * c.hx;
