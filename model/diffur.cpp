@@ -39,6 +39,7 @@ struct Stages {
     alignas(64) double wS[kB][kP];  // (source, receiver): the same
     alignas(64) double gm[kP];      // G m of every slot
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
+    int made = 0;                   // counts the times the weights were made
 };
 Stages g;
 
@@ -170,21 +171,43 @@ struct Lanes {
     alignas(64) double ex[kP], ey[kP], ez[kP];
 };
 
-// What a source's trace from the stored history needs, the same for every receiver of a stage.
-struct Trace {
-    double xi, yi, zi, vxi, vyi, vzi, hx, hy, hz;  // stage position, velocity, half the kept acceleration
+// What the traces from the stored history share at this stage: the age of the newest point, the span
+// the history covers, and the stored points of all bodies (one row of cols points per body).
+struct TraceCommon {
     double age, inAge, inStep, last, top;
-    double hx0, hy0, hz0;                      // the newest stored point
-    const double *Hx, *Hy, *Hz;                // the source's stored points
-    int mode;                                  // kTraceLine, kTraceKeep or kTraceNone
+    const double *Hx, *Hy, *Hz;
+    int mode;  // kTraceLine, kTraceKeep or kTraceNone
 };
 enum { kTraceNone = 0, kTraceLine = 1, kTraceKeep = 2 };
 
-__attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, const History& h)
+// What a source's trace from the stored history needs, the same for every receiver of a stage.
+struct Trace {
+    double xi, yi, zi, vxi, vyi, vzi, hx, hy, hz;  // stage position, velocity, half the kept acceleration
+    double ex, ey, ez;                             // stage position less the newest stored point
+    int row;                                       // the source's first stored point in Hx .. Hz
+};
+
+__attribute__((always_inline)) inline TraceCommon TraceCommonOf(const History& h)
 {
     static const double kNone[2] = {0, 0};
     const MainState& m = Main;
     const bool ok = h.ok;
+    TraceCommon c;
+    c.age = h.s;
+    c.inAge = c.age > 0 ? 1 / c.age : 0.0;
+    c.inStep = 1 / h.step;
+    c.last = ok ? h.kmax * h.step + h.s : -1.0;
+    c.top = ok ? h.kmax - 1 : 0;
+    c.Hx = ok ? m.XDX3.a.data() : kNone;
+    c.Hy = ok ? m.YDX3.a.data() : kNone;
+    c.Hz = ok ? m.ZDX3.a.data() : kNone;
+    c.mode = ok && c.age > 0 ? kTraceLine : (ok ? kTraceKeep : kTraceNone);
+    return c;
+}
+
+__attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, const History& h,
+                                                    const TraceCommon& cm)
+{
     Trace c;
     c.xi = s.x[i];
     c.yi = s.y[i];
@@ -195,23 +218,15 @@ __attribute__((always_inline)) inline Trace TraceOf(const FlatBodies& s, int i, 
     c.hx = g.ax[i] / 2;
     c.hy = g.ay[i] / 2;
     c.hz = g.az[i] / 2;
-    c.age = h.s;
-    c.inAge = c.age > 0 ? 1 / c.age : 0.0;
-    c.inStep = 1 / h.step;
-    c.last = ok ? h.kmax * h.step + h.s : -1.0;
-    c.top = ok ? h.kmax - 1 : 0;
-    c.Hx = ok ? &m.XDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-    c.Hy = ok ? &m.YDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-    c.Hz = ok ? &m.ZDX3.a[static_cast<std::size_t>(i * h.cols)] : kNone;
-    c.hx0 = c.Hx[0];
-    c.hy0 = c.Hy[0];
-    c.hz0 = c.Hz[0];
-    c.mode = ok && c.age > 0 ? kTraceLine : (ok ? kTraceKeep : kTraceNone);
+    c.row = h.ok ? i * h.cols : 0;
+    c.ex = c.xi - cm.Hx[c.row];
+    c.ey = c.yi - cm.Hy[c.row];
+    c.ez = c.zi - cm.Hz[c.row];
     return c;
 }
 
-// The passes of the stored history work on vectors of four receiver slots, so that the gathers from the
-// history and the selects between the candidate traces stay in registers.
+// The passes of the stored history work on vectors of four pairs, so that the gathers from the history
+// and the selects between the candidate traces stay in registers.
 // The helpers (model/vec4.h) are always inlined into the processor clones.
 using vec4::Abs4;
 using vec4::Load4;
@@ -223,36 +238,141 @@ using vec4::Store4;
 using vec4::V4;
 using I4 = int __attribute__((vector_size(16)));
 
-// The stored points n and n + 1 of every lane (adjacent in the history's row): lo = h[n], hi = h[n + 1].
-__attribute__((always_inline)) inline void Gather4(const double* h, I4 n, V4& lo, V4& hi)
+// The bits of the four lanes together.
+__attribute__((always_inline)) inline long long Or4(M4 m)
+{
+    const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
+    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0];
+}
+
+// The pairs of a pass laid out as a stream: pair p has source p / stride and receiver p % stride (indices
+// into body[]); a receiver index of n or more is a padding lane. With stride 12 and all bodies the stream
+// is the layout of PairLanes; the pull alone takes the bodies that pull or are pulled, one row each.
+struct Stream {
+    static constexpr int kVecs = (kB * kP + 3) / 4;
+    int n = 0, stride = 0, vecs = 0;
+    int body[kB] = {};
+    int src0[kVecs] = {}, src1[kVecs] = {}, split[kVecs] = {}, rcv0[kVecs] = {};  // per vector of four pairs
+    alignas(64) double w[kVecs * 4] = {};  // G m of the source where it pulls the receiver, else 0
+    int slot[kP + 3] = {};                 // the slot of receiver index j % stride (kB: a padding lane)
+    int place[kP] = {};                    // the index of every slot in body[], or -1
+
+    void Make(int count, const int* bodies, int rowLanes)
+    {
+        n = count;
+        stride = rowLanes;
+        for (int a = 0; a < n; ++a) body[a] = bodies[a];
+        vecs = (n * stride + 3) / 4;
+        for (int v = 0; v < vecs; ++v) {
+            const int p0 = 4 * v, a0 = p0 / stride;
+            src0[v] = a0;
+            src1[v] = a0 + 1 < n ? a0 + 1 : n - 1;
+            split[v] = (a0 + 1) * stride - p0;  // lanes of the first source (4 or more: all)
+            rcv0[v] = p0 % stride;
+        }
+        for (int p = 0; p < vecs * 4; ++p) {
+            const int a = p / stride < n ? p / stride : n - 1, b = p % stride;
+            w[p] = b < n ? g.wS[body[a]][body[b]] : 0.0;
+        }
+        for (int j = 0; j < stride + 3; ++j) slot[j] = j % stride < n ? body[j % stride] : kB;
+        for (int k = 0; k < kP; ++k) place[k] = -1;
+        for (int a = 0; a < n; ++a) place[body[a]] = a;
+    }
+};
+
+// The source data of a vector of four pairs: at most two sources (a row has four lanes or more).
+struct Src4 {
+    V4 xi, yi, zi, vxi, vyi, vzi, hx, hy, hz, ex, ey, ez;
+    I4 row;
+};
+
+__attribute__((always_inline)) inline Src4 SourcesOf(const Trace* c, const Stream& st, int v)
+{
+    const Trace &a = c[st.src0[v]], &b = c[st.src1[v]];
+    Src4 r;
+    if (st.split[v] >= 4) {
+        r.xi = Splat4(a.xi), r.yi = Splat4(a.yi), r.zi = Splat4(a.zi);
+        r.vxi = Splat4(a.vxi), r.vyi = Splat4(a.vyi), r.vzi = Splat4(a.vzi);
+        r.hx = Splat4(a.hx), r.hy = Splat4(a.hy), r.hz = Splat4(a.hz);
+        r.ex = Splat4(a.ex), r.ey = Splat4(a.ey), r.ez = Splat4(a.ez);
+        r.row = I4{a.row, a.row, a.row, a.row};
+        return r;
+    }
+    const double L = st.split[v];
+    const M4 first = V4{0, 1, 2, 3} < Splat4(L);
+    auto pick = [first](double x, double y) { return first ? Splat4(x) : Splat4(y); };
+    r.xi = pick(a.xi, b.xi), r.yi = pick(a.yi, b.yi), r.zi = pick(a.zi, b.zi);
+    r.vxi = pick(a.vxi, b.vxi), r.vyi = pick(a.vyi, b.vyi), r.vzi = pick(a.vzi, b.vzi);
+    r.hx = pick(a.hx, b.hx), r.hy = pick(a.hy, b.hy), r.hz = pick(a.hz, b.hz);
+    r.ex = pick(a.ex, b.ex), r.ey = pick(a.ey, b.ey), r.ez = pick(a.ez, b.ez);
+    for (int j = 0; j < 4; ++j) r.row[j] = j < st.split[v] ? a.row : b.row;
+    return r;
+}
+
+// The stored points at[j] and at[j] + 1 of every lane (adjacent in a body's row): lo = h[at], hi = h[at + 1].
+__attribute__((always_inline)) inline void GatherAt(const double* h, const int* at, V4& lo, V4& hi)
 {
     using V2 = double __attribute__((vector_size(16)));
     V2 p[4];
-    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + n[j], sizeof p[j]);
+    for (int j = 0; j < 4; ++j) std::memcpy(&p[j], h + at[j], sizeof p[j]);
     const V4 a = __builtin_shufflevector(p[0], p[2], 0, 1, 2, 3), b = __builtin_shufflevector(p[1], p[3], 0, 1, 2, 3);
     lo = __builtin_shufflevector(a, b, 0, 4, 2, 6);
     hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
 }
 
-__attribute__((always_inline)) inline bool Any4(M4 m)
+// The stored segment of a vector: its first point and the difference to the next, per coordinate. The
+// second pass takes the segment of the first again when every lane falls into the same one.
+struct Segment {
+    V4 lx, dx, ly, dy, lz, dz;
+    alignas(16) int at[4];
+    bool have;
+};
+
+// The work of the passes over a stream, each step a loop over all vectors of four pairs, so that the long
+// chain of one vector (square root, segment, gather, selects) overlaps with the other vectors'.
+struct PassWork {
+    static constexpr int kLanes = Stream::kVecs * 4;
+    alignas(64) double t[kLanes];   // travel time of the pass
+    alignas(64) double f[kLanes];   // position within the stored segment
+    alignas(64) int at[kLanes];     // the segment's first point in Hx .. Hz
+    Src4 src[Stream::kVecs];
+    Segment seg[Stream::kVecs];
+};
+
+// The travel time t of the lanes of vector v and the stored segment of every lane at that time.
+__attribute__((always_inline)) inline void TimesOf(const TraceCommon& cm, PassWork& w, int v, V4 t)
 {
-    const M4 h = m | __builtin_shuffle(m, M4{2, 3, 0, 1});
-    return (h | __builtin_shuffle(h, M4{1, 0, 3, 2}))[0] != 0;
+    const V4 zero = Splat4(0), top = Splat4(cm.top);
+    Store4(w.t + 4 * v, t);
+    const V4 u = (t - cm.age) * cm.inStep;
+    const V4 lo = u > zero ? u : zero;
+    const V4 uc = u < top ? lo : top;
+    const I4 n = __builtin_convertvector(uc, I4);
+    Store4(w.f + 4 * v, u - __builtin_convertvector(n, V4));
+    const I4 at = w.src[v].row + n;
+    std::memcpy(w.at + 4 * v, &at, sizeof at);
 }
 
-// One pass for four receivers at (xk, yk, zk) with the travel times t: the separations from the trace of
-// the source in (dx, dy, dz), which come in as the separations before the pass, and their squares in r2.
-// Every candidate trace that a lane may take is worked out and the right one selected per lane: the
-// straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no lane
-// of the four selects is not worked out (its lanes stay 0).
+// One pass for the four pairs of vector v with receivers at (xk, yk, zk): the separations from the trace
+// of the source in (dx, dy, dz), which come in as the separations before the pass, and their squares in
+// r2. Every candidate trace that a lane may take is worked out and the right one selected per lane: the
+// straight line within the stage, the history, and the DX2 formula beyond it; a candidate that no lane of
+// the four selects is not worked out (its lanes stay 0).
 template <int kMode>
-__attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 xk, V4 yk, V4 zk, V4& dx, V4& dy,
-                                                      V4& dz, V4& r2)
+__attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, PassWork& w, int v, V4 xk, V4 yk, V4 zk,
+                                                      V4& dx, V4& dy, V4& dz, V4& r2)
 {
-    const V4 zero = Splat4(0), age = Splat4(c.age), top = Splat4(c.top);
-    const M4 within = t <= age, stored = t <= Splat4(c.last);
+    const Src4& c = w.src[v];
+    const V4 t = Load4(w.t + 4 * v);
+    const V4 zero = Splat4(0);
+    const M4 within = t <= Splat4(cm.age), stored = t <= Splat4(cm.last);
     V4 bx = zero, by = zero, bz = zero;
-    if (kMode == kTraceNone || Any4(~within & ~stored)) {
+    // The kinds of trace the lanes take, as bits of one reduction over the lanes: 1 within the stage,
+    // 2 from the history, 4 beyond it.
+    const long long kinds = Or4((within & 1) | (~within & stored & 2) | (~within & ~stored & 4));
+    const bool beyond = kMode == kTraceNone || (kinds & 4) != 0, anyW = (kinds & 1) != 0;
+    const bool anyS = (kinds & 2) != 0;
+    if (beyond) {
         const V4 t2 = t * t;
         bx = xk - c.xi + t * c.vxi - t2 * c.hx;
         by = yk - c.yi + t * c.vyi - t2 * c.hy;
@@ -261,11 +381,11 @@ __attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 x
     V4 wx, wy, wz;
     if constexpr (kMode == kTraceLine) {
         wx = wy = wz = zero;
-        if (Any4(within)) {
-            const V4 fl = t * c.inAge;
-            wx = xk - (c.xi - (c.xi - c.hx0) * fl);
-            wy = yk - (c.yi - (c.yi - c.hy0) * fl);
-            wz = zk - (c.zi - (c.zi - c.hz0) * fl);
+        if (anyW) {
+            const V4 fl = t * cm.inAge;
+            wx = xk - (c.xi - c.ex * fl);
+            wy = yk - (c.yi - c.ey * fl);
+            wz = zk - (c.zi - c.ez * fl);
         }
     } else if constexpr (kMode == kTraceKeep) {
         wx = dx;
@@ -277,73 +397,182 @@ __attribute__((always_inline)) inline void TracePass4(const Trace& c, V4 t, V4 x
         wz = bz;
     }
     V4 sx = zero, sy = zero, sz = zero;
-    if (Any4(~within & stored)) {
-        const V4 u = (t - age) * c.inStep;
-        const V4 lo = u > zero ? u : zero;
-        const V4 uc = u < top ? lo : top;
-        const I4 n = __builtin_convertvector(uc, I4);
-        const V4 f = u - __builtin_convertvector(n, V4);
-        V4 hx, hx1, hy, hy1, hz, hz1;
-        Gather4(c.Hx, n, hx, hx1);
-        Gather4(c.Hy, n, hy, hy1);
-        Gather4(c.Hz, n, hz, hz1);
-        sx = xk - (hx + (hx1 - hx) * f);
-        sy = yk - (hy + (hy1 - hy) * f);
-        sz = zk - (hz + (hz1 - hz) * f);
+    if (anyS) {
+        Segment& seg = w.seg[v];
+        const int* at = w.at + 4 * v;
+        if (!seg.have || std::memcmp(at, seg.at, sizeof seg.at) != 0) {
+            V4 hx1, hy1, hz1;
+            GatherAt(cm.Hx, at, seg.lx, hx1);
+            GatherAt(cm.Hy, at, seg.ly, hy1);
+            GatherAt(cm.Hz, at, seg.lz, hz1);
+            seg.dx = hx1 - seg.lx;
+            seg.dy = hy1 - seg.ly;
+            seg.dz = hz1 - seg.lz;
+            std::memcpy(seg.at, at, sizeof seg.at);
+            seg.have = true;
+        }
+        const V4 f = Load4(w.f + 4 * v);
+        sx = xk - (seg.lx + seg.dx * f);
+        sy = yk - (seg.ly + seg.dy * f);
+        sz = zk - (seg.lz + seg.dz * f);
     }
-    dx = within ? wx : (stored ? sx : bx);
-    dy = within ? wy : (stored ? sy : by);
-    dz = within ? wz : (stored ? sz : bz);
+    // The selects, fewer where the lanes of the vector take fewer kinds of trace.
+    if (anyS && !anyW && !beyond) {
+        dx = sx, dy = sy, dz = sz;
+    } else if (anyS && !beyond) {
+        dx = within ? wx : sx;
+        dy = within ? wy : sy;
+        dz = within ? wz : sz;
+    } else if (anyS) {
+        dx = within ? wx : (stored ? sx : bx);
+        dy = within ? wy : (stored ? sy : by);
+        dz = within ? wz : (stored ? sz : bz);
+    } else if (anyW && beyond) {
+        dx = within ? wx : bx;
+        dy = within ? wy : by;
+        dz = within ? wz : bz;
+    } else if (anyW) {
+        dx = wx, dy = wy, dz = wz;
+    } else {
+        dx = bx, dy = by, dz = bz;
+    }
     r2 = dx * dx + dy * dy + dz * dz;
 }
 
-// The separations of every pair (source row, receiver slot) from the source's trace, both passes in
-// phases: the first pass of all pairs, then the second, so that the long chain of one pair's passes
-// overlaps with the other pairs'.
+// The separations of the pairs of a stream from the sources' traces, both passes: the first from the
+// instantaneous travel time of the pair, the second from that of the first pass's trace. Out: the
+// separations and their squares, or with kPull the separations and the law-free pull with the exponent 2
+// per unit of separation in r2.
+struct StreamLanes {
+    alignas(64) double dx[Stream::kVecs * 4 + 4], dy[Stream::kVecs * 4 + 4], dz[Stream::kVecs * 4 + 4];
+    alignas(64) double r2[Stream::kVecs * 4 + 4];
+};
+
+template <int kMode, bool kPull>
+__attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, const History& h, const Stream& st,
+                                                          double* pdx, double* pdy, double* pdz, double* pr2)
+{
+    const TraceCommon cm = TraceCommonOf(h);
+    Trace c[kB];
+    for (int a = 0; a < st.n; ++a) c[a] = TraceOf(s, st.body[a], h, cm);
+    // The receivers of a row, repeated so that four lanes from any receiver index load as one vector.
+    double rx[kP + 3], ry[kP + 3], rz[kP + 3];
+    for (int j = 0; j < st.stride + 3; ++j) {
+        const int k = st.slot[j];
+        rx[j] = s.x[k];
+        ry[j] = s.y[k];
+        rz[j] = s.z[k];
+    }
+    const double ic = g.ic;
+    PassWork w;
+    for (int v = 0; v < st.vecs; ++v) {
+        w.src[v] = SourcesOf(c, st, v);
+        w.seg[v].have = false;
+        const int b = st.rcv0[v];
+        const V4 dx = Load4(rx + b) - w.src[v].xi, dy = Load4(ry + b) - w.src[v].yi, dz = Load4(rz + b) - w.src[v].zi;
+        TimesOf(cm, w, v, Sqrt4(dx * dx + dy * dy + dz * dz) * ic);
+    }
+    // Each pass ends with what the next step takes: the travel time of the second pass, or the pull.
+    for (int v = 0; v < st.vecs; ++v) {
+        const int b = st.rcv0[v];
+        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+        V4 dx = xk - w.src[v].xi, dy = yk - w.src[v].yi, dz = zk - w.src[v].zi, r2;
+        TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
+        Store4(pdx + 4 * v, dx);
+        Store4(pdy + 4 * v, dy);
+        Store4(pdz + 4 * v, dz);
+        TimesOf(cm, w, v, Sqrt4(r2) * ic);
+    }
+    for (int v = 0; v < st.vecs; ++v) {
+        const int b = st.rcv0[v];
+        const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
+        V4 dx = Load4(pdx + 4 * v), dy = Load4(pdy + 4 * v), dz = Load4(pdz + 4 * v), r2;
+        TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
+        Store4(pdx + 4 * v, dx);
+        Store4(pdy + 4 * v, dy);
+        Store4(pdz + 4 * v, dz);
+        if constexpr (kPull) {
+            const V4 wk = Load4(st.w + 4 * v);
+            const V4 r2s = wk != Splat4(0) ? r2 : Splat4(1);
+            Store4(pr2 + 4 * v, wk * (1 / (r2s * Sqrt4(r2s))));
+        } else {
+            Store4(pr2 + 4 * v, r2);
+        }
+    }
+}
+
+template <bool kPull>
+__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const History& h, const Stream& st,
+                                                         double* dx, double* dy, double* dz, double* r2)
+{
+    const int mode = TraceCommonOf(h).mode;
+    if (mode == kTraceLine)
+        HistoryPassesT<kTraceLine, kPull>(s, h, st, dx, dy, dz, r2);
+    else if (mode == kTraceKeep)
+        HistoryPassesT<kTraceKeep, kPull>(s, h, st, dx, dy, dz, r2);
+    else
+        HistoryPassesT<kTraceNone, kPull>(s, h, st, dx, dy, dz, r2);
+}
+
+// The separations of every pair (source row, receiver slot) from the source's trace.
 struct PairLanes {
     alignas(64) double dx[kB][kP], dy[kB][kP], dz[kB][kP], r2[kB][kP];
 };
 
-template <int kMode>
-__attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, const History& h,
-                                                          const double (&t0)[kB][kP], PairLanes& p)
+__attribute__((always_inline)) inline void AllHistoryPasses(const FlatBodies& s, const History& h, PairLanes& p)
 {
-    static_assert(kP % 4 == 0);
-    Trace c[kB];
-    for (int i = 0; i < kB; ++i) c[i] = TraceOf(s, i, h);
-    const double ic = g.ic;
-    for (int i = 0; i < kB; ++i)
-        for (int o = 0; o < kP; o += 4) {
-            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-            V4 dx = xk - c[i].xi, dy = yk - c[i].yi, dz = zk - c[i].zi, r2;
-            TracePass4<kMode>(c[i], Load4(t0[i] + o), xk, yk, zk, dx, dy, dz, r2);
-            Store4(p.dx[i] + o, dx);
-            Store4(p.dy[i] + o, dy);
-            Store4(p.dz[i] + o, dz);
-            Store4(p.r2[i] + o, r2);
-        }
-    for (int i = 0; i < kB; ++i)
-        for (int o = 0; o < kP; o += 4) {
-            const V4 xk = Load4(s.x + o), yk = Load4(s.y + o), zk = Load4(s.z + o);
-            V4 dx = Load4(p.dx[i] + o), dy = Load4(p.dy[i] + o), dz = Load4(p.dz[i] + o), r2;
-            TracePass4<kMode>(c[i], Sqrt4(Load4(p.r2[i] + o)) * ic, xk, yk, zk, dx, dy, dz, r2);
-            Store4(p.dx[i] + o, dx);
-            Store4(p.dy[i] + o, dy);
-            Store4(p.dz[i] + o, dz);
-            Store4(p.r2[i] + o, r2);
-        }
+    static const Stream all = [] {
+        Stream st;
+        int bodies[kB];
+        for (int b = 0; b < kB; ++b) bodies[b] = b;
+        st.Make(kB, bodies, kP);
+        return st;
+    }();
+    HistoryPasses<false>(s, h, all, p.dx[0], p.dy[0], p.dz[0], p.r2[0]);
 }
 
-__attribute__((always_inline)) inline void HistoryPasses(const FlatBodies& s, const History& h,
-                                                         const double (&t0)[kB][kP], PairLanes& p)
+// The law-free pull with the exponent 2 of the stored history without tables: only the bodies that pull
+// or are pulled, the pull of each pair summed into its receiver in the order of the sources (the pairs
+// left out add only zeros).
+__attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& s, const History& h, FlatAccel& acc)
 {
-    const int mode = TraceOf(s, 0, h).mode;
-    if (mode == kTraceLine)
-        HistoryPassesT<kTraceLine>(s, h, t0, p);
-    else if (mode == kTraceKeep)
-        HistoryPassesT<kTraceKeep>(s, h, t0, p);
-    else
-        HistoryPassesT<kTraceNone>(s, h, t0, p);
+    static Stream active;
+    static int made = -1;
+    if (made != g.made) {
+        made = g.made;
+        int bodies[kB], n = 0;
+        for (int b = 0; b < kB; ++b) {
+            bool on = false;
+            for (int k = 0; k < kB; ++k) on = on || g.wS[b][k] != 0 || g.wS[k][b] != 0;
+            // Four bodies at least, so that a vector of four pairs takes two sources at most.
+            if (on || kB - b <= 4 - n) bodies[n++] = b;
+        }
+        active.Make(n, bodies, n);
+    }
+    alignas(64) StreamLanes l;
+    HistoryPasses<true>(s, h, active, l.dx, l.dy, l.dz, l.r2);
+    const int n = active.n, tail = active.vecs * 4;
+    for (int p = tail; p < tail + 4; ++p) l.dx[p] = l.dy[p] = l.dz[p] = l.r2[p] = 0;
+    alignas(32) double rx[kP], ry[kP], rz[kP];  // the pull on every body of the stream
+    for (int j = 0; j < n; j += 4) {
+        V4 sx = Splat4(0), sy = sx, sz = sx;
+        for (int a = 0; a < n; ++a) {
+            const int p = a * n + j;
+            const V4 f = Load4(l.r2 + p);
+            sx = sx - f * Load4(l.dx + p);
+            sy = sy - f * Load4(l.dy + p);
+            sz = sz - f * Load4(l.dz + p);
+        }
+        Store4(rx + j, sx);
+        Store4(ry + j, sy);
+        Store4(rz + j, sz);
+    }
+    for (int k = 0; k < kP; ++k) {  // the slots left out take 0
+        const int b = active.place[k];
+        acc.x[k] = b >= 0 ? rx[b] : 0.0;
+        acc.y[k] = b >= 0 ? ry[b] : 0.0;
+        acc.z[k] = b >= 0 ? rz[b] : 0.0;
+    }
 }
 
 // Separation of the receivers from the trace of source i, both passes.
@@ -351,7 +580,7 @@ template <int kGeo>
 __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p, const double* t0,
                                                     Lanes& l)
 {
-    if constexpr (kGeo == 3) {  // the passes of all pairs are made (HistoryPasses)
+    if constexpr (kGeo == 3) {  // the passes of all pairs are made (AllHistoryPasses)
         for (int k = 0; k < kP; ++k) {
             l.dx[k] = p->dx[i][k];
             l.dy[k] = p->dy[i][k];
@@ -711,7 +940,12 @@ template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int stage, double trk, FlatAccel& a,
                                                      bool tables)
 {
-    const History h = kGeo == 3 ? TakeHistory(trk) : History{};
+    if constexpr (kGeo == 3 && kLaw == kNoLaw) {
+        if (g.pow2 && !tables) {
+            HistoryPullsActive(s, TakeHistory(trk), a);
+            return;
+        }
+    }
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
     // The first stage of a law step starts from the state after the step before, whose geometry the
@@ -719,17 +953,15 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     const AfterStepGeometry* kept = nullptr;
     if constexpr (kLaw != kNoLaw && kGeo != 3)
         if (stage == 1 && !tables) kept = GeometryAfterStep(s, g.ax, g.ay, g.az, g.ic, kGeo != 0, kGeo == 2);
-    if constexpr (kGeo != 0)
+    if constexpr (kGeo == 1 || kGeo == 2)  // the stored history's first pass starts from the distance itself
         if (kept == nullptr) InstantTravelTimes(s, t0);
     PairLanes* p = nullptr;
     alignas(64) PairLanes pairs;
-    if constexpr (kGeo == 3) {
-        HistoryPasses(s, h, t0, pairs);
-        p = &pairs;
-    }
     bool done = false;
-    if constexpr (kGeo == 3 && kLaw == kNoLaw) {
-        if (g.pow2) {
+    if constexpr (kGeo == 3) {
+        AllHistoryPasses(s, TakeHistory(trk), pairs);
+        p = &pairs;
+        if (kLaw == kNoLaw && g.pow2) {
             HistoryPulls(s, pairs, tables, ax, ay, az);
             done = true;
         }
@@ -926,6 +1158,7 @@ void PrepareStages()
             if (k < kB) g.wR[k][i] = w;
         }
     for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
+    ++g.made;
 }
 
 bool StagesCountCalls() { return g.counts; }

@@ -125,6 +125,47 @@ TEST(Diffur, VectorAndTabledFormsAgree)
     }
 }
 
+// With the stored history the vector form works only on the bodies that pull or are pulled; it gives the
+// tabled form's accelerations to the last bit whichever bodies are left out (a body left out is pulled by
+// nothing), at a stage with a history point of its own age and at one half a step later.
+TEST(Diffur, StoredHistoryWithBodiesLeftOutAgreesWithTables)
+{
+    struct Case { const char* name; std::array<int, 4> out; };
+    const Case cases[] = {{"all eleven", {-1, -1, -1, -1}}, {"Mars", {4, -1, -1, -1}},
+                          {"Mercury, Saturn, Uranus", {1, 6, 7, -1}}, {"the Sun and Earth alone", {1, 2, 4, 5}}};
+    for (const Case& c : cases)
+        for (const double trk : {0.0, 1800.0}) {
+            model_fixture::SolarSystem(model_fixture::Jd1801(), {30, -20, 10});
+            std::array<bool, 11> ticked{};
+            ticked.fill(true);
+            for (int b : c.out)
+                if (b >= 0) ticked[b] = false;
+            if (c.out[3] >= 0)  // the Sun and Earth alone
+                for (int b = 6; b <= 10; ++b) ticked[b] = false;
+            SetBodySwitches(ticked);
+            for (int b = 0; b < kB; ++b) {
+                Main.AX[b] = 1e-3 * (b + 1);
+                Main.AY[b] = -2e-3 * b;
+                Main.AZ[b] = 5e-4;
+            }
+            Main.kodVgr = 1;
+            Main.kodDX = 3;
+            model_fixture::StartHistory(5);
+            Main.Tmod = 0;
+            Main.Trk = trk;
+            Main.dTstage = trk;
+            const auto fast = Evaluate(false);
+            const auto full = Evaluate(true);
+            for (int b = 0; b < kB; ++b)
+                for (int x = 0; x < 3; ++x) {
+                    const int i = 33 + 11 * x + b;
+                    EXPECT_EQ(fast[i], full[i]) << c.name << " Trk " << trk << " body " << b;
+                    if (!ticked[b]) EXPECT_EQ(fast[i], 0.0) << c.name << " body " << b;
+                    else EXPECT_NE(fast[i], 0.0) << c.name << " body " << b;
+                }
+        }
+}
+
 // A body left out of the run may stand where another stands and have no mass (as the run set-up leaves
 // an unticked body): it adds nothing on any path, and no number turns into NaN.
 TEST(Diffur, BodyLeftOutAtTheSunsPlaceChangesNothing)
