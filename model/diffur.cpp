@@ -37,6 +37,7 @@ struct Stages {
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
     alignas(64) double wR[kB][kP];  // (receiver, source): G m_source when the source pulls the receiver, else 0
     alignas(64) double wS[kB][kP];  // (source, receiver): the same
+    alignas(64) double padR[kB][kP];  // 1 where wR is 0 (added to the square distance: a finite stand-in), else 0
     alignas(64) double gm[kP];      // G m of every slot
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
     int made = 0;                   // counts the times the weights were made
@@ -85,11 +86,12 @@ __attribute__((always_inline)) inline void NewtonT(const FlatBodies& s, FlatAcce
     for (int k = 0; k < kB; ++k) {
         const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
         const double* w = g.wR[k];
+        const double* pad = g.padR[k];
         double cx[kP], cy[kP], cz[kP];
         for (int i = 0; i < kP; ++i) {
             const double dx = s.x[i] - xk, dy = s.y[i] - yk, dz = s.z[i] - zk;
             const double r2 = dx * dx + dy * dy + dz * dz;
-            const double r2s = w[i] != 0 ? r2 : 1.0;  // a pair without pull: a finite stand-in
+            const double r2s = r2 + pad[i];  // a pair without pull: a finite stand-in
             double q;
             if constexpr (kPow2)
                 q = 1 / (r2s * std::sqrt(r2s));
@@ -1158,6 +1160,8 @@ void PrepareStages()
             if (k < kB) g.wR[k][i] = w;
         }
     for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
+    for (int k = 0; k < kB; ++k)
+        for (int i = 0; i < kP; ++i) g.padR[k][i] = g.wR[k][i] == 0 ? 1.0 : 0.0;
     ++g.made;
 }
 

@@ -241,23 +241,28 @@ __attribute__((target_clones("avx2", "default"))) bool CombineStages(
     const FlatBodies& y0, const FlatBodies& s2, const FlatBodies& s3, const FlatBodies& s4, const FlatAccel& a1,
     const FlatAccel& a2, const FlatAccel& a3, const FlatAccel& a4, double h, double (&y)[kN], double (&acc)[kVel])
 {
-    double bad[kB];  // x - x is 0 for a finite x, not a number otherwise
-    for (int b = 0; b < kB; ++b) {
-        y[b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
-        y[kB + b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
-        y[2 * kB + b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
-        y[kVel + b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
-        y[kVel + kB + b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
-        y[kVel + 2 * kB + b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
-        acc[b] = (a1.x[b] + 2 * a2.x[b] + 2 * a3.x[b] + a4.x[b]) / 6;
-        acc[kB + b] = (a1.y[b] + 2 * a2.y[b] + 2 * a3.y[b] + a4.y[b]) / 6;
-        acc[2 * kB + b] = (a1.z[b] + 2 * a2.z[b] + 2 * a3.z[b] + a4.z[b]) / 6;
-        bad[b] = 0;
-        for (int c = 0; c < 6; ++c) bad[b] += y[c * kB + b] - y[c * kB + b];
-        for (int c = 0; c < 3; ++c) bad[b] += acc[c * kB + b] - acc[c * kB + b];
+    // Worked on all twelve slots (full vectors; the padding slot holds zeros), then laid out as Yint.
+    alignas(64) double ny[6][kFlatSlots], na[3][kFlatSlots], bad[kFlatSlots];
+    for (int b = 0; b < kFlatSlots; ++b) {
+        ny[0][b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
+        ny[1][b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
+        ny[2][b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
+        ny[3][b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
+        ny[4][b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
+        ny[5][b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
+        na[0][b] = (a1.x[b] + 2 * a2.x[b] + 2 * a3.x[b] + a4.x[b]) / 6;
+        na[1][b] = (a1.y[b] + 2 * a2.y[b] + 2 * a3.y[b] + a4.y[b]) / 6;
+        na[2][b] = (a1.z[b] + 2 * a2.z[b] + 2 * a3.z[b] + a4.z[b]) / 6;
+        bad[b] = 0;  // x - x is 0 for a finite x, not a number otherwise
+        for (int c = 0; c < 6; ++c) bad[b] += ny[c][b] - ny[c][b];
+        for (int c = 0; c < 3; ++c) bad[b] += na[c][b] - na[c][b];
     }
+    for (int c = 0; c < 6; ++c)
+        for (int b = 0; b < kB; ++b) y[c * kB + b] = ny[c][b];
+    for (int c = 0; c < 3; ++c)
+        for (int b = 0; b < kB; ++b) acc[c * kB + b] = na[c][b];
     double sum = 0;
-    for (int b = 0; b < kB; ++b) sum += bad[b];
+    for (int b = 0; b < kFlatSlots; ++b) sum += bad[b];
     return sum == 0;
 }
 
