@@ -1,6 +1,6 @@
 // The seven historical tables through a real headless office: small workbooks with the tables' names, sheet
 // counts and cell maps, whose output cells are formulas of the four input cells (made by
-// make_ancient_tables.py beside this file), evaluated for a date by the cell map; the workbook saved and
+// make_ancient_tables.py beside this file, through MakeAncientTables), evaluated for a date by the cell map; the workbook saved and
 // closed keeps its formulas and the last date written; workbooks that cannot serve (missing, a text file
 // named .xls, too few sheets) are refused at the open. Skipped where the office is not installed.
 
@@ -9,10 +9,9 @@
 #include "earth_rotation/ancient_tables.h"
 #include "observations/spreadsheet_engine.h"
 #include "platform/spreadsheet.h"
+#include "tests/support/test_support.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,18 +25,6 @@ double Expected(int sheet, int row, int year, int month, int day, double hours)
     return sheet + row / 1000.0 + year * 0.001 + month * 0.01 + day * 0.1 + hours * 0.0001;
 }
 
-bool MakeTables(const QString& folder, const QStringList& names = {})
-{
-    SpreadsheetApp app;  // the office the script talks to
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedChannels);
-    make.start(spreadsheetSettings().python,
-               QStringList{QStringLiteral("-I"),
-                           QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_ancient_tables.py"),
-                           spreadsheetPipeName(), folder} +
-                   names);
-    return make.waitForFinished(120000) && make.exitCode() == 0;
-}
 
 }  // namespace
 
@@ -57,7 +44,7 @@ private slots:
 void AncientOfficeTest::everyTableThroughTheOffice()
 {
     QTemporaryDir dir;
-    QVERIFY(MakeTables(dir.path()));
+    QVERIFY(MakeAncientTables(dir.path()));
     struct Case {
         const char* name;
         int body;
@@ -132,7 +119,7 @@ void AncientOfficeTest::everyTableThroughTheOffice()
 void AncientOfficeTest::workbooksThatCannotServe()
 {
     QTemporaryDir dir;
-    QVERIFY(MakeTables(dir.path(), {QStringLiteral("Wing:6")}));
+    QVERIFY(MakeAncientTables(dir.path(), {QStringLiteral("Wing:6")}));
     struct Case {
         QString file;
         int sheets;

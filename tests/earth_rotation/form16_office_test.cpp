@@ -12,8 +12,6 @@
 #include "platform/spreadsheet.h"
 #include "tests/support/test_support.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -45,17 +43,7 @@ void Form16OfficeTest::closeSavesExitDoesNot()
     TempProgramFolder folder;
     QVERIFY(folder.isValid());
     MsgRecorder messages;
-    {
-        SpreadsheetApp office;
-        QProcess make;
-        make.setProcessChannelMode(QProcess::ForwardedChannels);
-        make.start(spreadsheetSettings().python,
-                   {QStringLiteral("-I"),
-                    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_ancient_tables.py"),
-                    spreadsheetPipeName(), ProgramPath(QStringLiteral("Tab")), QStringLiteral("AlBattani")});
-        QVERIFY(make.waitForFinished(120000));
-        QCOMPARE(make.exitCode(), 0);
-    }
+    QVERIFY(MakeAncientTables(ProgramPath(QStringLiteral("Tab")), {QStringLiteral("AlBattani")}));
     const QString book = ProgramPath(QStringLiteral("Tab/AlBattani.xls"));
     for (bool exit : {false, true}) {
         Main = {};

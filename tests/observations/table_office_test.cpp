@@ -46,14 +46,7 @@ void TableOfficeTest::tableRunThroughTheOffice() {
     const QString book = ProgramPath(QStringLiteral("Tab/AlBattani.xls"));
     {
         SpreadsheetApp app;
-        QProcess make;
-        make.setProcessChannelMode(QProcess::ForwardedChannels);
-        make.start(spreadsheetSettings().python,
-                   {QStringLiteral("-I"),
-                    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../platform/make_spreadsheet_fixture.py"),
-                    spreadsheetPipeName(), book});
-        QVERIFY(make.waitForFinished(60000));
-        QCOMPARE(make.exitCode(), 0);
+        QVERIFY(RunOfficeScript(QStringLiteral("platform/make_spreadsheet_fixture.py"), spreadsheetPipeName(), {book}, 60000));
     }
     Main = {};
     Stat = {};

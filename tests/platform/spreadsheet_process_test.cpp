@@ -4,6 +4,7 @@
 // or ends with a workbook open on SIGTERM.
 
 #include "platform/spreadsheet.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,14 +250,8 @@ void SpreadsheetProcessTest::noOfficeOutlivesItsProgram()
         QVERIFY(c.office > 0 && c.helper > 0 && QFileInfo(c.run).isDir());
     }
     // A workbook made through the first office; each program opens its own copy and writes into it.
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                           QStringLiteral("/make_spreadsheet_fixture.py");
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedChannels);
-    make.start(spreadsheetSettings().python,
-               {QStringLiteral("-I"), script, clients[0].pipe, dir_.path() + QStringLiteral("/Client.xls")});
-    QVERIFY(make.waitForFinished(60000));
-    QCOMPARE(make.exitCode(), 0);
+    QVERIFY(RunOfficeScript(QStringLiteral("platform/make_spreadsheet_fixture.py"), clients[0].pipe,
+                            {dir_.path() + QStringLiteral("/Client.xls")}, 60000));
     QVERIFY(QFile::copy(dir_.path() + QStringLiteral("/Client.xls"), dir_.path() + QStringLiteral("/Client2.xls")));
     QFile fixture(dir_.path() + QStringLiteral("/Client.xls"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 // 1, 3 and 11, which expected() below computes the same way.
 
 #include "platform/spreadsheet.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -142,15 +143,8 @@ void SpreadsheetTest::initTestCase()
     app_.emplace();
     qInfo("office started in %lld ms", t.elapsed());
     QVERIFY(spreadsheetOfficePid() > 0);
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                           QStringLiteral("/make_spreadsheet_fixture.py");
-    QProcess make;
-    make.setProcessChannelMode(QProcess::ForwardedChannels);
-    make.start(spreadsheetSettings().python,
-               {QStringLiteral("-I"), script, spreadsheetPipeName(), tab(QStringLiteral("Fix.xls")),
-                dir_.path() + QStringLiteral("/Fix.xlsx")});
-    QVERIFY(make.waitForFinished(60000));
-    QCOMPARE(make.exitCode(), 0);
+    QVERIFY(RunOfficeScript(QStringLiteral("platform/make_spreadsheet_fixture.py"), spreadsheetPipeName(),
+                            {tab(QStringLiteral("Fix.xls")), dir_.path() + QStringLiteral("/Fix.xlsx")}, 60000));
     fixture_ = fileBytes(tab(QStringLiteral("Fix.xls")));
     QVERIFY(fixture_.size() > 1000);
 }

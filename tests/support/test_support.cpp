@@ -2,12 +2,15 @@
 
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/spreadsheet.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QProcess>
 
 #include <filesystem>
 #include <system_error>
@@ -155,4 +158,28 @@ QStringList FileRecords(const QString& relative, int header)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return FromCp1251(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(header);
+}
+
+// The office's Python bridge can crash while a busy machine keeps the office slow: a script that crashed
+// is run once more.
+bool RunOfficeScript(const QString& script, const QString& pipe, const QStringList& args, int ms)
+{
+    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../") + script;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(spreadsheetSettings().python, QStringList{QStringLiteral("-I"), path, pipe} + args);
+        if (!run.waitForFinished(ms))
+            return false;
+        if (run.exitStatus() == QProcess::NormalExit)
+            return run.exitCode() == 0;
+    }
+    return false;
+}
+
+bool MakeAncientTables(const QString& folder, const QStringList& names)
+{
+    SpreadsheetApp office;
+    return RunOfficeScript(QStringLiteral("earth_rotation/make_ancient_tables.py"), spreadsheetPipeName(),
+                           QStringList{folder} + names);
 }

@@ -73,6 +73,13 @@ private:
     bool valid_ = false;
 };
 
+// Runs one of the tests' workbook scripts (`script`: a path below tests/) with the office's Python against
+// the running office on `pipe`, as  python3 -I SCRIPT PIPE ARGS...; true when it ends with 0 within `ms`.
+bool RunOfficeScript(const QString& script, const QString& pipe, const QStringList& args, int ms = 120000);
+// The historical tables' test workbooks (earth_rotation/make_ancient_tables.py: all seven, or those named as
+// NAME[:SHEETS]) made in `folder` through an office started for them.
+bool MakeAncientTables(const QString& folder, const QStringList& names = {});
+
 // The records of a run file below the program folder: its lines (CP1251, CR LF) after the first `header`
 // lines, without empty lines; empty when the file cannot be read.
 QStringList FileRecords(const QString& relative, int header = 5);
