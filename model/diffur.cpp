@@ -322,6 +322,17 @@ __attribute__((always_inline)) inline void GatherAt(const double* h, const int* 
     hi = __builtin_shufflevector(a, b, 1, 5, 3, 7);
 }
 
+// Whether two sets of four indices are the same (two 64-bit comparisons, no library call).
+__attribute__((always_inline)) inline bool SameFour(const int* a, const int* b)
+{
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&a1, a + 2, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&b1, b + 2, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // The stored segment of a vector: its first point and the difference to the next, per coordinate. The
 // second pass takes the segment of the first again when every lane falls into the same one.
 struct Segment {
@@ -402,7 +413,7 @@ __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, Pas
     if (anyS) {
         Segment& seg = w.seg[v];
         const int* at = w.at + 4 * v;
-        if (!seg.have || std::memcmp(at, seg.at, sizeof seg.at) != 0) {
+        if (!seg.have || !SameFour(at, seg.at)) {
             V4 hx1, hy1, hz1;
             GatherAt(cm.Hx, at, seg.lx, hx1);
             GatherAt(cm.Hy, at, seg.ly, hy1);
@@ -671,17 +682,27 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
         const V4 dx = Load4(l.dx + o), dy = Load4(l.dy + o), dz = Load4(l.dz + o);
         const V4 r2 = Sel4(live, Load4(l.r2 + o), one);  // a pair without pull: finite stand-ins throughout
         const V4 R = rKept != nullptr ? Sel4(live, Load4(rKept + o), one) : Sqrt4(r2);  // the same root
-        const V4 q = 1 / (r2 * R);  // as without a law
-        const V4 inv = q * r2;      // 1 / R
-        V4 ux, uy, uz, vi, vk, vr, ar, vz2{}, axs{}, ays{}, azs{}, dai{};
+        // Liénard–Wiechert takes its projections along the line unscaled (a projection times R), so that
+        // its only division is that of the force; 1 / R is then worked out for the tables alone.
+        V4 q{}, inv{};
+        if constexpr (!kLw) {
+            q = 1 / (r2 * R);  // as without a law
+            inv = q * r2;      // 1 / R
+        } else if (tables) {
+            inv = 1 / R;
+        }
+        V4 ux, uy, uz, vi{}, vk{}, vr{}, ar{}, vz2{}, axs{}, ays{}, azs{}, dai{}, Pi{};
         if (own) {
             const V4 T = R * g.ic;
             ux = vxi - T * axi;
             uy = vyi - T * ayi;
             uz = vzi - T * azi;
-            vi = (sx * Abs4(ux) * dx + sy * Abs4(uy) * dy + sz * Abs4(uz) * dz) * inv;
-            vk = (Load4(s.vx + o) * dx + Load4(s.vy + o) * dy + Load4(s.vz + o) * dz) * inv;
-            vr = vk - vi;
+            Pi = sx * Abs4(ux) * dx + sy * Abs4(uy) * dy + sz * Abs4(uz) * dz;  // R vi
+            if (!kLw || tables) {
+                vi = Pi * inv;
+                vk = (Load4(s.vx + o) * dx + Load4(s.vy + o) * dy + Load4(s.vz + o) * dz) * inv;
+                vr = vk - vi;
+            }
         } else {
             vi = Load4(&m.dVi(i, o));
             vk = Load4(&m.dVk(i, o));
@@ -692,7 +713,7 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
                 uz = Load4(&m.VZzap(i, o));
             }
         }
-        switch (arWay) {
+        if (!kLw || tables) switch (arWay) {
             case 0: ar = Load4(&m.d2Rdt2(i, o)); break;
             case 1: ar = Load4(&m.dVkDt(i, o)) - Load4(&m.dViDt(i, o)); break;
             case 2: ar = (vk - Load4(&m.dVkPred(i, o)) - vi + Load4(&m.dViPred(i, o))) * qd; break;
@@ -701,6 +722,7 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
                      (Load4(&m.d2ViDt(i, o)) * span + Load4(&m.dViDtPred(i, o)));
                 break;
         }
+        V4 Pa{};
         if constexpr (kLw) {
             if (own) {
                 vz2 = ux * ux + uy * uy + uz * uz;
@@ -717,7 +739,8 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
                     ays = Load4(&m.AYsled(i, o));
                     azs = Load4(&m.AZsled(i, o));
                 }
-                dai = (sx * Abs4(axs) * dx + sy * Abs4(ays) * dy + sz * Abs4(azs) * dz) * inv;
+                Pa = sx * Abs4(axs) * dx + sy * Abs4(ays) * dy + sz * Abs4(azs) * dz;  // R dai
+                dai = Pa * inv;
             } else {
                 const V4 v = Load4(&m.Vzap(i, o));
                 vz2 = v * v;
@@ -760,7 +783,7 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
             Store4(az + o, Load4(az + o) - f * dz);
         } else {
             const V4 Rc = R * ic;
-            rz = R - vi * Rc;
+            rz = own ? R - Pi * ic : R - vi * Rc;
             const V4 rzs = Sel4(live, rz, one);
             F = -(wk / (rzs * rzs * rzs)) * ic2;
             const V4 ex = dx - ux * Rc, ey = dy - uy * Rc, ez = dz - uz * Rc;
@@ -771,7 +794,7 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
                 Store4(az + o, Load4(az + o) + Fv * ez);
             } else {
                 const V4 Fm = Sel4(live, F, zero);
-                const V4 a = c2 + k1 * R * dai - vz2;
+                const V4 a = c2 + k1 * (own ? Pa : R * dai) - vz2;
                 const V4 b = rz * R * k2;
                 Store4(ax + o, Load4(ax + o) + (a * ex - b * axs) * Fm);
                 Store4(ay + o, Load4(ay + o) + (a * ey - b * ays) * Fm);
@@ -1003,7 +1026,7 @@ __attribute__((always_inline)) inline void RetardedAny(const FlatBodies& s, int 
         RetardedByGeo<kNoLaw>(s, stage, trk, a, tables);
 }
 
-__attribute__((target_clones("avx2", "default"))) void RetardedStage(const FlatBodies& s, int stage,
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RetardedStage(const FlatBodies& s, int stage,
                                                                                double trk, FlatAccel& a)
 {
     RetardedAny(s, stage, trk, a, false);

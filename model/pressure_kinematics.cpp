@@ -25,7 +25,7 @@ Kept kept;
 // What every row of a step shares.
 struct StepWide {
     bool retard, accel, sameStep, stagesRan, predict, middle, lienard, trace0;
-    double h, ic;
+    double h, ih, ic;  // the step, its inverse and the inverse gravity speed
     alignas(64) double r0[kB][kP];  // instantaneous distances, each unordered pair's square root taken once
 };
 
@@ -35,7 +35,7 @@ struct StepWide {
 __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
 {
     MainState& m = Main;
-    const double h = w.h, ic = w.ic;
+    const double h = w.h, ih = w.ih, ic = w.ic;
     const double xi = m.X[i], yi = m.Y[i], zi = m.Z[i];
     const double vxi = m.VX[i], vyi = m.VY[i], vzi = m.VZ[i];
     const double axi = w.retard ? m.AX[i] : 0.0, ayi = w.retard ? m.AY[i] : 0.0, azi = w.retard ? m.AZ[i] : 0.0;
@@ -113,10 +113,10 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
         const V4 o2i = Load4(&m.d2ViDt(i, o)), o2k = Load4(&m.d2VkDt(i, o));
         V4 iDt = oiDt, kDt = okDt, i2 = o2i, k2 = o2k;
         if (w.sameStep) {
-            iDt = (iP - viP) / h;
-            kDt = (kP_ - vkP) / h;
-            i2 = (iDt - viDtP) / h;
-            k2 = (kDt - vkDtP) / h;
+            iDt = (iP - viP) * ih;
+            kDt = (kP_ - vkP) * ih;
+            i2 = (iDt - viDtP) * ih;
+            k2 = (kDt - vkDtP) * ih;
         } else if (w.stagesRan) {
             // The rates the last stage of the step worked out carry over a change of the step.
             iDt = i2 * three2 + viDtP;
@@ -159,11 +159,11 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
         Put4(&m.AXsled(i, o), live, tx);
         Put4(&m.AYsled(i, o), live, ty);
         Put4(&m.AZsled(i, o), live, tz);
-        Put4(&m.dAi(i, o), live, (sx * Abs4(tx) * dx + sy * Abs4(ty) * dy + sz * Abs4(tz) * dz) / r);
+        Put4(&m.dAi(i, o), live, (sx * Abs4(tx) * dx + sy * Abs4(ty) * dy + sz * Abs4(tz) * dz) * inv);
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void AllRows()
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void AllRows()
 {
     const MainState& m = Main;
     alignas(64) StepWide w;
@@ -176,6 +176,7 @@ __attribute__((target_clones("avx2", "default"))) void AllRows()
     w.lienard = m.kodPgr == 5;
     w.trace0 = m.flagDRdt == 0;
     w.h = m.dT;
+    w.ih = 1 / m.dT;
     w.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
     PairDistances(m.X.data(), m.Y.data(), m.Z.data(), 1.0, w.r0);
     kept.valid = false;
