@@ -361,7 +361,8 @@ __attribute__((always_inline)) inline void TimesOf(const TraceCommon& cm, PassWo
     const V4 lo = u > zero ? u : zero;
     const V4 uc = u < top ? lo : top;
     const I4 n = __builtin_convertvector(uc, I4);
-    Store4(w.f + 4 * v, u - __builtin_convertvector(n, V4));
+    // The whole part as a double, rounded towards zero in place (the value of n, without converting n back).
+    Store4(w.f + 4 * v, u - V4{std::trunc(uc[0]), std::trunc(uc[1]), std::trunc(uc[2]), std::trunc(uc[3])});
     const I4 at = w.src[v].row + n;
     std::memcpy(w.at + 4 * v, &at, sizeof at);
 }
