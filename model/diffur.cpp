@@ -288,18 +288,23 @@ struct Src4 {
     I4 row;
 };
 
+// The source data of one source in every lane.
+__attribute__((always_inline)) inline Src4 SourceOf(const Trace& a)
+{
+    Src4 r;
+    r.xi = Splat4(a.xi), r.yi = Splat4(a.yi), r.zi = Splat4(a.zi);
+    r.vxi = Splat4(a.vxi), r.vyi = Splat4(a.vyi), r.vzi = Splat4(a.vzi);
+    r.hx = Splat4(a.hx), r.hy = Splat4(a.hy), r.hz = Splat4(a.hz);
+    r.ex = Splat4(a.ex), r.ey = Splat4(a.ey), r.ez = Splat4(a.ez);
+    r.row = I4{a.row, a.row, a.row, a.row};
+    return r;
+}
+
+// The source data of a vector whose lanes take two sources (st.split[v] < 4).
 __attribute__((always_inline)) inline Src4 SourcesOf(const Trace* c, const Stream& st, int v)
 {
     const Trace &a = c[st.src0[v]], &b = c[st.src1[v]];
     Src4 r;
-    if (st.split[v] >= 4) {
-        r.xi = Splat4(a.xi), r.yi = Splat4(a.yi), r.zi = Splat4(a.zi);
-        r.vxi = Splat4(a.vxi), r.vyi = Splat4(a.vyi), r.vzi = Splat4(a.vzi);
-        r.hx = Splat4(a.hx), r.hy = Splat4(a.hy), r.hz = Splat4(a.hz);
-        r.ex = Splat4(a.ex), r.ey = Splat4(a.ey), r.ez = Splat4(a.ez);
-        r.row = I4{a.row, a.row, a.row, a.row};
-        return r;
-    }
     const double L = st.split[v];
     const M4 first = V4{0, 1, 2, 3} < Splat4(L);
     auto pick = [first](double x, double y) { return first ? Splat4(x) : Splat4(y); };
@@ -348,7 +353,9 @@ struct PassWork {
     alignas(64) double t[kLanes];   // travel time of the pass
     alignas(64) double f[kLanes];   // position within the stored segment
     alignas(64) int at[kLanes];     // the segment's first point in Hx .. Hz
-    Src4 src[Stream::kVecs];
+    Src4 one[kB];                  // each source in every lane
+    Src4 two[Stream::kVecs];       // the vectors that take two sources
+    const Src4* src[Stream::kVecs];  // the source data of every vector
     Segment seg[Stream::kVecs];
 };
 
@@ -363,7 +370,7 @@ __attribute__((always_inline)) inline void TimesOf(const TraceCommon& cm, PassWo
     const I4 n = __builtin_convertvector(uc, I4);
     // The whole part as a double, rounded towards zero in place (the value of n, without converting n back).
     Store4(w.f + 4 * v, u - V4{std::trunc(uc[0]), std::trunc(uc[1]), std::trunc(uc[2]), std::trunc(uc[3])});
-    const I4 at = w.src[v].row + n;
+    const I4 at = w.src[v]->row + n;
     std::memcpy(w.at + 4 * v, &at, sizeof at);
 }
 
@@ -376,7 +383,7 @@ template <int kMode>
 __attribute__((always_inline)) inline void TracePass4(const TraceCommon& cm, PassWork& w, int v, V4 xk, V4 yk, V4 zk,
                                                       V4& dx, V4& dy, V4& dz, V4& r2)
 {
-    const Src4& c = w.src[v];
+    const Src4& c = *w.src[v];
     const V4 t = Load4(w.t + 4 * v);
     const V4 zero = Splat4(0);
     const M4 within = t <= Splat4(cm.age), stored = t <= Splat4(cm.last);
@@ -479,28 +486,42 @@ __attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, c
     }
     const double ic = g.ic;
     PassWork w;
+    for (int a = 0; a < st.n; ++a) w.one[a] = SourceOf(c[a]);
     for (int v = 0; v < st.vecs; ++v) {
-        w.src[v] = SourcesOf(c, st, v);
+        if (st.split[v] >= 4) {
+            w.src[v] = &w.one[st.src0[v]];
+        } else {
+            w.two[v] = SourcesOf(c, st, v);
+            w.src[v] = &w.two[v];
+        }
         w.seg[v].have = false;
         const int b = st.rcv0[v];
-        const V4 dx = Load4(rx + b) - w.src[v].xi, dy = Load4(ry + b) - w.src[v].yi, dz = Load4(rz + b) - w.src[v].zi;
+        const Src4& sv = *w.src[v];
+        const V4 dx = Load4(rx + b) - sv.xi, dy = Load4(ry + b) - sv.yi, dz = Load4(rz + b) - sv.zi;
         TimesOf(cm, w, v, Sqrt4(dx * dx + dy * dy + dz * dz) * ic);
     }
     // Each pass ends with what the next step takes: the travel time of the second pass, or the pull.
     for (int v = 0; v < st.vecs; ++v) {
         const int b = st.rcv0[v];
         const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
-        V4 dx = xk - w.src[v].xi, dy = yk - w.src[v].yi, dz = zk - w.src[v].zi, r2;
+        V4 dx = xk - w.src[v]->xi, dy = yk - w.src[v]->yi, dz = zk - w.src[v]->zi, r2;
         TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
-        Store4(pdx + 4 * v, dx);
-        Store4(pdy + 4 * v, dy);
-        Store4(pdz + 4 * v, dz);
+        if constexpr (kMode == kTraceKeep) {  // the second pass starts from these where the history has no line
+            Store4(pdx + 4 * v, dx);
+            Store4(pdy + 4 * v, dy);
+            Store4(pdz + 4 * v, dz);
+        }
         TimesOf(cm, w, v, Sqrt4(r2) * ic);
     }
     for (int v = 0; v < st.vecs; ++v) {
         const int b = st.rcv0[v];
         const V4 xk = Load4(rx + b), yk = Load4(ry + b), zk = Load4(rz + b);
-        V4 dx = Load4(pdx + 4 * v), dy = Load4(pdy + 4 * v), dz = Load4(pdz + 4 * v), r2;
+        V4 dx{}, dy{}, dz{}, r2;
+        if constexpr (kMode == kTraceKeep) {
+            dx = Load4(pdx + 4 * v);
+            dy = Load4(pdy + 4 * v);
+            dz = Load4(pdz + 4 * v);
+        }
         TracePass4<kMode>(cm, w, v, xk, yk, zk, dx, dy, dz, r2);
         Store4(pdx + 4 * v, dx);
         Store4(pdy + 4 * v, dy);
