@@ -1048,8 +1048,9 @@ __attribute__((always_inline)) inline void RetardedAny(const FlatBodies& s, int 
         RetardedByGeo<kNoLaw>(s, stage, trk, a, tables);
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RetardedStage(const FlatBodies& s, int stage,
-                                                                               double trk, FlatAccel& a)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void RetardedStage(const FlatBodies& s,
+                                                                                          int stage, double trk,
+                                                                                          FlatAccel& a)
 {
     RetardedAny(s, stage, trk, a, false);
 }

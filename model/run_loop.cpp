@@ -221,10 +221,9 @@ __attribute__((always_inline)) inline double Combine(double y0, double k1, doubl
 }
 
 // The four stages of a step from the state y0.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void FourStages(const FlatBodies& y0, double h, double t0,
-                                                                  double tMid, double tEnd, FlatBodies& s2,
-                                                                  FlatBodies& s3, FlatBodies& s4, FlatAccel& a1,
-                                                                  FlatAccel& a2, FlatAccel& a3, FlatAccel& a4)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void FourStages(
+    const FlatBodies& y0, double h, double t0, double tMid, double tEnd, FlatBodies& s2, FlatBodies& s3,
+    FlatBodies& s4, FlatAccel& a1, FlatAccel& a2, FlatAccel& a3, FlatAccel& a4)
 {
     StageAccelerations(y0, 1, t0, a1);
     Advance(y0, y0, a1, h, true, s2);
