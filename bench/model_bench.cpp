@@ -74,7 +74,7 @@ struct Reference {
         }
     }
 
-    __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void Step(double h)
+    __attribute__((target_clones("avx2", "default"))) void Step(double h)
     {
         alignas(64) double p[3][kP], u[3][kP], a[3][kP];
         alignas(64) double sx[3][kP] = {}, sv[3][kP] = {};  // sums of the stage increments, weighted 1 2 2 1

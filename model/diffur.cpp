@@ -108,7 +108,7 @@ __attribute__((always_inline)) inline void NewtonT(const FlatBodies& s, FlatAcce
     }
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void NewtonStage(const FlatBodies& s, FlatAccel& a)
+__attribute__((target_clones("avx2", "default"))) void NewtonStage(const FlatBodies& s, FlatAccel& a)
 {
     if (g.pow2)
         NewtonT<true>(s, a);
@@ -118,7 +118,7 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void NewtonS
 
 // ---------------------------------------------------------------------------------------------------
 // First post-Newtonian acceleration, for each receiver one loop over the source slots.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void OtoStage(const FlatBodies& s, FlatAccel& a)
+__attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies& s, FlatAccel& a)
 {
     const double c2 = Main.Vgr * Main.Vgr;
     for (int k = 0; k < kB; ++k) {

@@ -221,7 +221,7 @@ __attribute__((always_inline)) inline double Combine(double y0, double k1, doubl
 }
 
 // The four stages of a step from the state y0.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void FourStages(
+__attribute__((target_clones("avx2", "default"))) void FourStages(
     const FlatBodies& y0, double h, double t0, double tMid, double tEnd, FlatBodies& s2, FlatBodies& s3,
     FlatBodies& s4, FlatAccel& a1, FlatAccel& a2, FlatAccel& a3, FlatAccel& a4)
 {
@@ -236,7 +236,7 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void FourSta
 
 // The new state Yint0 + (K1 + 2 K2 + 2 K3 + K4) / 6 in the layout of Yint, and the averaged accelerations;
 // false when a number of them is not finite.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) bool CombineStages(
+__attribute__((target_clones("avx2", "default"))) bool CombineStages(
     const FlatBodies& y0, const FlatBodies& s2, const FlatBodies& s3, const FlatBodies& s4, const FlatAccel& a1,
     const FlatAccel& a2, const FlatAccel& a3, const FlatAccel& a4, double h, double (&y)[kN], double (&acc)[kVel])
 {
