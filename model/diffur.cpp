@@ -668,14 +668,70 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
     (void)p;
 }
 
+// The separations of every pair from the source's trace and their lengths, for a law: all pairs first, so
+// that the square roots of the passes overlap with each other and not with the law's long chain of one
+// source. The arithmetic of Geometry four receiver slots at a time; with the stored history (kGeo 3) the
+// separations of its passes.
+template <int kGeo>
+__attribute__((always_inline)) inline void LawGeometry(const FlatBodies& s, const double (&t0)[kB][kP],
+                                                       const PairLanes* p, PairGeometry& out)
+{
+    for (int i = 0; i < kB; ++i) {
+        const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
+        const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
+        const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
+        const double ic = g.ic;
+        for (int o = 0; o < kP; o += 4) {
+            V4 dx, dy, dz, r2;
+            if constexpr (kGeo == 3) {
+                dx = Load4(p->dx[i] + o);
+                dy = Load4(p->dy[i] + o);
+                dz = Load4(p->dz[i] + o);
+                r2 = Load4(p->r2[i] + o);
+            } else {
+                dx = Load4(s.x + o) - xi;
+                dy = Load4(s.y + o) - yi;
+                dz = Load4(s.z + o) - zi;
+                if constexpr (kGeo == 1 || kGeo == 2) {
+                    const V4 t = Load4(t0[i] + o);
+                    V4 ex = dx + t * vxi, ey = dy + t * vyi, ez = dz + t * vzi;
+                    if constexpr (kGeo == 2) {
+                        const V4 t2 = t * t;
+                        ex = ex - t2 * hx;
+                        ey = ey - t2 * hy;
+                        ez = ez - t2 * hz;
+                    }
+                    const V4 T = Sqrt4(ex * ex + ey * ey + ez * ez) * ic;
+                    dx = dx + T * vxi;
+                    dy = dy + T * vyi;
+                    dz = dz + T * vzi;
+                    if constexpr (kGeo == 2) {
+                        const V4 T2 = T * T;
+                        dx = dx - T2 * hx;
+                        dy = dy - T2 * hy;
+                        dz = dz - T2 * hz;
+                    }
+                }
+                r2 = dx * dx + dy * dy + dz * dz;
+            }
+            Store4(out.dx[i] + o, dx);
+            Store4(out.dy[i] + o, dy);
+            Store4(out.dz[i] + o, dz);
+            Store4(out.r[i] + o, Sqrt4(r2));
+        }
+    }
+    (void)t0;
+    (void)p;
+}
+
 // The law's pull of source i on every receiver slot, four receivers at a time, summed into a, from the
-// separations Geometry left in the lanes: the distance, the kinematics along the line (worked out at this
+// separations and distances of the stage's pairs: the kinematics along the line (worked out at this
 // stage with flagDRdt = 1, else the values the run loop left) and the law. The projections of the trace
 // take the signs of the source's stage velocity, as the reference angles of the law do. With tables the
 // lanes keep what the tables show.
 template <int kLaw, int kPgr>
 __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i, int stage, bool tables,
-                                                     const double* rKept, Lanes& l, double (&ax)[kP],
+                                                     const PairGeometry& geo, Lanes& l, double (&ax)[kP],
                                                      double (&ay)[kP], double (&az)[kP])
 {
     constexpr bool kLw = kLaw == kLienard;
@@ -701,9 +757,15 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
     for (int o = 0; o < kP; o += 4) {
         const V4 wk = Load4(w + o);
         const M4 live = wk != zero;
-        const V4 dx = Load4(l.dx + o), dy = Load4(l.dy + o), dz = Load4(l.dz + o);
-        const V4 r2 = Sel4(live, Load4(l.r2 + o), one);  // a pair without pull: finite stand-ins throughout
-        const V4 R = rKept != nullptr ? Sel4(live, Load4(rKept + o), one) : Sqrt4(r2);  // the same root
+        const V4 dx = Load4(geo.dx[i] + o), dy = Load4(geo.dy[i] + o), dz = Load4(geo.dz[i] + o);
+        const V4 R = Sel4(live, Load4(geo.r[i] + o), one);  // a pair without pull: finite stand-ins throughout
+        V4 r2{};
+        if constexpr (!kLw) r2 = Sel4(live, dx * dx + dy * dy + dz * dz, one);
+        if (tables) {
+            Store4(l.dx + o, dx);
+            Store4(l.dy + o, dy);
+            Store4(l.dz + o, dz);
+        }
         // Liénard–Wiechert takes its projections along the line unscaled (a projection times R), so that
         // its only division is that of the force; 1 / R is then worked out for the tables alone.
         V4 q{}, inv{};
@@ -921,9 +983,8 @@ __attribute__((always_inline)) inline void HistoryPulls(const FlatBodies& s, con
 
 template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p,
-                                                   const AfterStepGeometry* kept, int i, const double* t0,
-                                                   bool tables, Lanes& l, double (&ax)[kP], double (&ay)[kP],
-                                                   double (&az)[kP])
+                                                   const PairGeometry* geo, int i, const double* t0, bool tables,
+                                                   Lanes& l, double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
 {
     if constexpr (kLaw == kNoLaw && (kGeo == 1 || kGeo == 2)) {
         if (g.pow2) {
@@ -931,18 +992,9 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             return;
         }
     }
-    if (kept != nullptr) {  // the first stage of a law step, at the state the kinematics after the step saw
-        for (int k = 0; k < kP; ++k) {
-            l.dx[k] = kept->dx[i][k];
-            l.dy[k] = kept->dy[i][k];
-            l.dz[k] = kept->dz[i][k];
-            l.r2[k] = l.dx[k] * l.dx[k] + l.dy[k] * l.dy[k] + l.dz[k] * l.dz[k];
-        }
-    } else {
-        Geometry<kGeo>(s, i, p, t0, l);
-    }
-    const double* w = g.wS[i];
     if constexpr (kLaw == kNoLaw) {
+        Geometry<kGeo>(s, i, p, t0, l);
+        const double* w = g.wS[i];
         const double e = g.powE;
         if (g.pow2) {
             for (int k = 0; k < kP; ++k) {
@@ -961,17 +1013,15 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             az[k] -= l.f[k] * l.dz[k];
         }
     } else if constexpr (kLaw == kLienard) {
-        const double* rKept = kept != nullptr ? kept->r[i] : nullptr;
-        LawSource<kLienard, 5>(s, i, stage, tables, rKept, l, ax, ay, az);
+        LawSource<kLienard, 5>(s, i, stage, tables, *geo, l, ax, ay, az);
     } else {
-        const double* rKept = kept != nullptr ? kept->r[i] : nullptr;
         switch (Main.kodPgr) {
-            case 2: LawSource<kScaled, 2>(s, i, stage, tables, rKept, l, ax, ay, az); break;
-            case 3: LawSource<kScaled, 3>(s, i, stage, tables, rKept, l, ax, ay, az); break;
-            case 4: LawSource<kScaled, 4>(s, i, stage, tables, rKept, l, ax, ay, az); break;
-            case 6: LawSource<kScaled, 6>(s, i, stage, tables, rKept, l, ax, ay, az); break;
-            case 7: LawSource<kScaled, 7>(s, i, stage, tables, rKept, l, ax, ay, az); break;
-            default: LawSource<kScaled, 0>(s, i, stage, tables, rKept, l, ax, ay, az); break;
+            case 2: LawSource<kScaled, 2>(s, i, stage, tables, *geo, l, ax, ay, az); break;
+            case 3: LawSource<kScaled, 3>(s, i, stage, tables, *geo, l, ax, ay, az); break;
+            case 4: LawSource<kScaled, 4>(s, i, stage, tables, *geo, l, ax, ay, az); break;
+            case 6: LawSource<kScaled, 6>(s, i, stage, tables, *geo, l, ax, ay, az); break;
+            case 7: LawSource<kScaled, 7>(s, i, stage, tables, *geo, l, ax, ay, az); break;
+            default: LawSource<kScaled, 0>(s, i, stage, tables, *geo, l, ax, ay, az); break;
         }
     }
 }
@@ -995,13 +1045,14 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
     }
     alignas(64) double ax[kP] = {}, ay[kP] = {}, az[kP] = {};
     alignas(64) double t0[kB][kP];
-    // The first stage of a law step starts from the state after the step before, whose geometry the
-    // kinematics after that step worked out by the same arithmetic.
-    const AfterStepGeometry* kept = nullptr;
+    // With a law, the first stage of a step starts from the state after the step before, whose geometry
+    // the kinematics after that step worked out by the same arithmetic; the other stages work out the
+    // geometry of all pairs before the law.
+    const PairGeometry* geo = nullptr;
     if constexpr (kLaw != kNoLaw && kGeo != 3)
-        if (stage == 1 && !tables) kept = GeometryAfterStep(s, g.ax, g.ay, g.az, g.ic, kGeo != 0, kGeo == 2);
-    if constexpr (kGeo == 1 || kGeo == 2)  // the stored history's first pass starts from the distance itself
-        if (kept == nullptr) InstantTravelTimes(s, t0);
+        if (stage == 1 && !tables) geo = GeometryAfterStep(s, g.ax, g.ay, g.az, g.ic, kGeo != 0, kGeo == 2);
+    if constexpr (kGeo == 1 || kGeo == 2)  // the first pass starts from the distance itself
+        if (geo == nullptr) InstantTravelTimes(s, t0);
     PairLanes* p = nullptr;
     alignas(64) PairLanes pairs;
     bool done = false;
@@ -1013,9 +1064,16 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
             done = true;
         }
     }
+    alignas(64) PairGeometry stageGeo;
+    if constexpr (kLaw != kNoLaw) {
+        if (geo == nullptr) {
+            LawGeometry<kGeo>(s, t0, p, stageGeo);
+            geo = &stageGeo;
+        }
+    }
     Lanes l;
     for (int i = 0; i < kB && !done; ++i) {
-        SourceT<kGeo, kLaw>(s, stage, p, kept, i, t0[i], tables, l, ax, ay, az);
+        SourceT<kGeo, kLaw>(s, stage, p, geo, i, t0[i], tables, l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
     for (int k = 0; k < kP; ++k) {

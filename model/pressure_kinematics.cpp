@@ -18,7 +18,7 @@ struct Kept {
     bool valid = false, retard = false, accel = false;
     double ic = 0;
     alignas(64) double x[kB], y[kB], z[kB], vx[kB], vy[kB], vz[kB], ax[kB], ay[kB], az[kB];
-    AfterStepGeometry g;
+    PairGeometry g;
 };
 Kept kept;
 
@@ -26,6 +26,7 @@ Kept kept;
 struct StepWide {
     bool retard, accel, sameStep, stagesRan, predict, middle, lienard, trace0;
     double h, ih, ic;  // the step, its inverse and the inverse gravity speed
+    const double (*on)[kP];  // 1 for a pair that interacts, by source row and receiver slot
     alignas(64) double r0[kB][kP];  // instantaneous distances, each unordered pair's square root taken once
 };
 
@@ -41,8 +42,7 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
     const double axi = w.retard ? m.AX[i] : 0.0, ayi = w.retard ? m.AY[i] : 0.0, azi = w.retard ? m.AZ[i] : 0.0;
     const double hx = w.accel ? axi : 0.0, hy = w.accel ? ayi : 0.0, hz = w.accel ? azi : 0.0;  // the T^2/2 term
     const double sx = vxi >= 0 ? 1.0 : -1.0, sy = vyi >= 0 ? 1.0 : -1.0, sz = vzi >= 0 ? 1.0 : -1.0;
-    alignas(64) double on[kP] = {};  // 1 for a pair that interacts
-    for (int k = 0; k < kB; ++k) on[k] = k != i && m.PairOn(i, k) != 0 ? 1.0 : 0.0;
+    const double* on = w.on[i];
     // Liénard–Wiechert: the rate of the source's acceleration, the same for all its pairs.
     if (w.lienard) {
         if (w.sameStep) {
@@ -54,6 +54,9 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
         m.AYpred[i] = m.AY[i];
         m.AZpred[i] = m.AZ[i];
     }
+    // Read once: the tables written below share the shared state with them.
+    const double Axi = m.AX[i], Ayi = m.AY[i], Azi = m.AZ[i];
+    const double rx = m.dAXdt[i], ry = m.dAYdt[i], rz = m.dAZdt[i];
     const V4 one = Splat4(1), zero = Splat4(0);
     const V4 three2 = Splat4(3 * h / 2);
     // The geometry of the three vectors of receivers pass by pass, so that their square roots overlap.
@@ -141,13 +144,12 @@ __attribute__((always_inline)) inline void Row(int i, const StepWide& w)
 
         if (!w.lienard) continue;
         // Liénard–Wiechert: the trace accelerations of the pairs.
-        const double rx = m.dAXdt[i], ry = m.dAYdt[i], rz = m.dAZdt[i];
-        V4 tx = m.AX[i] - T * rx, ty = m.AY[i] - T * ry, tz = m.AZ[i] - T * rz;
+        V4 tx = Axi - T * rx, ty = Ayi - T * ry, tz = Azi - T * rz;
         Put4(&m.AXsled0(i, o), live, tx);
         Put4(&m.AYsled0(i, o), live, ty);
         Put4(&m.AZsled0(i, o), live, tz);
         if (w.trace0) {
-            const V4 vx = ux + h * m.AX[i] / 2, vy = uy + h * m.AY[i] / 2, vz = uz + h * m.AZ[i] / 2;
+            const V4 vx = ux + h * Axi / 2, vy = uy + h * Ayi / 2, vz = uz + h * Azi / 2;
             Put4(&m.VXzap(i, o), live, vx);
             Put4(&m.VYzap(i, o), live, vy);
             Put4(&m.VZzap(i, o), live, vz);
@@ -178,6 +180,17 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void AllRows
     w.h = m.dT;
     w.ih = 1 / m.dT;
     w.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
+    // The pairs that interact, made again when a pair switch differs from those they were made from.
+    static decltype(m.PairOn) pairOn{};
+    alignas(64) static double on[kB][kP] = {};
+    static bool made = false;
+    if (!made || std::memcmp(&pairOn, &m.PairOn, sizeof pairOn) != 0) {
+        made = true;
+        pairOn = m.PairOn;
+        for (int i = 0; i < kB; ++i)
+            for (int k = 0; k < kP; ++k) on[i][k] = k < kB && k != i && m.PairOn(i, k) != 0 ? 1.0 : 0.0;
+    }
+    w.on = on;
     PairDistances(m.X.data(), m.Y.data(), m.Z.data(), 1.0, w.r0);
     kept.valid = false;
     for (int i = 0; i < kB; ++i) Row(i, w);
@@ -202,8 +215,8 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void AllRows
 
 }  // namespace
 
-const AfterStepGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay,
-                                           const double* az, double ic, bool retard, bool accel)
+const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay, const double* az,
+                                      double ic, bool retard, bool accel)
 {
     const Kept& k = kept;
     if (!k.valid || k.retard != retard || (retard && k.accel != accel)) return nullptr;

@@ -28,17 +28,17 @@
 
 void PressureKinematics();
 
-// The separations from the trace (receiver minus trace) of every source row and receiver slot after the
-// last step, and their lengths, as the kinematics above worked them out for every lane (whether the pair
-// interacts or not); with the retardation on they are what the right-hand side's own two passes give at
-// that state. The first stage of the next step takes them instead of working them out again.
-struct AfterStepGeometry {
+// The separations from the trace (receiver minus trace) of every source row and receiver slot, and their
+// lengths, for every lane (whether the pair interacts or not).
+struct PairGeometry {
     alignas(64) double dx[kFlatSlots - 1][kFlatSlots], dy[kFlatSlots - 1][kFlatSlots];
     alignas(64) double dz[kFlatSlots - 1][kFlatSlots], r[kFlatSlots - 1][kFlatSlots];
 };
 
-// The geometry after the last step when it was worked out from the stage state `s`, the kept
-// accelerations `ax` .. `az`, the inverse gravity speed `ic` and the same retardation (`retard` the two
-// passes, `accel` their T^2 term); otherwise, or before any step, nullptr.
-const AfterStepGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay,
-                                           const double* az, double ic, bool retard, bool accel);
+// The geometry after the last step as the kinematics above worked it out (with the retardation on, what
+// the right-hand side's own two passes give at that state), when it was worked out from the stage state
+// `s`, the kept accelerations `ax` .. `az`, the inverse gravity speed `ic` and the same retardation
+// (`retard` the two passes, `accel` their T^2 term); otherwise, or before any step, nullptr. The first
+// stage of the next step takes it instead of working it out again.
+const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay, const double* az,
+                                      double ic, bool retard, bool accel);
