@@ -670,11 +670,10 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
 
 // The separations of every pair from the source's trace and their lengths, for a law: all pairs first, so
 // that the square roots of the passes overlap with each other and not with the law's long chain of one
-// source. The arithmetic of Geometry four receiver slots at a time; with the stored history (kGeo 3) the
-// separations of its passes.
+// source. The arithmetic of Geometry four receiver slots at a time.
 template <int kGeo>
 __attribute__((always_inline)) inline void LawGeometry(const FlatBodies& s, const double (&t0)[kB][kP],
-                                                       const PairLanes* p, PairGeometry& out)
+                                                       PairGeometry& out)
 {
     for (int i = 0; i < kB; ++i) {
         const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
@@ -682,46 +681,59 @@ __attribute__((always_inline)) inline void LawGeometry(const FlatBodies& s, cons
         const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
         const double ic = g.ic;
         for (int o = 0; o < kP; o += 4) {
-            V4 dx, dy, dz, r2;
-            if constexpr (kGeo == 3) {
-                dx = Load4(p->dx[i] + o);
-                dy = Load4(p->dy[i] + o);
-                dz = Load4(p->dz[i] + o);
-                r2 = Load4(p->r2[i] + o);
-            } else {
-                dx = Load4(s.x + o) - xi;
-                dy = Load4(s.y + o) - yi;
-                dz = Load4(s.z + o) - zi;
-                if constexpr (kGeo == 1 || kGeo == 2) {
-                    const V4 t = Load4(t0[i] + o);
-                    V4 ex = dx + t * vxi, ey = dy + t * vyi, ez = dz + t * vzi;
-                    if constexpr (kGeo == 2) {
-                        const V4 t2 = t * t;
-                        ex = ex - t2 * hx;
-                        ey = ey - t2 * hy;
-                        ez = ez - t2 * hz;
-                    }
-                    const V4 T = Sqrt4(ex * ex + ey * ey + ez * ez) * ic;
-                    dx = dx + T * vxi;
-                    dy = dy + T * vyi;
-                    dz = dz + T * vzi;
-                    if constexpr (kGeo == 2) {
-                        const V4 T2 = T * T;
-                        dx = dx - T2 * hx;
-                        dy = dy - T2 * hy;
-                        dz = dz - T2 * hz;
-                    }
+            V4 dx = Load4(s.x + o) - xi, dy = Load4(s.y + o) - yi, dz = Load4(s.z + o) - zi;
+            if constexpr (kGeo == 1 || kGeo == 2) {
+                const V4 t = Load4(t0[i] + o);
+                V4 ex = dx + t * vxi, ey = dy + t * vyi, ez = dz + t * vzi;
+                if constexpr (kGeo == 2) {
+                    const V4 t2 = t * t;
+                    ex = ex - t2 * hx;
+                    ey = ey - t2 * hy;
+                    ez = ez - t2 * hz;
                 }
-                r2 = dx * dx + dy * dy + dz * dz;
+                const V4 T = Sqrt4(ex * ex + ey * ey + ez * ez) * ic;
+                dx = dx + T * vxi;
+                dy = dy + T * vyi;
+                dz = dz + T * vzi;
+                if constexpr (kGeo == 2) {
+                    const V4 T2 = T * T;
+                    dx = dx - T2 * hx;
+                    dy = dy - T2 * hy;
+                    dz = dz - T2 * hz;
+                }
             }
             Store4(out.dx[i] + o, dx);
             Store4(out.dy[i] + o, dy);
             Store4(out.dz[i] + o, dz);
-            Store4(out.r[i] + o, Sqrt4(r2));
+            Store4(out.r[i] + o, Sqrt4(dx * dx + dy * dy + dz * dz));
         }
     }
     (void)t0;
-    (void)p;
+}
+
+// Four lanes of a law source's pairs: the separations, the distance R and, where the law takes it, its
+// square r2; a pair without pull takes finite stand-ins throughout. From the geometry of all pairs, or
+// from the passes of the stored history (the root taken here).
+template <bool kR2>
+__attribute__((always_inline)) inline void LawLanes(const PairGeometry& geo, int i, int o, M4 live, V4& dx, V4& dy,
+                                                    V4& dz, V4& R, V4& r2)
+{
+    dx = Load4(geo.dx[i] + o);
+    dy = Load4(geo.dy[i] + o);
+    dz = Load4(geo.dz[i] + o);
+    R = Sel4(live, Load4(geo.r[i] + o), Splat4(1));
+    if constexpr (kR2) r2 = Sel4(live, dx * dx + dy * dy + dz * dz, Splat4(1));
+}
+
+template <bool kR2>
+__attribute__((always_inline)) inline void LawLanes(const PairLanes& p, int i, int o, M4 live, V4& dx, V4& dy, V4& dz,
+                                                    V4& R, V4& r2)
+{
+    dx = Load4(p.dx[i] + o);
+    dy = Load4(p.dy[i] + o);
+    dz = Load4(p.dz[i] + o);
+    r2 = Sel4(live, Load4(p.r2[i] + o), Splat4(1));
+    R = Sqrt4(r2);
 }
 
 // The law's pull of source i on every receiver slot, four receivers at a time, summed into a, from the
@@ -729,10 +741,10 @@ __attribute__((always_inline)) inline void LawGeometry(const FlatBodies& s, cons
 // stage with flagDRdt = 1, else the values the run loop left) and the law. The projections of the trace
 // take the signs of the source's stage velocity, as the reference angles of the law do. With tables the
 // lanes keep what the tables show.
-template <int kLaw, int kPgr>
+template <int kLaw, int kPgr, class Geo>
 __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i, int stage, bool tables,
-                                                     const PairGeometry& geo, Lanes& l, double (&ax)[kP],
-                                                     double (&ay)[kP], double (&az)[kP])
+                                                     const Geo& geo, Lanes& l, double (&ax)[kP], double (&ay)[kP],
+                                                     double (&az)[kP])
 {
     constexpr bool kLw = kLaw == kLienard;
     const MainState& m = Main;
@@ -757,10 +769,8 @@ __attribute__((always_inline)) inline void LawSource(const FlatBodies& s, int i,
     for (int o = 0; o < kP; o += 4) {
         const V4 wk = Load4(w + o);
         const M4 live = wk != zero;
-        const V4 dx = Load4(geo.dx[i] + o), dy = Load4(geo.dy[i] + o), dz = Load4(geo.dz[i] + o);
-        const V4 R = Sel4(live, Load4(geo.r[i] + o), one);  // a pair without pull: finite stand-ins throughout
-        V4 r2{};
-        if constexpr (!kLw) r2 = Sel4(live, dx * dx + dy * dy + dz * dz, one);
+        V4 dx, dy, dz, R, r2{};
+        LawLanes<!kLw>(geo, i, o, live, dx, dy, dz, R, r2);
         if (tables) {
             Store4(l.dx + o, dx);
             Store4(l.dy + o, dy);
@@ -981,6 +991,25 @@ __attribute__((always_inline)) inline void HistoryPulls(const FlatBodies& s, con
     }
 }
 
+// The law of source i by the formula kodPgr selects.
+template <int kLaw, class Geo>
+__attribute__((always_inline)) inline void LawByKind(const FlatBodies& s, int i, int stage, bool tables, const Geo& geo,
+                                                     Lanes& l, double (&ax)[kP], double (&ay)[kP], double (&az)[kP])
+{
+    if constexpr (kLaw == kLienard) {
+        LawSource<kLienard, 5>(s, i, stage, tables, geo, l, ax, ay, az);
+    } else {
+        switch (Main.kodPgr) {
+            case 2: LawSource<kScaled, 2>(s, i, stage, tables, geo, l, ax, ay, az); break;
+            case 3: LawSource<kScaled, 3>(s, i, stage, tables, geo, l, ax, ay, az); break;
+            case 4: LawSource<kScaled, 4>(s, i, stage, tables, geo, l, ax, ay, az); break;
+            case 6: LawSource<kScaled, 6>(s, i, stage, tables, geo, l, ax, ay, az); break;
+            case 7: LawSource<kScaled, 7>(s, i, stage, tables, geo, l, ax, ay, az); break;
+            default: LawSource<kScaled, 0>(s, i, stage, tables, geo, l, ax, ay, az); break;
+        }
+    }
+}
+
 template <int kGeo, int kLaw>
 __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stage, const PairLanes* p,
                                                    const PairGeometry* geo, int i, const double* t0, bool tables,
@@ -1012,17 +1041,10 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
             ay[k] -= l.f[k] * l.dy[k];
             az[k] -= l.f[k] * l.dz[k];
         }
-    } else if constexpr (kLaw == kLienard) {
-        LawSource<kLienard, 5>(s, i, stage, tables, *geo, l, ax, ay, az);
+    } else if constexpr (kGeo == 3) {
+        LawByKind<kLaw>(s, i, stage, tables, *p, l, ax, ay, az);
     } else {
-        switch (Main.kodPgr) {
-            case 2: LawSource<kScaled, 2>(s, i, stage, tables, *geo, l, ax, ay, az); break;
-            case 3: LawSource<kScaled, 3>(s, i, stage, tables, *geo, l, ax, ay, az); break;
-            case 4: LawSource<kScaled, 4>(s, i, stage, tables, *geo, l, ax, ay, az); break;
-            case 6: LawSource<kScaled, 6>(s, i, stage, tables, *geo, l, ax, ay, az); break;
-            case 7: LawSource<kScaled, 7>(s, i, stage, tables, *geo, l, ax, ay, az); break;
-            default: LawSource<kScaled, 0>(s, i, stage, tables, *geo, l, ax, ay, az); break;
-        }
+        LawByKind<kLaw>(s, i, stage, tables, *geo, l, ax, ay, az);
     }
 }
 
@@ -1065,9 +1087,9 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
         }
     }
     alignas(64) PairGeometry stageGeo;
-    if constexpr (kLaw != kNoLaw) {
+    if constexpr (kLaw != kNoLaw && kGeo != 3) {
         if (geo == nullptr) {
-            LawGeometry<kGeo>(s, t0, p, stageGeo);
+            LawGeometry<kGeo>(s, t0, stageGeo);
             geo = &stageGeo;
         }
     }
