@@ -300,19 +300,19 @@ __attribute__((always_inline)) inline Src4 SourceOf(const Trace& a)
     return r;
 }
 
-// The source data of a vector whose lanes take two sources (st.split[v] < 4).
-__attribute__((always_inline)) inline Src4 SourcesOf(const Trace* c, const Stream& st, int v)
+// The source data of a vector whose lanes take two sources (st.split[v] < 4), from each source's data in
+// every lane.
+__attribute__((always_inline)) inline Src4 SourcesOf(const Src4& a, const Src4& b, const Stream& st, int v)
 {
-    const Trace &a = c[st.src0[v]], &b = c[st.src1[v]];
+    const int L = st.split[v];
+    const M4 first = M4{0, 1, 2, 3} < M4{L, L, L, L};
     Src4 r;
-    const double L = st.split[v];
-    const M4 first = V4{0, 1, 2, 3} < Splat4(L);
-    auto pick = [first](double x, double y) { return first ? Splat4(x) : Splat4(y); };
-    r.xi = pick(a.xi, b.xi), r.yi = pick(a.yi, b.yi), r.zi = pick(a.zi, b.zi);
-    r.vxi = pick(a.vxi, b.vxi), r.vyi = pick(a.vyi, b.vyi), r.vzi = pick(a.vzi, b.vzi);
-    r.hx = pick(a.hx, b.hx), r.hy = pick(a.hy, b.hy), r.hz = pick(a.hz, b.hz);
-    r.ex = pick(a.ex, b.ex), r.ey = pick(a.ey, b.ey), r.ez = pick(a.ez, b.ez);
-    for (int j = 0; j < 4; ++j) r.row[j] = j < st.split[v] ? a.row : b.row;
+    r.xi = first ? a.xi : b.xi, r.yi = first ? a.yi : b.yi, r.zi = first ? a.zi : b.zi;
+    r.vxi = first ? a.vxi : b.vxi, r.vyi = first ? a.vyi : b.vyi, r.vzi = first ? a.vzi : b.vzi;
+    r.hx = first ? a.hx : b.hx, r.hy = first ? a.hy : b.hy, r.hz = first ? a.hz : b.hz;
+    r.ex = first ? a.ex : b.ex, r.ey = first ? a.ey : b.ey, r.ez = first ? a.ez : b.ez;
+    const I4 f4 = I4{0, 1, 2, 3} < I4{L, L, L, L};
+    r.row = f4 ? a.row : b.row;
     return r;
 }
 
@@ -491,7 +491,7 @@ __attribute__((always_inline)) inline void HistoryPassesT(const FlatBodies& s, c
         if (st.split[v] >= 4) {
             w.src[v] = &w.one[st.src0[v]];
         } else {
-            w.two[v] = SourcesOf(c, st, v);
+            w.two[v] = SourcesOf(w.one[st.src0[v]], w.one[st.src1[v]], st, v);
             w.src[v] = &w.two[v];
         }
         w.seg[v].have = false;
