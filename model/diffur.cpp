@@ -120,12 +120,12 @@ __attribute__((target_clones("avx2", "default"))) void NewtonStage(const FlatBod
 // First post-Newtonian acceleration, for each receiver one loop over the source slots.
 __attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies& s, FlatAccel& a)
 {
-    const double c2 = Main.Vgr * Main.Vgr;
+    const double ic2 = 1 / (Main.Vgr * Main.Vgr);
     for (int k = 0; k < kB; ++k) {
         const double* w = g.wR[k];
         double cx[kP], cy[kP], cz[kP];
         for (int i = 0; i < kP; ++i) {
-            const OtoPairIn p = OtoPairOf(s, i, k, w[i], g.gm[i], g.gm[k], c2);
+            const OtoPairIn p = OtoPairOf(s, i, k, w[i], g.gm[i], g.gm[k], ic2);
             OtoPair(p, cx[i], cy[i], cz[i]);
         }
         a.x[k] = Sum12(cx);

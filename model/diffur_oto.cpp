@@ -37,12 +37,12 @@ void DiffurOTO()
     }
 
     // The pair tables, from the same pair formula.
-    const double c2 = m.Vgr * m.Vgr;
+    const double ic2 = 1 / (m.Vgr * m.Vgr);
     for (int i = 0; i < kB; ++i)
         for (int k = 0; k < kB; ++k) {
             if (k == i) continue;
             const double gmI = m.gamma * m.mPl[i];
-            const OtoPairIn p = OtoPairOf(s, i, k, m.PairOn(i, k) != 0 ? gmI : 0.0, gmI, m.gamma * m.mPl[k], c2);
+            const OtoPairIn p = OtoPairOf(s, i, k, m.PairOn(i, k) != 0 ? gmI : 0.0, gmI, m.gamma * m.mPl[k], ic2);
             m.DXrel(i, k) = p.Dx;
             m.DYrel(i, k) = p.Dy;
             m.DZrel(i, k) = p.Dz;
