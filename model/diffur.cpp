@@ -165,12 +165,11 @@ History TakeHistory(double trk)
 
 // Everything the source loop leaves per receiver slot, for the tables.
 struct Lanes {
-    alignas(64) double dx[kP], dy[kP], dz[kP], r2[kP], R[kP], T[kP], q[kP];
+    alignas(64) double dx[kP], dy[kP], dz[kP], r2[kP], R[kP];
     alignas(64) double f[kP];                     // pull per unit of separation (scaled by the law)
     alignas(64) double ux[kP], uy[kP], uz[kP];    // trace velocity
     alignas(64) double vi[kP], vk[kP], vr[kP], ar[kP];
     alignas(64) double axs[kP], ays[kP], azs[kP], dai[kP], vz2[kP], rz[kP], F[kP];  // Liénard–Wiechert
-    alignas(64) double ex[kP], ey[kP], ez[kP];
 };
 
 // What the traces from the stored history share at this stage: the age of the newest point, the span
@@ -610,10 +609,11 @@ __attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& 
     }
 }
 
-// Separation of the receivers from the trace of source i, both passes.
+// Separation of the receivers from the trace of source i: instantaneous (kGeo 0), from the geometry of all
+// pairs (kGeo 1 and 2, StageGeometry) or from the passes of the stored history (kGeo 3).
 template <int kGeo>
-__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p, const double* t0,
-                                                    Lanes& l)
+__attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p,
+                                                    const PairGeometry* geo, Lanes& l)
 {
     if constexpr (kGeo == 3) {  // the passes of all pairs are made (AllHistoryPasses)
         for (int k = 0; k < kP; ++k) {
@@ -624,55 +624,28 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
         }
         return;
     }
-    const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
-    const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
-    const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
-    const double ic = g.ic;
-    double* dx = l.dx;
-    double* dy = l.dy;
-    double* dz = l.dz;
-    double* r2 = l.r2;
-    double* T = l.T;
     for (int k = 0; k < kP; ++k) {
-        dx[k] = s.x[k] - xi;
-        dy[k] = s.y[k] - yi;
-        dz[k] = s.z[k] - zi;
-        r2[k] = dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k];
-    }
-    if constexpr (kGeo == 1 || kGeo == 2) {
-        for (int k = 0; k < kP; ++k) {
-            const double t = t0[k];
-            double ex = dx[k] + t * vxi, ey = dy[k] + t * vyi, ez = dz[k] + t * vzi;
-            if constexpr (kGeo == 2) {
-                const double t2 = t * t;
-                ex -= t2 * hx;
-                ey -= t2 * hy;
-                ez -= t2 * hz;
-            }
-            T[k] = std::sqrt(ex * ex + ey * ey + ez * ez) * ic;
+        if constexpr (kGeo == 0) {
+            l.dx[k] = s.x[k] - s.x[i];
+            l.dy[k] = s.y[k] - s.y[i];
+            l.dz[k] = s.z[k] - s.z[i];
+        } else {
+            l.dx[k] = geo->dx[i][k];
+            l.dy[k] = geo->dy[i][k];
+            l.dz[k] = geo->dz[i][k];
         }
-        for (int k = 0; k < kP; ++k) {
-            const double t = T[k];
-            dx[k] += t * vxi;
-            dy[k] += t * vyi;
-            dz[k] += t * vzi;
-            if constexpr (kGeo == 2) {
-                const double t2 = t * t;
-                dx[k] -= t2 * hx;
-                dy[k] -= t2 * hy;
-                dz[k] -= t2 * hz;
-            }
-            r2[k] = dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k];
-        }
+        l.r2[k] = l.dx[k] * l.dx[k] + l.dy[k] * l.dy[k] + l.dz[k] * l.dz[k];
     }
+    (void)s;
     (void)p;
+    (void)geo;
 }
 
-// The separations of every pair from the source's trace and their lengths, for a law: all pairs first, so
-// that the square roots of the passes overlap with each other and not with the law's long chain of one
-// source. The arithmetic of Geometry four receiver slots at a time.
+// The separations of every pair from the source's trace (kGeo 1 and 2: both passes) and their lengths,
+// four receiver slots at a time: all pairs first, so that the square roots of the passes overlap with each
+// other and not with the long chain of one source's law.
 template <int kGeo>
-__attribute__((always_inline)) inline void LawGeometry(const FlatBodies& s, const double (&t0)[kB][kP],
+__attribute__((always_inline)) inline void StageGeometry(const FlatBodies& s, const double (&t0)[kB][kP],
                                                        PairGeometry& out)
 {
     for (int i = 0; i < kB; ++i) {
@@ -1022,7 +995,7 @@ __attribute__((always_inline)) inline void SourceT(const FlatBodies& s, int stag
         }
     }
     if constexpr (kLaw == kNoLaw) {
-        Geometry<kGeo>(s, i, p, t0, l);
+        Geometry<kGeo>(s, i, p, geo, l);
         const double* w = g.wS[i];
         const double e = g.powE;
         if (g.pow2) {
@@ -1086,10 +1059,11 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
             done = true;
         }
     }
+    // A law, and the pull with an exponent other than 2 by the motion, take the geometry of all pairs.
     alignas(64) PairGeometry stageGeo;
-    if constexpr (kLaw != kNoLaw && kGeo != 3) {
-        if (geo == nullptr) {
-            LawGeometry<kGeo>(s, t0, stageGeo);
+    if constexpr (kGeo != 3) {
+        if (geo == nullptr && (kLaw != kNoLaw || (kGeo != 0 && !g.pow2))) {
+            StageGeometry<kGeo>(s, t0, stageGeo);
             geo = &stageGeo;
         }
     }
