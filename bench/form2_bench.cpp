@@ -86,7 +86,7 @@ Times BareRun(const Start& start, const RunSwitches& sw)
     RunSw = sw;
     RunLoopHooks hooks;
     hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
-    hooks.pressureKinematics = PressureKinematics;
+    hooks.pressureKinematics = PressureKinematicsInRun;
     return Timed([&hooks] { RunLoop(hooks); });
 }
 

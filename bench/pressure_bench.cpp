@@ -57,7 +57,7 @@ int main()
                         {"Lienard-Wiechert, velocity", 5, 1, 1}, {"Nurf (6)", 6, 1, 0},
                         {"Vazivorud (7)", 7, 1, 0}};
     RunLoopHooks model;
-    model.pressureKinematics = PressureKinematics;
+    model.pressureKinematics = PressureKinematicsInRun;
     // Each figure is the best of several blocks, the laws taken in turn in every round, so that a busy
     // machine slows them alike.
     const int nLaws = int(sizeof laws / sizeof laws[0]);

@@ -106,7 +106,7 @@ double LoopYear(bool finite, int kodDX, int kodPgr)
     RunSw = RunSwitches{};
     StartMeasurement();
     RunLoopHooks hooks;
-    hooks.pressureKinematics = PressureKinematics;
+    hooks.pressureKinematics = PressureKinematicsInRun;
     hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
     const double t0 = coreSeconds();
     RunLoop(hooks);

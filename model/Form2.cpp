@@ -792,7 +792,7 @@ bool Form2::enterLoop()
     RunLoopHooks hooks;
     hooks.outputInterval = [this] { return outputInterval(); };
     hooks.pumpEvents = [this] { return pumpEvents(); };
-    hooks.pressureKinematics = PressureKinematics;
+    hooks.pressureKinematics = PressureKinematicsInRun;
     hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
     hooks.measureStep = [this] { measureStep(); };
     hooks.testDisplay = [this](bool tables) { testDisplay(tables); };

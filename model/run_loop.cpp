@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/stat_state.h"
 #include "model/diffur.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_switches.h"
 
 namespace {
@@ -172,8 +173,29 @@ bool TablesShown(const RunLoopHooks& hooks, const EndYearBound& endYear, double 
     return m.kodStop == 1 || hooks.showComing();
 }
 
+// Whether the orbit measurement ran after the kinematics of the last step.
+bool measuredLast = false;
+
+// The law tables that the kinematics of the last steps left for later (PressureKinematicsInRun), written
+// before anything outside the steps sees them. What the loop and the measurement wrote after the kinematics
+// of the last step into the same tables (the measured body from the centre) stays.
+void CompleteTables()
+{
+    MainState& m = Main;
+    const bool body = m.Nvyb >= 0 && m.Nvyb < kB && m.Ncentr >= 0 && m.Ncentr <= 15;
+    const auto n = static_cast<std::size_t>(body ? m.Nvyb : 0), c = static_cast<std::size_t>(body ? m.Ncentr : 0);
+    const double dx = m.DXrel(c, n), dy = m.DYrel(c, n), dz = m.DZrel(c, n), ro = m.RoRel(c, n);
+    if (!CompleteKinematics() || !body) return;
+    m.DZrel(c, n) = dz;
+    if (!measuredLast) return;
+    m.DXrel(c, n) = dx;
+    m.DYrel(c, n) = dy;
+    m.RoRel(c, n) = ro;
+}
+
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
+    CompleteTables();
     JDToDate(Main.JD);  // the date of the state the run ends on
     Main.kodRunModel = 0;
     if (hooks.endOfRun) hooks.endOfRun(windowLeft);
@@ -498,10 +520,12 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         if (RunSw.Xzem0) m.Ncentr = 3;
         if (RunSw.Xcm0) m.Ncentr = 14;
         const bool bodyOk = m.Nvyb >= 0 && m.Nvyb < kB;
+        measuredLast = false;
         if (bodyOk) {
             const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);
             m.DZrel(c, n) = m.Z[n] - m.Z[c];
-            if (RunSw.measure && hooks.measureStep) hooks.measureStep();
+            measuredLast = RunSw.measure && hooks.measureStep;
+            if (measuredLast) hooks.measureStep();
             if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
         }
 
@@ -511,6 +535,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         }
         if (m.Nstep < m.NC0) continue;
         m.Nstep = 0;
+        CompleteTables();
         JDToDate(m.JD);  // the date is shown and written here
         if (hooks.outputInterval && !hooks.outputInterval()) {
             EndRun(hooks, false);

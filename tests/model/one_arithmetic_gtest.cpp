@@ -67,7 +67,7 @@ Outcome ModelRun(const RunCase& s, int steps)
     Main.NC0 = static_cast<int16_t>(steps);
     Main.kodStop = 1;
     RunLoopHooks hooks;
-    hooks.pressureKinematics = PressureKinematics;
+    hooks.pressureKinematics = PressureKinematicsInRun;
     hooks.measureStep = [&out] {
         const MeasureResult r = MeasureOrbit(RunSw.renew);
         if (r.apsis) out.records.push_back(OrbitRecordLine(r.record, false));

@@ -7,11 +7,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "model/diffur.h"
 #include "model/pressure.h"
+#include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
@@ -352,6 +355,96 @@ TEST(PressureKinematics, LienardWiechertTraceAcceleration)
         if (flag == 0) {
             EXPECT_DOUBLE_EQ(Main.VXzap(0, 1), Main.VXsled(0, 1) + 3600 * 2e-3 / 2);
             EXPECT_DOUBLE_EQ(Main.Vzap(0, 1), std::fabs(Main.VXzap(0, 1)));
+        }
+    }
+}
+
+// Every law table of bodies 0..10, the state vector and the kept accelerations and their rates.
+std::vector<double> LawTables()
+{
+    std::vector<double> v;
+    auto add = [&v](const auto&... t) {
+        auto one = [&v](const auto& a) {
+            for (int i = 0; i < kB; ++i)
+                for (int k = 0; k < kB; ++k) v.push_back(a(i, k));
+        };
+        (one(t), ...);
+    };
+    const MainState& m = Main;
+    add(m.DXrel, m.DYrel, m.DZrel, m.RoRel, m.Rik, m.Tik, m.VXsled, m.VYsled, m.VZsled, m.dVi, m.dVk, m.dViDt,
+        m.dVkDt, m.d2ViDt, m.d2VkDt, m.dViPred, m.dVkPred, m.dViDtPred, m.dVkDtPred, m.dRdt, m.d2Rdt2, m.AXsled0,
+        m.AYsled0, m.AZsled0, m.AXsled, m.AYsled, m.AZsled, m.dAi, m.VXzap, m.VYzap, m.VZzap, m.Vzap);
+    for (int j = 0; j < 66; ++j) v.push_back(m.Yint[j]);
+    for (int b = 0; b < kB; ++b)
+        for (double x : {m.AX[b], m.AY[b], m.AZ[b], m.dAXdt[b], m.dAYdt[b], m.dAZdt[b]}) v.push_back(x);
+    return v;
+}
+
+// The run loop's kinematics leave tables for later over equal steps of Liénard–Wiechert; whatever sees them
+// (every output interval, the end of the run) sees to the last bit what the kinematics written at every step
+// give: output intervals after fewer and more equal steps than the rates reach back, a step changed at an
+// interval, a pair switched off and on again, the measurement's own changes of the step, a run stopped and
+// continued, and the other laws and switches, which leave nothing for later.
+TEST(PressureKinematics, TablesLeftForLaterAreThoseOfEveryStep)
+{
+    struct Case {
+        int law, kodDX, flagDRdt, flagD2R;
+        bool measure;
+    };
+    const Case cases[] = {{5, 2, 1, 0, false}, {5, 1, 1, 1, false}, {5, 2, 1, 1, true},
+                          {5, 3, 1, 0, false}, {5, 2, 0, 0, false}, {2, 2, 1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
+                                        << " flagD2R " << c.flagD2R << " measure " << c.measure);
+        auto run = [&c](void (*kinematics)()) {
+            SolarSystem(Jd1801(), {-120, 260, 90});
+            Main.kodVgr = 1;
+            Main.kodDX = static_cast<int16_t>(c.kodDX);
+            Main.kodPgr = static_cast<int16_t>(c.law);
+            Main.kPgr1 = 0.5;
+            Main.kPgr2 = 1;
+            Main.flagDRdt = static_cast<int16_t>(c.flagDRdt);
+            Main.flagD2R = static_cast<int16_t>(c.flagD2R);
+            Main.Vgr = 0.5 * Main.Vsv;
+            if (c.kodDX == 3) StartHistory(40);
+            RunSw.measure = c.measure;
+            RunSw.endAtYear = false;
+            // Output intervals of 7, 2, 1, 3 and 9 steps; the step halved after the second, a pair off
+            // after the third and on again after the fourth; the run stopped after the fifth and continued.
+            const int16_t lengths[] = {7, 2, 1, 3, 9, 5, 4};
+            std::vector<std::vector<double>> seen;
+            int interval = 0;
+            RunLoopHooks hooks;
+            hooks.pressureKinematics = kinematics;
+            hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
+            hooks.outputInterval = [&] {
+                seen.push_back(LawTables());
+                ++interval;
+                if (interval == 2) Main.dT /= 2;
+                if (interval == 3) Main.PairOn(3, 5) = 0;
+                if (interval == 4) Main.PairOn(3, 5) = 1;
+                Main.kodStop = interval == 5 ? 1 : 0;
+                if (interval >= 7) return false;
+                Main.NC0 = lengths[interval];
+                return true;
+            };
+            Main.NC0 = lengths[0];
+            if (c.measure) StartMeasurement();
+            EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+            seen.push_back(LawTables());
+            EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+            seen.push_back(LawTables());
+            return seen;
+        };
+        const auto every = run(PressureKinematics);
+        const auto later = run(PressureKinematicsInRun);
+        ASSERT_EQ(later.size(), every.size());
+        for (std::size_t n = 0; n < every.size(); ++n) {
+            ASSERT_EQ(later[n].size(), every[n].size());
+            std::size_t differ = 0;
+            for (std::size_t j = 0; j < every[n].size(); ++j)
+                if (std::memcmp(&later[n][j], &every[n][j], sizeof(double)) != 0) ++differ;
+            EXPECT_EQ(differ, 0u) << "at the end of output interval " << n + 1;
         }
     }
 }
