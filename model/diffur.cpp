@@ -610,7 +610,7 @@ __attribute__((always_inline)) inline void HistoryPullsActive(const FlatBodies& 
 }
 
 // Separation of the receivers from the trace of source i: instantaneous (kGeo 0), from the geometry of all
-// pairs (kGeo 1 and 2, StageGeometry) or from the passes of the stored history (kGeo 3).
+// pairs (kGeo 1 and 2, StageGeometryRow) or from the passes of the stored history (kGeo 3).
 template <int kGeo>
 __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, const PairLanes* p,
                                                     const PairGeometry* geo, Lanes& l)
@@ -641,45 +641,42 @@ __attribute__((always_inline)) inline void Geometry(const FlatBodies& s, int i, 
     (void)geo;
 }
 
-// The separations of every pair from the source's trace (kGeo 1 and 2: both passes) and their lengths,
-// four receiver slots at a time: all pairs first, so that the square roots of the passes overlap with each
-// other and not with the long chain of one source's law.
+// The separations of the pairs of source i from its trace (kGeo 1 and 2: both passes) and their lengths,
+// four receiver slots at a time.
 template <int kGeo>
-__attribute__((always_inline)) inline void StageGeometry(const FlatBodies& s, const double (&t0)[kB][kP],
-                                                       PairGeometry& out)
+__attribute__((always_inline)) inline void StageGeometryRow(const FlatBodies& s, int i, const double (&t0)[kB][kP],
+                                                          PairGeometry& out)
 {
-    for (int i = 0; i < kB; ++i) {
-        const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
-        const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
-        const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
-        const double ic = g.ic;
-        for (int o = 0; o < kP; o += 4) {
-            V4 dx = Load4(s.x + o) - xi, dy = Load4(s.y + o) - yi, dz = Load4(s.z + o) - zi;
-            if constexpr (kGeo == 1 || kGeo == 2) {
-                const V4 t = Load4(t0[i] + o);
-                V4 ex = dx + t * vxi, ey = dy + t * vyi, ez = dz + t * vzi;
-                if constexpr (kGeo == 2) {
-                    const V4 t2 = t * t;
-                    ex = ex - t2 * hx;
-                    ey = ey - t2 * hy;
-                    ez = ez - t2 * hz;
-                }
-                const V4 T = Sqrt4(ex * ex + ey * ey + ez * ez) * ic;
-                dx = dx + T * vxi;
-                dy = dy + T * vyi;
-                dz = dz + T * vzi;
-                if constexpr (kGeo == 2) {
-                    const V4 T2 = T * T;
-                    dx = dx - T2 * hx;
-                    dy = dy - T2 * hy;
-                    dz = dz - T2 * hz;
-                }
+    const double xi = s.x[i], yi = s.y[i], zi = s.z[i];
+    const double vxi = s.vx[i], vyi = s.vy[i], vzi = s.vz[i];
+    const double hx = g.ax[i] / 2, hy = g.ay[i] / 2, hz = g.az[i] / 2;
+    const double ic = g.ic;
+    for (int o = 0; o < kP; o += 4) {
+        V4 dx = Load4(s.x + o) - xi, dy = Load4(s.y + o) - yi, dz = Load4(s.z + o) - zi;
+        if constexpr (kGeo == 1 || kGeo == 2) {
+            const V4 t = Load4(t0[i] + o);
+            V4 ex = dx + t * vxi, ey = dy + t * vyi, ez = dz + t * vzi;
+            if constexpr (kGeo == 2) {
+                const V4 t2 = t * t;
+                ex = ex - t2 * hx;
+                ey = ey - t2 * hy;
+                ez = ez - t2 * hz;
             }
-            Store4(out.dx[i] + o, dx);
-            Store4(out.dy[i] + o, dy);
-            Store4(out.dz[i] + o, dz);
-            Store4(out.r[i] + o, Sqrt4(dx * dx + dy * dy + dz * dz));
+            const V4 T = Sqrt4(ex * ex + ey * ey + ez * ez) * ic;
+            dx = dx + T * vxi;
+            dy = dy + T * vyi;
+            dz = dz + T * vzi;
+            if constexpr (kGeo == 2) {
+                const V4 T2 = T * T;
+                dx = dx - T2 * hx;
+                dy = dy - T2 * hy;
+                dz = dz - T2 * hz;
+            }
         }
+        Store4(out.dx[i] + o, dx);
+        Store4(out.dy[i] + o, dy);
+        Store4(out.dz[i] + o, dz);
+        Store4(out.r[i] + o, Sqrt4(dx * dx + dy * dy + dz * dz));
     }
     (void)t0;
 }
@@ -1059,16 +1056,22 @@ __attribute__((always_inline)) inline void RetardedT(const FlatBodies& s, int st
             done = true;
         }
     }
-    // A law, and the pull with an exponent other than 2 by the motion, take the geometry of all pairs.
+    // A law, and the pull with an exponent other than 2 by the motion, take the separations of the pairs
+    // from the trace worked out apart: those of the next source are worked out before the pull of this
+    // one, so that their square roots overlap with the pull's arithmetic.
     alignas(64) PairGeometry stageGeo;
+    bool rows = false;
     if constexpr (kGeo != 3) {
         if (geo == nullptr && (kLaw != kNoLaw || (kGeo != 0 && !g.pow2))) {
-            StageGeometry<kGeo>(s, t0, stageGeo);
+            StageGeometryRow<kGeo>(s, 0, t0, stageGeo);
             geo = &stageGeo;
+            rows = true;
         }
     }
     Lanes l;
     for (int i = 0; i < kB && !done; ++i) {
+        if constexpr (kGeo != 3)
+            if (rows && i + 1 < kB) StageGeometryRow<kGeo>(s, i + 1, t0, stageGeo);
         SourceT<kGeo, kLaw>(s, stage, p, geo, i, t0[i], tables, l, ax, ay, az);
         if (tables) WriteTables(s, i, l);
     }
