@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/main_state.h"
+#include "model/run_switches.h"
 #include "model/vec4.h"
 
 namespace {
@@ -265,11 +266,12 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void AllRows
     w.ih = 1 / m.dT;
     w.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
     // Liénard–Wiechert with the kinematics at every stage (flagDRdt = 1) reads of them, between its steps,
-    // only the trace velocities and accelerations, and over equal steps its rates depend on the last steps alone: the
-    // other tables can wait for whatever reads them (see CompleteKinematics).
+    // only the trace velocities and accelerations, and over equal steps its rates depend on the last steps
+    // alone: the other tables can wait for whatever reads them (see CompleteKinematics).
+    // Not while "текст теста" is ticked: its steps show the tables as they stand.
     Deferred& d = deferred;
     const StepWide& p = d.w;
-    const bool wait = defer && w.lienard && w.middle && w.sameStep &&
+    const bool wait = defer && w.lienard && w.middle && w.sameStep && !RunSw.testText &&
                       (d.steps == 0 || (p.h == w.h && p.ic == w.ic && p.retard == w.retard && p.accel == w.accel));
     // The pairs that interact, made again when a pair switch differs from those they were made from.
     static decltype(m.PairOn) pairOn{};

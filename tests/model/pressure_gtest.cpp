@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/main_state.h"
@@ -359,7 +361,8 @@ TEST(PressureKinematics, LienardWiechertTraceAcceleration)
     }
 }
 
-// Every law table of bodies 0..10, the state vector and the kept accelerations and their rates.
+// Every law table of bodies 0..10, the state vector, the test lines and the kept accelerations and their
+// rates.
 std::vector<double> LawTables()
 {
     std::vector<double> v;
@@ -375,6 +378,7 @@ std::vector<double> LawTables()
         m.dVkDt, m.d2ViDt, m.d2VkDt, m.dViPred, m.dVkPred, m.dViDtPred, m.dVkDtPred, m.dRdt, m.d2Rdt2, m.AXsled0,
         m.AYsled0, m.AZsled0, m.AXsled, m.AYsled, m.AZsled, m.dAi, m.VXzap, m.VYzap, m.VZzap, m.Vzap);
     for (int j = 0; j < 66; ++j) v.push_back(m.Yint[j]);
+    for (const std::string& line : m.TxtArr) v.push_back(static_cast<double>(std::hash<std::string>{}(line)));
     for (int b = 0; b < kB; ++b)
         for (double x : {m.AX[b], m.AY[b], m.AZ[b], m.dAXdt[b], m.dAYdt[b], m.dAZdt[b]}) v.push_back(x);
     return v;
@@ -384,18 +388,20 @@ std::vector<double> LawTables()
 // (every output interval, the end of the run) sees to the last bit what the kinematics written at every step
 // give: output intervals after fewer and more equal steps than the rates reach back, a step changed at an
 // interval, a pair switched off and on again, the measurement's own changes of the step, a run stopped and
-// continued, and the other laws and switches, which leave nothing for later.
+// continued, "текст теста", and the other laws and switches, which leave nothing for later.
 TEST(PressureKinematics, TablesLeftForLaterAreThoseOfEveryStep)
 {
     struct Case {
         int law, kodDX, flagDRdt, flagD2R;
-        bool measure;
+        bool measure, testText;
     };
-    const Case cases[] = {{5, 2, 1, 0, false}, {5, 1, 1, 1, false}, {5, 2, 1, 1, true},
-                          {5, 3, 1, 0, false}, {5, 2, 0, 0, false}, {2, 2, 1, 0, false}};
+    const Case cases[] = {{5, 2, 1, 0, false, false}, {5, 1, 1, 1, false, false}, {5, 2, 1, 1, true, false},
+                          {5, 2, 1, 0, false, true},  {5, 3, 1, 0, false, false}, {5, 2, 0, 0, false, false},
+                          {2, 2, 1, 0, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
-                                        << " flagD2R " << c.flagD2R << " measure " << c.measure);
+                                        << " flagD2R " << c.flagD2R << " measure " << c.measure << " test text "
+                                        << c.testText);
         auto run = [&c](void (*kinematics)()) {
             SolarSystem(Jd1801(), {-120, 260, 90});
             Main.kodVgr = 1;
@@ -408,6 +414,7 @@ TEST(PressureKinematics, TablesLeftForLaterAreThoseOfEveryStep)
             Main.Vgr = 0.5 * Main.Vsv;
             if (c.kodDX == 3) StartHistory(40);
             RunSw.measure = c.measure;
+            RunSw.testText = c.testText;  // every step fills the pair tables and test lines
             RunSw.endAtYear = false;
             // Output intervals of 7, 2, 1, 3 and 9 steps; the step halved after the second, a pair off
             // after the third and on again after the fourth; the run stopped after the fifth and continued.
