@@ -224,9 +224,9 @@ __attribute__((always_inline)) inline void StateTables(const StepWide& w)
     }
 }
 
-// Writes the tables of the deferred steps: the rates step by step (over more than four equal steps, from
-// the fourth newest, whose speeds are all the rates of the three after it take from the steps before),
-// then what the newest step's state gives.
+// Writes the tables of the deferred steps: the rates step by step (over four or more, from the speeds of
+// the fourth newest, which is all that the rates of the three after it take from the steps before), then
+// what the newest step's state gives.
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) bool WriteDeferred()
 {
     Deferred& d = deferred;

@@ -444,7 +444,11 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
     if (RunLoopActive()) return RunEnd::Busy;
     Main.kodRunModel = 1;
     struct Release {
-        ~Release() { Main.kodRunModel = 0; }
+        ~Release()
+        {
+            CompleteKinematics();  // a hook that threw ended the run without EndRun
+            Main.kodRunModel = 0;
+        }
     } release;  // also when a hook throws
     MainState& m = Main;
 
