@@ -3,7 +3,7 @@
 #include "model/diffur.h"
 
 // Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
-// the centring) while kodPgr != 0, handed to it as its pressureKinematics hook.
+// the centring) while kodPgr != 0, handed to it as its pressureKinematics hook (PressureKinematicsInRun).
 //
 // From the state after the step (X .. VZ and the kept accelerations AX, AY, AZ), for every pair (i the
 // source, k the receiver):
