@@ -128,19 +128,28 @@ __attribute__((always_inline)) inline void StepRow(int i, const StepWide& w, con
     }
 }
 
+// The line-of-sight speeds vi, vk of ring slot `slot`, source i, receivers from slot o (for a pair without
+// pull the distance takes a finite stand-in).
+__attribute__((always_inline)) inline void Speeds(int slot, int i, int o, M4 live, V4& vi, V4& vk)
+{
+    const V4 inv = Splat4(1) / Sel4(live, Load4(&deferred.r[slot][i][o]), Splat4(1));
+    vi = Load4(&deferred.pi[slot][i][o]) * inv;
+    vk = Load4(&deferred.pk[slot][i][o]) * inv;
+}
+
 // The rates by differences over the step of ring slot `slot` (whose switches and step `w` holds), kept for
 // the next step and predicted for it. Only the lanes of pairs that interact are written.
 __attribute__((always_inline)) inline void Rates(int slot, const StepWide& w)
 {
     MainState& m = Main;
     const double h = w.h, ih = w.ih;
-    const V4 one = Splat4(1), zero = Splat4(0);
+    const V4 zero = Splat4(0);
     const V4 three2 = Splat4(3 * h / 2);
     for (int i = 0; i < kB; ++i)
         for (int o = 0; o < kP; o += 4) {
             const M4 live = Load4(on[i] + o) != zero;
-            const V4 inv = one / Sel4(live, Load4(&deferred.r[slot][i][o]), one);  // without pull: a stand-in
-            const V4 vi = Load4(&deferred.pi[slot][i][o]) * inv, vk = Load4(&deferred.pk[slot][i][o]) * inv;
+            V4 vi, vk;
+            Speeds(slot, i, o, live, vi, vk);
             const V4 iP = Sel4(live, vi, Load4(&m.dVi(i, o))), kP_ = Sel4(live, vk, Load4(&m.dVk(i, o)));
             const V4 viP = Load4(&m.dViPred(i, o)), vkP = Load4(&m.dVkPred(i, o));
             const V4 viDtP = Load4(&m.dViDtPred(i, o)), vkDtP = Load4(&m.dVkDtPred(i, o));
@@ -235,13 +244,13 @@ __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) bool WriteDe
     const int n = d.steps < kRing ? d.steps : kRing - 1;
     if (d.steps >= kRing) {
         const int s = (d.newest + 1) % kRing;  // the fourth newest
-        const V4 one = Splat4(1), zero = Splat4(0);
         for (int i = 0; i < kB; ++i)
             for (int o = 0; o < kP; o += 4) {
-                const M4 live = Load4(on[i] + o) != zero;
-                const V4 inv = one / Sel4(live, Load4(&d.r[s][i][o]), one);
-                Put4(&m.dViPred(i, o), live, Load4(&d.pi[s][i][o]) * inv);
-                Put4(&m.dVkPred(i, o), live, Load4(&d.pk[s][i][o]) * inv);
+                const M4 live = Load4(on[i] + o) != Splat4(0);
+                V4 vi, vk;
+                Speeds(s, i, o, live, vi, vk);
+                Put4(&m.dViPred(i, o), live, vi);
+                Put4(&m.dVkPred(i, o), live, vk);
             }
     }
     for (int j = n - 1; j >= 0; --j) Rates((d.newest - j + kRing) % kRing, d.w);
