@@ -1,17 +1,17 @@
 // A series of model runs driven as a user drives it (offscreen): the optimisation window's 2-factor
 // orthogonal plan over the factors that cost most, the gravity speed and the gravity-pressure coefficient
 // kPgr1 (the series runs them with the finite speed, DX2 and the Liénard–Wiechert law), nine runs of one
-// year each (Mercury, step 3600 s, the series' settings); a Newtonian run of the same year from the model
-// window; then a test series of the 6-factor orthogonal plan (77 runs) with the model's pauses skipped.
+// year each (Mercury, step 3600 s, the series' settings); three Newtonian runs of the same year from the
+// model window; then a test series of the 6-factor orthogonal plan (77 runs) with the model's pauses skipped.
 // Without windows, one model year of the run loop with the finite speed, the retardations DX1 and DX3 and
 // a law (Weber) on, against the Newtonian year.
 //
-// Prints: seconds per experiment of the model series and its ratio to the Newtonian run (target <= 3);
-// for its first and last run the time outside the run loop (from the end of the run before, or the click,
-// to the first event pass of the run, which comes after its set-up and headers; for the last run also
-// from its end to the series' return); test runs per second; seconds per model year of each windowless
-// loop and its ratio to the Newtonian one. The program folder is a temporary copy of the one beside the
-// program.
+// Prints: seconds per experiment of the model series (mean and median) and the ratio of its median to
+// that of the Newtonian runs (target <= 3); for its first and last run the time outside the run loop
+// (from the end of the run before, or the click, to the first event pass of the run, which comes after its
+// set-up and headers; for the last run also from its end to the series' return); test runs per second;
+// seconds per model year of each windowless loop and its ratio to the Newtonian one. The program folder is
+// a temporary copy of the one beside the program.
 
 #include "bench/bench_support.h"
 #include "core/main_state.h"
@@ -78,6 +78,15 @@ bool copyTree(const QString& from, const QString& to)
     for (const char* d : {"JPL", "NEW", "Arhiv", "Risunki"})
         QDir().mkpath(to + "/" + d);
     return true;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double coreSeconds()
@@ -188,18 +197,26 @@ int main(int argc, char** argv)
     std::printf("model series: %d runs of one year in %.1f s: %.1f runs per minute (%d messages)\n", runs, total,
                 runs / total * 60, AnsweredMessages());
 
-    // The same year from the model window, Newtonian: the finite speed off and no law.
+    // The same year from the model window, Newtonian: the finite speed off and no law. The speed of a
+    // shared machine drifts over a series, so the ratio is that of the medians: of the experiments, and of
+    // three Newtonian runs.
     f2.Check13->setChecked(false);
     Main.kodPgr = 0;
     Main.NumPlan = 0;
     f2.seriesHandOver = nullptr;
-    const auto n0 = SteadyClock::now();
-    f2.Command1->click();  // "Начать"
-    const double newton = ms(n0, SteadyClock::now()) / 1000;
-    const double perRun = runs > 0 ? total / runs : 0;
-    std::printf("model series: %.2f s per experiment; Newtonian run of the same year from the model window %.2f s: "
-                "ratio %.2f (target <= 3)\n",
-                perRun, newton, newton > 0 ? perRun / newton : 0);
+    std::vector<double> newton;
+    for (int r = 0; r < 3; ++r) {
+        const auto n0 = SteadyClock::now();
+        f2.Command1->click();  // "Начать"
+        newton.push_back(ms(n0, SteadyClock::now()) / 1000);
+    }
+    std::vector<double> perRun;  // each experiment from the end of the one before (the first from the click)
+    for (std::size_t r = 0; r < handOver.size(); ++r)
+        perRun.push_back(ms(r == 0 ? start : handOver[r - 1], handOver[r]) / 1000);
+    const double mean = runs > 0 ? total / runs : 0, typical = Median(perRun), newtonian = Median(newton);
+    std::printf("model series: %.2f s per experiment (median %.2f s); Newtonian run of the same year from the model "
+                "window %.2f / %.2f / %.2f s: ratio of the medians %.2f (target <= 3)\n",
+                mean, typical, newton[0], newton[1], newton[2], newtonian > 0 ? typical / newtonian : 0);
     if (runs >= 2 && handOver.size() >= std::size_t(runs)) {
         std::printf("outside the run loop, first run: %.1f ms (click to its first event pass)\n",
                     ms(start, firstPass.front()));
