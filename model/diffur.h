@@ -22,7 +22,9 @@
 // a finite number. Its sum over the sources is a fixed tree of four partial sums, so every processor
 // clone gives the same numbers. With the finite speed on, each source takes one loop over all receivers
 // (the pair tables and the values the laws carry are kept source by source), summing into the
-// receivers in the order of the sources.
+// receivers in the order of the sources. These retarded stages, and the law kinematics after a step, are
+// compiled for three processor levels and fuse the products of their formulas into the sums with one
+// rounding, alike on every level (model/fused_ops.inc), so they too give the same numbers everywhere.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second

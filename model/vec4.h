@@ -44,4 +44,14 @@ __attribute__((always_inline)) inline V4 Sel4(M4 m, V4 a, V4 b) { return m ? a :
 // row[0..3] := new where the mask is set; the other lanes keep what they hold.
 __attribute__((always_inline)) inline void Put4(double* row, M4 m, V4 v) { Store4(row, Sel4(m, v, Load4(row))); }
 
+// The processor's level for the code compiled per level: 4 (x86-64-v4), 3 (x86-64-v3) or 1.
+inline int ProcessorLevel()
+{
+    static const int level = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("x86-64-v4") ? 4 : (__builtin_cpu_supports("x86-64-v3") ? 3 : 1);
+    }();
+    return level;
+}
+
 }  // namespace vec4
