@@ -31,11 +31,15 @@ __attribute__((always_inline)) inline V4 Sqrt4(V4 a)
     return V4{std::sqrt(a[0]), std::sqrt(a[1]), std::sqrt(a[2]), std::sqrt(a[3])};
 }
 
-// |a| lane by lane, the sign bit cleared (as std::fabs, also for -0).
-__attribute__((always_inline)) inline V4 Abs4(V4 a)
+// |a| lane by lane with the sign of s, for s = 1 or -1: s |a| to the last bit, the sign bit of s put in
+// place of a's (two bit operations, one on processors that combine them, instead of a multiply).
+__attribute__((always_inline)) inline V4 SignAs4(V4 a, double s)
 {
-    constexpr long long kMagnitude = 0x7fffffffffffffffLL;
-    return reinterpret_cast<V4>(reinterpret_cast<M4>(a) & M4{kMagnitude, kMagnitude, kMagnitude, kMagnitude});
+    constexpr long long kSign = static_cast<long long>(0x8000000000000000ULL);
+    long long bits;
+    std::memcpy(&bits, &s, sizeof bits);
+    const M4 sign = M4{} + (bits & kSign);
+    return reinterpret_cast<V4>((reinterpret_cast<M4>(a) & ~(M4{} + kSign)) | sign);
 }
 
 // a where the mask is set, else b.
