@@ -36,8 +36,9 @@ struct StepWide {
 // newest kRing of them are in a ring. The rates over equal steps depend on the last four steps alone.
 constexpr int kRing = 4;
 struct Deferred {
-    int steps = 0;   // steps not yet in the tables
-    int newest = 0;  // ring slot of the newest of them
+    int steps = 0;       // steps whose rates are not yet in the tables
+    bool state = false;  // the tables of the newest step's state are not yet written
+    int newest = 0;      // ring slot of the newest of them
     StepWide w{};
     alignas(64) double pi[kRing][kB][kP], pk[kRing][kB][kP], r[kRing][kB][kP];
 };

@@ -30,10 +30,11 @@ void PressureKinematics();
 
 // The same work as the run loop's hook. Over equal steps of Liénard–Wiechert with flagDRdt = 1 it keeps
 // at every step only what the next step reads (the geometry below, the trace velocities VXsled, the trace
-// accelerations AXsled0 and AXsled and the rates of the sources' accelerations) and leaves the other
-// tables to CompleteKinematics, which the loop calls before anything outside the steps can see them
-// (before every output interval and at the end of the run): the tables then hold exactly what
-// PressureKinematics would have left.
+// accelerations AXsled0 and AXsled and the rates of the sources' accelerations); with the other laws it
+// writes the rates at every step and leaves the tables of the newest step's state (DXrel .. Tik), which no
+// stage reads. What it leaves goes to CompleteKinematics, which the loop calls before anything outside the
+// steps can see them (before every output interval and at the end of the run): the tables then hold
+// exactly what PressureKinematics would have left.
 void PressureKinematicsInRun();
 
 // Writes the tables that PressureKinematicsInRun left; true when there were any.

@@ -384,11 +384,12 @@ std::vector<double> LawTables()
     return v;
 }
 
-// The run loop's kinematics leave tables for later over equal steps of Liénard–Wiechert; whatever sees them
-// (every output interval, the end of the run) sees to the last bit what the kinematics written at every step
-// give: output intervals after fewer and more equal steps than the rates reach back, a step changed at an
+// The run loop's kinematics leave tables for later: over equal steps of Liénard–Wiechert all but what its
+// stages read, with the other laws the tables of the newest step's state. Whatever sees them (every output
+// interval, the end of the run) sees to the last bit what the kinematics written at every step give:
+// output intervals after fewer and more equal steps than the rates reach back, a step changed at an
 // interval, a pair switched off and on again, the measurement's own changes of the step, a run stopped and
-// continued, "текст теста", and the other laws and switches, which leave nothing for later.
+// continued, "текст теста", and the other laws and switches.
 TEST(PressureKinematics, TablesLeftForLaterAreThoseOfEveryStep)
 {
     struct Case {
@@ -397,7 +398,7 @@ TEST(PressureKinematics, TablesLeftForLaterAreThoseOfEveryStep)
     };
     const Case cases[] = {{5, 2, 1, 0, false, false}, {5, 1, 1, 1, false, false}, {5, 2, 1, 1, true, false},
                           {5, 2, 1, 0, false, true},  {5, 3, 1, 0, false, false}, {5, 2, 0, 0, false, false},
-                          {2, 2, 1, 0, false, false}};
+                          {2, 2, 1, 0, false, false}, {3, 1, 0, 1, true, false},  {6, 3, 1, 0, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
                                         << " flagD2R " << c.flagD2R << " measure " << c.measure << " test text "
