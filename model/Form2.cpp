@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/de405.h"
 #include "core/main_state.h"
+#include "core/run_flags.h"
 #include "core/stat_state.h"
 #include "experiments/Form15.h"
 #include "gravity_benches/Form7.h"
@@ -15,10 +16,10 @@
 #include "model/run_loop.h"
 #include "model/run_output.h"
 #include "model/run_setup.h"
+#include "model/run_state.h"
 #include "model/run_switches.h"
 #include "model/simulators.h"
 #include "model/test_display.h"
-#include "observations/reduction_going.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
 #include "platform/layout.h"
@@ -63,11 +64,6 @@ QString qs(const std::string& s)
 bool Form2::runActive()
 {
     return g_runActive;
-}
-
-bool Form2::runSetUp()
-{
-    return g_runReady || g_runActive;
 }
 
 bool Form2::runHasHistory()
@@ -299,8 +295,10 @@ void Form2::Form_Load()
     double v = 0;
     if (ParseNumber(Text36->text(), v))
         dy = float(v);
-    Main.dY = dy;
-    Main.Masht2 = Main.MK * Main.MK * 1.8;
+    ModelSetting([dy](MainState& m) {
+        m.dY = dy;
+        m.Masht2 = m.MK * m.MK * 1.8;
+    });
     Picture2->Scale(-3.9, 3.9, 3.9, -3.9);
     for (int b = 0; b <= Main.Nobj_max; ++b) {
         Main.X[b] = Main.Xsled[b] = Main.X0[b];
@@ -316,17 +314,19 @@ void Form2::Form_Load()
     Text42->setText(NumTextQ(Main.Den));
 
     // Model defaults: the test pair, no gravity pressure, retardation by velocity, refined energy.
-    Main.N1 = 1;
-    Main.N2 = 2;
-    Main.kodPgr = 0;
-    Main.kodDX = 1;
-    Main.flagEfull = 1;
-    Main.flagDRdt = 1;
-    Main.flagBaryOut = 0;
-    Main.flagBaryCur = 0;
-    Main.kPgr1 = 0;
-    Main.kPgr2 = 0;
-    Main.flagTest = 0;
+    ModelSetting([](MainState& m) {
+        m.N1 = 1;
+        m.N2 = 2;
+        m.kodPgr = 0;
+        m.kodDX = 1;
+        m.flagEfull = 1;
+        m.flagDRdt = 1;
+        m.flagBaryOut = 0;
+        m.flagBaryCur = 0;
+        m.kPgr1 = 0;
+        m.kPgr2 = 0;
+        m.flagTest = 0;
+    });
     Main.Y[88] = 0;
     Main.km2ref = Main.km[2];
     Main.km5ref = Main.km[5];
@@ -334,11 +334,13 @@ void Form2::Form_Load()
 
 void Form2::Form_Activate()
 {
-    Main.Xmouse = 0;
-    Main.Ymouse = 0;
-    Main.Masht = HScroll1->value() * 1e8;
-    Main.kodKal = 0;
-    Main.Hday = 0;
+    ModelSetting([masht = HScroll1->value() * 1e8](MainState& m) {
+        m.Xmouse = 0;
+        m.Ymouse = 0;
+        m.Masht = masht;
+        m.kodKal = 0;
+        m.Hday = 0;
+    });
 }
 
 void Form2::Form_Unload()
@@ -388,10 +390,13 @@ void Form2::HScroll1_Change()
 {
     const int v = HScroll1->value();
     Label1->setText(QStringLiteral("Масштаб = ") + NumTextQ(v / 10.0) + QStringLiteral(" млн.км/см"));
-    Main.Masht = v * 1e8;
     double dy = 0;
-    if (ParseNumber(Text36->text(), dy))
-        Main.dY = float(dy);
+    const bool dyOk = ParseNumber(Text36->text(), dy);
+    ModelSetting([v, dy, dyOk](MainState& m) {
+        m.Masht = v * 1e8;
+        if (dyOk)
+            m.dY = float(dy);
+    });
     DrawOrbitView();
     DrawMapView();
 }
@@ -400,8 +405,10 @@ void Form2::Picture2_MouseDown(int button, double x, double y)
 {
     if (button != 1)
         return;
-    Main.Xmouse = float(x);
-    Main.Ymouse = float(y);
+    ModelSetting([x, y](MainState& m) {
+        m.Xmouse = float(x);
+        m.Ymouse = float(y);
+    });
     DrawOrbitView();
     DrawMapView();
 }
@@ -473,15 +480,17 @@ void Form2::updateRunButtons()
 // "Остановить": the run stops at its next output point and no further experiment of a series starts.
 void Form2::Command4_Click()
 {
-    Main.kodStop = 1;
-    Main.NumPlan = 0;
+    ModelSetting([](MainState& m) {
+        m.kodStop = 1;
+        m.NumPlan = 0;
+    });
     Stat.Nexp = Stat.Nplan;
 }
 
 // "Продолжить": the run goes on from where it stopped, in the direction chosen now.
 void Form2::Command5_Click()
 {
-    if (runActive() || !g_runReady || ReductionGoing())
+    if (runActive() || !g_runReady || ReductionGoing() || !ResumeRunState())
         return;
     setRunning(true);
     struct Release {
@@ -507,6 +516,8 @@ void Form2::Command2_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
         return;
     }
+    if (!ResumeRunState())
+        return;
     setRunning(true);
     struct Release {
         Form2* form;
@@ -690,6 +701,7 @@ int Form2::setUpAndRun()
     }
 
     g_runReady = false;
+    DropRunState();
     if (!StartRun(s))
         return -1;
     DrawMapView();

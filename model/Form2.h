@@ -4,7 +4,9 @@
 // hidden trigger box Text53) checks the settings, builds the run and hands it to the run loop.
 //
 // One run at a time: while a run goes, "Начать" is disabled and a write into Text53 starts nothing;
-// "Закрыть форму" and "Выход" stop the run, then close.
+// "Закрыть форму" and "Выход" stop the run, then close. A stopped run goes on ("Продолжить", "NC0 шагов")
+// from the state it keeps as its own (model/run_state.h), whatever other windows did meanwhile; the
+// window's own settings changed meanwhile reach it through ModelSetting.
 //
 // While a run goes, everything it draws goes into the pictures at once, but the window shows it (the
 // pictures repainted, the boxes filled, the test display drawn) at most kShowsPerSecond times a second
@@ -49,9 +51,6 @@ public:
 
     // Whether a model run is going (in this window or in one that was closed while its run unwinds).
     static bool runActive();
-    // Whether a run has been set up (going, stopped or ended): its state lives in the shared variables
-    // until the next start.
-    static bool runSetUp();
     // Whether the going run was set up with a history of positions (the stored-history retardation).
     static bool runHasHistory();
 

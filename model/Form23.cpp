@@ -2,6 +2,7 @@
 
 #include "core/main_state.h"
 #include "model/Form2.h"
+#include "model/run_state.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -173,16 +174,20 @@ void Form23::Command1_Click()
         return;
     }
 
-    Main.kodPgr = kFormulas[formula].kodPgr;
-    Main.kPgr1 = k1;
-    Main.kPgr2 = k2;
-    Main.flagDRdt = Check2->isChecked() ? 1 : 0;
-    Main.kodDX = static_cast<int16_t>(retardation);
-    Main.flagEfull = Check1->isChecked() ? 1 : 0;
-    Main.flagBaryOut = Check3->isChecked() ? 1 : 0;
-    Main.flagBaryCur = Check4->isChecked() ? 1 : 0;
-    Main.flagD2R = Check5->isChecked() ? 1 : 0;
-    Main.flagLV = Check6->isChecked() ? 1 : 0;
+    // Also a run paused in the modelling window goes on with them.
+    const auto on = [](QCheckBox* c) { return int16_t(c->isChecked() ? 1 : 0); };
+    ModelSetting([&, kodPgr = kFormulas[formula].kodPgr](MainState& m) {
+        m.kodPgr = kodPgr;
+        m.kPgr1 = k1;
+        m.kPgr2 = k2;
+        m.flagDRdt = on(Check2);
+        m.kodDX = static_cast<int16_t>(retardation);
+        m.flagEfull = on(Check1);
+        m.flagBaryOut = on(Check3);
+        m.flagBaryCur = on(Check4);
+        m.flagD2R = on(Check5);
+        m.flagLV = on(Check6);
+    });
 }
 
 void Form23::Command2_Click()

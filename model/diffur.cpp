@@ -248,6 +248,8 @@ void PrepareStages()
 
 bool StagesCountCalls() { return g.counts; }
 
+void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { NewtonStage(s, a); }
+
 void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { OtoStage(s, a); }
 
 void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a)

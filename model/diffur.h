@@ -107,6 +107,9 @@ void PrepareStages();
 // at the stage time `trk` (Tmod + 0, h/2, h/2, h), of the state `s`.
 void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a);
 
+// Newton's pull on the bodies of the state `s`, whatever kodVgr and kodOTO hold (after PrepareStages).
+void NewtonAccelerations(const FlatBodies& s, FlatAccel& a);
+
 // The post-Newtonian accelerations of the state `s`, whatever kodOTO holds (after PrepareStages).
 void OtoAccelerations(const FlatBodies& s, FlatAccel& a);
 

@@ -7,9 +7,11 @@
 #include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/messages.h"
+#include "core/run_flags.h"
 #include "core/stat_state.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
+#include "model/run_state.h"
 #include "model/run_switches.h"
 
 namespace {
@@ -436,18 +438,17 @@ bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr)
     return static_cast<int64_t>(god) >= static_cast<int64_t>(godEnd) + 1;
 }
 
-// The flag is shared, so that other windows (the reduction) can refuse to start during a run.
-bool RunLoopActive() { return Main.kodRunModel != 0; }
-
 RunEnd RunLoop(const RunLoopHooks& hooks)
 {
     if (RunLoopActive()) return RunEnd::Busy;
     Main.kodRunModel = 1;
+    ++ModelLoopEntries;
     struct Release {
         ~Release()
         {
             CompleteKinematics();  // a hook that threw ended the run without EndRun
             Main.kodRunModel = 0;
+            KeepRunState();
         }
     } release;  // also when a hook throws
     MainState& m = Main;

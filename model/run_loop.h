@@ -35,10 +35,13 @@
 // ends the run with "Ошибка решения уравнений": the state is put back as it was before that step, so
 // that "Продолжить" does not go on from a broken state.
 // With flagTest = 1 no step is made: the test-mode hook gives the synthetic response instead.
-// Every end of the run, whatever its cause, calls endOfRun (the series hand-off).
+// Every end of the run, whatever its cause, calls endOfRun (the series hand-off); every return keeps the
+// run's state as its own (KeepRunState, model/run_state.h).
 
 #include <cstdint>
 #include <functional>
+
+#include "core/run_flags.h"  // RunLoopActive
 
 struct RunLoopHooks {
     // Once per output interval, after Nstep := 0: the window's output work (progress, settings read
@@ -87,10 +90,6 @@ RunEnd RunLoop(const RunLoopHooks& hooks);
 
 // Whether a date in year `god` lies beyond the end year `godEnd` in the direction of time `napr`.
 bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr);
-
-// True while RunLoop runs (the hand-off of a series at its end included no longer counts): a start,
-// "Продолжить" or "NC0 шагов" during a run is refused.
-bool RunLoopActive();
 
 // One classic fourth-order Runge-Kutta step of length Main.dT from Main.Yint: the four stages of the
 // right-hand side (Diffur or DiffurOTO by kodOTO) on flat local arrays (model/diffur.h), the stage

@@ -7,6 +7,7 @@
 #include "core/mass_sets.h"
 #include "core/messages.h"
 #include "core/stat_state.h"
+#include "model/diffur.h"
 
 #include <cmath>
 #include <string>
@@ -259,6 +260,45 @@ bool StartRun(const RunSettings& s)
     return true;
 }
 
+namespace {
+
+template <typename... T>
+void Zero(T&... t)
+{
+    ((t = T{}), ...);
+}
+
+// What the steps carry from one step to the next starts from the run's own initial state, never from the
+// run before: the kept accelerations AX .. AZ (and the previous step's, AXpred ..) are Newton's pull at
+// the initial positions, the rates, trace values and angles of the laws are 0.
+void StartCarriedValues()
+{
+    MainState& m = Main;
+    Zero(m.Alfaik, m.Bettaik, m.AlfaVX, m.AlfaVY, m.BettaVZ, m.dAlfaVXi, m.dAlfaVYi, m.dBettaVZi, m.dAlfaVXk,
+         m.dAlfaVYk, m.dBettaVZk);
+    Zero(m.dVXi, m.dVYi, m.dVZi, m.dVXk, m.dVYk, m.dVZk, m.dVi, m.dVk, m.dViPred, m.dVkPred, m.dViDt, m.dVkDt,
+         m.dViDtPred, m.dVkDtPred, m.d2ViDt, m.d2VkDt, m.dRdt, m.d2Rdt2);
+    Zero(m.dAXdt, m.dAYdt, m.dAZdt, m.AXsled, m.AYsled, m.AZsled, m.AXsled0, m.AYsled0, m.AZsled0, m.dAXi, m.dAYi,
+         m.dAZi, m.dAi);
+    Zero(m.VXsled, m.VYsled, m.VZsled, m.VXzap, m.VYzap, m.VZzap, m.Vzap, m.Rzap);
+    FlatBodies y{};
+    for (int b = 0; b < kFlatSlots - 1; ++b) {
+        y.x[b] = m.X[b];
+        y.y[b] = m.Y[b];
+        y.z[b] = m.Z[b];
+    }
+    PrepareStages();
+    FlatAccel a{};
+    NewtonAccelerations(y, a);
+    for (int b = 0; b < kFlatSlots - 1; ++b) {
+        m.AX[b] = m.AXpred[b] = a.x[b];
+        m.AY[b] = m.AYpred[b] = a.y[b];
+        m.AZ[b] = m.AZpred[b] = a.z[b];
+    }
+}
+
+}  // namespace
+
 void BuildRunState(const RunSettings& s)
 {
     const int nMax = Main.Nobj_max;
@@ -284,6 +324,8 @@ void BuildRunState(const RunSettings& s)
             Main.dVkDt(b, k) = 0;
         }
     }
+
+    StartCarriedValues();
 
     // History of positions for the stored-history retardation: the straight line back along the velocity.
     if (Main.kodDX == 3) {

@@ -1,9 +1,7 @@
 #include "observations/Form10.h"
 #include "experiments/Form13.h"
-#include "model/Form2.h"
 #include "observations/Form21.h"
 #include "observations/Form22.h"
-#include "observations/reduction_going.h"
 #include "orbit_stats/Form6.h"
 
 #include "core/basic_math.h"
@@ -12,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/plans.h"
 #include "core/regression.h"
+#include "core/run_flags.h"
 #include "core/stat_state.h"
 #include "platform/clock.h"
 #include "platform/layout.h"
@@ -358,7 +357,7 @@ Form10::Form10() {
 // ---- load, activation, closing --------------------------------------------------------------------------
 
 void Form10::Form_Load() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());  // the plan window's template sets dates too
+    const OwnValuesScope own(own_);
     Main.NameTab.clear();
     Main.TabObs = "Tab";
     Main.Ntab = 0;
@@ -397,7 +396,7 @@ void Form10::Command13_Click() {
 // ---- dates ----------------------------------------------------------------------------------------------
 
 void Form10::DmyToJD() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     int32_t year = 0, month = 0;
     double day = 0;
     if (!ParseInt32(Text[4]->text(), year) || !ParseInt32(Text[3]->text(), month) || !ParseNumber(Text[2]->text(), day)) {
@@ -429,7 +428,7 @@ void Form10::DmyToJD() {
 }
 
 void Form10::JDToDmy() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     double jd = 0;
     if (!ParseNumber(Text[5]->text(), jd)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
@@ -449,7 +448,7 @@ void Form10::writeText51(const QString& text) { Text[51]->setText(text); }
 void Form10::Text51_Change() { DmyToJD(); }
 
 void Form10::RestoreJD0() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     Text[4]->setText(QString::number(Main.God0));
     Text[3]->setText(QString::number(Main.Mes0));
     Text[2]->setText(NumTextQ(Main.Den0));
@@ -476,7 +475,7 @@ void Form10::TheoryOption_Click(int option) {
 // ---- run settings and the run buttons -------------------------------------------------------------------
 
 bool Form10::ReadRunSettings() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     Main.kodStop = 1;
     const QString t7 = QStringLiteral("Orvane7.0");
     int32_t body = 0;
@@ -560,10 +559,10 @@ bool Form10::ReadRunSettings() {
     return true;
 }
 
-bool Form10::StartAllowed() const { return !run.running() && !seriesRunning_ && Main.kodRunModel == 0; }
+bool Form10::StartAllowed() const { return !run.running() && !seriesRunning_ && !RunLoopActive(); }
 
 void Form10::Command1_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     if (!StartAllowed()) return;
     const QString t7 = QStringLiteral("Orvane7.0");
     // With no observatory chosen there is no file to open again: the settings ask for an observatory.
@@ -619,29 +618,23 @@ void Form10::Command1_Click() {
 void Form10::Command4_Click() { Main.kodStop = 1; }
 
 void Form10::Command5_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     if (!StartAllowed() || !runStarted_) return;
     Main.kodStop = 0;
     RunLoop();
 }
 
 void Form10::Command6_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     if (!StartAllowed() || !runStarted_) return;
     Main.kodStop = 1;
     RunLoop();
 }
 
-namespace {
-int g_reductionLoops = 0;  // reduction loops on the stack
-}  // namespace
-
-bool ReductionGoing() { return g_reductionLoops > 0; }
-
 void Form10::RunLoop() {
     struct Going {
-        Going() { ++g_reductionLoops; }
-        ~Going() { --g_reductionLoops; }
+        Going() { ++ReductionLoops; }
+        ~Going() { --ReductionLoops; }
     } going;
     run.ReduceObsRun(*this);
 }
@@ -741,7 +734,7 @@ void Form10::CloseObsFile() {
 // ---- data sources ---------------------------------------------------------------------------------------
 
 void Form10::Option1_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     for (QRadioButton* o : Option4) o->setEnabled(true);
     for (QRadioButton* o : Option9) o->setEnabled(false);
     if (kodObsFile == 9) CloseObsFile();
@@ -758,7 +751,7 @@ void Form10::Option1_Click() {
 }
 
 void Form10::Option2_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     for (QRadioButton* o : Option9) o->setEnabled(true);
     for (QRadioButton* o : Option4) o->setEnabled(false);
     if (Main.TabObs == "Tab" && !Main.NameTab.empty()) tables_.CloseTable();
@@ -775,7 +768,7 @@ void Form10::Option2_Click() {
 }
 
 void Form10::Option4_Click(int i) {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     auto notFound = [] {
         MsgBox(QStringLiteral("Не найдена таблица\n") + ProgramPath(S("Tab/" + Main.NameTab + ".xls")),
                QStringLiteral("Orvane6"));
@@ -843,7 +836,7 @@ const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477}
 }  // namespace
 
 void Form10::Option9_Click(int i) {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     const QString t7 = QStringLiteral("Orvane7");
     // A refused choice leaves the observatory chosen before selected (the hidden "none" when there was none),
     // so that a start never runs a choice that was not made.
@@ -1144,7 +1137,7 @@ void Form10::HorizonView(bool bodyIsSun, bool rays) {
 // ---- statistics report ----------------------------------------------------------------------------------
 
 void Form10::StatReport() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     const QString title = QStringLiteral("Orvane7.0");
     const QString text = QStringLiteral("Введите правильно масштаб");
     int32_t s = 0;

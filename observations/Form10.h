@@ -12,7 +12,7 @@
 // observations/apparent_place.*; this class is their host (options, boxes, drawing, source).
 
 #include "observations/observation_file.h"
-#include "observations/paused_run_guard.h"
+#include "observations/reduction_own_values.h"
 #include "observations/reduction_run.h"
 #include "observations/spreadsheet_engine.h"
 #include "observations/table_source.h"
@@ -145,7 +145,7 @@ private:
     bool PumpEvents() override;
 
     ReductionSource* source_ = nullptr;
-    PausedRunKeeper keeper_;  // the reduction's own values while a model run is set up
+    ReductionOwnValues own_;  // the reduction's own values of variables that a model run uses too
     int16_t kodObsFile = 0;  // 9 while the observation file is open
     int obsChoice_ = 0;      // the observatory selected by the last choice that was not refused (0 none)
     QString pathObs_;        // the chosen observation file (PathObs)

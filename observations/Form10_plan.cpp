@@ -10,7 +10,6 @@
 #include "core/regression.h"
 #include "core/stat_state.h"
 #include "experiments/Form13.h"
-#include "model/Form2.h"
 #include "orbit_stats/sample_file.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -62,7 +61,7 @@ void Form10::writeText52(const QString& text) {
 }
 
 void Form10::Command7_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     if (!StartAllowed()) return;  // a reduction run or a series is going
     if (Check[8]->isChecked()) RunTestSeries();
     else RunSeries();
@@ -152,7 +151,7 @@ void Form10::RunTestSeries() {
 }
 
 void Form10::PlanReport() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     PlanPicInit();
     PictureBox* P = Picture4;
     auto at = [P](double x, double y, const QString& text) {
@@ -192,7 +191,7 @@ void Form10::PlanReport() {
 }
 
 void Form10::Command10_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     if (!PlanBuilt()) return;
     try {
         if (!PlanBuild()) return;
@@ -236,7 +235,7 @@ void Form10::Command10_Click() {
 }
 
 void Form10::Command12_Click() {
-    const PausedRunGuard guard(keeper_, Form2::runSetUp());
+    const OwnValuesScope own(own_);
     double dY = 0, MdR = 0;
     if (!ParseNumber(Text[53]->text(), dY)) return;
     if (!ParseNumber(Text[Option[18]->isChecked() ? 20 : 49]->text(), MdR) || MdR == 0) return;

@@ -91,14 +91,15 @@ void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
     QCOMPARE(Main.God, 1803);
     const QStringList straight = FileRecords("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
+    const auto state = Main.Yint;
+    const double jdjpl = Main.JDjpl, tmod = Main.Tmod;
+    const int32_t nobor = Stat.Nobor;
 
     // The same run stopped halfway.
     clickAt(40, control<QPushButton>(model, "Command4"));
     click(model, "Command1");
     QCOMPARE(Main.kodStop, int16_t(1));
     QVERIFY(Main.God < 1803);
-    const double jdjpl = Main.JDjpl, tmod = Main.Tmod;
-    const int32_t nobor = Stat.Nobor, godEnd = Main.GodEnd, nvyb = Main.Nvyb;
 
     // A reduction from 1900 to 1901 every 30 days, once straight through ...
     QTest::mouseClick(control<QPushButton>(&forms.get<Form1>(), "Command20"), Qt::LeftButton);
@@ -132,17 +133,14 @@ void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
     QCOMPARE(reduction->Text[23]->text(), QString::number(epochs.size()));
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
 
-    // The stopped model run finds its clock, end year, body and count as it left them ...
-    QCOMPARE(Main.JDjpl, jdjpl);
-    QCOMPARE(Main.Tmod, tmod);
-    QCOMPARE(Stat.Nobor, nobor);
-    QCOMPARE(Main.GodEnd, godEnd);
-    QCOMPARE(Main.Nvyb, nvyb);
-
-    // ... and goes on as if it had never stopped.
+    // The stopped model run goes on from its own clock, end year, body and count, as if it had never stopped.
     click(model, "Command5");
     QCOMPARE(Main.God, 1803);
     QCOMPARE(FileRecords("Plan0/Txt1/Orvane1Ras1.txt"), straight);
+    QCOMPARE(Main.JDjpl, jdjpl);
+    QCOMPARE(Main.Tmod, tmod);
+    QCOMPARE(Stat.Nobor, nobor);
+    QVERIFY(Main.Yint == state);
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
 }
 
