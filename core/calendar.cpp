@@ -89,8 +89,10 @@ double DateToJD(double day, int32_t month, int32_t year) {
     return JulGregDateToJD(day, month, year);
 }
 
+bool JDConvertible(double jd) { return std::isfinite(jd) && FitsInt32(std::floor(jd + 0.5)); }
+
 void JDToDate(double jd) {
-    if (!std::isfinite(jd) || !FitsInt32(std::floor(jd + 0.5))) {
+    if (!JDConvertible(jd)) {
         BadJD();
         return;
     }

@@ -31,6 +31,9 @@ double DateToJD(double day, int32_t month, int32_t year);
 // ErrDate = 1 and leaves God, Mes, Den as they were.
 void JDToDate(double jd);
 
+// Whether JDToDate converts `jd`: a finite number whose day count fits the 32-bit range.
+bool JDConvertible(double jd);
+
 // Carries a day count that runs past the end of its month into the following months and years:
 // God, Mes, Den (and Nday, the whole days, and Hour, the hours of the day). A month outside 1..12 is
 // first carried into the year by whole years, as DateToJD does (month 0 is December of the year

@@ -244,6 +244,8 @@ bool JplOpenFile() { return OpenFile(true); }
 
 bool JplReadRecord() { return ReadRecord(true); }
 
+bool JplTryReadRecord() { return ReadRecord(false); }
+
 void JplOpenBytes(std::string_view bytes) {
     JplClose();
     gRecordReady = false;

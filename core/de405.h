@@ -64,6 +64,8 @@ bool JplOpenFile();
 // file ends early, holds an unreadable item or breaks the record layout; the file is then closed and no
 // record is in memory.
 bool JplReadRecord();
+// JplReadRecord for a caller that names a failed read in its own words: no message, kodStop unchanged.
+bool JplTryReadRecord();
 
 // The same reading over a file's bytes already in memory, which the caller keeps alive while they are
 // read: JplOpenBytes takes them as the open file (kodFile 10, no record read yet), and JplReadToDate reads

@@ -428,7 +428,9 @@ void Form16::Command1_Click()
     ReadLoopSettings();
     started_ = false;
     const SkyEnd end = loop.Start(start);
-    started_ = end != SkyEnd::NoStart && end != SkyEnd::NoDate && end != SkyEnd::Busy;
+    if (end == SkyEnd::Refused)
+        RefuseSettings();
+    started_ = end != SkyEnd::NoStart && end != SkyEnd::NoDate && end != SkyEnd::Refused && end != SkyEnd::Busy;
     AfterRun();
 }
 

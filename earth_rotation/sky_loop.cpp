@@ -120,14 +120,18 @@ SkyEnd SkyLoop::Start(const SkyStart& start)
     clock.day0 = clock.day = den;
     clock.jd = jd;
     m.JD = m.JDut = m.JDjpl = jd;
+    double et1 = 0, et2 = 0;
+    if (!TimeScales(et1, et2)) return SkyEnd::Refused;
+    m.JD = m.JDjpl = jd;
 
     if (!settings.tableMode && settings.theory == SkyTheory::JPL2) {
         // Whatever the file state word says, the reader knows whether a file is open.
         if (JplFileIsOpen()) JplClose();
         m.kodStop = 0;
-        JplLoad();
+        const JplLoadResult read = JplTryLoad();
+        if (read == JplLoadResult::ReadFailed) return SkyEnd::Refused;  // no file of the date, or a damaged one
         // A date that no file holds: the reader has said so; no step is computed from another record.
-        if (m.kodStop == 1 || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend)) {
+        if (read == JplLoadResult::NoDate || m.kodStop == 1 || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend)) {
             m.kodStop = 1;
             return SkyEnd::NoDate;
         }
@@ -164,7 +168,9 @@ SkyEnd SkyLoop::Run()
     lastPump_ = std::chrono::steady_clock::now();
     SkyEnd end;
     for (;;) {
+        lastGood_ = texts;  // copied into the same strings step after step
         if (!Step()) {
+            texts = lastGood_;
             end = SkyEnd::Fault;
             break;
         }
@@ -202,8 +208,16 @@ namespace {
 // The DE405 record that holds `jd` (ephemeris time): the record in memory, or the one next to it in the
 // direction of time. Forward within a file the next record is read on; backward, and forward past the
 // file's last record, the record of the date is loaded afresh (the load opens the file that holds it).
-// False, with the reader's message and kodStop = 1, when the date lies further than one record away (the
-// record in memory stays) or the files cannot give its record.
+// False, with a message and kodStop = 1, when the date lies further than one record away (the record in
+// memory stays: the reader's evaluation message), when no file holds it (the reader's date message), or when
+// a file cannot be read ("Ошибка решения уравнений").
+bool ReadFailed()
+{
+    CoreMsg(kSkyFaultText, kSkyFaultTitle);
+    Main.kodStop = 1;
+    return false;
+}
+
 bool RecordFor(double jd)
 {
     MainState& m = Main;
@@ -215,7 +229,7 @@ bool RecordFor(double jd)
         if (forward && m.NrecJPL < m.NrecFile) {
             const double before = m.JDbeg;
             do {
-                if (!JplReadRecord()) return false;
+                if (!JplTryReadRecord()) return ReadFailed();
             } while (Stat.RecJPL[1] == before);
             m.JDbeg = Stat.RecJPL[1];
             m.JDend = Stat.RecJPL[2];
@@ -226,11 +240,12 @@ bool RecordFor(double jd)
             const int16_t stopKept = m.kodStop;
             m.JD = jd;
             m.kodStop = 0;
-            JplLoad();
+            const JplLoadResult read = JplTryLoad();
             m.JD = jdKept;
+            if (read == JplLoadResult::ReadFailed) return ReadFailed();
             const bool failed = m.kodStop == 1 || !JplFileIsOpen();
             m.kodStop = failed ? int16_t(1) : stopKept;
-            if (failed) return false;  // the reader has said why
+            if (failed) return false;  // a date that no file holds: the reader has said so
         }
         m.JDjpl = jd;
         if (jd >= m.JDbeg && jd < m.JDend) return true;
@@ -256,6 +271,20 @@ bool EtMinusUt(int16_t kind, bool fromScreen, const std::string& text, double& s
 
 }  // namespace
 
+bool SkyLoop::TimeScales(double& et1, double& et2)
+{
+    MainState& m = Main;
+    const SkySettings& s = settings;
+    if (!EtMinusUt(1, s.et1FromScreen, s.et1Text, et1)) return false;
+    m.JDet = m.JDut + et1 / 24 / 3600;
+    if (!EtMinusUt(2, s.et2FromScreen, s.et2Text, et2)) return false;
+    m.JDsr = m.JDut + et2 / 24 / 3600;
+    const double local = m.ObsL / 15 / 24;
+    for (const double jd : {m.JDut, m.JDet, m.JDsr, m.JDut + local, m.JDsr + local, m.JDet + s.LonTab / 15 / 24})
+        if (!JDConvertible(jd)) return false;
+    return true;
+}
+
 bool SkyLoop::Step()
 {
     MainState& m = Main;
@@ -269,10 +298,7 @@ bool SkyLoop::Step()
     // The time scales of the date.
     m.JD = m.JDut = clock.jd;
     double et1 = 0, et2 = 0;
-    if (!EtMinusUt(1, s.et1FromScreen, s.et1Text, et1)) return Fail();
-    m.JDet = m.JDut + et1 / 24 / 3600;
-    if (!EtMinusUt(2, s.et2FromScreen, s.et2Text, et2)) return Fail();
-    m.JDsr = m.JDut + et2 / 24 / 3600;
+    if (!TimeScales(et1, et2)) return Fail();
     m.Tcy = et2;
     m.JD = m.JDut;
     // The ephemeris record of the date, before anything of the step is shown.
@@ -523,6 +549,13 @@ bool SkyLoop::Step()
         SkyInverseChain(v, !table, s.test);
         if (hooks.writeTimeYerRecord && !hooks.writeTimeYerRecord()) return Fail();
     }
+
+    // Nothing that is not a finite number reaches the window's texts.
+    bool finite = std::isfinite(texts.jd) && std::isfinite(texts.day) && std::isfinite(texts.et1Minutes) &&
+                  std::isfinite(texts.et2Minutes) && std::isfinite(texts.precDate) && std::isfinite(texts.precJ2000);
+    for (const auto& r : texts.grid)
+        for (double x : r) finite = finite && std::isfinite(x);
+    if (!finite) return Fail();
 
     // The step and the next date.
     double dT0 = 0;

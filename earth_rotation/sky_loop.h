@@ -157,6 +157,9 @@ enum class SkyEnd {
     Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the record check's message)
     NoDate,    // "Начать" with "JPL2" and a date no DE405 file holds: no step was computed
     NoStart,   // "Начать" stopped before the loop (a date that cannot be converted, a header not written)
+    Refused,   // "Начать" refused before the loop, with no message of the loop's: the observer's longitude or
+               // an ET - UT puts a time of the first step out of the calendar's reach, or the DE405 file of
+               // the date cannot be read; the window says that its data are wrong
     Busy,      // the loop is already running: nothing was done
 };
 
@@ -179,8 +182,14 @@ public:
 
     // "Начать" after its checks: slot 13 and the body's previous right ascension and declination cleared,
     // the redraw mode, the calendar (kept as the table calendar), the direction, the normalised start date
-    // and its Julian date; with "JPL2" (theory mode) the DE405 file of the date (a file left open is
-    // closed first); the report headers; then the loop, one step only with "Start+Stop".
+    // and its Julian date, the time scales of the first step (Refused where they fail); with "JPL2"
+    // (theory mode) the DE405 file of the date (a file left open is closed first); the report headers;
+    // then the loop, one step only with "Start+Stop".
+    //
+    // A step that fails (a setting that is not a number, a time, date or position that is not a finite
+    // number or not a date of the calendar, a DE405 file that cannot be read, a report that cannot be
+    // written) shows one message, "Ошибка решения уравнений", and ends the run; the texts stay those of the
+    // last good step, and the clock is not moved, so "Продолжить" tries the same step again.
     SkyEnd Start(const SkyStart& start);
     // "Продолжить": kodStop = 0 and the loop from the date of the next step.
     SkyEnd Continue(int16_t napr);
@@ -195,8 +204,13 @@ private:
     bool Step();
     bool Pump(bool force);
     bool Fail();
+    // The time scales of the date Main.JDut: ET1 - UT and ET2 - UT in seconds, JDet and JDsr. False when an
+    // ET - UT cannot be had, or a time that the step dates (UT, ET1, ET2, and UT and ET2 in the observer's
+    // local time or the table's) is not a date of the calendar.
+    bool TimeScales(double& et1, double& et2);
 
     bool running_ = false;
+    SkyTexts lastGood_;  // the texts before the step being computed
     std::chrono::steady_clock::time_point lastPump_{};
 };
 

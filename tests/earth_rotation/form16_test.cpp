@@ -284,6 +284,11 @@ void Form16Test::startRefusals_data()
     QTest::newRow("year") << 4 << "Text4" << "20x6" << kTwoLines << 0.0;
     QTest::newRow("month") << 4 << "Text3" << "" << kTwoLines << 0.0;
     QTest::newRow("day") << 4 << "Text2" << "двадцать" << kTwoLines << 0.0;
+    // Numbers whose use puts a time of the first step out of the calendar's reach ("JPL2" and "Dox0+").
+    QTest::newRow("longitude 1e300, JPL2") << 3 << "Text24" << "1e300" << kTwoLines << 0.0;
+    QTest::newRow("longitude -1e300, JPL2") << 3 << "Text24" << "-1e300" << kTwoLines << 0.0;
+    QTest::newRow("ET2 - UT 1e300, JPL2") << 3 << "Text15" << "1e300" << kTwoLines << 0.0;
+    QTest::newRow("ET2 - UT -1e300, Dox0+") << 4 << "Text15" << "-1e300" << kTwoLines << 0.0;
 }
 
 void Form16Test::startRefusals()

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -523,28 +525,53 @@ TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
     }
 }
 
-// "Начать" with "JPL2" and a date no file holds, or a file that is missing: the reader's message, no step.
+// "Начать" with "JPL2" and a date no file holds: the reader's message, no step. A file of the date that is
+// missing, empty, or not a DE405 file: refused with no message of the loop's (the window says that its data
+// are wrong), no step; never the date message.
 TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
 {
     const TempFolder empty;
+    const TempFolder damaged;
+    for (const char* f : {"header.405", "ascp1960.405", "ascp1980.405", "ascp2020.405", "ascp2040.405"})
+        std::filesystem::copy_file(std::filesystem::path(JplFolder()) / f, damaged.path() / f);
     struct Case {
         double ut;
-        bool emptyFolder;
+        const TempFolder* folder;  // in place of the program's JPL folder
+        const char* ascp2000;      // then the bytes of its ascp2000.405 (none: no such file)
+        SkyEnd end;
+        const char* message;       // the one message, or none
     };
-    const Case cases[] = {{2268923.5, false}, {2535000.5, false}, {2453823.5, true}};
+    const std::string hugeLine(1 << 20, '7');
+    const Case cases[] = {
+        {2268923.5, nullptr, nullptr, SkyEnd::NoDate, "В файлах DE405 нет такой даты"},
+        {2535000.5, nullptr, nullptr, SkyEnd::NoDate, "В файлах DE405 нет такой даты"},
+        {2453823.5, &empty, nullptr, SkyEnd::Refused, nullptr},
+        {2453823.5, &damaged, nullptr, SkyEnd::Refused, nullptr},
+        {2453823.5, &damaged, "", SkyEnd::Refused, nullptr},
+        {2453823.5, &damaged, "abc def\r\nxyz\r\n", SkyEnd::Refused, nullptr},
+        {2453823.5, &damaged, hugeLine.c_str(), SkyEnd::Refused, nullptr},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "JD " << c.ut << (c.emptyFolder ? " no files" : ""));
+        SCOPED_TRACE(testing::Message() << "JD " << c.ut << (c.folder ? " another folder" : "")
+                                        << (c.ascp2000 ? " with ascp2000.405 damaged" : ""));
         SetUp();
-        if (c.emptyFolder) SetJplFolder(empty.path());
+        if (c.folder) {
+            std::filesystem::remove(c.folder->path() / "ascp2000.405");
+            if (c.ascp2000) {
+                std::ofstream out(c.folder->path() / "ascp2000.405", std::ios::binary);
+                out << c.ascp2000;
+            }
+            SetJplFolder(c.folder->path());
+        }
         UseJpl2(65);
         int drawn = 0, headers = 0;
         loop.hooks.drawHelioMarks = [&](int16_t) { ++drawn; };
         loop.hooks.writeHeaders = [&] { ++headers; return true; };
-        EXPECT_EQ(StartAt(c.ut, 5), SkyEnd::NoDate);
+        EXPECT_EQ(StartAt(c.ut, 5), c.end);
         EXPECT_EQ(loop.clock.steps, 0);
         EXPECT_EQ(drawn, 0);
         EXPECT_EQ(headers, 0);
-        EXPECT_TRUE(msgs.has("В файлах DE405 нет такой даты"));
+        EXPECT_EQ(msgs.texts, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_FALSE(JplFileIsOpen());
         msgs.clear();
     }
@@ -568,8 +595,6 @@ TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
         {"divisor 0", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "0"; }},
         {"divisor 0,0", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "0,0"; }},
         {"divisor letters", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "x"; }},
-        {"ET1 typed nan", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "nan"; }},
-        {"ET2 typed letters", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e"; }},
     };
     const double ut = 2453815.26;  // near the March equinox of 2006: the divisor is used
     for (const Case& c : cases) {
@@ -593,6 +618,61 @@ TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
     EXPECT_EQ(StartAt(ut, 3), SkyEnd::NoWindow);
     EXPECT_EQ(loop.clock.steps, 3);
     EXPECT_TRUE(msgs.texts.empty());
+}
+
+// The times of a step: an ET - UT that is not a number, or one or an observer's longitude that puts a time of
+// the step out of the calendar's reach. Refused at "Начать" before any step, with no message of the loop's
+// (the window says that its data are wrong); typed during a run, the next step fails with one message, the
+// run ends, the texts stay those of the last good step and the date does not move.
+TEST_F(SkyLoopTest, TimesOutOfReachEndTheRunOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SkySettings&)> set;
+    };
+    const Case cases[] = {
+        {"ET1 typed nan", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "nan"; }},
+        {"ET2 typed letters", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e"; }},
+        {"ET2 typed 1e300", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e300"; }},
+        {"ET1 typed -1e300", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "-1e300"; }},
+        {"ET2 typed 1e13", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e13"; }},
+        {"longitude 1e300", [](SkySettings&) { Main.ObsL = 1e300; }},
+        {"longitude -1e300", [](SkySettings&) { Main.ObsL = -1e300; }},
+        {"longitude 1e13", [](SkySettings&) { Main.ObsL = 1e13; }},
+    };
+    const double ut = 2453815.26;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool jpl2 : {false, true}) {
+            SetUp();
+            msgs.clear();
+            if (jpl2) UseJpl2(65);
+            c.set(loop.settings);
+            EXPECT_EQ(StartAt(ut, 3), SkyEnd::Refused);
+            EXPECT_EQ(loop.clock.steps, 0);
+            EXPECT_TRUE(msgs.texts.empty());
+
+            // The same typed while the run goes: one message, the last good step's texts.
+            SetUp();
+            if (jpl2) UseJpl2(65);
+            SkyTexts shown;
+            loop.hooks.showTexts = [&](SkyTexts& t) { shown = t; };
+            maxSteps = 2;
+            ASSERT_EQ(StartAt(ut, 2), SkyEnd::NoWindow);
+            const SkyTexts good = shown;
+            const double next = loop.clock.jd;
+            c.set(loop.settings);
+            maxSteps = 100;
+            EXPECT_EQ(loop.Continue(1), SkyEnd::Fault);
+            EXPECT_EQ(loop.clock.steps, 2);
+            EXPECT_EQ(loop.clock.jd, next);
+            EXPECT_EQ(msgs.texts, std::vector<std::string>{"Ошибка решения уравнений"});
+            EXPECT_EQ(shown.jd, good.jd);
+            EXPECT_EQ(shown.ut, good.ut);
+            EXPECT_EQ(shown.ltEt2, good.ltEt2);
+            EXPECT_EQ(shown.grid, good.grid);
+        }
+    }
 }
 
 // Near an equinox or solstice (with "+File TimeYer") the step is divided and a report record written; with
