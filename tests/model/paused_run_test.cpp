@@ -25,6 +25,8 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "tests/model/form2_window.h"
+#include "tests/support/stand_in_reduction.h"
+#include "tests/support/stand_in_tables.h"
 #include "tests/support/window_test.h"
 #include "tools/Form11.h"
 #include "tools/Form12.h"
@@ -103,17 +105,6 @@ QString Differences(const RunResult& want, const RunResult& got)
     return d.join(u'\n');
 }
 
-// A button clicked at the n-th time the windows process events from now on.
-void clickAt(int n, QAbstractButton* button)
-{
-    QVERIFY(button);
-    if (n <= 1) {
-        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-        return;
-    }
-    QTimer::singleShot(0, button, [n, button] { clickAt(n - 1, button); });
-}
-
 // The DE405 files of the program's folder as the build lays it out (scripts/setup-jpl.sh): the years of the
 // rows' dates (1969, 2000, 2006).
 QString de405Folder()
@@ -124,33 +115,6 @@ QString de405Folder()
             return QString();
     return program;
 }
-
-// A table whose observed place is the epoch's number.
-class StandInTable : public ReductionSource {
-public:
-    int epochs = 0;
-    void EvalTable() override
-    {
-        ++epochs;
-        Main.LamB[Main.Nvyb] = 100 + epochs;
-        Main.BetB[Main.Nvyb] = 0.5;
-    }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
-    void RewindObsFile() override {}
-};
-
-// A spreadsheet that opens every workbook and holds 10 in every cell.
-class StandInSheet : public TableEngine {
-public:
-    bool open = false;
-    void Open(const std::string&, int) override { open = true; }
-    bool IsOpen() const override { return open; }
-    void SetValue(int, const char*, int32_t) override {}
-    void SetValue(int, const char*, double) override {}
-    TableCell Value(int, const char*) override { return {TableCell::Kind::Number, 10, ""}; }
-    void SaveAndClose() override { open = false; }
-    void Release() noexcept override { open = false; }
-};
 
 // A model run's orbit-measurement file of four records from 1.5 January 2000, as an earlier run left it:
 // its items in 14-column zones.
@@ -243,8 +207,8 @@ class PausedRunTest : public Form2Window {
     }
 
     static std::optional<RunResult> straight_;
-    StandInSheet sheet_;
-    StandInTable table_;
+    StandInTables sheet_;
+    StandInEpochs table_;
 
 private slots:
     void initTestCase()
@@ -329,7 +293,7 @@ void PausedRunTest::stoppedRunGoesOnAsIfUninterrupted_data()
             type(&reduction, box, QString::fromUtf8(t));
         findByName<QCheckBox>(&reduction, "Check4")->setChecked(true);  // "без анимации"
         press(&reduction, "Command1");  // "Начать"
-        QVERIFY(table_.epochs > 10);
+        QVERIFY(table_.epochs.size() > 10);
     }) << QStringList() << false << false;
 
     // The statistics window: the stopped run's file loaded and fitted.

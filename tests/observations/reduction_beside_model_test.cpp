@@ -10,6 +10,8 @@
 #include "observations/Form10.h"
 #include "platform/forms.h"
 #include "tests/model/form2_window.h"
+#include "tests/support/stand_in_reduction.h"
+#include "tests/support/stand_in_tables.h"
 #include "tests/model/initial_state.h"
 
 #include <QCheckBox>
@@ -18,47 +20,6 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// A table whose observed place is the epoch's number; it notes the epochs it was asked for.
-class StandInTable : public ReductionSource {
-public:
-    QList<double> epochs;
-    void EvalTable() override
-    {
-        epochs << Main.JDut;
-        Main.LamB[Main.Nvyb] = 100 + epochs.size();
-        Main.BetB[Main.Nvyb] = 0.5;
-    }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
-    void RewindObsFile() override {}
-};
-
-// A spreadsheet that opens every workbook and holds 10 in every cell.
-class StandInSheet : public TableEngine {
-public:
-    bool open = false;
-    void Open(const std::string&, int) override { open = true; }
-    bool IsOpen() const override { return open; }
-    void SetValue(int, const char*, int32_t) override {}
-    void SetValue(int, const char*, double) override {}
-    TableCell Value(int, const char*) override { return {TableCell::Kind::Number, 10, ""}; }
-    void SaveAndClose() override { open = false; }
-    void Release() noexcept override { open = false; }
-};
-
-// A button clicked at the n-th time the windows process events from now on.
-void clickAt(int n, QPushButton* button)
-{
-    if (n <= 1) {
-        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-        return;
-    }
-    QTimer::singleShot(0, button, [n, button] { clickAt(n - 1, button); });
-}
-
-}  // namespace
 
 class ReductionBesideModelTest : public Form2Window {
     Q_OBJECT
@@ -105,11 +66,11 @@ void ReductionBesideModelTest::stoppedModelRunGoesOnAsIfUninterrupted()
     QTest::mouseClick(control<QPushButton>(&forms.get<Form1>(), "Command20"), Qt::LeftButton);
     QVERIFY(forms.isLoaded<Form10>());
     Form10* reduction = &forms.get<Form10>();
-    StandInSheet sheet;
+    StandInTables sheet;
     reduction->setTableEngine(&sheet);
     QTest::mouseClick(reduction->Option4[10], Qt::LeftButton, {}, QPoint(6, 9));  // "Wing"
     QVERIFY(reduction->Option4[10]->isChecked());
-    StandInTable table;
+    StandInEpochs table;
     reduction->setSource(&table);
     const std::pair<int, const char*> settings[] = {{1, "4"}, {4, "1900"}, {3, "1"}, {2, "1,5"}, {65, "1901"}, {18, "30"}};
     for (const auto& [n, t] : settings) reduction->Text[n]->setText(QString::fromUtf8(t));

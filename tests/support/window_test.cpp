@@ -9,6 +9,7 @@
 
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -24,6 +25,16 @@ void clickIndicator(QAbstractButton* b)
     opt.initFrom(b);
     const auto element = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
     QTest::mouseClick(b, Qt::LeftButton, {}, b->style()->subElementRect(element, &opt, b).center());
+}
+
+void clickAt(int n, QAbstractButton* button)
+{
+    QVERIFY(button);
+    if (n <= 1) {
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        return;
+    }
+    QTimer::singleShot(0, button, [n, button] { clickAt(n - 1, button); });
 }
 
 double number(QLineEdit* box)

@@ -22,6 +22,10 @@ QString indexed(const QString& name, int i);
 // Clicks a check box or an option button on its indicator, as a user does.
 void clickIndicator(QAbstractButton* b);
 
+// A push button clicked with the mouse at the n-th time the windows process events from now on (inside a
+// loop that lets events through, for example).
+void clickAt(int n, QAbstractButton* button);
+
 // The number a box shows, or NaN when there is no box or its text is not a number.
 double number(QLineEdit* box);
 
