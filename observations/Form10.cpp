@@ -535,6 +535,9 @@ bool Form10::ReadRunSettings() {
         Main.kodStop = 1;
         return false;
     }
+    // A run counts its epochs from one table step before the start: a step that takes that epoch off the
+    // day count is refused.
+    if (!FitsInt32(std::trunc(Main.JD - s.dT))) return bad();
     run.kodKal0 = Main.kodKal;
     run.Hday0 = Main.Hday;
     Main.JDepoh = Main.JD;

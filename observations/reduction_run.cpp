@@ -62,6 +62,8 @@ struct SharedSnapshot {
     void Restore() { Each(Main, [](auto& mine, auto& shared) { shared = mine; }); }
 };
 
+bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
 }  // namespace
 
 std::string CutBox(double v, int decimals) { return CutText(v, decimals); }
@@ -200,7 +202,11 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
         chain.AlfaPmax = set.AlfaPmax;
         ApparentPlace place;
         const ApparentStatus st = ApparentPosition(chain, *this, place);
-        if (st == ApparentStatus::Failure) {
+        // A place that is no number (a velocity or distance beyond any number on the way) fails the pass
+        // as the chain's own failures do.
+        const bool placed = Finite(place.LamRas, place.BetRas) && Finite(place.XRas, place.YRas) &&
+                            std::isfinite(place.ZRas);
+        if (st == ApparentStatus::Failure || (st == ApparentStatus::Visible && !placed)) {
             files.Flush();
             host.Message(kFailText, kFailTitle);
             return Pass::Fail;
@@ -226,6 +232,11 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
             Main.DZrel(N, N) = Main.Z[N] - ZRas;
             dR = std::sqrt(Main.DXrel(N, N) * Main.DXrel(N, N) + Main.DYrel(N, N) * Main.DYrel(N, N) +
                            Main.DZrel(N, N) * Main.DZrel(N, N)) / Main.MK;
+            if (!std::isfinite(dR)) {  // positions so far apart that their distance is no number
+                files.Flush();
+                host.Message(kFailText, kFailTitle);
+                return Pass::Fail;
+            }
 
             // 6. Graphs of the positions, the views, the histogram and the rejection.
             const double x = GraphX();
@@ -303,6 +314,8 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
 }
 
 bool ReductionRun::Accept(ReductionHost& host) {
+    // A deviation whose square takes the run's sums beyond any number fails before it is counted or shown.
+    if (!std::isfinite(Stat.EwX + dR * dR)) return false;
     const double x = GraphX();
     const int32_t n = ++Stat.Nobor;
     const double N = n;
@@ -366,10 +379,14 @@ bool ReductionRun::Accept(ReductionHost& host) {
 void ReductionRun::Trace(const char* label) {
     if (!opt_.debugFile) return;
     const int n = Main.Nobj;
+    // A stage whose place is no number is not traced (the pass fails once the chain returns).
+    if (!Finite(Main.LamB[n], Main.BetB[n])) return;
     files.Trace(Main.LamB[n], Main.BetB[n], Main.DenD, Main.MesD, Main.GodD, Main.JD, label);
 }
 
+// A stage or horizon place that is no number is not shown: its boxes keep the last epoch's numbers.
 void ReductionRun::Stage(int lonBox, int latBox, double lon, double lat) {
+    if (!Finite(lon, lat)) return;
     host_->SetBox(lonBox, CutBox(lon));
     host_->SetBox(latBox, CutBox(lat));
 }
@@ -385,6 +402,7 @@ void ReductionRun::AberrationShift(int kind, double shift) {
 void ReductionRun::HelioView() { host_->HelioView(opt_.rays); }
 
 void ReductionRun::HorizonPlace(double azim, double hgt) {
+    if (!Finite(azim, hgt)) return;
     host_->SetBox(54, CutBox(azim, 3));
     host_->SetBox(55, CutBox(hgt, 3));
 }

@@ -454,14 +454,14 @@ void Form6::Command7_Click()
 // Loading
 // ------------------------------------------------------------------------------------------------------
 
-void Form6::LoadSample()
+bool Form6::LoadSample()
 {
     int32_t p = 0, e = 0, ncol = 0;
     double mt = 0, mp = 0;
     if (!parseInt(Text28, p) || !parseInt(Text10, e) || !parseNum(Text1, mt) || !parseNum(Text2, mp) ||
         !parseInt(Text31, ncol) || !FitsInt16(ncol)) {
         msg(QStringLiteral("Задайте правильно данные"));
-        return;
+        return false;
     }
     Main.MT = mt;
     Main.MP = mp;
@@ -502,13 +502,13 @@ void Form6::LoadSample()
     const SampleRead read = ReadSampleFile(path, kind == 5, file);
     if (read == SampleRead::CannotOpen) {
         msg(QStringLiteral("Не могу найти файл\n") + qs(path));
-        return;
+        return false;
     }
     Main.PathNab = path;
     FillSampleArrays(file, view);
     if (read == SampleRead::ReadError) {
         msg(QStringLiteral("Ошибка чтения данных из файла\n") + qs(path));
-        return;
+        return false;
     }
     const int n = Stat.NP1max;
     const bool asText = Check2->isChecked();
@@ -548,7 +548,7 @@ void Form6::LoadSample()
         msg(QStringLiteral("У Вас в файле ") + QString::number(n) + QStringLiteral(" записей. Это больше допустимых\n") +
             QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
             QStringLiteral("т.е. количество шагов для вывода данных в файл"));
-        return;
+        return false;
     }
     ApplySampleView(view);
     Ymax = -1000000;
@@ -564,7 +564,7 @@ void Form6::LoadSample()
         if (!asText) {
             if (Main.MP == 0 || Main.MT == 0 || n < 1) {
                 msg(readError);
-                return;
+                return false;
             }
             Main.Hpic = Fix(Ymax / Main.MP - Ymin / Main.MP) + 3;
             Main.PicWidth = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25 / Main.MT + 2;
@@ -575,10 +575,10 @@ void Form6::LoadSample()
         if (Main.PicWidth * Main.Hpic >= 3000 &&
             MsgBox(QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, то придется подождать"),
                    kTitle, MsgButtons::YesNo) == MsgAnswer::No)
-            return;
+            return true;  // loaded, not drawn
         if (!SampleFrame()) {
             msg(readError);
-            return;
+            return false;
         }
     }
 
@@ -603,7 +603,7 @@ void Form6::LoadSample()
         if (!asText) {
             if (Ncol < 0 || Ncol > 13 || Main.MT == 0 || Main.MP == 0) {
                 msg(readError);
-                return;
+                return false;
             }
             drawSample(p, y0, y1);
         }
@@ -618,6 +618,7 @@ void Form6::LoadSample()
     }
     if (Option17->isChecked())
         Text4->setText(QStringLiteral("1"));
+    return true;
 }
 
 void Form6::drawSample(int plan, int y0, int y1)
@@ -758,7 +759,7 @@ void Form6::Command3_Click()
 // Trend fit and group-size search
 // ------------------------------------------------------------------------------------------------------
 
-void Form6::FitSample()
+bool Form6::FitSample()
 {
     const QString fail = QStringLiteral("Ошибка при обработке данных или маленькие масштабы");
     int32_t nBox = 0, i1 = 0, i2 = 0, ncol = 0, y0 = 0;
@@ -766,20 +767,20 @@ void Form6::FitSample()
     if (!parseInt(Text3, nBox) || !parseInt(Text15, i1) || !parseInt(Text16, i2) || !parseInt(Text31, ncol) ||
         !parseNum(Text29, mx2) || !parseNum(Text19, ig) || !parseInt(Text23, y0) || ncol < 0 || ncol > 13) {
         msg(fail, kFitTitle);
-        return;
+        return false;
     }
     Ncol = int16_t(ncol);
     Main.ErrDate = 0;
     double jdOrigin = DateToJD(1.5, 1, y0);
     if (Main.ErrDate == 1)
-        return;  // the date routine has shown its message
+        return false;  // the date routine has shown its message
 
     if (Check8->isChecked()) {
         double k[4];
         if (nBox < 1 || nBox > 32000 || !parseNum(Text37, k[0]) || !parseNum(Text36, k[1]) ||
             !parseNum(Text35, k[2]) || !parseNum(Text14, k[3])) {
             msg(fail, kFitTitle);
-            return;
+            return false;
         }
         kodSample = 6;
         Npar = 7;
@@ -807,7 +808,7 @@ void Form6::FitSample()
         Main.PicWidth = 29.5;
         if (!SampleFrame()) {
             msg(fail, kFitTitle);
-            return;
+            return false;
         }
         Picture1->CurrentX = 1.1;
         Picture1->CurrentY = 8;
@@ -860,7 +861,7 @@ void Form6::FitSample()
     double mt = 0, mp = 0, mdp = 0;
     if (!parseNum(Text1, mt) || !parseNum(Text2, mp) || !parseNum(Text7, mdp)) {
         msg(fail, kFitTitle);
-        return;
+        return false;
     }
     Main.MT = mt;
     Main.MP = mp;
@@ -875,7 +876,7 @@ void Form6::FitSample()
     int32_t s1 = 0;
     if (!parseInt(Text4, s1) || s1 == 0) {
         msg(fail, kFitTitle);
-        return;
+        return false;
     }
     if (!search)
         smax = s1;
@@ -883,13 +884,13 @@ void Form6::FitSample()
         msg(QStringLiteral("Первичные данные должны быть\nразбиты минимум на ") + QString::number(gmin) +
                 QStringLiteral(" группы"),
             kTitle);
-        return;
+        return false;
     }
     const int N = nBox;
     if (i1 < 1 || i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
         Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || mt == 0 || mp == 0) {
         msg(fail, kFitTitle);
-        return;
+        return false;
     }
 
     const std::size_t rows = Stat.ParVyb.rows();
@@ -928,7 +929,7 @@ void Form6::FitSample()
         const TrendResult r = FitTrend(in);
         if (!r.ok) {
             msg(fail, kFitTitle);
-            return;
+            return false;
         }
         Stat.VesMax = r.vesMax;
         Stat.VesSum = r.vesSum;
@@ -1000,7 +1001,7 @@ void Form6::FitSample()
             dParRef = sr.minDrift;
         if (mdp == 0 || mx2 == 0) {
             msg(fail, kFitTitle);
-            return;
+            return false;
         }
         auto yOf = [&](double v) { return (v - dParRef) / mdp + 5; };
         auto xOf = [&](double s) { return s / mx2 + 1; };
@@ -1044,17 +1045,18 @@ void Form6::FitSample()
         int32_t p = 0, e = 0;
         if (!parseNum(Text24, drift) || !parseInt(Text28, p) || !parseInt(Text10, e) || NplVyb < 1 || NplVyb > 11) {
             msg(fail, kFitTitle);
-            return;
+            return false;
         }
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
         if (p > 0) {
             if (e < 0 || e > 91) {
                 msg(fail, kFitTitle);
-                return;
+                return false;
             }
             Stat.dRas100(std::size_t(NplVyb), std::size_t(Npar), std::size_t(e)) = drift;
         }
     }
+    return true;
 }
 
 // ------------------------------------------------------------------------------------------------------
@@ -1161,18 +1163,21 @@ void Form6::Command5_Click()
         return;
     }
     if (Check12->isChecked() && model) {
+        // The first experiment whose load or fit fails ends the pass with that one message; the drift file
+        // is then not written, so it never holds a pass half done.
         busy_ = true;
         const int nplan = Stat.Nplan;
-        for (int e = 1; e <= nplan; ++e) {
+        bool failed = false;
+        for (int e = 1; e <= nplan && !failed; ++e) {
             Text10->setText(QString::number(e));
-            LoadSample();
-            if (kodSample != 0)
-                FitSample();
+            failed = !LoadSample() || (kodSample != 0 && !FitSample());
             DoEvents();
         }
         busy_ = false;
         NplVyb = b;
         Npar = int16_t(npar);
+        if (failed)
+            return;
     }
     double x = 0;
     if (npar == 7 || !parseNum(Text24, x)) {

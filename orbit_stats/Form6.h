@@ -136,9 +136,10 @@ public:
     double dParRef = 0;
 
     // The load of a sample ("Загрузить данные полученные"); the pass over a plan calls it per experiment.
-    void LoadSample();
-    // The trend fit ("Аппроксимировать данные выборки").
-    void FitSample();
+    // False when it failed (its message shown).
+    bool LoadSample();
+    // The trend fit ("Аппроксимировать данные выборки"). False when it failed (its message shown).
+    bool FitSample();
     // The text of the last listing ("как текст"), as printed on the picture.
     const QString& listingText() const { return listing_; }
 

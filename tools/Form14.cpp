@@ -20,6 +20,17 @@ namespace {
 const QString kTitle = QStringLiteral("Orvane7.0");
 constexpr double kSmall = 0.1;  // radius of the small circles, picture units
 
+// Whether a pass can be shown and drawn: its numbers are finite, also where a box cuts them to six
+// decimals.
+bool Showable(const EllipseCompare& m, double kUgol)
+{
+    for (double v : {m.lambda1 * kUgol, m.lambda2 * kUgol, m.r1, m.r2, m.difAlfa() * kUgol * 1e6, m.difR() * 1e6,
+                     m.P1x, m.P1y, m.P2x, m.P2y, m.P3x, m.P3y, m.P4x, m.P4y})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Form14::Form14()
@@ -196,12 +207,20 @@ bool Form14::readRunScales()
     return true;
 }
 
-// One pass after another until the stop flag is raised, no window is open or this window is closed.
+// One pass after another until the stop flag is raised, no window is open or this window is closed. A pass
+// whose numbers overflow (a mean angle W t or a time beyond any number) ends the run with its message; the
+// boxes and pictures keep what the last pass showed, and the run stays at that pass.
 void Form14::CompareRun()
 {
     const double kUgol = Main.kUgol;
     for (;;) {
-        model_.Compute(t_);
+        EllipseCompare pass = model_;
+        pass.Compute(t_);
+        if (!Showable(pass, kUgol)) {
+            MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
+            return;
+        }
+        model_ = pass;
         DifAlfa_ = model_.difAlfa();
         DifR_ = model_.difR();
         Text11->setText(NumTextQ(model_.lambda1 * kUgol));
@@ -225,6 +244,10 @@ void Form14::CompareRun()
         if (plotR)
             Picture3->PSet(t_ / MT_, DifR_ / MdR_, RGB(0, 0, 255));
 
+        if (!std::isfinite(t_ + step_)) {
+            MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
+            return;
+        }
         t_ += step_;
         Text17->setText(NumTextQ(t_));
         if (!readRunScales()) {

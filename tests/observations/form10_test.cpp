@@ -239,6 +239,8 @@ void Form10Test::startRefusals_data()
     QTest::newRow("month not a number") << true << "11" << "май" << QStringList{"Введите правильно дату"};
     // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.
     QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"};
+    // A table step that takes the epoch before the start off the day count.
+    QTest::newRow("step beyond the day count") << true << "11" << "1" << QStringList{"Введите правильно данные"};
 }
 
 void Form10Test::startRefusals()
@@ -252,6 +254,7 @@ void Form10Test::startRefusals()
     text(1)->setText(body);
     text(3)->setText(month);
     if (QByteArray(QTest::currentDataTag()) == "year beyond the conversion") text(4)->setText("40000");
+    if (QByteArray(QTest::currentDataTag()) == "step beyond the day count") text(18)->setText("1E+300");
     QTest::mouseClick(command(1), Qt::LeftButton);
     QCOMPARE(texts(), expected);
     QCOMPARE(source.evaluations, 0);
