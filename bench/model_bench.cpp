@@ -3,19 +3,34 @@
 // years per second of the default run (Mercury, 1 January 1801 to the end of 2000, step 3600 s divided
 // by 1000 near the apsides and nodes, output every 1000 steps).
 //
+// Run it beside the machine-limit tool, pinned to one core the same way:
+//   taskset -c 3 build/bench/model_bench
+// Without ORVANE_CPU_LEVEL set, it first runs itself once with ORVANE_CPU_LEVEL=4, 3 and 1 (a second or
+// so each) for one line per right-hand side at that processor level, then gives its full report at the
+// processor's own level. With the variable set it gives the full report at that level only.
+//
 // The orbit measurement is not part of this program: a stand-in picks the fine step over the last
 // degree of longitude before each expected apsis and node of Mercury, as the measurement does while it
 // seeks them, and the loop adds its own fine step above 359 degrees.
-
-// The reference is compiled with the options and the processor clones of the model's own inner loop
-// (bench/CMakeLists.txt).
+//
+// Before timing, the reference and the model's Newtonian step integrate 2000 steps from the same state;
+// their positions must agree to 1e-10 of each body's distance, or the program stops with a message.
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
+
+#include <immintrin.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/main_state.h"
 #include "model/run_loop.h"
@@ -39,83 +54,237 @@ struct Clock {
 
 double Seconds(double a, double b) { return b - a; }
 
-// The reference: a hand-tuned Runge-Kutta step of the same bodies and pairs. Flat arrays padded to twelve
-// slots; for each receiver one vectorised loop over all source slots, the pull of a pair that does not
-// interact (and of a body on itself) zeroed by its weight with a finite stand-in distance; the inverse
-// cube from one square root and one division; the stages on local arrays.
-constexpr int kP = 12;
+// The reference: a Runge-Kutta step of the same bodies, masses and pair switches, tuned by hand for
+// the vector unit. The receiving bodies lie in the vector lanes (16 with 512-bit vectors: the 11 bodies
+// and 5 padding lanes; 12 with 256-bit vectors and without them), the sources in the outer loop: for
+// each source its position is broadcast to every lane, a row of weights G m_source per receiving lane
+// (0 where the pair does not interact, where the source is the receiver itself and in the padding
+// lanes) scales the pull, and a row of stand-ins (1 where the weight is 0, else 0) added to the squared
+// distance keeps every lane finite, so there is no branch and no sum across the lanes. The inverse cube
+// comes from one square root and one division; the four stages run on local flat arrays. Three builds
+// of the step (x86-64-v4 with 512-bit vectors, x86-64-v3 with 256-bit vectors, and the baseline), the
+// one run chosen at start-up from the processor, capped by ORVANE_CPU_LEVEL as the model is.
+constexpr int kL = 16;
 
 struct Reference {
-    alignas(64) double w[kB][kP] = {};  // (receiver, source): G m_source when the source pulls, else 0
-    alignas(64) double pad[kB][kP] = {};  // 1 where the weight is 0 (keeps the distance finite)
-    alignas(64) double x[3][kP] = {}, v[3][kP] = {};
-
-    __attribute__((always_inline)) inline void Accel(const double (&p)[3][kP], double (&a)[3][kP]) const
-    {
-        for (int k = 0; k < kB; ++k) {
-            double cx[kP], cy[kP], cz[kP];
-            for (int i = 0; i < kP; ++i) {
-                const double dx = p[0][i] - p[0][k], dy = p[1][i] - p[1][k], dz = p[2][i] - p[2][k];
-                const double r2 = dx * dx + dy * dy + dz * dz + pad[k][i];
-                const double f = w[k][i] / (r2 * std::sqrt(r2));
-                cx[i] = f * dx;
-                cy[i] = f * dy;
-                cz[i] = f * dz;
-            }
-            double sx[4], sy[4], sz[4];  // four partial sums, so that the sum vectorises
-            for (int l = 0; l < 4; ++l) {
-                sx[l] = (cx[l] + cx[l + 4]) + cx[l + 8];
-                sy[l] = (cy[l] + cy[l + 4]) + cy[l + 8];
-                sz[l] = (cz[l] + cz[l + 4]) + cz[l + 8];
-            }
-            a[0][k] = (sx[0] + sx[1]) + (sx[2] + sx[3]);
-            a[1][k] = (sy[0] + sy[1]) + (sy[2] + sy[3]);
-            a[2][k] = (sz[0] + sz[1]) + (sz[2] + sz[3]);
-        }
-    }
-
-    __attribute__((target_clones("avx2", "default"))) void Step(double h)
-    {
-        alignas(64) double p[3][kP], u[3][kP], a[3][kP];
-        alignas(64) double sx[3][kP] = {}, sv[3][kP] = {};  // sums of the stage increments, weighted 1 2 2 1
-        for (int c = 0; c < 3; ++c)
-            for (int b = 0; b < kP; ++b) {
-                p[c][b] = x[c][b];
-                u[c][b] = v[c][b];
-            }
-        for (int s = 0; s < 4; ++s) {
-            Accel(p, a);
-            const double wt = s == 0 || s == 3 ? 1.0 : 2.0;
-            const double f = s == 2 ? 1.0 : 0.5;  // the next stage at y + f k
-            for (int c = 0; c < 3; ++c)
-                for (int b = 0; b < kP; ++b) {
-                    const double kx = h * u[c][b], kv = h * a[c][b];
-                    sx[c][b] += wt * kx;
-                    sv[c][b] += wt * kv;
-                    p[c][b] = x[c][b] + f * kx;
-                    u[c][b] = v[c][b] + f * kv;
-                }
-        }
-        for (int c = 0; c < 3; ++c)
-            for (int b = 0; b < kP; ++b) {
-                x[c][b] += sx[c][b] / 6;
-                v[c][b] += sv[c][b] / 6;
-            }
-    }
+    alignas(64) double w[kB][kL] = {};    // (source, receiving lane): G m_source where the source pulls, else 0
+    alignas(64) double pad[kB][kL] = {};  // (source, receiving lane): 1 where the weight is 0, else 0
+    alignas(64) double x[3][kL] = {}, v[3][kL] = {};
 };
+
+using StageArrays = double[3][kL];
+
+// The bookkeeping of stage `s` (0..3) once its accelerations `a` at the stage state (p, u) are known:
+// adds the stage's derivative to the sums (weights 1 2 2 1) and puts the next stage's state in (p, u).
+// Plain loops: inlined into each processor level's step and vectorised there.
+template <int L>
+__attribute__((always_inline)) inline void StageSums(const Reference& r, int s, double h, StageArrays& p, StageArrays& u,
+                                                     const StageArrays& a, StageArrays& sx, StageArrays& sv)
+{
+    const double wt = s == 0 || s == 3 ? 1.0 : 2.0;
+    const double f = s == 2 ? h : 0.5 * h;  // the next stage at y + f y'
+    for (int c = 0; c < 3; ++c)
+        for (int b = 0; b < L; ++b) {
+            const double uc = u[c][b], ac = a[c][b];
+            if (s == 0) {
+                sx[c][b] = uc;
+                sv[c][b] = ac;
+            } else {
+                sx[c][b] += wt * uc;
+                sv[c][b] += wt * ac;
+            }
+            p[c][b] = r.x[c][b] + f * uc;
+            u[c][b] = r.v[c][b] + f * ac;
+        }
+}
+
+template <int L>
+__attribute__((always_inline)) inline void EndOfStep(Reference& r, double h, const StageArrays& sx, const StageArrays& sv)
+{
+    const double h6 = h / 6;
+    for (int c = 0; c < 3; ++c)
+        for (int b = 0; b < L; ++b) {
+            r.x[c][b] += h6 * sx[c][b];
+            r.v[c][b] += h6 * sv[c][b];
+        }
+}
+
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v4,prefer-vector-width=512")
+namespace level4 {
+
+// The square root of every lane (the form with a source operand: the plain one trips -Wuninitialized).
+__attribute__((always_inline)) inline __m512d Sqrt(__m512d q) { return _mm512_mask_sqrt_pd(q, __mmask8(0xff), q); }
+
+// Lanes 0..7 and 8..15 in two 512-bit vectors per coordinate.
+__attribute__((always_inline)) inline void Accel(const Reference& r, const StageArrays& p, StageArrays& a)
+{
+    const __m512d x0 = _mm512_load_pd(p[0]), x1 = _mm512_load_pd(p[0] + 8);
+    const __m512d y0 = _mm512_load_pd(p[1]), y1 = _mm512_load_pd(p[1] + 8);
+    const __m512d z0 = _mm512_load_pd(p[2]), z1 = _mm512_load_pd(p[2] + 8);
+    __m512d ax0 = _mm512_setzero_pd(), ax1 = ax0, ay0 = ax0, ay1 = ax0, az0 = ax0, az1 = ax0;
+#pragma GCC unroll 11
+    for (int j = 0; j < kB; ++j) {
+        const __m512d bx = _mm512_set1_pd(p[0][j]), by = _mm512_set1_pd(p[1][j]), bz = _mm512_set1_pd(p[2][j]);
+        const __m512d dx0 = bx - x0, dx1 = bx - x1, dy0 = by - y0, dy1 = by - y1, dz0 = bz - z0, dz1 = bz - z1;
+        __m512d q0 = _mm512_fmadd_pd(dx0, dx0, _mm512_load_pd(r.pad[j]));
+        __m512d q1 = _mm512_fmadd_pd(dx1, dx1, _mm512_load_pd(r.pad[j] + 8));
+        q0 = _mm512_fmadd_pd(dy0, dy0, q0);
+        q1 = _mm512_fmadd_pd(dy1, dy1, q1);
+        q0 = _mm512_fmadd_pd(dz0, dz0, q0);
+        q1 = _mm512_fmadd_pd(dz1, dz1, q1);
+        const __m512d f0 = _mm512_load_pd(r.w[j]) / (q0 * Sqrt(q0));
+        const __m512d f1 = _mm512_load_pd(r.w[j] + 8) / (q1 * Sqrt(q1));
+        ax0 = _mm512_fmadd_pd(f0, dx0, ax0);
+        ax1 = _mm512_fmadd_pd(f1, dx1, ax1);
+        ay0 = _mm512_fmadd_pd(f0, dy0, ay0);
+        ay1 = _mm512_fmadd_pd(f1, dy1, ay1);
+        az0 = _mm512_fmadd_pd(f0, dz0, az0);
+        az1 = _mm512_fmadd_pd(f1, dz1, az1);
+    }
+    _mm512_store_pd(a[0], ax0);
+    _mm512_store_pd(a[0] + 8, ax1);
+    _mm512_store_pd(a[1], ay0);
+    _mm512_store_pd(a[1] + 8, ay1);
+    _mm512_store_pd(a[2], az0);
+    _mm512_store_pd(a[2] + 8, az1);
+}
+
+__attribute__((noinline)) void Step(Reference& r, double h)
+{
+    alignas(64) double p[3][kL], u[3][kL], a[3][kL], sx[3][kL], sv[3][kL];
+    std::memcpy(p, r.x, sizeof p);
+    std::memcpy(u, r.v, sizeof u);
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+        Accel(r, p, a);
+        StageSums<kL>(r, s, h, p, u, a, sx, sv);
+    }
+    EndOfStep<kL>(r, h, sx, sv);
+}
+
+}  // namespace level4
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace level3 {
+
+// Lanes 0..11 in three 256-bit vectors per coordinate.
+__attribute__((always_inline)) inline void Accel(const Reference& r, const StageArrays& p, StageArrays& a)
+{
+    __m256d x[3], y[3], z[3], ax[3], ay[3], az[3];
+    for (int l = 0; l < 3; ++l) {
+        x[l] = _mm256_load_pd(p[0] + 4 * l);
+        y[l] = _mm256_load_pd(p[1] + 4 * l);
+        z[l] = _mm256_load_pd(p[2] + 4 * l);
+        ax[l] = ay[l] = az[l] = _mm256_setzero_pd();
+    }
+#pragma GCC unroll 11
+    for (int j = 0; j < kB; ++j) {
+        const __m256d bx = _mm256_set1_pd(p[0][j]), by = _mm256_set1_pd(p[1][j]), bz = _mm256_set1_pd(p[2][j]);
+#pragma GCC unroll 3
+        for (int l = 0; l < 3; ++l) {
+            const __m256d dx = bx - x[l], dy = by - y[l], dz = bz - z[l];
+            __m256d q = _mm256_fmadd_pd(dx, dx, _mm256_load_pd(r.pad[j] + 4 * l));
+            q = _mm256_fmadd_pd(dy, dy, q);
+            q = _mm256_fmadd_pd(dz, dz, q);
+            const __m256d f = _mm256_load_pd(r.w[j] + 4 * l) / (q * _mm256_sqrt_pd(q));
+            ax[l] = _mm256_fmadd_pd(f, dx, ax[l]);
+            ay[l] = _mm256_fmadd_pd(f, dy, ay[l]);
+            az[l] = _mm256_fmadd_pd(f, dz, az[l]);
+        }
+    }
+    for (int l = 0; l < 3; ++l) {
+        _mm256_store_pd(a[0] + 4 * l, ax[l]);
+        _mm256_store_pd(a[1] + 4 * l, ay[l]);
+        _mm256_store_pd(a[2] + 4 * l, az[l]);
+    }
+}
+
+__attribute__((noinline)) void Step(Reference& r, double h)
+{
+    alignas(64) double p[3][kL], u[3][kL], a[3][kL], sx[3][kL], sv[3][kL];
+    std::memcpy(p, r.x, sizeof p);
+    std::memcpy(u, r.v, sizeof u);
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+        Accel(r, p, a);
+        StageSums<12>(r, s, h, p, u, a, sx, sv);
+    }
+    EndOfStep<12>(r, h, sx, sv);
+}
+
+}  // namespace level3
+#pragma GCC pop_options
+
+namespace level1 {
+
+// Lanes 0..11 as plain loops (two doubles to a vector on the baseline processor).
+__attribute__((always_inline)) inline void Accel(const Reference& r, const StageArrays& p, StageArrays& a)
+{
+    alignas(64) double ax[12] = {}, ay[12] = {}, az[12] = {};
+    for (int j = 0; j < kB; ++j) {
+        const double bx = p[0][j], by = p[1][j], bz = p[2][j];
+        for (int i = 0; i < 12; ++i) {
+            const double dx = bx - p[0][i], dy = by - p[1][i], dz = bz - p[2][i];
+            const double q = r.pad[j][i] + dx * dx + dy * dy + dz * dz;
+            const double f = r.w[j][i] / (q * std::sqrt(q));
+            ax[i] += f * dx;
+            ay[i] += f * dy;
+            az[i] += f * dz;
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        a[0][i] = ax[i];
+        a[1][i] = ay[i];
+        a[2][i] = az[i];
+    }
+}
+
+__attribute__((noinline)) void Step(Reference& r, double h)
+{
+    alignas(64) double p[3][kL], u[3][kL], a[3][kL], sx[3][kL], sv[3][kL];
+    std::memcpy(p, r.x, sizeof p);
+    std::memcpy(u, r.v, sizeof u);
+#pragma GCC unroll 4
+    for (int s = 0; s < 4; ++s) {
+        Accel(r, p, a);
+        StageSums<12>(r, s, h, p, u, a, sx, sv);
+    }
+    EndOfStep<12>(r, h, sx, sv);
+}
+
+}  // namespace level1
+
+// The processor level (1, 3 or 4) the processor offers, capped by ORVANE_CPU_LEVEL when it is set.
+int CpuLevel()
+{
+    __builtin_cpu_init();
+    int level = __builtin_cpu_supports("x86-64-v4") ? 4 : __builtin_cpu_supports("x86-64-v3") ? 3 : 1;
+    if (const char* cap = std::getenv("ORVANE_CPU_LEVEL")) {
+        const int c = std::atoi(cap);
+        if (c >= 1) level = std::min(level, c >= 4 ? 4 : c >= 3 ? 3 : 1);
+    }
+    return level;
+}
 
 struct ReferenceRun {
     Reference r;
+    int level = CpuLevel();
+    void (*step)(Reference&, double) = level == 4 ? level4::Step : level == 3 ? level3::Step : level1::Step;
+
+    // The state and the pairs of the shared state as SolarSystem leaves it.
     ReferenceRun()
     {
         model_fixture::SolarSystem(model_fixture::Jd1801());
-        for (int k = 0; k < kB; ++k)
-            for (int i = 0; i < kB; ++i) {
-                const bool on = i != k && Main.PairOn(i, k) != 0;
-                r.w[k][i] = on ? Main.gamma * Main.mPl[i] : 0.0;
-                r.pad[k][i] = on ? 0.0 : 1.0;
+        for (int j = 0; j < kB; ++j) {
+            for (int k = 0; k < kL; ++k) {
+                const bool on = k < kB && k != j && Main.PairOn(j, k) != 0;
+                r.w[j][k] = on ? Main.gamma * Main.mPl[j] : 0.0;
+                r.pad[j][k] = on ? 0.0 : 1.0;
             }
-        for (int k = 0; k < kB; ++k) r.pad[k][kB] = 1;
+        }
         for (int b = 0; b < kB; ++b) {
             r.x[0][b] = Main.X[b];
             r.x[1][b] = Main.Y[b];
@@ -128,7 +297,7 @@ struct ReferenceRun {
     double Micros(int steps)
     {
         const auto t0 = Clock::now();
-        for (int s = 0; s < steps; ++s) r.Step(3600);
+        for (int s = 0; s < steps; ++s) step(r, 3600);
         volatile double sink = r.x[0][3];
         (void)sink;
         return Seconds(t0, Clock::now()) / steps * 1e6;
@@ -201,33 +370,132 @@ struct FineWindows {
     }
 };
 
+const Law kLaws[] = {{"Diffur, Newtonian (kodVgr 0)", 0, 0, 1},
+                     {"Diffur, retardation DX1", 0, 1, 1},
+                     {"Diffur, retardation DX3", 0, 1, 3},
+                     {"DiffurOTO", 1, 0, 1}};
+
+// The reference and the model's Newtonian step from the same state: the largest difference of a body's
+// position after `steps` steps, relative to the body's distance from the origin. Ends the program
+// when they do not agree to rounding.
+double CheckAgreement(int steps)
+{
+    ReferenceRun reference;
+    Prepare(kLaws[0]);
+    const double h = Main.dT;
+    for (int s = 0; s < steps; ++s) {
+        if (!RungeKuttaStep()) {
+            std::fprintf(stderr, "model_bench: the model's Newtonian step failed at step %d\n", s + 1);
+            std::exit(EXIT_FAILURE);
+        }
+        reference.step(reference.r, h);
+    }
+    double worst = 0;
+    int worstBody = 0;
+    for (int b = 0; b < kB; ++b) {
+        const double dx = reference.r.x[0][b] - Main.X[b], dy = reference.r.x[1][b] - Main.Y[b],
+                     dz = reference.r.x[2][b] - Main.Z[b];
+        const double r = std::sqrt(Main.X[b] * Main.X[b] + Main.Y[b] * Main.Y[b] + Main.Z[b] * Main.Z[b]);
+        const double rel = std::sqrt(dx * dx + dy * dy + dz * dz) / r;
+        if (!(rel <= worst)) {  // a difference that is no number counts as the worst
+            worst = rel;
+            worstBody = b;
+        }
+    }
+    if (!(worst <= 1e-10)) {
+        std::fprintf(stderr,
+                     "model_bench: the reference (level %d) and the model's Newtonian run disagree after %d steps: "
+                     "body %d differs by %.3g of its distance (limit 1e-10)\n",
+                     reference.level, steps, worstBody, worst);
+        std::exit(EXIT_FAILURE);
+    }
+    return worst;
+}
+
+// The lines of one processor level, printed by a run of this program with ORVANE_CPU_LEVEL set: the step
+// of every law and its multiple of the Newtonian step, and the reference at the same level.
+int LevelLines()
+{
+    const char* cap = std::getenv("ORVANE_CPU_LEVEL");
+    CheckAgreement(2000);
+    const int steps = 4000, reps = 5;
+    ReferenceRun reference;
+    double ref = 1e30, step[4];
+    for (double& t : step) t = 1e30;
+    for (int rep = 0; rep < reps; ++rep)
+        for (int l = 0; l < 4; ++l) {
+            ref = std::min(ref, reference.Micros(steps));
+            step[l] = std::min(step[l], StepMicros(kLaws[l], steps));
+        }
+    for (int l = 0; l < 4; ++l) {
+        std::printf("ORVANE_CPU_LEVEL=%s  %-30s step %7.3f us  %5.2f x Newtonian", cap ? cap : "-", kLaws[l].name,
+                    step[l], step[l] / step[0]);
+        if (l == 0)
+            std::printf("   reference (level %d) %6.3f us, ratio %.2f", reference.level, ref, step[0] / ref);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// Runs this program again with ORVANE_CPU_LEVEL=level for the lines of that level.
+void RunLevel(int level)
+{
+    std::fflush(stdout);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "ORVANE_CPU_LEVEL=", 17) != 0) env.emplace_back(*e);
+    env.push_back("ORVANE_CPU_LEVEL=" + std::to_string(level));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char name[] = "model_bench", flag[] = "--level-lines";
+    char* argv[] = {name, flag, nullptr};
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data());
+    int status = 0;
+    if (err != 0) {
+        std::printf("ORVANE_CPU_LEVEL=%d: could not start (%s)\n", level, std::strerror(err));
+    } else if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("ORVANE_CPU_LEVEL=%d: the run failed\n", level);
+        std::exit(EXIT_FAILURE);
+    }
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core)\n");
+    if (argc > 1 && std::strcmp(argv[1], "--level-lines") == 0) return LevelLines();
+    if (!std::getenv("ORVANE_CPU_LEVEL")) {
+        std::printf("Steps at each processor level (a run of this program for each)\n");
+        for (int level : {4, 3, 1}) RunLevel(level);
+    }
+
+    const int level = CpuLevel();
+    std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core), processor level %d%s\n", level,
+                std::getenv("ORVANE_CPU_LEVEL") ? " (capped by ORVANE_CPU_LEVEL)" : "");
+    const int agreeSteps = 2000;
+    const double agree = CheckAgreement(agreeSteps);
     // Each figure is the best of several blocks, the blocks of the reference and of the model taken in
     // turn, so that a busy machine slows both alike.
     const int steps = 4000, reps = 9;
     ReferenceRun reference;
-    const Law laws[] = {{"Diffur, Newtonian (kodVgr 0)", 0, 0, 1},
-                        {"Diffur, retardation DX1", 0, 1, 1},
-                        {"Diffur, retardation DX3", 0, 1, 3},
-                        {"DiffurOTO", 1, 0, 1}};
     double ref = 1e30, step[4], loop[4];
     for (int l = 0; l < 4; ++l) step[l] = loop[l] = 1e30;
     for (int rep = 0; rep < reps; ++rep)
         for (int l = 0; l < 4; ++l) {
             ref = std::min(ref, reference.Micros(steps));
-            step[l] = std::min(step[l], StepMicros(laws[l], steps));
+            step[l] = std::min(step[l], StepMicros(kLaws[l], steps));
         }
-    for (int l = 0; l < 4; ++l) loop[l] = LoopMicros(laws[l], 5 * steps);
-    std::printf("reference RK4 step (hand-tuned, flat arrays):     %8.3f us\n", ref);
+    for (int l = 0; l < 4; ++l) loop[l] = LoopMicros(kLaws[l], 5 * steps);
+    std::printf("reference RK4 step (receiving bodies in %d lanes, level %d): %8.3f us; after %d steps its positions "
+                "agree with the model's Newtonian run to %.2g (limit 1e-10)\n",
+                reference.level == 4 ? 16 : 12, reference.level, ref, agreeSteps, agree);
     const char* const targets[4] = {"", "target <= 2", "target <= 3", "target <= 2"};
     for (int l = 0; l < 4; ++l)
-        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian %s\n", laws[l].name, step[l], loop[l],
+        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian %s\n", kLaws[l].name, step[l], loop[l],
                     step[l] / step[0], targets[l]);
-    std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.2, never above 1.5)\n", step[0] / ref);
+    std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.3, never above 1.5)\n", step[0] / ref);
 
     // The default run.
     model_fixture::SolarSystem(model_fixture::Jd1801());

@@ -21,6 +21,7 @@ namespace {
 constexpr int kB = 11;        // bodies 0..10 of the state vector
 constexpr int kP = kFlatSlots;
 constexpr int kVel = 3 * kB;  // index of the first velocity in Yint and of the first acceleration in Fint
+constexpr int kNewtonLanes = 16;  // receiver lanes of Newton's pull: bodies 0..10 in whole vectors of up to eight
 
 const char* const kPassLine = " число итераций DX=  2";
 
@@ -38,7 +39,10 @@ struct Stages {
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
     alignas(64) double wR[kB][kP];  // (receiver, source): G m_source when the source pulls the receiver, else 0
     alignas(64) double wS[kB][kP];  // (source, receiver): the same
-    alignas(64) double padR[kB][kP];  // 1 where wR is 0 (added to the square distance: a finite stand-in), else 0
+    // Newton's pull by receiver lanes (model/newton_lanes.inc): (source, receiver lane) the weight wS, and 1
+    // where it is 0 (added to the square distance: a finite stand-in), else 0; lanes past the bodies 0.
+    alignas(64) double wN[kB][kNewtonLanes];
+    alignas(64) double padN[kB][kNewtonLanes];
     alignas(64) double gm[kP];      // G m of every slot
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
     int made = 0;                   // counts the times the weights were made
@@ -79,45 +83,6 @@ __attribute__((always_inline)) inline double Sum12(const double (&c)[kP])
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Newtonian pull, finite speed off: for each receiver one loop over the source slots.
-template <bool kPow2>
-__attribute__((always_inline)) inline void NewtonT(const FlatBodies& s, FlatAccel& a)
-{
-    const double e = g.powE;
-    for (int k = 0; k < kB; ++k) {
-        const double xk = s.x[k], yk = s.y[k], zk = s.z[k];
-        const double* w = g.wR[k];
-        const double* pad = g.padR[k];
-        double cx[kP], cy[kP], cz[kP];
-        for (int i = 0; i < kP; ++i) {
-            const double dx = s.x[i] - xk, dy = s.y[i] - yk, dz = s.z[i] - zk;
-            const double r2 = dx * dx + dy * dy + dz * dz;
-            const double r2s = r2 + pad[i];  // a pair without pull: a finite stand-in
-            double q;
-            if constexpr (kPow2)
-                q = 1 / (r2s * std::sqrt(r2s));
-            else
-                q = std::pow(r2s, e);
-            const double f = w[i] * q;
-            cx[i] = f * dx;
-            cy[i] = f * dy;
-            cz[i] = f * dz;
-        }
-        a.x[k] = Sum12(cx);
-        a.y[k] = Sum12(cy);
-        a.z[k] = Sum12(cz);
-    }
-}
-
-__attribute__((target_clones("avx2", "default"))) void NewtonStage(const FlatBodies& s, FlatAccel& a)
-{
-    if (g.pow2)
-        NewtonT<true>(s, a);
-    else
-        NewtonT<false>(s, a);
-}
-
-// ---------------------------------------------------------------------------------------------------
 // First post-Newtonian acceleration, for each receiver one loop over the source slots.
 __attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies& s, FlatAccel& a)
 {
@@ -136,27 +101,29 @@ __attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Finite speed on (model/retarded_stages.inc), compiled for three processor levels and chosen at the
-// first stage. Where the formulas fuse a product into a sum, every level rounds once: with the
-// processor's multiply-add where it has one, with the library's exact fma where it has none, so every
-// level gives the same numbers.
+// Newton's pull (model/newton_lanes.inc) and, finite speed on, the retarded stages
+// (model/retarded_stages.inc), compiled for three processor levels, one chosen at the first stage. Where
+// the retarded formulas fuse a product into a sum, every level rounds once: with the processor's
+// multiply-add where it has one, with the library's exact fma where it has none, so every level gives the
+// same numbers.
 
-#define ORVANE_LEVEL_BODY "model/retarded_stages.inc"
+#define ORVANE_LEVEL_BODY "model/diffur_levels.inc"
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
 
-struct RetardedLevel {
+struct Level {
+    void (*newton)(const FlatBodies&, FlatAccel&);
     void (*stage)(const FlatBodies&, int, double, FlatAccel&);
     void (*shown)(const FlatBodies&, int, double, FlatAccel&);  // with every table written
 };
 
-const RetardedLevel& Retarded()
+const Level& AtLevel()
 {
-    static const RetardedLevel level = [] {
+    static const Level level = [] {
         switch (vec4::ProcessorLevel()) {
-            case 4: return RetardedLevel{level4::RetardedStage, level4::RetardedStageShown};
-            case 3: return RetardedLevel{level3::RetardedStage, level3::RetardedStageShown};
-            default: return RetardedLevel{level1::RetardedStage, level1::RetardedStageShown};
+            case 4: return Level{level4::NewtonStage, level4::RetardedStage, level4::RetardedStageShown};
+            case 3: return Level{level3::NewtonStage, level3::RetardedStage, level3::RetardedStageShown};
+            default: return Level{level1::NewtonStage, level1::RetardedStage, level1::RetardedStageShown};
         }
     }();
     return level;
@@ -192,7 +159,7 @@ void Evaluate(bool tables)
     }
     if (tables && g.kind != Kind::Oto) {
         if (g.law != kNoLaw && m.flagDRdt == 1) PressureReferenceAngles();
-        Retarded().shown(s, stage, m.Trk, a);
+        AtLevel().shown(s, stage, m.Trk, a);
     } else {
         StageAccelerations(s, stage, m.Trk, a);
     }
@@ -241,23 +208,26 @@ void PrepareStages()
             if (k < kB) g.wR[k][i] = w;
         }
     for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
-    for (int k = 0; k < kB; ++k)
-        for (int i = 0; i < kP; ++i) g.padR[k][i] = g.wR[k][i] == 0 ? 1.0 : 0.0;
+    for (int i = 0; i < kB; ++i)
+        for (int k = 0; k < kNewtonLanes; ++k) {
+            g.wN[i][k] = k < kB ? g.wS[i][k] : 0.0;
+            g.padN[i][k] = g.wN[i][k] == 0 ? 1.0 : 0.0;
+        }
     ++g.made;
 }
 
 bool StagesCountCalls() { return g.counts; }
 
-void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { NewtonStage(s, a); }
+void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { AtLevel().newton(s, a); }
 
 void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { OtoStage(s, a); }
 
 void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a)
 {
     switch (g.kind) {
-        case Kind::Newton: NewtonStage(s, a); break;
+        case Kind::Newton: AtLevel().newton(s, a); break;
         case Kind::Oto: OtoStage(s, a); break;
-        case Kind::Retarded: Retarded().stage(s, stage, trk, a); break;
+        case Kind::Retarded: AtLevel().stage(s, stage, trk, a); break;
     }
 }
 

@@ -6,6 +6,7 @@
 // that ABI is silenced in the files that include this header).
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -48,12 +49,18 @@ __attribute__((always_inline)) inline V4 Sel4(M4 m, V4 a, V4 b) { return m ? a :
 // row[0..3] := new where the mask is set; the other lanes keep what they hold.
 __attribute__((always_inline)) inline void Put4(double* row, M4 m, V4 v) { Store4(row, Sel4(m, v, Load4(row))); }
 
-// The processor's level for the code compiled per level: 4 (x86-64-v4), 3 (x86-64-v3) or 1.
+// The level of the code compiled per level that the program runs: 4 (x86-64-v4), 3 (x86-64-v3) or 1 (the
+// base level): the processor's own, lowered to the cap in the environment variable ORVANE_CPU_LEVEL (1, 3
+// or 4; a diagnostic, read once at the first call; any other value is no cap). Every level gives the same
+// numbers.
 inline int ProcessorLevel()
 {
     static const int level = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("x86-64-v4") ? 4 : (__builtin_cpu_supports("x86-64-v3") ? 3 : 1);
+        const int own = __builtin_cpu_supports("x86-64-v4") ? 4 : (__builtin_cpu_supports("x86-64-v3") ? 3 : 1);
+        const char* cap = std::getenv("ORVANE_CPU_LEVEL");
+        const int capped = !cap ? own : (std::strcmp(cap, "1") == 0 ? 1 : (std::strcmp(cap, "3") == 0 ? 3 : own));
+        return capped < own ? capped : own;
     }();
     return level;
 }

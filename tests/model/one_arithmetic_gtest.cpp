@@ -6,7 +6,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/main_state.h"
@@ -160,3 +165,72 @@ TEST(OneArithmetic, TestTextChangesOnlyWhatIsShown)
 }
 
 }  // namespace
+
+// Every processor level runs the same numbers: Newtonian, DX1 + Weber, DX2 + Liénard–Wiechert,
+// DX3 + Liénard–Wiechert and ОТО runs, each made by this program again with ORVANE_CPU_LEVEL at 1, 3 and 4
+// (a level above the processor's own runs at its own), give the same bits of every orbit record and of
+// the final state.
+
+// FNV-1a of the run's records and final state.
+uint64_t Fingerprint(const Outcome& o)
+{
+    uint64_t h = 1469598103934665603ULL;
+    auto bytes = [&h](const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ULL;
+    };
+    for (const auto& r : o.records) bytes(r.data(), sizeof r);
+    bytes(o.state.data(), sizeof o.state);
+    return h;
+}
+
+// Run by the test below in a program of its own, at the level of its environment: one line per run.
+TEST(OneArithmetic, PrintFingerprintsAtThisLevel)
+{
+    if (!std::getenv("ORVANE_PRINT_FINGERPRINTS")) GTEST_SKIP() << "run by EveryProcessorLevelRunsTheSameNumbers";
+    RunCase newton, weber, lienard2, lienard3, oto;
+    newton.finite = false;
+    weber.law = 2;
+    weber.k1 = 0.5;
+    weber.k2 = 1;
+    lienard2.kodDX = 2;
+    lienard2.law = 5;
+    lienard2.k1 = lienard2.k2 = 1;
+    lienard3 = lienard2;
+    lienard3.kodDX = 3;
+    oto.finite = false;
+    oto.oto = true;
+    const std::pair<const char*, RunCase> cases[] = {
+        {"Newtonian", newton}, {"DX1+Weber", weber}, {"DX2+Lienard", lienard2}, {"DX3+Lienard", lienard3}, {"OTO", oto}};
+    for (const auto& [name, s] : cases) {
+        const Outcome o = ModelRun(s, kSteps);
+        std::printf("fingerprint %s %zu %016llx\n", name, o.records.size(),
+                    static_cast<unsigned long long>(Fingerprint(o)));
+    }
+}
+
+TEST(OneArithmetic, EveryProcessorLevelRunsTheSameNumbers)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> lines[3];
+    const char* levels[3] = {"1", "3", "4"};
+    for (int l = 0; l < 3; ++l) {
+        const std::string command = std::string("ORVANE_PRINT_FINGERPRINTS=1 ORVANE_CPU_LEVEL=") + levels[l] + " '" +
+                                    self + "' --gtest_filter=OneArithmetic.PrintFingerprintsAtThisLevel";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            if (std::strncmp(buf, "fingerprint ", 12) == 0) lines[l].emplace_back(buf);
+        EXPECT_EQ(pclose(p), 0) << "level " << levels[l];
+        ASSERT_EQ(lines[l].size(), 5u) << "level " << levels[l];
+    }
+    for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(lines[1][r], lines[0][r]) << "level 3 against level 1";
+        EXPECT_EQ(lines[2][r], lines[0][r]) << "level 4 against level 1";
+        char name[32];
+        std::size_t records = 0;
+        ASSERT_EQ(std::sscanf(lines[0][r].c_str(), "fingerprint %31s %zu", name, &records), 2);
+        EXPECT_GE(records, 2u) << "the apsides measured by " << name;
+    }
+}
