@@ -227,7 +227,14 @@ void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a
     switch (g.kind) {
         case Kind::Newton: AtLevel().newton(s, a); break;
         case Kind::Oto: OtoStage(s, a); break;
-        case Kind::Retarded: AtLevel().stage(s, stage, trk, a); break;
+        case Kind::Retarded:
+            // With no retardation of the positions and no law the finite speed changes nothing of the pull:
+            // it is Newton's, by the same arithmetic.
+            if (g.geo == 0 && g.law == kNoLaw)
+                AtLevel().newton(s, a);
+            else
+                AtLevel().stage(s, stage, trk, a);
+            break;
     }
 }
 

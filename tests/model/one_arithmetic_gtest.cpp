@@ -121,6 +121,18 @@ TEST(OneArithmetic, ZeroCoefficientLawsRunTheLawFreeNumbers)
     }
 }
 
+// The finite speed ticked with no retardation of the positions ("DX0") and no law is Newton's pull: the
+// same numbers as the run without it.
+TEST(OneArithmetic, FiniteSpeedWithoutRetardationIsNewtonsPull)
+{
+    RunCase newton, dx0;
+    newton.finite = false;
+    dx0.kodDX = 0;
+    const Outcome a = ModelRun(newton, kSteps), b = ModelRun(dx0, kSteps);
+    EXPECT_GE(a.records.size(), 2u);
+    ExpectSameBits(a, b);
+}
+
 TEST(OneArithmetic, TestTextChangesOnlyWhatIsShown)
 {
     RunCase newton;
