@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <immintrin.h>
 #include <limits>
 
 #include "core/calendar.h"
@@ -13,6 +14,7 @@
 #include "model/pressure_kinematics.h"
 #include "model/run_state.h"
 #include "model/run_switches.h"
+#include "model/vec4.h"
 
 namespace {
 
@@ -222,71 +224,28 @@ void RestoreStepStart()
 
 namespace {
 
-// The stage state of a Runge-Kutta step: positions y0.p + f * dp, velocities y0.v + f * dv.
-__attribute__((always_inline)) inline void Advance(const FlatBodies& y0, const FlatBodies& rate, const FlatAccel& a,
-                                                   double h, bool half, FlatBodies& out)
-{
-    for (int b = 0; b < kFlatSlots; ++b) {
-        // Kint = h * Fint; Yint = Yint0 + Kint / 2 (stages 2 and 3) or Yint0 + Kint (stage 4)
-        const double kx = h * rate.vx[b], ky = h * rate.vy[b], kz = h * rate.vz[b];
-        const double kvx = h * a.x[b], kvy = h * a.y[b], kvz = h * a.z[b];
-        out.x[b] = y0.x[b] + (half ? kx / 2 : kx);
-        out.y[b] = y0.y[b] + (half ? ky / 2 : ky);
-        out.z[b] = y0.z[b] + (half ? kz / 2 : kz);
-        out.vx[b] = y0.vx[b] + (half ? kvx / 2 : kvx);
-        out.vy[b] = y0.vy[b] + (half ? kvy / 2 : kvy);
-        out.vz[b] = y0.vz[b] + (half ? kvz / 2 : kvz);
-    }
-}
+#define ORVANE_LEVEL_BODY "model/stage_loop.inc"
+#include "model/levels.inc"
+#undef ORVANE_LEVEL_BODY
 
-__attribute__((always_inline)) inline double Combine(double y0, double k1, double k2, double k3, double k4)
-{
-    return y0 + (k1 + 2 * k2 + 2 * k3 + k4) / 6;
-}
+// The stage loop of the processor level that the program runs.
+struct StageLevel {
+    void (*four)(const FlatBodies&, double, double, double, double, FlatBodies&, FlatBodies&, FlatBodies&, FlatAccel&,
+                 FlatAccel&, FlatAccel&, FlatAccel&);
+    bool (*combine)(const FlatBodies&, const FlatBodies&, const FlatBodies&, const FlatBodies&, const FlatAccel&,
+                    const FlatAccel&, const FlatAccel&, const FlatAccel&, double, double (&)[kN], double (&)[kVel]);
+};
 
-// The four stages of a step from the state y0.
-__attribute__((target_clones("avx2", "default"))) void FourStages(
-    const FlatBodies& y0, double h, double t0, double tMid, double tEnd, FlatBodies& s2, FlatBodies& s3,
-    FlatBodies& s4, FlatAccel& a1, FlatAccel& a2, FlatAccel& a3, FlatAccel& a4)
+const StageLevel& Stages()
 {
-    StageAccelerations(y0, 1, t0, a1);
-    Advance(y0, y0, a1, h, true, s2);
-    StageAccelerations(s2, 2, tMid, a2);
-    Advance(y0, s2, a2, h, true, s3);
-    StageAccelerations(s3, 3, tMid, a3);
-    Advance(y0, s3, a3, h, false, s4);
-    StageAccelerations(s4, 4, tEnd, a4);
-}
-
-// The new state Yint0 + (K1 + 2 K2 + 2 K3 + K4) / 6 in the layout of Yint, and the averaged accelerations;
-// false when a number of them is not finite.
-__attribute__((target_clones("avx2", "default"))) bool CombineStages(
-    const FlatBodies& y0, const FlatBodies& s2, const FlatBodies& s3, const FlatBodies& s4, const FlatAccel& a1,
-    const FlatAccel& a2, const FlatAccel& a3, const FlatAccel& a4, double h, double (&y)[kN], double (&acc)[kVel])
-{
-    // Worked on all twelve slots (full vectors; the padding slot holds zeros), then laid out as Yint.
-    alignas(64) double ny[6][kFlatSlots], na[3][kFlatSlots], bad[kFlatSlots];
-    for (int b = 0; b < kFlatSlots; ++b) {
-        ny[0][b] = Combine(y0.x[b], h * y0.vx[b], h * s2.vx[b], h * s3.vx[b], h * s4.vx[b]);
-        ny[1][b] = Combine(y0.y[b], h * y0.vy[b], h * s2.vy[b], h * s3.vy[b], h * s4.vy[b]);
-        ny[2][b] = Combine(y0.z[b], h * y0.vz[b], h * s2.vz[b], h * s3.vz[b], h * s4.vz[b]);
-        ny[3][b] = Combine(y0.vx[b], h * a1.x[b], h * a2.x[b], h * a3.x[b], h * a4.x[b]);
-        ny[4][b] = Combine(y0.vy[b], h * a1.y[b], h * a2.y[b], h * a3.y[b], h * a4.y[b]);
-        ny[5][b] = Combine(y0.vz[b], h * a1.z[b], h * a2.z[b], h * a3.z[b], h * a4.z[b]);
-        na[0][b] = (a1.x[b] + 2 * a2.x[b] + 2 * a3.x[b] + a4.x[b]) / 6;
-        na[1][b] = (a1.y[b] + 2 * a2.y[b] + 2 * a3.y[b] + a4.y[b]) / 6;
-        na[2][b] = (a1.z[b] + 2 * a2.z[b] + 2 * a3.z[b] + a4.z[b]) / 6;
-        bad[b] = 0;  // x - x is 0 for a finite x, not a number otherwise
-        for (int c = 0; c < 6; ++c) bad[b] += ny[c][b] - ny[c][b];
-        for (int c = 0; c < 3; ++c) bad[b] += na[c][b] - na[c][b];
-    }
-    for (int c = 0; c < 6; ++c)
-        for (int b = 0; b < kB; ++b) y[c * kB + b] = ny[c][b];
-    for (int c = 0; c < 3; ++c)
-        for (int b = 0; b < kB; ++b) acc[c * kB + b] = na[c][b];
-    double sum = 0;
-    for (int b = 0; b < kFlatSlots; ++b) sum += bad[b];
-    return sum == 0;
+    static const StageLevel level = [] {
+        switch (vec4::ProcessorLevel()) {
+            case 4: return StageLevel{level4::FourStages, level4::CombineStages};
+            case 3: return StageLevel{level3::FourStages, level3::CombineStages};
+            default: return StageLevel{level1::FourStages, level1::CombineStages};
+        }
+    }();
+    return level;
 }
 
 // While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
@@ -323,12 +282,12 @@ bool RungeKuttaStep(bool testTables)
     FlatBodies s2, s3, s4;
     FlatAccel a1, a2, a3, a4;  // the stages fill bodies 0..10; the padding slot stays 0 throughout
     for (FlatAccel* a : {&a1, &a2, &a3, &a4}) a->x[kB] = a->y[kB] = a->z[kB] = 0;
-    FourStages(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
+    Stages().four(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
     const bool classic = m.kodOTO != 1;
     if (classic && testTables) ShowLastStage(s4, tEnd, h);
 
     double y[kN], acc[kVel];
-    const bool finite = CombineStages(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
+    const bool finite = Stages().combine(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
     const FlatAccel* stage[4] = {&a1, &a2, &a3, &a4};
     decltype(m.Fint1)* kept[4] = {&m.Fint1, &m.Fint2, &m.Fint3, &m.Fint4};
     for (int j = 0; j < 4; ++j)
