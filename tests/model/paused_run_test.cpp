@@ -25,6 +25,7 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "tests/model/form2_window.h"
+#include "tests/support/record_texts.h"
 #include "tests/support/stand_in_reduction.h"
 #include "tests/support/stand_in_tables.h"
 #include "tests/support/window_test.h"
@@ -120,19 +121,10 @@ QString de405Folder()
 // its items in 14-column zones.
 QByteArray EarlierRunFile()
 {
-    const auto zoned = [](std::initializer_list<long long> items) {
-        QByteArray line;
-        for (long long v : items) {
-            if (!line.isEmpty())
-                line += QByteArray(14 - line.size() % 14, ' ');
-            line += (v < 0 ? "" : " ") + QByteArray::number(v) + " ";
-        }
-        return line + "\r\n";
-    };
-    QByteArray bytes = "h1\r\nh2\r\nh3\r\nh4\r\n" + zoned({4, 245154500});
+    QByteArray bytes = "h1\r\nh2\r\nh3\r\nh4\r\n" + ZonedLine({4, 245154500});
     for (long long i = 1; i <= 4; ++i)
-        bytes += zoned({i, (i - 1) * 4400, 7714163773 + 100 * i, 4856902173, 701588238, 20559243, 5791740664,
-                        260866940752});
+        bytes += ZonedLine({i, (i - 1) * 4400, 7714163773 + 100 * i, 4856902173, 701588238, 20559243, 5791740664,
+                            260866940752});
     return bytes;
 }
 

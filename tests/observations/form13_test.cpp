@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
+#include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
@@ -82,38 +83,6 @@ QByteArray Record(const std::vector<long long>& items) {
         line += (items[i] < 0 ? "" : " ") + QByteArray::number(items[i]) + " ";
     }
     return line + "\r\n";
-}
-
-// One observation record of the Moon in the observatories' fixed columns (date and time, right ascension,
-// declination).
-QByteArray ObsRecord(int year, int day, const char* mon, double hours, double ra, double dec) {
-    std::string s(82, ' ');
-    auto put = [&s](int col, int width, long long v) {
-        std::string t = std::to_string(v);
-        t = std::string(width - std::min<int>(width, int(t.size())), '0') + t;
-        s.replace(col - 1, width, t);
-    };
-    s.replace(0, 4, "MOON");
-    put(11, 4, year);
-    put(16, 2, day);
-    s.replace(18, 3, mon);
-    const long long t = std::llround(hours * 3600 * 10000);
-    put(24, 2, t / 36000000);
-    put(27, 2, t / 600000 % 60);
-    put(30, 2, t / 10000 % 60);
-    put(33, 4, t % 10000);
-    const long long r = std::llround(ra / 15 * 3600 * 100000);
-    put(44, 2, r / 360000000);
-    put(47, 2, r / 6000000 % 60);
-    put(50, 2, r / 100000 % 60);
-    put(53, 5, r % 100000);
-    s[68] = dec < 0 ? '-' : '+';
-    const long long d = std::llround(std::fabs(dec) * 3600 * 10000);
-    put(70, 2, d / 36000000);
-    put(73, 2, d / 600000 % 60);
-    put(76, 2, d / 10000 % 60);
-    put(79, 4, d % 10000);
-    return QByteArray::fromStdString(s) + "\r\n";
 }
 
 }  // namespace
@@ -566,10 +535,10 @@ void Form13Test::seriesStopsWhereNoEpochIsAccepted() {
 
 void Form13Test::seriesReadsTheObservationFileAgain() {
     const QByteArray header = ToCp1251(QStringLiteral("Луна\r\nстрока 2\r\nстрока 3\r\nстрока 4\r\n2000 2000\r\n"));
-    WriteAll(ProgramPath("Obs/GREN11_G_100.txt"), header + ObsRecord(2000, 5, "Jan", 3.25, 300, -20) +
-                                                   ObsRecord(2000, 17, "Mar", 20.5, 150, 10) +
-                                                   ObsRecord(2000, 2, "Jun", 0.125, 200, -5) +
-                                                   ObsRecord(2000, 28, "Oct", 11.75, 20, 12));
+    WriteAll(ProgramPath("Obs/GREN11_G_100.txt"), header + (MoonRecord(2000, 5, "Jan", 3.25, 300, -20) + "\r\n") +
+                                                   (MoonRecord(2000, 17, "Mar", 20.5, 150, 10) + "\r\n") +
+                                                   (MoonRecord(2000, 2, "Jun", 0.125, 200, -5) + "\r\n") +
+                                                   (MoonRecord(2000, 28, "Oct", 11.75, 20, 12) + "\r\n"));
     f10_->Option[2]->setChecked(true);
     f10_->Option9[1]->click();
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));

@@ -15,6 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
 
 #include <QApplication>
@@ -71,41 +72,6 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// An observation record: date and time (UT), right ascension and declination in degrees, in the columns
-// of the observation files, to the files' resolution (rounded).
-QByteArray Record(int year, int day, const char* mon, double hours, double ra, double dec, char timeMark = ' ',
-                  char raMark = ' ') {
-    std::string s(82, ' ');
-    auto put = [&s](int col, int width, long long v) {
-        std::string t = std::to_string(v);
-        t = std::string(width - std::min<int>(width, t.size()), '0') + t;
-        s.replace(col - 1, width, t);
-    };
-    s.replace(0, 4, "MOON");
-    put(11, 4, year);
-    put(16, 2, day);
-    s.replace(18, 3, mon);
-    s[22] = timeMark;
-    const long long t = std::llround(hours * 3600 * 10000);
-    put(24, 2, t / 36000000);
-    put(27, 2, t / 600000 % 60);
-    put(30, 2, t / 10000 % 60);
-    put(33, 4, t % 10000);
-    s[42] = raMark;
-    const long long r = std::llround(ra / 15 * 3600 * 100000);
-    put(44, 2, r / 360000000);
-    put(47, 2, r / 6000000 % 60);
-    put(50, 2, r / 100000 % 60);
-    put(53, 5, r % 100000);
-    s[68] = dec < 0 ? '-' : '+';
-    const long long d = std::llround(std::fabs(dec) * 3600 * 10000);
-    put(70, 2, d / 36000000);
-    put(73, 2, d / 600000 % 60);
-    put(76, 2, d / 10000 % 60);
-    put(79, 4, d % 10000);
-    return QByteArray::fromStdString(s);
 }
 
 }  // namespace
@@ -374,7 +340,7 @@ void SourcesTest::observatoryRunEndToEnd() {
     const QByteArray header = ToCp1251(QStringLiteral("Луна, Гринвич\r\nстрока 2\r\nстрока 3\r\nстрока 4\r\n2000 2000\r\n"));
     click("Option2");
     for (Epoch& e : epochs) {
-        QVERIFY(WriteBytes(path, header + Record(2000, e.day, e.mon, e.hours, 150, 10) + "\r\n"));
+        QVERIFY(WriteBytes(path, header + MoonRecord(2000, e.day, e.mon, e.hours, 150, 10) + "\r\n"));
         click("Option1");
         click("Option2");
         click("Option9(1)");
@@ -387,14 +353,14 @@ void SourcesTest::observatoryRunEndToEnd() {
 
     // The file: the four epochs with skipped records among them, and a record after the year window.
     QByteArray records;
-    records += Record(1999, 30, "Dec", 1, 10, 10) + "\r\n";                 // before the window
-    records += Record(2000, epochs[0].day, epochs[0].mon, epochs[0].hours, epochs[0].ra, epochs[0].dec) + "\r\n";
-    records += Record(2000, 6, "Jan", 5, 10, 10, '-') + "\r\n";              // no time
-    records += Record(2000, epochs[1].day, epochs[1].mon, epochs[1].hours, epochs[1].ra, epochs[1].dec) + "\r\n";
-    records += Record(2000, 20, "Mar", 5, 10, 10, ' ', '-') + "\r\n";        // no right ascension
-    records += Record(2000, epochs[2].day, epochs[2].mon, epochs[2].hours, epochs[2].ra, epochs[2].dec) + "\r\n";
-    records += Record(2000, epochs[3].day, epochs[3].mon, epochs[3].hours, epochs[3].ra, epochs[3].dec) + "\r\n";
-    records += Record(2001, 1, "Jan", 5, 10, 10) + "\r\n";                  // after the window: the end
+    records += MoonRecord(1999, 30, "Dec", 1, 10, 10) + "\r\n";                 // before the window
+    records += MoonRecord(2000, epochs[0].day, epochs[0].mon, epochs[0].hours, epochs[0].ra, epochs[0].dec) + "\r\n";
+    records += MoonRecord(2000, 6, "Jan", 5, 10, 10, '-') + "\r\n";              // no time
+    records += MoonRecord(2000, epochs[1].day, epochs[1].mon, epochs[1].hours, epochs[1].ra, epochs[1].dec) + "\r\n";
+    records += MoonRecord(2000, 20, "Mar", 5, 10, 10, ' ', '-') + "\r\n";        // no right ascension
+    records += MoonRecord(2000, epochs[2].day, epochs[2].mon, epochs[2].hours, epochs[2].ra, epochs[2].dec) + "\r\n";
+    records += MoonRecord(2000, epochs[3].day, epochs[3].mon, epochs[3].hours, epochs[3].ra, epochs[3].dec) + "\r\n";
+    records += MoonRecord(2001, 1, "Jan", 5, 10, 10) + "\r\n";                  // after the window: the end
     QVERIFY(WriteBytes(path, header + records));
     click("Option1");
     click("Option2");
@@ -502,7 +468,7 @@ static QStringList OutputFiles() {
 void SourcesTest::refusedChoiceKeepsTheChoiceBefore() {
     text(65)->setText("2000");
     const QByteArray header = "GREN\r\n2\r\n3\r\n4\r\n2000 2000\r\n";
-    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt")), header + Record(2000, 5, "Jan", 3, 150, 10) + "\r\n"));
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt")), header + MoonRecord(2000, 5, "Jan", 3, 150, 10) + "\r\n"));
     check(22)->setChecked(true);  // "++File Bad, Good №"
     check(13)->setChecked(true);  // "+File Отладка"
     struct Case {
@@ -550,7 +516,7 @@ void SourcesTest::refusedChoiceKeepsTheChoiceBefore() {
 void SourcesTest::fileCutAfterItsHeaderIsNotRead() {
     text(65)->setText("2000");
     const QByteArray header = "h\r\n2\r\n3\r\n4\r\n";
-    const QByteArray record = Record(2000, 5, "Jan", 3, 150, 10) + "\r\n";
+    const QByteArray record = MoonRecord(2000, 5, "Jan", 3, 150, 10) + "\r\n";
     QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt")), header + "1990 2010\r\n" + record));
     const QString cut = ProgramPath(QStringLiteral("Obs/PARI11_G_100.txt"));
     QVERIFY(WriteBytes(cut, header));

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
+#include "tests/support/record_texts.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/window_test.h"
 
@@ -33,18 +34,6 @@
 #include <vector>
 
 namespace {
-
-// One line of items in 14-column print zones.
-QByteArray zoned(const std::vector<long long>& items)
-{
-    QByteArray line;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        line += (items[i] < 0 ? "" : " ") + QByteArray::number(items[i]) + " ";
-        if (i + 1 < items.size())
-            line += QByteArray(14 - line.size() % 14, ' ');
-    }
-    return line + "\r\n";
-}
 
 const QByteArray kHeader = "h1\r\nh2\r\nh3\r\nh4\r\n";
 
@@ -67,13 +56,13 @@ QByteArray readFile(const QString& rel)
 QByteArray trendFile(double jd0, int n, double step, const std::function<double(int, double)>& value,
                      long long planned = 32000)
 {
-    QByteArray bytes = kHeader + zoned({planned, std::llround(jd0 * 100)});
+    QByteArray bytes = kHeader + ZonedLine({planned, std::llround(jd0 * 100)});
     for (int i = 1; i <= n; ++i) {
         const double t = step * (i - 1);
         std::vector<long long> rec{i, std::llround(t * 100)};
         for (int c = 1; c <= 6; ++c)
             rec.push_back(std::llround(value(c, t) * 1e8));
-        bytes += zoned(rec);
+        bytes += ZonedLine(rec);
     }
     return bytes;
 }
@@ -121,7 +110,7 @@ void Form6Test::loadingFromTheThreeSources()
 {
     QCOMPARE(f_->kodSample, int16_t(0));
     const QByteArray model = trendFile(2451545.0, 3, 100, [](int c, double) { return double(c); });
-    const QByteArray dox = kHeader + zoned({1, 245154500}) + zoned({1, 0, 3652500, 50000000, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const QByteArray dox = kHeader + ZonedLine({1, 245154500}) + ZonedLine({1, 0, 3652500, 50000000, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     struct Case {
         const char* source;
         const char* imitator;
@@ -203,7 +192,7 @@ void Form6Test::loadingLimitsAndDisplayChanges()
     QCOMPARE(Stat.ParVyb(1, 1), -10.5);
     // Dated points of the Moon: "*P" shows dP11 as W*, both ticks show dU11.
     writeFile("\\Dox\\Plan1\\Orvane11Nab.txt",
-              kHeader + zoned({1, 245154500}) + zoned({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000}));
+              kHeader + ZonedLine({1, 245154500}) + ZonedLine({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000}));
     choose("Option17");
     tick("Check11", false);
     click("Command6");
@@ -212,15 +201,15 @@ void Form6Test::loadingLimitsAndDisplayChanges()
     click("Command6");
     QCOMPARE(Stat.ParVyb(1, 6), 2.0);
     // The tick taken off after the load lets a delete through: W0 goes back as read, not dU11 as shown.
-    const QByteArray moonRecord = zoned({1, 0, 3652500, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000});
-    writeFile("\\Dox\\Plan1\\Orvane11Nab.txt", kHeader + zoned({2, 245154500}) + moonRecord +
-                                                    zoned({2, 100, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    const QByteArray moonRecord = ZonedLine({1, 0, 3652500, 100000000, 1, 2, 3, 4, 5, 6, 7, 100000000, 200000000});
+    writeFile("\\Dox\\Plan1\\Orvane11Nab.txt", kHeader + ZonedLine({2, 245154500}) + moonRecord +
+                                                    ZonedLine({2, 100, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     click("Command6");
     tick("Check10", false);
     tick("Check11", false);
     setText("Text5", "2");
     click("Command1");
-    QCOMPARE(readFile("\\Dox\\Plan1\\Orvane11Nab.txt"), kHeader + zoned({1, 245154500}) + moonRecord);
+    QCOMPARE(readFile("\\Dox\\Plan1\\Orvane11Nab.txt"), kHeader + ZonedLine({1, 245154500}) + moonRecord);
     tick("Check10", true);
     tick("Check11", true);
 
@@ -250,10 +239,10 @@ void Form6Test::loadingLimitsAndDisplayChanges()
 void Form6Test::listingOfThreePoints()
 {
     writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt",
-              kHeader + zoned({32000, 245154500}) +
-                  zoned({3, 0, 7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}) +
-                  zoned({3, 1000, 7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}) +
-                  zoned({4, 40000, -7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}));
+              kHeader + ZonedLine({32000, 245154500}) +
+                  ZonedLine({3, 0, 7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}) +
+                  ZonedLine({3, 1000, 7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}) +
+                  ZonedLine({4, 40000, -7745000000, 4850000000, 725000000, 20560000, 5790000000, 260850000000}));
     tick("Check2", true);
     click("Command6");
     QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
@@ -307,7 +296,7 @@ void Form6Test::trendFitAgainstAnalyticTruth()
         writeFile("\\Plan1\\Txt2\\Orvane2Ras1.txt", trendFile(jd0, 100, 365.25, value));
     } else {
         // Dated points: each valid at its date plus half its interval (200 days), weights alternating.
-        QByteArray bytes = kHeader + zoned({100, std::llround(jd0 * 100)});
+        QByteArray bytes = kHeader + ZonedLine({100, std::llround(jd0 * 100)});
         for (int i = 1; i <= 100; ++i) {
             const double t = 365.25 * (i - 1);
             std::vector<long long> rec{i, std::llround(t * 100), 20000, i % 2 ? 100000000 : 50000000};
@@ -315,7 +304,7 @@ void Form6Test::trendFitAgainstAnalyticTruth()
                 rec.push_back(std::llround(value(c, t + 100) * 1e8));
             for (long long z : {0LL, 0LL, 0LL})
                 rec.push_back(z);
-            bytes += zoned(rec);
+            bytes += ZonedLine(rec);
         }
         writeFile("\\Dox\\Plan1\\Orvane2Nab.txt", bytes);
         choose("Option7");
@@ -421,10 +410,10 @@ void Form6Test::editsWithTheirGuards()
     const QString rel = "\\Plan1\\Txt1\\Orvane1Ras1.txt";
     click("Command1");
     QCOMPARE(lastMessage(), QStringLiteral("У Вас не загружены первичные данные"));
-    const QByteArray r1 = zoned({7, 0, 123456789, 1, 2, 3, 4, 5});
-    const QByteArray r2 = zoned({7, 1000, 123456790, 1, 2, 3, 4, 5});
-    const QByteArray r3 = zoned({8, 2000, 123456791, 1, 2, 3, 4, 5});
-    writeFile(rel, kHeader + zoned({32000, 245154500}) + r1 + r2 + r3);
+    const QByteArray r1 = ZonedLine({7, 0, 123456789, 1, 2, 3, 4, 5});
+    const QByteArray r2 = ZonedLine({7, 1000, 123456790, 1, 2, 3, 4, 5});
+    const QByteArray r3 = ZonedLine({8, 2000, 123456791, 1, 2, 3, 4, 5});
+    writeFile(rel, kHeader + ZonedLine({32000, 245154500}) + r1 + r2 + r3);
     click("Command6");
 
     // Points 0 and N + 1 change nothing.
@@ -438,8 +427,8 @@ void Form6Test::editsWithTheirGuards()
     // Point 1: re-based on J + 10 days in whole hundredths; the other numbers as read.
     setText("Text5", "1");
     click("Command1");
-    QCOMPARE(readFile(rel), kHeader + zoned({2, 245155500}) + zoned({1, 0, 123456790, 1, 2, 3, 4, 5}) +
-                                zoned({2, 1000, 123456791, 1, 2, 3, 4, 5}));
+    QCOMPARE(readFile(rel), kHeader + ZonedLine({2, 245155500}) + ZonedLine({1, 0, 123456790, 1, 2, 3, 4, 5}) +
+                                ZonedLine({2, 1000, 123456791, 1, 2, 3, 4, 5}));
     QCOMPARE(Main.JD0, 2451555.0);
     QCOMPARE(Stat.NP1max, 2);
 
@@ -456,14 +445,14 @@ void Form6Test::editsWithTheirGuards()
     QCOMPARE(readFile(rel), before);
     messages_->answers = {MsgAnswer::Yes};
     click("Command2");
-    QCOMPARE(readFile(rel), kHeader + zoned({2, 245155500}) + zoned({1, 0, 29000000, 1, 2, 3, 4, 5}) +
-                                zoned({2, 1000, 123456791, 1, 2, 3, 4, 5}));
+    QCOMPARE(readFile(rel), kHeader + ZonedLine({2, 245155500}) + ZonedLine({1, 0, 29000000, 1, 2, 3, 4, 5}) +
+                                ZonedLine({2, 1000, 123456791, 1, 2, 3, 4, 5}));
     // A point after the others becomes the last one; JD0 stays on the earliest date.
     setText("Text32", "1,5");
     setText("Text33", "2");
     click("Command2");
-    QCOMPARE(readFile(rel), kHeader + zoned({3, 245155500}) + zoned({1, 0, 29000000, 1, 2, 3, 4, 5}) +
-                                zoned({2, 1000, 123456791, 1, 2, 3, 4, 5}) + zoned({3, 2100, 29000000, 0, 0, 0, 0, 0}));
+    QCOMPARE(readFile(rel), kHeader + ZonedLine({3, 245155500}) + ZonedLine({1, 0, 29000000, 1, 2, 3, 4, 5}) +
+                                ZonedLine({2, 1000, 123456791, 1, 2, 3, 4, 5}) + ZonedLine({3, 2100, 29000000, 0, 0, 0, 0, 0}));
     QCOMPARE(Main.Nscr, int16_t(3));
     // The next listing marks the point added.
     tick("Check2", true);
@@ -472,7 +461,7 @@ void Form6Test::editsWithTheirGuards()
 
     // Dated points loaded with AlfaL0 refuse both edits.
     writeFile("\\Dox\\Plan1\\Orvane1Nab.txt",
-              kHeader + zoned({1, 245154500}) + zoned({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+              kHeader + ZonedLine({1, 245154500}) + ZonedLine({1, 0, 0, 100000000, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     choose("Option7");
     choose("Option17");
     choose("Option4(7)");
@@ -501,7 +490,7 @@ void Form6Test::driftFiles()
     QList<QByteArray> lines = readFile("JPL/OrvaneNab.dat").split('\n');
     QCOMPARE(lines.size(), 14);
     QCOMPARE(lines[0], ToCp1251(QStringLiteral("Обработанные данные  \\JPL  по всем планетам\r")));
-    QCOMPARE(lines[3], zoned({2, 4500000, 0, 0, 0, 0, 0}).chopped(1));
+    QCOMPARE(lines[3], ZonedLine({2, 4500000, 0, 0, 0, 0, 0}).chopped(1));
 
     // Another file named by the options: refused, nothing written.
     choose("Option13");
@@ -519,7 +508,7 @@ void Form6Test::driftFiles()
     setText("Text24", "-0,0000005");  // cut toward zero
     click("Command5");
     lines = readFile("JPL/OrvaneNab.dat").split('\n');
-    QCOMPARE(lines[3], zoned({2, 4500000, 0, 0, 0, 0, 0}).chopped(1));
+    QCOMPARE(lines[3], ZonedLine({2, 4500000, 0, 0, 0, 0, 0}).chopped(1));
     const QByteArray kept = readFile("JPL/OrvaneNab.dat");
     choose("Option4(7)");
     click("Command5");
@@ -536,11 +525,11 @@ void Form6Test::driftFiles()
     click("Command5");
     const QByteArray ras = readFile("Plan1/Orvane2Ras.dat");
     const QByteArray expected = ToCp1251(QStringLiteral("Обработанные данные расчета для плана № 1  по планете № 2\r\n")) +
-                                zoned({3}) +
+                                ZonedLine({3}) +
                                 ToCp1251(QStringLiteral("№ эксперимента  перигелий   восхождение     наклон    "
                                                         "эксцентриситет    полуось        угл. скорость\r\n")) +
-                                zoned({1, 0, 0, 0, 0, 0, 0}) + zoned({2, -12250000, 0, 0, 0, 0, 0}) +
-                                zoned({3, 0, 0, 0, 0, 0, 0});
+                                ZonedLine({1, 0, 0, 0, 0, 0, 0}) + ZonedLine({2, -12250000, 0, 0, 0, 0, 0}) +
+                                ZonedLine({3, 0, 0, 0, 0, 0, 0});
     QCOMPARE(ras, expected);
     Stat.dRas100 = {};
     Stat.Nplan = 0;

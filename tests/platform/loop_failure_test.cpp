@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/text_boxes.h"
 #include "platform/text_file.h"
+#include "tests/support/record_texts.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/window_test.h"
 #include "tools/Form11.h"
@@ -100,63 +101,19 @@ QString RecordFaults(const QByteArray& bytes)
     return {};
 }
 
-// One line of items in 14-column print zones, as the model's run files hold them.
-QByteArray Zoned(const std::vector<long long>& items)
-{
-    QByteArray line;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        line += (items[i] < 0 ? "" : " ") + QByteArray::number(items[i]) + " ";
-        if (i + 1 < items.size())
-            line += QByteArray(14 - line.size() % 14, ' ');
-    }
-    return line + "\r\n";
-}
-
 // A model run file of body 1 with 30 yearly records of a perihelion drifting by 100" per century.
 QByteArray RunFile()
 {
     const double jd0 = 2433283.0;
-    QByteArray bytes = "h1\r\nh2\r\nh3\r\nh4\r\n" + Zoned({32000, std::llround(jd0 * 100)});
+    QByteArray bytes = "h1\r\nh2\r\nh3\r\nh4\r\n" + ZonedLine({32000, std::llround(jd0 * 100)});
     for (int i = 1; i <= 30; ++i) {
         const double t = 365.25 * (i - 1);
         std::vector<long long> rec{i, std::llround(t * 100)};
         for (int c = 1; c <= 6; ++c)
             rec.push_back(std::llround((c == 1 ? 10 + (jd0 + t - 2451545.0) / 36525 / 36 : c) * 1e8));
-        bytes += Zoned(rec);
+        bytes += ZonedLine(rec);
     }
     return bytes;
-}
-
-// An observation of the Moon at Greenwich in the fixed columns of an observatory's file.
-QByteArray ObservationRecord(int year, int day, const char* mon, double hours, double ra, double dec)
-{
-    std::string s(82, ' ');
-    auto put = [&s](int col, int width, long long v) {
-        std::string t = std::to_string(v);
-        t = std::string(width - std::min<int>(width, int(t.size())), '0') + t;
-        s.replace(col - 1, width, t);
-    };
-    s.replace(0, 4, "MOON");
-    put(11, 4, year);
-    put(16, 2, day);
-    s.replace(18, 3, mon);
-    const long long t = std::llround(hours * 3600 * 10000);
-    put(24, 2, t / 36000000);
-    put(27, 2, t / 600000 % 60);
-    put(30, 2, t / 10000 % 60);
-    put(33, 4, t % 10000);
-    const long long r = std::llround(ra / 15 * 3600 * 100000);
-    put(44, 2, r / 360000000);
-    put(47, 2, r / 6000000 % 60);
-    put(50, 2, r / 100000 % 60);
-    put(53, 5, r % 100000);
-    s[68] = dec < 0 ? '-' : '+';
-    const long long d = std::llround(std::fabs(dec) * 3600 * 10000);
-    put(70, 2, d / 36000000);
-    put(73, 2, d / 600000 % 60);
-    put(76, 2, d / 10000 % 60);
-    put(79, 4, d % 10000);
-    return QByteArray::fromStdString(s) + "\r\n";
 }
 
 // A table that gives the reduction a place near the computed one at every epoch.
@@ -293,9 +250,9 @@ class LoopFailureTest : public WindowTest {
             return {};
         const QString file = QStringLiteral("Obs/GREN11_G_100.txt");
         const QByteArray second = velocity.isEmpty() ? QByteArray("MOON      2000 xx Jan\r\n")
-                                                     : ObservationRecord(2000, 6, "Jan", 3.25, 160, 10);
+                                                     : MoonRecord(2000, 6, "Jan", 3.25, 160, 10) + "\r\n";
         WriteFile(file, "Moon, Greenwich\r\n2\r\n3\r\n4\r\n2000 2000\r\n" +
-                            ObservationRecord(2000, 5, "Jan", 3.25, 150, 10) + second);
+                            MoonRecord(2000, 5, "Jan", 3.25, 150, 10) + "\r\n" + second);
         QTest::mouseClick(f->Option[2], Qt::LeftButton, {}, QPoint(6, 9));   // "Obs"
         QTest::mouseClick(f->Option9[1], Qt::LeftButton, {}, QPoint(6, 9));  // GREN
         type(f, "Text65", "2000");
