@@ -74,35 +74,9 @@ void StoreAccelerations(const FlatAccel& a)
     }
 }
 
-// Sum of the twelve slots in a fixed order (four partial sums), the same on every processor clone.
-__attribute__((always_inline)) inline double Sum12(const double (&c)[kP])
-{
-    double s[4];
-    for (int l = 0; l < 4; ++l) s[l] = (c[l] + c[l + 4]) + c[l + 8];
-    return (s[0] + s[1]) + (s[2] + s[3]);
-}
-
 // ---------------------------------------------------------------------------------------------------
-// First post-Newtonian acceleration, for each receiver one loop over the source slots.
-__attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies& s, FlatAccel& a)
-{
-    const double ic2 = 1 / (Main.Vgr * Main.Vgr);
-    for (int k = 0; k < kB; ++k) {
-        const double* w = g.wR[k];
-        double cx[kP], cy[kP], cz[kP];
-        for (int i = 0; i < kP; ++i) {
-            const OtoPairIn p = OtoPairOf(s, i, k, w[i], g.gm[i], g.gm[k], ic2);
-            OtoPair(p, cx[i], cy[i], cz[i]);
-        }
-        a.x[k] = Sum12(cx);
-        a.y[k] = Sum12(cy);
-        a.z[k] = Sum12(cz);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Newton's pull (model/newton_lanes.inc) and, finite speed on, the retarded stages
-// (model/retarded_stages.inc), compiled for three processor levels, one chosen at the first stage. Where
+// Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed on,
+// the retarded stages (model/retarded_stages.inc), compiled for three processor levels, one chosen at the first stage. Where
 // the retarded formulas fuse a product into a sum, every level rounds once: with the processor's
 // multiply-add where it has one, with the library's exact fma where it has none, so every level gives the
 // same numbers.
@@ -113,6 +87,7 @@ __attribute__((target_clones("avx2", "default"))) void OtoStage(const FlatBodies
 
 struct Level {
     void (*newton)(const FlatBodies&, FlatAccel&);
+    void (*oto)(const FlatBodies&, FlatAccel&);
     void (*stage)(const FlatBodies&, int, double, FlatAccel&);
     void (*shown)(const FlatBodies&, int, double, FlatAccel&);  // with every table written
 };
@@ -121,9 +96,9 @@ const Level& AtLevel()
 {
     static const Level level = [] {
         switch (vec4::ProcessorLevel()) {
-            case 4: return Level{level4::NewtonStage, level4::RetardedStage, level4::RetardedStageShown};
-            case 3: return Level{level3::NewtonStage, level3::RetardedStage, level3::RetardedStageShown};
-            default: return Level{level1::NewtonStage, level1::RetardedStage, level1::RetardedStageShown};
+            case 4: return Level{level4::NewtonStage, level4::OtoStage, level4::RetardedStage, level4::RetardedStageShown};
+            case 3: return Level{level3::NewtonStage, level3::OtoStage, level3::RetardedStage, level3::RetardedStageShown};
+            default: return Level{level1::NewtonStage, level1::OtoStage, level1::RetardedStage, level1::RetardedStageShown};
         }
     }();
     return level;
@@ -220,13 +195,13 @@ bool StagesCountCalls() { return g.counts; }
 
 void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { AtLevel().newton(s, a); }
 
-void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { OtoStage(s, a); }
+void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { AtLevel().oto(s, a); }
 
 void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a)
 {
     switch (g.kind) {
         case Kind::Newton: AtLevel().newton(s, a); break;
-        case Kind::Oto: OtoStage(s, a); break;
+        case Kind::Oto: AtLevel().oto(s, a); break;
         case Kind::Retarded:
             // With no retardation of the positions and no law the finite speed changes nothing of the pull:
             // it is Newton's, by the same arithmetic.

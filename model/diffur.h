@@ -17,14 +17,16 @@
 // PairOn(source, receiver), dT0, Tshift, kodPgr with its coefficients and flags, N1, N2 and
 // RunSw.testText.
 //
-// Pair loops. The Newtonian pull (finite speed off) takes for each receiving body one loop over all
-// source slots; the pull of a pair that does not interact, and of a body on itself, is a select to 0 of
-// a finite number. Its sum over the sources is a fixed tree of four partial sums, so every processor
-// clone gives the same numbers. With the finite speed on, each source takes one loop over all receivers
-// (the pair tables and the values the laws carry are kept source by source), summing into the
-// receivers in the order of the sources. These retarded stages, and the law kinematics after a step, are
-// compiled for three processor levels and fuse the products of their formulas into the sums with one
-// rounding, alike on every level (model/fused_ops.inc), so they too give the same numbers everywhere.
+// Pair loops. Newton's pull (finite speed off, or on with no retardation of the positions and no law)
+// keeps the receiving bodies in the vector lanes and loops over the sources (model/newton_lanes.inc); each
+// receiver sums the sources in their order, so the finite speed ticked with DX0 and no law gives the
+// unticked run's numbers. The post-Newtonian pull takes for each receiver one loop over the source slots
+// and sums them in a fixed tree of four partial sums. With the finite speed on, each source takes one loop
+// over all receivers (the pair tables and the values the laws carry are kept source by source), summing
+// into the receivers in the order of the sources. All of them, and the law kinematics after a step, are
+// compiled for three processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); the retarded
+// stages fuse the products of their formulas into the sums with one rounding, alike on every level
+// (model/fused_ops.inc), so every level gives the same numbers.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second
