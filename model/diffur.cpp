@@ -75,11 +75,11 @@ void StoreAccelerations(const FlatAccel& a)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed on,
-// the retarded stages (model/retarded_stages.inc), compiled for three processor levels, one chosen at the first stage. Where
-// the retarded formulas fuse a product into a sum, every level rounds once: with the processor's
-// multiply-add where it has one, with the library's exact fma where it has none, so every level gives the
-// same numbers.
+// Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed
+// on, the retarded stages (model/retarded_stages.inc), compiled for three processor levels, one chosen at
+// the first stage. Where the retarded formulas fuse a product into a sum, every level rounds once: with the
+// processor's multiply-add where it has one, with the library's exact fma where it has none, so every level
+// gives the same numbers.
 
 #define ORVANE_LEVEL_BODY "model/diffur_levels.inc"
 #include "model/levels.inc"
@@ -155,6 +155,9 @@ void PrepareStages()
         const int p = m.kodPgr;
         g.law = p == 5 ? kLienard : ((p >= 2 && p <= 4) || p == 6 || p == 7 ? kScaled : kNoLaw);
     }
+    // With no retardation of the positions and no law the finite speed changes nothing of the pull: it is
+    // Newton's, by the same arithmetic (the tables of "текст теста" are still those of the finite speed).
+    if (g.kind == Kind::Retarded && g.geo == 0 && g.law == kNoLaw) g.kind = Kind::Newton;
     g.pow2 = m.PowR == 2;
     g.powE = -(m.PowR + 1) / 2;
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
@@ -202,14 +205,7 @@ void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a
     switch (g.kind) {
         case Kind::Newton: AtLevel().newton(s, a); break;
         case Kind::Oto: AtLevel().oto(s, a); break;
-        case Kind::Retarded:
-            // With no retardation of the positions and no law the finite speed changes nothing of the pull:
-            // it is Newton's, by the same arithmetic.
-            if (g.geo == 0 && g.law == kNoLaw)
-                AtLevel().newton(s, a);
-            else
-                AtLevel().stage(s, stage, trk, a);
-            break;
+        case Kind::Retarded: AtLevel().stage(s, stage, trk, a); break;
     }
 }
 

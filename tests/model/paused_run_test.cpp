@@ -189,6 +189,16 @@ class PausedRunTest : public Form2Window {
         messages_->messages.clear();
         return t;
     }
+    // The statistics window: the orbit file of experiment 1 of `plan` loaded, one point per group, and fitted.
+    void loadAndFit(const char* plan)
+    {
+        Form6& stats = openBy<Form6>(f_, "Command3");  // "К статистике"
+        type(&stats, "Text28", QLatin1String(plan));
+        type(&stats, "Text4", "1");
+        press(&stats, "Command6");  // "Загрузить данные полученные"
+        QCOMPARE(stats.kodSample, int16_t(4));
+        press(&stats, "Command9");  // "Аппроксимировать данные выборки"
+    }
     bool useDe405()
     {
         const QString jpl = de405Folder();
@@ -243,19 +253,15 @@ void PausedRunTest::stoppedRunGoesOnAsIfUninterrupted_data()
     QTest::newRow("nothing, NC0 шагов first") << Action([] {}) << QStringList() << false << true;
 
     // The sky simulator with the ephemeris "JPL2" for 29,4 March 2006, started and stopped.
-    QTest::newRow("Form16 JPL2 started and stopped") << Action([this] {
-        Form16& sky = openBy<Form16>(&startup(), "Command19");  // "ET-UT*"
-        press(&sky, "Option9(3)");  // "JPL2"
-        clickAt(5, findByName<QPushButton>(&sky, "Command4"));  // "Остановить"
-        press(&sky, "Command1");  // "Начать"
-        QVERIFY(sky.loop.clock.steps > 0);
-    }) << QStringList() << true << false;
-    QTest::newRow("Form16 JPL2, NC0 шагов first") << Action([this] {
-        Form16& sky = openBy<Form16>(&startup(), "Command19");
-        press(&sky, "Option9(3)");
-        clickAt(5, findByName<QPushButton>(&sky, "Command4"));
-        press(&sky, "Command1");
-    }) << QStringList() << true << true;
+    const Action sky = [this] {
+        Form16& f = openBy<Form16>(&startup(), "Command19");  // "ET-UT*"
+        press(&f, "Option9(3)");  // "JPL2"
+        clickAt(5, findByName<QPushButton>(&f, "Command4"));  // "Остановить"
+        press(&f, "Command1");  // "Начать"
+        QVERIFY(f.loop.clock.steps > 0);
+    };
+    QTest::newRow("Form16 JPL2 started and stopped") << sky << QStringList() << true << false;
+    QTest::newRow("Form16 JPL2, NC0 шагов first") << sky << QStringList() << true << true;
 
     // The plan on observations, opened with the reduction window: its parameters loaded from the template
     // (dated by the reduction window: 1900 to 1920) ...
@@ -289,25 +295,13 @@ void PausedRunTest::stoppedRunGoesOnAsIfUninterrupted_data()
     }) << QStringList() << false << false;
 
     // The statistics window: the stopped run's file loaded and fitted.
-    QTest::newRow("Form6 load and fit") << Action([this] {
-        Form6& stats = openBy<Form6>(f_, "Command3");  // "К статистике"
-        type(&stats, "Text28", "0");  // plan 0
-        type(&stats, "Text4", "1");   // one point per group
-        press(&stats, "Command6");    // "Загрузить данные полученные"
-        QCOMPARE(stats.kodSample, int16_t(4));
-        press(&stats, "Command9");    // "Аппроксимировать данные выборки"
-    }) << QStringList() << false << true;
+    QTest::newRow("Form6 load and fit") << Action([this] { loadAndFit("0"); }) << QStringList() << false << true;
     QTest::newRow("Form6 an earlier run's file loaded and fitted") << Action([this] {
         QFile earlier(ProgramPath(QStringLiteral("Plan1/Txt1/Orvane1Ras1.txt")));
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(EarlierRunFile());
         earlier.close();
-        Form6& stats = openBy<Form6>(f_, "Command3");
-        type(&stats, "Text28", "1");
-        type(&stats, "Text4", "1");
-        press(&stats, "Command6");
-        QCOMPARE(stats.kodSample, int16_t(4));
-        press(&stats, "Command9");
+        loadAndFit("1");
     }) << QStringList() << false << false;
 
     // The optimisation window: a plan made, its levels saved and loaded, the test criterion, the

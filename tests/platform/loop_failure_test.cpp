@@ -267,6 +267,20 @@ class LoopFailureTest : public WindowTest {
                 {"Obs/GREN11_G_100LB.txt", "Dat/Bad_dataGREN11_100.txt", "Dat/Ras_data_GREN11_100.txt"}};
     }
 
+    // The two-body bench with its initial data set, then `box` typed (and the data set again with it).
+    Loop twoBody(const QString& box, const QString& text, bool setAgain)
+    {
+        defaultSet();
+        Form25* f = fromStartup<Form25>("Command27");
+        if (!f)
+            return {};
+        press(f, "Command6");  // "Задать координаты и скорости"
+        type(f, box, text);
+        if (setAgain)
+            press(f, "Command6");
+        return {f, "Command1", "Command2", "Ошибка решения уравнений | Orvane7mm", {}, {}};
+    }
+
     // A reduction over a table with the step in days typed.
     Loop tableRun(const QString& step)
     {
@@ -377,27 +391,8 @@ class LoopFailureTest : public WindowTest {
                  type(f, "Text15", "1E+300");
                  return Loop{f, "Command5", "Command4", "Ошибка решения уравнений | Orvane7.0", {}, {}};
              }},
-            {"Form25 two-body run, step 1e300",
-             [this] {
-                 defaultSet();
-                 Form25* f = fromStartup<Form25>("Command27");
-                 if (!f)
-                     return Loop{};
-                 press(f, "Command6");
-                 type(f, "Text22", "1E+300");
-                 return Loop{f, "Command1", "Command2", "Ошибка решения уравнений | Orvane7mm", {}, {}};
-             }},
-            {"Form25 two-body run, m1 without mass",
-             [this] {
-                 defaultSet();
-                 Form25* f = fromStartup<Form25>("Command27");
-                 if (!f)
-                     return Loop{};
-                 press(f, "Command6");
-                 type(f, "Text4", "0");
-                 press(f, "Command6");
-                 return Loop{f, "Command1", "Command2", "Ошибка решения уравнений | Orvane7mm", {}, {}};
-             }},
+            {"Form25 two-body run, step 1e300", [this] { return twoBody("Text22", "1E+300", false); }},
+            {"Form25 two-body run, m1 without mass", [this] { return twoBody("Text4", "0", true); }},
         };
     }
 
