@@ -176,6 +176,7 @@ Form16::Form16()
     button(9, QStringLiteral("dLl*"), 338, 616, 40);
     button(10, QStringLiteral("dLp*"), 382, 616, 40);
     button(14, QStringLiteral("Закрыть форму"), 4, 652, 200, 30);
+    LabelWait = placed(new QLabel(this), "LabelWait", 214, 656, 686, 22);
 
     // ---- Column 2: times of the step, the grid of the stages, the eclipse picture -------------------------
     const int bx = 432;

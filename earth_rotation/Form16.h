@@ -47,6 +47,7 @@ public:
     std::array<QRadioButton*, 11> Option4{};  // tables 1..10; 0 (none), 5, 6 and 9 hidden
     std::array<QRadioButton*, 5> Option9{};   // theories 1..4; 0 (none) hidden
     std::array<QLabel*, 22> Label{};          // the labels that other code changes
+    QLabel* LabelWait = nullptr;              // what the window waits for (the office), empty otherwise
     std::array<QGroupBox*, 12> Frame{};
     PictureBox* Picture1 = nullptr;  // "ТОПО ГОР декартова сист. коорд."
     PictureBox* Picture2 = nullptr;  // "ГЕЛИО ЭКЛ декартова сист. коорд."

@@ -10,6 +10,7 @@
 
 #include "core/de405.h"
 #include "core/main_state.h"
+#include "platform/busy.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace {
 
@@ -118,6 +121,7 @@ void Form16::Option4_Click(int index)
 {
     Main.Ntab = int16_t(index);
     const bool wasOpen = !Main.NameTab.empty();
+    const std::string before = Main.NameTab;
     Option[16]->setChecked(true);
     Option[6]->setChecked(true);
     Label[16]->setText(kFromAD);
@@ -147,6 +151,7 @@ void Form16::Option4_Click(int index)
     // The workbook of the table chosen before: saved into its own file and closed, closed even when the
     // save fails (the file then stays as it was).
     if (tables_->IsOpen()) {
+        const BusyWait wait(LabelWait, S(SavingTableText(before)));
         try {
             tables_->SaveAndClose();
         } catch (const std::exception&) {
@@ -155,9 +160,11 @@ void Form16::Option4_Click(int index)
     if (!t)
         return;
     const QString path = ProgramPath(S("Tab/" + Main.NameTab + ".xls"));
+    std::optional<BusyWait> wait(std::in_place, LabelWait, S(OpeningTableText(Main.NameTab)));
     try {
         tables_->Open(path.toStdString(), NsheetTab);
     } catch (const std::exception&) {
+        wait.reset();
         tables_->Release();
         const QString text = QStringLiteral("Не найден файл\n") + path;
         Main.TxtBuf = text.toStdString();
@@ -175,6 +182,7 @@ void Form16::Option4_Click(int index)
     Main.JDepoh = Main.JD;
     Main.JDut = Main.JD;
     EvalTable();
+    wait.reset();
     Main.PrecTab = Main.Pprec;
     forms.get<Form17>().writeText5(TimeText());
     Main.kodStop = 0;
@@ -196,6 +204,7 @@ bool Form16::EvalTable()
 void Form16::CloseTables()
 {
     if (Main.TabObs == "Tab" && !Main.NameTab.empty() && tables_->IsOpen()) {
+        const BusyWait wait(LabelWait, S(SavingTableText(Main.NameTab)));
         try {
             tables_->SaveAndClose();
         } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 #include "core/regression.h"
 #include "core/run_flags.h"
 #include "core/stat_state.h"
+#include "platform/busy.h"
 #include "platform/clock.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -226,6 +228,7 @@ Form10::Form10() {
     button(11, QStringLiteral("К статистике"), c2 + 74, 484, 144);
     button(14, QStringLiteral("Закрыть форму"), c2, 512, 160);
     button(13, QStringLiteral("Выход"), c2 + 170, 512, 160);
+    LabelWait = placed(new QLabel(this), "LabelWait", c2, 546, 612, kBox);
 
     // ---- Column 3: results and the picture switches --------------------------------------------------
     const int c3 = 646;
@@ -379,7 +382,7 @@ void Form10::Form_Activate() { Main.Masht = HScroll2->value() * 1e8; }
 void Form10::CloseForm() {
     if (run.running()) Main.kodStop = 1;  // the loop ends after its epoch: its window is gone
     if (kodObsFile == 9) CloseObsFile();
-    if (!Main.NameTab.empty() && Main.TabObs == "Tab") tables_.CloseTable();
+    if (!Main.NameTab.empty() && Main.TabObs == "Tab") closeTable();
     forms.unload<Form10>();
     forms.unload<Form13>();
     forms.unload<Form21>();
@@ -757,7 +760,7 @@ void Form10::Option2_Click() {
     const OwnValuesScope own(own_);
     for (QRadioButton* o : Option9) o->setEnabled(true);
     for (QRadioButton* o : Option4) o->setEnabled(false);
-    if (Main.TabObs == "Tab" && !Main.NameTab.empty()) tables_.CloseTable();
+    if (Main.TabObs == "Tab" && !Main.NameTab.empty()) closeTable();
     Main.TabObs = "Obs";
     Main.NameTab.clear();
     Main.Ntab = 0;
@@ -770,6 +773,12 @@ void Form10::Option2_Click() {
     Check[26]->setEnabled(true);
 }
 
+// The workbook of the chosen table saved and closed, and the office let go, while the window waits.
+void Form10::closeTable() {
+    const BusyWait wait(LabelWait, S(SavingTableText(Main.NameTab)));
+    tables_.CloseTable();
+}
+
 void Form10::Option4_Click(int i) {
     const OwnValuesScope own(own_);
     auto notFound = [] {
@@ -780,7 +789,7 @@ void Form10::Option4_Click(int i) {
     if (!ParseInt32(Text[1]->text(), body)) return notFound();
     Main.Nvyb = body;
     Main.Ntab = static_cast<int16_t>(i);
-    const std::string name = TableOptionName(i);
+    const std::string name = TableOptionName(i), before = Main.NameTab;
     ChoiceClass cls = ClassifyChoice(i, name, Main.NameTab);
     if ((i == 5 || i == 6) && cls == ChoiceClass::Again) cls = ChoiceClass::Other;
 
@@ -811,17 +820,23 @@ void Form10::Option4_Click(int i) {
     Text[14]->setText(QString::number(int64_t{god0} + 30));
 
     if (cls == ChoiceClass::Again) return;
-    tables_.CloseBook();
+    if (tables_.engine().IsOpen()) {
+        const BusyWait wait(LabelWait, S(SavingTableText(before)));
+        tables_.CloseBook();
+    }
     if (cls == ChoiceClass::None) return;
+    std::optional<BusyWait> wait(std::in_place, LabelWait, S(OpeningTableText(Main.NameTab)));
     try {
         tables_.engine().Open(ProgramPath(S("Tab/" + Main.NameTab + ".xls")).toStdString(), Nsheet);
     } catch (const std::exception&) {
+        wait.reset();
         return notFound();
     }
     DmyToJD();
     Main.JDepoh = Main.JD;
     Main.JDut = Main.JD;
     tables_.EvalTable();
+    wait.reset();
     Main.PrecTab = Main.Pprec;
     if (Main.NameTab == "AlKhwarizmi" && Check[19]->isChecked()) Main.PrecTab -= Main.Prec100 * 15 / 100 / 3600;
     Main.kodStop = 0;

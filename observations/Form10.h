@@ -61,6 +61,7 @@ public:
     QScrollBar* HScroll1 = nullptr;
     QScrollBar* HScroll2 = nullptr;  // map scale
     QLabel* Label4 = nullptr;        // "масштаб"
+    QLabel* LabelWait = nullptr;     // what the window waits for (the office), empty otherwise
 
     // The run state: settings, sums of the current epoch, histogram and report files.
     ReductionRun run;
@@ -116,6 +117,7 @@ private:
     void VScroll1_Change();
     void HScroll1_Change();
     void CloseForm();
+    void closeTable();
     bool StartAllowed() const;
     void RunLoop();
 

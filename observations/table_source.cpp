@@ -143,6 +143,12 @@ ChoiceClass ClassifyChoice(int i, const std::string& code, const std::string& he
     return held == code ? ChoiceClass::Again : ChoiceClass::Other;
 }
 
+std::string OpeningTableText(const std::string& name) {
+    return "Открывается таблица " + name + " (первый запуск офиса занимает несколько секунд)...";
+}
+
+std::string SavingTableText(const std::string& name) { return "Сохраняется таблица " + name + "..."; }
+
 bool TableHasBody(const std::string& name, int32_t body) {
     const TableMap* m = MapOf(name);
     return m && CellsOf(*m, body);

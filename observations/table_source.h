@@ -58,6 +58,11 @@ enum class ChoiceClass { Again, None, First, Other };
 // The class of choosing option i (0 none) while `held` names the table (or observatory) chosen before.
 ChoiceClass ClassifyChoice(int i, const std::string& code, const std::string& held);
 
+// What a window says while it waits for the office: the workbook of table `name` opened (the first one
+// starts the office, which takes seconds) or saved and closed.
+std::string OpeningTableText(const std::string& name);
+std::string SavingTableText(const std::string& name);
+
 // Whether the table of that name has cells for body n (its longitude is read).
 bool TableHasBody(const std::string& name, int32_t body);
 

@@ -39,8 +39,14 @@ MsgAnswer MsgBox(const QString& text, const QString& title, MsgButtons buttons)
     }
     int result = 0;
     {
+        // A box shown during a wait (platform/busy.h) answers to the usual cursor.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
         NestedLoopGuard guard;
         result = box.exec();
+        if (waiting)
+            QApplication::restoreOverrideCursor();
     }
     if (buttons == MsgButtons::YesNo)
         return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;

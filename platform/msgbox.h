@@ -4,6 +4,7 @@
 //   if (MsgBox(text, "Orvane7m", MsgButtons::YesNo) == MsgAnswer::Yes) ...
 // The box is application-modal (QMessageBox::exec) and counts as a nested event loop for the window
 // registry (no window is deleted while it is open, platform/forms.h).
+// Shown during a wait (platform/busy.h), it has the usual cursor, not the busy one.
 //
 // Tests: setMsgAnswerer installs a function that is called instead of showing a box; it gets the text,
 // the title and the buttons and returns the answer, so no test ever blocks on a dialog (tests/support has

@@ -16,6 +16,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "tests/support/office_waits.h"
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -68,8 +70,12 @@ public:
     std::map<std::pair<int, std::string>, double> written;
     std::map<std::pair<int, std::string>, TableCell> fixed;
 
+    std::function<void(const char* operation)> during;  // called inside Open and SaveAndClose
+
     void Open(const std::string& p, int sheets) override
     {
+        if (during)
+            during("open");
         QFile f(QString::fromStdString(p));
         if (!f.open(QIODevice::ReadOnly))
             throw TableEngineError("no workbook");
@@ -102,6 +108,8 @@ public:
     }
     void SaveAndClose() override
     {
+        if (during)
+            during("save");
         ++saves;
         open = false;
     }
@@ -197,6 +205,7 @@ private slots:
 
     void modeSwitches();
     void everyTableChoice();
+    void officeWaitsShow();
     void tableModeStep();
     void failedChoicesAndEvaluations();
     void reportsOfAShortRun();
@@ -425,6 +434,25 @@ void Form16TablesTest::everyTableChoice()
     command(14);
     QCOMPARE(book_.saves, before + 1);
     QVERIFY(!book_.open);
+}
+
+// While the window waits for the office (a table's workbook opened, the first opening starting the office,
+// or saved) the busy cursor shows, and the window's wait line says what it waits for; both go after.
+void Form16TablesTest::officeWaitsShow()
+{
+    QLabel* line = findByName<QLabel>(f_, QStringLiteral("LabelWait"));
+    QVERIFY(line && line->isVisible() && line->text().isEmpty());
+    QStringList seen;
+    book_.during = [&](const char* operation) { seen << WaitShown(operation, line); };
+    click(option(QStringLiteral("Option1")));
+    click(option4(10));  // Wing
+    QCOMPARE(line->text(), QString());
+    QVERIFY(!QApplication::overrideCursor());
+    click(option4(4));   // Almagest: Wing saved first
+    command(14);         // "Закрыть форму": Almagest saved
+    QCOMPARE(seen, TableChoiceWaits(QStringLiteral("Wing"), QStringLiteral("Almagest")));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(texts().isEmpty());
 }
 
 void Form16TablesTest::tableModeStep()

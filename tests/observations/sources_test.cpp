@@ -15,6 +15,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "tests/support/office_waits.h"
 #include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
 
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -40,7 +42,9 @@ public:
     int opens = 0, saves = 0, releases = 0, writes = 0, reads = 0;
     std::string path;
     int sheets = 0;
+    std::function<void(const char* operation)> during;  // called inside Open and SaveAndClose
     void Open(const std::string& p, int n) override {
+        if (during) during("open");
         ++opens;
         path = p;
         sheets = n;
@@ -55,6 +59,7 @@ public:
         return it != cells.end() ? it->second : TableCell{TableCell::Kind::Number, 10, ""};
     }
     void SaveAndClose() override {
+        if (during) during("save");
         ++saves;
         open = false;
     }
@@ -104,6 +109,7 @@ private slots:
     void perturbationTablesFilledByTheLoad();
     void perturbationWindows();
     void tableChoices();
+    void officeWaitsShow();
     void observatoryRunEndToEnd();
     void observatoryRefusals();
     void refusedChoiceKeepsTheChoiceBefore();
@@ -324,6 +330,23 @@ void SourcesTest::tableChoices() {
     closeForm10();
     QCOMPARE(sheet.saves, saves + 2);
     QCOMPARE(sheet.releases, 2);
+}
+
+// While the window waits for the office (a table's workbook opened, the first opening starting the office,
+// or saved) the busy cursor shows, and the window's wait line says what it waits for; both go after.
+void SourcesTest::officeWaitsShow() {
+    StandInSheet sheet;
+    QStringList seen;
+    QLabel* line = findByName<QLabel>(f_, "LabelWait");
+    QVERIFY(line && line->isVisible() && line->text().isEmpty());
+    sheet.during = [&](const char* operation) { seen << WaitShown(operation, line); };
+    f_->setTableEngine(&sheet);
+    click("Option4(10)");  // Wing
+    click("Option4(4)");   // Almagest: Wing saved first
+    closeForm10();         // "Закрыть форму": Almagest saved
+    QCOMPARE(seen, TableChoiceWaits(QStringLiteral("Wing"), QStringLiteral("Almagest")));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(messages_->messages.empty());
 }
 
 void SourcesTest::observatoryRunEndToEnd() {
