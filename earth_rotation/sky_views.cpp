@@ -199,30 +199,39 @@ void SkyViews::DrawHelioMarks(int i)
 {
     PictureBox* p = helio_;
     const double ms = Main.Masht;
-    if (!on(sw_.trajectories)) {
-        disc(p, Main.Xsled[i] / ms, Main.Ysled[i] / ms, 0.2, kErase);
-        disc(p, Main.Xsled[i] / ms, Main.Zsled[i] / ms + 11, 0.2, kErase);
-    }
     Main.Xsled[i] = Main.X[i];
     Main.Ysled[i] = Main.Y[i];
     Main.Zsled[i] = Main.Z[i];
     const QColor c = bodyColour(i);
-    disc(p, Main.X[i] / ms, Main.Y[i] / ms, 0.2, c);
-    disc(p, Main.X[i] / ms, Main.Z[i] / ms + 11, 0.2, c);
+    moving(p, i, [&] {
+        disc(p, Main.X[i] / ms, Main.Y[i] / ms, 0.2, c);
+        disc(p, Main.X[i] / ms, Main.Z[i] / ms + 11, 0.2, c);
+    });
+}
+
+// A body's marks: with "траектории" ticked drawn into the picture for good, else as the moving mark n of
+// the picture, which takes the place of the body's last marks and lets what lies under them show again.
+void SkyViews::moving(PictureBox* p, int n, const std::function<void()>& draw)
+{
+    if (on(sw_.trajectories))
+        draw();
+    else
+        p->Mark(n, draw);
 }
 
 void SkyViews::DrawHelioLines(int i)
 {
     PictureBox* p = helio_;
     const double ms = Main.Masht;
-    p->Line(v_.XsledG[3], v_.YsledG[3], v_.XsledG[i], v_.YsledG[i], kErase);
-    p->Line(v_.XsledG[3], v_.ZsledG[3] + 11, v_.XsledG[i], v_.ZsledG[i] + 11, kErase);
     v_.XsledG[i] = Main.X[i] / ms;
     v_.YsledG[i] = Main.Y[i] / ms;
     v_.ZsledG[i] = Main.Z[i] / ms;
     const QColor c = bodyColour(i);
-    p->Line(Main.X[3] / ms, Main.Y[3] / ms, Main.X[i] / ms, Main.Y[i] / ms, c);
-    p->Line(Main.X[3] / ms, Main.Z[3] / ms + 11, Main.X[i] / ms, Main.Z[i] / ms + 11, c);
+    // The lines from the Earth move on with the bodies: they are marks of their own, above the bodies'.
+    p->Mark(kLineMarks + i, [&] {
+        p->Line(Main.X[3] / ms, Main.Y[3] / ms, Main.X[i] / ms, Main.Y[i] / ms, c);
+        p->Line(Main.X[3] / ms, Main.Z[3] / ms + 11, Main.X[i] / ms, Main.Z[i] / ms + 11, c);
+    });
 }
 
 // ---- the horizon picture --------------------------------------------------------------------------------
@@ -235,15 +244,10 @@ void SkyViews::DrawTopoMarks(int nvyb)
     disc(p, 0, -6, 1, kObserver);
     auto mark = [&](int i, double r, const QColor& c) {
         Main.Nobj = int16_t(i);
-        if (!on(sw_.trajectories)) {
-            disc(p, YsledT[i] / ms, ZsledT[i] / ms + 6, r, kErase);
-            disc(p, YsledT[i] / ms, XsledT[i] / ms - 6, r, kErase);
-        }
-        XsledT[i] = Main.X[i];
-        YsledT[i] = Main.Y[i];
-        ZsledT[i] = Main.Z[i];
-        disc(p, Main.Y[i] / ms, Main.Z[i] / ms + 6, r, c);
-        disc(p, Main.Y[i] / ms, Main.X[i] / ms - 6, r, c);
+        moving(p, i, [&] {
+            disc(p, Main.Y[i] / ms, Main.Z[i] / ms + 6, r, c);
+            disc(p, Main.Y[i] / ms, Main.X[i] / ms - 6, r, c);
+        });
     };
     mark(0, 0.5, kSun);
     mark(nvyb, 0.2, kBody);
@@ -283,9 +287,7 @@ void SkyViews::DrawEquatorLine(int c)
 void SkyViews::DrawSunSky()
 {
     Main.Nobj = 0;
-    if (!on(sw_.trajectories))
-        disc(chart_, v_.AzimT0[0] / 30, v_.HgtT0[0] / 30, 0.5, kErase);
-    disc(chart_, v_.AzimT[0] / 30, v_.HgtT[0] / 30, 0.5, kSun);
+    moving(chart_, 0, [&] { disc(chart_, v_.AzimT[0] / 30, v_.HgtT[0] / 30, 0.5, kSun); });
     // The equator through the Sun's limb belongs to the solar picture; in lunar mode the Moon's disc is
     // the centre and DrawShadowSky draws it.
     if (on(sw_.lunar))
@@ -301,9 +303,7 @@ void SkyViews::DrawSunSky()
 void SkyViews::DrawBodySky(int nvyb)
 {
     Main.Nobj = int16_t(nvyb);
-    if (!on(sw_.trajectories))
-        disc(chart_, v_.AzimT0[nvyb] / 30, v_.HgtT0[nvyb] / 30, 0.2, kErase);
-    disc(chart_, v_.AzimT[nvyb] / 30, v_.HgtT[nvyb] / 30, 0.2, kBody);
+    moving(chart_, nvyb, [&] { disc(chart_, v_.AzimT[nvyb] / 30, v_.HgtT[nvyb] / 30, 0.2, kBody); });
     if (on(sw_.lunar))
         return;
     const bool equ = on(sw_.equatorial);

@@ -6,8 +6,11 @@
 //   Picture4  azimuth-altitude chart, one unit 30 degrees (azimuth from the south through the west)
 //   Picture3  offsets in degrees from the eclipse disc's centre (the Sun, or the Moon in lunar mode), in
 //             horizontal ("ГОР") or equatorial ("ЭКВ") offsets, one grid step MdR degrees
-// Each drawing routine erases the mark it drew last (in white) and draws the new one; the pictures keep
-// their drawing until an initialiser clears them. The values drawn come from the stepping loop (SkyView,
+// A body's marks in Picture2, Picture1 and Picture4 move on a layer above the picture (PictureBox::Mark): the
+// new marks take the place of the last ones and the grid and texts under those show again; with
+// "траектории" ticked they are drawn into the picture for good and stay as the body's trace. Picture3 draws
+// its discs into the picture and lays its grid over them again at each step. The pictures keep their
+// drawing until an initialiser clears them. The values drawn come from the stepping loop (SkyView,
 // earth_rotation/sky_chain.h); the positions X, Y, Z of the bodies are the shared ones (Main), as the loop
 // leaves them before each call.
 
@@ -15,6 +18,8 @@
 
 #include <QFont>
 #include <QImage>
+
+#include <functional>
 
 class PictureBox;
 class QAbstractButton;
@@ -59,11 +64,10 @@ public:
     double OffsetX(bool equatorial, bool previous, int c, int o);
     double OffsetY(bool equatorial, bool previous, int c, int o);
 
-    // Last drawn marks of Picture1, metres (the line ends of Picture2 are the loop's SkyView::XsledG ..).
-    std::array<double, 12> XsledT{}, YsledT{}, ZsledT{};
-
 private:
     bool on(QAbstractButton* b) const;
+    void moving(PictureBox* p, int n, const std::function<void()>& draw);
+    static constexpr int kLineMarks = 100;  // mark numbers of Picture2's lines from the Earth: 100 + body
     void DrawEquatorLine(int c);
 
     SkyView& v_;

@@ -904,32 +904,25 @@ void Form1::ShowCheckOutput()
     const double s = M.Masht;
     const double rc = (c.Ncentr == 13 ? M.Diam[3] / 2 : M.Rsol) / s;  // the Earth in the Earth–Moon check
     const double rb = 0.06;
-    const QColor black = RGB(0, 0, 0);
-    if (!Check1->isChecked()) {
-        Picture1->Circle(c.drawnC[0] / s, c.drawnC[1] / s, rc, black, black);
-        Picture1->Circle(c.drawnC[0] / s, c.drawnC[2] / s + 11, rc, black, black);
-        Picture1->Circle(c.drawnB[0] / s, c.drawnB[1] / s, rb, black, black);
-        Picture1->Circle(c.drawnB[0] / s, c.drawnB[2] / s + 11, rb, black, black);
-    }
-    if (Check7->isChecked())
-        DrawCentreCross(c.drawnCentre[0] / s, c.drawnCentre[1] / s, black);
-    for (int k = 0; k < 3; ++k) {
-        c.drawnC[k] = c.Yint[1 + k];
-        c.drawnB[k] = c.Yint[4 + k];
-        c.drawnCentre[k] = c.centre[k];
-    }
     auto colour = [&M](int body, double z) {
         const double bright = z < 0 ? 0.5 : 1.0;
         return RGB(int(CInt(M.ColR[body] * bright)), int(CInt(M.ColG[body] * bright)), int(CInt(M.ColB[body] * bright)));
     };
-    const QColor cc = colour(0, c.Yint[3]);
-    Picture1->Circle(c.Yint[1] / s, c.Yint[2] / s, rc, cc, cc);
-    Picture1->Circle(c.Yint[1] / s, c.Yint[3] / s + 11, rc, cc, cc);
-    const QColor cb = colour(c.Nvyb, c.Yint[6]);
-    Picture1->Circle(c.Yint[4] / s, c.Yint[5] / s, rb, cb, cb);
-    Picture1->Circle(c.Yint[4] / s, c.Yint[6] / s + 11, rb, cb, cb);
+    // The two bodies move as marks of the picture (PictureBox::Mark) that let the grid under their last
+    // places show again; with "траектории" they are drawn into the picture and stay.
+    const QColor cc = colour(0, c.Yint[3]), cb = colour(c.Nvyb, c.Yint[6]);
+    const auto bodies = [&] {
+        Picture1->Circle(c.Yint[1] / s, c.Yint[2] / s, rc, cc, cc);
+        Picture1->Circle(c.Yint[1] / s, c.Yint[3] / s + 11, rc, cc, cc);
+        Picture1->Circle(c.Yint[4] / s, c.Yint[5] / s, rb, cb, cb);
+        Picture1->Circle(c.Yint[4] / s, c.Yint[6] / s + 11, rb, cb, cb);
+    };
+    if (Check1->isChecked())
+        bodies();
+    else
+        Picture1->Mark(0, bodies);
     if (Check7->isChecked())
-        DrawCentreCross(c.centre[0] / s, c.centre[1] / s, RGB(0, 0, 250));
+        Picture1->Mark(1, [&] { DrawCentreCross(c.centre[0] / s, c.centre[1] / s, RGB(0, 0, 250)); });
 
     if (Option3->isChecked()) {
         const std::pair<int, int> columns[2] = {{0, 1}, {c.Nvyb, 4}};

@@ -48,12 +48,8 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
     for (int k = 1; k <= 12; ++k)
         if (!isFinite(y[k]))
             return false;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         c.centre[k] = (c.mb * y[4 + k] + c.mc * y[1 + k]) / mSum;
-        c.drawnC[k] = y[1 + k];
-        c.drawnB[k] = y[4 + k];
-        c.drawnCentre[k] = c.centre[k];
-    }
 
     double dx = 0, dy = 0, dz = 0;
     c.Relative(dx, dy, dz);

@@ -58,9 +58,8 @@ public:
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     double Tmod = 0, Trk = 0, Tperih = 0;
 
-    // Centre of mass of the pair at the start or at the last output (drawn there), and the points last drawn.
+    // Centre of mass of the pair at the start or at the last output (drawn there).
     std::array<double, 3> centre{};
-    std::array<double, 3> drawnC{}, drawnB{}, drawnCentre{};
 
     // Measurement state.
     double L = 0;         // current ecliptic longitude of b seen from the origin

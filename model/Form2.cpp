@@ -690,16 +690,6 @@ int Form2::setUpAndRun()
         ~Release() { form->setRunning(false); }
     } release{this};
 
-    // The markers of the previous run are erased where it left them, about its centre.
-    const int32_t oldCentre = (Main.Ncentr >= 0 && Main.Ncentr <= 15) ? Main.Ncentr : 15;
-    std::array<double, 11> oldX{}, oldY{}, oldZ{};
-    const double cX = Main.X[oldCentre], cY = Main.Y[oldCentre], cZ = Main.Z[oldCentre];
-    for (int b = 0; b <= 10; ++b) {
-        oldX[b] = Main.X[b];
-        oldY[b] = Main.Y[b];
-        oldZ[b] = Main.Z[b];
-    }
-
     g_runReady = false;
     DropRunState();
     if (!StartRun(s))
@@ -708,11 +698,9 @@ int Form2::setUpAndRun()
     showStart();
     if (Main.NumPlan > 0)
         DrawOrbitView();
-    for (int b = 0; b <= Main.Nobj_max && b <= 10; ++b) {
-        Picture1->Circle((oldX[b] - cX) / Main.Masht, (oldY[b] - cY) / Main.Masht, 0.06, Qt::black);
-        Picture1->Circle((oldX[b] - cX) / Main.Masht, (oldZ[b] - cZ) / Main.Masht + 11, 0.06, Qt::black);
-        Picture2->Circle(oldX[b] / Main.Masht2, oldY[b] / Main.Masht2, 0.04, Qt::black);
-    }
+    // The moving marks of the previous run go; what they covered shows again.
+    Picture1->EraseMarks();
+    Picture2->EraseMarks();
 
     BuildRunState(s);
     g_runHistory = Main.kodDX == 3;
@@ -1076,21 +1064,15 @@ bool Form2::outputInterval()
     return !isUnloaded();
 }
 
-// "Анимация": the bodies move in both pictures; without "Траектории " their last marks are painted over.
+// "Анимация": the bodies move in both pictures. Without "Траектории " each body is a moving mark of the
+// pictures (PictureBox::Mark), whose new place takes the place of the last one and lets the grid under it
+// show again; with it the marks are drawn into the pictures for good and form the traces.
 void Form2::animate()
 {
     PictureBox& p1 = *Picture1;
     PictureBox& p2 = *Picture2;
     const int last = Main.Nobj_max < 10 ? Main.Nobj_max : 10;
-    if (!Check1->isChecked()) {
-        for (int b = 0; b <= last; ++b) {
-            const double x = Main.Xsled[b] / Main.Masht;
-            p1.Circle(x, Main.Ysled[b] / Main.Masht, 0.06, Qt::black, Qt::black);
-            p1.Circle(x, Main.Zsled[b] / Main.Masht + 11, 0.06, Qt::black, Qt::black);
-            p2.Circle((Main.Xsled[b] - Main.Xsled[0]) / Main.Masht2, (Main.Ysled[b] - Main.Ysled[0]) / Main.Masht2,
-                      0.05, Qt::black, Qt::black);
-        }
-    }
+    const bool traces = Check1->isChecked();
     for (int b = 0; b <= last; ++b) {
         if (Main.ObjOn[b] == 0)
             Main.X[b] = Main.Y[b] = Main.Z[b] = Main.VX[b] = Main.VY[b] = Main.VZ[b] = 0;
@@ -1100,9 +1082,20 @@ void Form2::animate()
         Main.kBright = Main.Z[b] < 0 ? 0.5f : 1.0f;
         const QColor c = RGB(int(CInt(Main.ColR[b] * Main.kBright)), int(CInt(Main.ColG[b] * Main.kBright)),
                              int(CInt(Main.ColB[b] * Main.kBright)));
-        p1.Circle(Main.X[b] / Main.Masht, Main.Y[b] / Main.Masht, 0.06, c, c);
-        p1.Circle(Main.X[b] / Main.Masht, Main.Z[b] / Main.Masht + 11, 0.06, c, c);
-        p2.Circle((Main.X[b] - Main.X[0]) / Main.Masht2, (Main.Y[b] - Main.Y[0]) / Main.Masht2, 0.05, c, c);
+        const auto orbit = [&] {
+            p1.Circle(Main.X[b] / Main.Masht, Main.Y[b] / Main.Masht, 0.06, c, c);
+            p1.Circle(Main.X[b] / Main.Masht, Main.Z[b] / Main.Masht + 11, 0.06, c, c);
+        };
+        const auto map = [&] {
+            p2.Circle((Main.X[b] - Main.X[0]) / Main.Masht2, (Main.Y[b] - Main.Y[0]) / Main.Masht2, 0.05, c, c);
+        };
+        if (traces) {
+            orbit();
+            map();
+        } else {
+            p1.Mark(b, orbit);
+            p2.Mark(b, map);
+        }
     }
 }
 

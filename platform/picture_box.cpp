@@ -28,6 +28,12 @@ void PictureBox::setPictureSize(int width, int height)
         p.drawImage(0, 0, image_);
     }
     image_ = next;
+    if (!markLayer_.isNull()) {
+        markLayer_ = QImage();
+        for (MarkDrawing& mark : marks_)
+            mark.area &= image_.rect();
+        redrawMarks(image_.rect());
+    }
     setFixedSize(width, height);
     if (pixelScale_)
         ScalePixels();
@@ -102,6 +108,13 @@ void PictureBox::Line(double x1, double y1, double x2, double y2)
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c)
 {
+    if (marking_) {
+        const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
+        marking_->shapes.push_back({true, a, b, c, std::nullopt, DrawWidth, QRectF(a, b).normalized()});
+        CurrentX = x2;
+        CurrentY = y2;
+        return;
+    }
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth, Qt::SolidLine, Qt::SquareCap));
     const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
@@ -147,7 +160,14 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
         record_.push_back({PictureRecordItem::Kind::Circle, x, y, r, QString(), c});
     const double radius = std::fabs(r * image_.width() / width_);
     const QPointF centre = pixelCentre(toPixel(x, y));
-    if (!stampCircle(centre, radius, c, fill)) {
+    if (marking_) {
+        marking_->shapes.push_back({false, centre, QPointF(radius, 0), c, fill, DrawWidth,
+                                    QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius)});
+        CurrentX = x;
+        CurrentY = y;
+        return;
+    }
+    if (!stampCircle(image_, image_.rect(), centre, radius, c, fill, DrawWidth)) {
         QPainter painter(&image_);
         painter.setPen(QPen(c, DrawWidth));
         painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
@@ -161,16 +181,17 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
 // A circle of at most kStampRadius pixels in opaque colours is drawn once about a pixel centre of a
 // small picture of its own and then copied pixel by pixel: the same circle has the same pixels wherever
 // it lies (and costs a few copies instead of a painter's work). False when the circle is not such one.
-bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill)
+bool PictureBox::stampCircle(QImage& target, const QRect& clip, const QPointF& centre, double radius, const QColor& c,
+                             const std::optional<QColor>& fill, int width)
 {
     constexpr double kStampRadius = 16;
     constexpr double kFar = 1e6;  // a centre beyond this many pixels is left to the painter's clipping
     const QRgb pen = c.rgba(), inside = fill ? fill->rgba() : 0;
-    if (!(radius <= kStampRadius) || DrawWidth > 4 || qAlpha(pen) != 255 || (fill && qAlpha(inside) != 255) ||
+    if (!(radius <= kStampRadius) || width > 4 || qAlpha(pen) != 255 || (fill && qAlpha(inside) != 255) ||
         !(std::fabs(centre.x()) < kFar && std::fabs(centre.y()) < kFar))
         return false;
     auto same = [&](const Stamp& s) {
-        return s.radius == radius && s.width == DrawWidth && s.pen == pen && s.filled == fill.has_value() &&
+        return s.radius == radius && s.width == width && s.pen == pen && s.filled == fill.has_value() &&
                s.fill == inside;
     };
     auto it = std::find_if(stamps_.begin(), stamps_.end(), same);
@@ -183,17 +204,17 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
         constexpr std::size_t kStamps = 256;
         if (stamps_.size() >= kStamps)
             stamps_.clear();
-        const int half = int(std::ceil(radius)) + DrawWidth + 2;
+        const int half = int(std::ceil(radius)) + width + 2;
         QImage shape(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
         shape.fill(Qt::transparent);
         {
             QPainter painter(&shape);
-            painter.setPen(QPen(c, DrawWidth));
+            painter.setPen(QPen(c, width));
             painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
             painter.drawEllipse(QPointF(half + 0.5, half + 0.5), radius, radius);
         }
         // The painted pixels as runs along the rows.
-        Stamp stamp{radius, DrawWidth, pen, inside, fill.has_value(), {}, {}};
+        Stamp stamp{radius, width, pen, inside, fill.has_value(), {}, {}};
         for (int j = 0; j < shape.height(); ++j)
             for (int i = 0; i < shape.width(); ++i) {
                 const QRgb p = shape.pixel(i, j);
@@ -211,13 +232,13 @@ bool PictureBox::stampCircle(const QPointF& centre, double radius, const QColor&
         it = stamps_.end() - 1;
     }
     const int cx = int(std::floor(centre.x())), cy = int(std::floor(centre.y()));
-    const int w = image_.width(), h = image_.height();
-    QRgb* const bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QRect r = clip & target.rect();
+    QRgb* const bits = reinterpret_cast<QRgb*>(target.bits());
+    const qsizetype stride = target.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const Stamp::Run& run : it->runs) {
         const int py = cy + run.dy;
-        const int from = std::max(cx + run.dx, 0), to = std::min(cx + run.dx + run.length, w);
-        if (py < 0 || py >= h || from >= to)
+        const int from = std::max(cx + run.dx, r.left()), to = std::min(cx + run.dx + run.length, r.right() + 1);
+        if (py < r.top() || py > r.bottom() || from >= to)
             continue;
         std::copy_n(it->colours.data() + run.colour + (from - cx - run.dx), to - from, bits + py * stride + from);
     }
@@ -339,6 +360,8 @@ void PictureBox::Cls()
 {
     image_.fill(BackColor);
     record_.clear();
+    marks_.clear();
+    markLayer_ = QImage();
     CurrentX = 0;
     CurrentY = 0;
     drawn();
@@ -355,7 +378,7 @@ QColor PictureBox::Point(double x, double y) const
 
 bool PictureBox::SavePicture(const QString& path) const
 {
-    return image_.save(path, "BMP");
+    return shownImage().save(path, "BMP");
 }
 
 void PictureBox::setPicture(const QImage& picture)
@@ -426,8 +449,108 @@ void PictureBox::showDrawing()
 void PictureBox::paintEvent(QPaintEvent* e)
 {
     QPainter painter(this);
-    for (const QRect& r : e->region())
+    for (const QRect& r : e->region()) {
         painter.drawImage(r.topLeft(), image_, r);
+        if (!markLayer_.isNull())
+            painter.drawImage(r.topLeft(), markLayer_, r);
+    }
+}
+
+// ---- moving marks -----------------------------------------------------------------------------------------
+
+void PictureBox::Mark(int n, const std::function<void()>& draw)
+{
+    if (marking_)
+        return;  // a mark is drawn by itself, not inside another
+    auto it = std::find_if(marks_.begin(), marks_.end(), [n](const MarkDrawing& m) { return m.n == n; });
+    if (it == marks_.end()) {
+        marks_.push_back({n, {}, QRect()});
+        it = marks_.end() - 1;
+    }
+    const QRect old = it->area;
+    it->shapes.clear();
+    marking_ = &*it;
+    draw();
+    marking_ = nullptr;
+    QRectF covered;
+    int widest = 1;
+    for (const MarkShape& shape : it->shapes) {
+        covered |= shape.area;
+        widest = std::max(widest, shape.width);
+    }
+    const int m = widest + 2;
+    it->area = covered.toAlignedRect().adjusted(-m, -m, m, m) & image_.rect();
+    redrawMarks(old | it->area);
+}
+
+void PictureBox::EraseMark(int n)
+{
+    const auto it = std::find_if(marks_.begin(), marks_.end(), [n](const MarkDrawing& m) { return m.n == n; });
+    if (it == marks_.end())
+        return;
+    const QRect old = it->area;
+    marks_.erase(it);
+    redrawMarks(old);
+}
+
+void PictureBox::EraseMarks()
+{
+    QRect old;
+    for (const MarkDrawing& mark : marks_)
+        old |= mark.area;
+    marks_.clear();
+    redrawMarks(old);
+}
+
+// The layer of the marks drawn anew inside `area`, and shown.
+void PictureBox::redrawMarks(const QRect& area)
+{
+    const QRect clip = area & image_.rect();
+    if (clip.isEmpty())
+        return;
+    if (markLayer_.size() != image_.size()) {
+        markLayer_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+        markLayer_.fill(Qt::transparent);
+    }
+    {
+        QPainter clear(&markLayer_);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(clip, Qt::transparent);
+    }
+    for (const MarkDrawing& mark : marks_)
+        if (mark.area.intersects(clip))
+            for (const MarkShape& shape : mark.shapes)
+                drawShape(markLayer_, clip, shape);
+    drawn(QRectF(clip));
+}
+
+void PictureBox::drawShape(QImage& target, const QRect& clip, const MarkShape& s)
+{
+    if (!s.line && stampCircle(target, clip, s.a, s.b.x(), s.pen, s.fill, s.width))
+        return;
+    QPainter painter(&target);
+    painter.setClipRect(clip);
+    if (s.line) {
+        painter.setPen(QPen(s.pen, s.width, Qt::SolidLine, Qt::SquareCap));
+        if (s.a == s.b)
+            painter.drawPoint(s.a);
+        else
+            painter.drawLine(s.a, s.b);
+    } else {
+        painter.setPen(QPen(s.pen, s.width));
+        painter.setBrush(s.fill ? QBrush(*s.fill) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(s.a, s.b.x(), s.b.x());
+    }
+}
+
+QImage PictureBox::shownImage() const
+{
+    QImage shown = image_.copy();
+    if (!markLayer_.isNull()) {
+        QPainter painter(&shown);
+        painter.drawImage(0, 0, markLayer_);
+    }
+    return shown;
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e)

@@ -36,7 +36,8 @@
 //                                    as positive numbers of units of the current scale
 //   Cls()                            fills the picture with BackColor; CurrentX = CurrentY = 0
 //   Point(x, y)                      the colour of the pixel under (x, y); an invalid QColor outside
-//   SavePicture(path)                the whole image as a Windows bitmap (BMP); false on failure
+//   SavePicture(path)                the whole picture as it is shown (with its marks, below) as a
+//                                    Windows bitmap (BMP); false on failure
 //   setPicture(image)                draws a stored picture at the top left (pictures that show images)
 // Omitted colours are ForeColor. DrawWidth is the pen width in pixels (1 by default). The default colours:
 // ForeColor black, BackColor white.
@@ -44,6 +45,15 @@
 // Repainting on demand, for drawing that goes on faster than anyone can watch it: after holdRepaint(true)
 // every drawing call still goes into the picture at once, but the widget is repainted only by
 // showDrawing() (when something was drawn since it was last shown) and by holdRepaint(false).
+//
+// Moving marks (a body that moves across a picture): Mark(n, draw) runs `draw`, whose Circle and Line calls
+// then draw mark n on a layer above the picture instead of into it, in place of what mark n showed before:
+// what the picture holds under the old mark shows again, since the picture itself is never touched by a
+// mark. Marks are drawn with the same pixels as the picture's own circles and lines, in the order of their
+// first drawing, later marks over earlier ones. EraseMark(n) takes mark n away, EraseMarks() and Cls() every
+// mark.
+// image() and Point() are the picture without its marks; shownImage() is what the box shows.
+//   p->Mark(3, [&] { p->Circle(x, y, 0.2, c, c); });   // mark 3 moves to (x, y)
 //
 // Mouse: onMouseDown(Button, X, Y) is called on a press, Button 1 left, 2 right, 4 middle, X and Y in the
 // current scale.
@@ -106,6 +116,11 @@ public:
     bool SavePicture(const QString& path) const;
     void setPicture(const QImage& picture);
 
+    void Mark(int n, const std::function<void()>& draw);
+    void EraseMark(int n);
+    void EraseMarks();
+    QImage shownImage() const;
+
     double CurrentX = 0;
     double CurrentY = 0;
     QColor ForeColor = Qt::black;
@@ -137,7 +152,25 @@ private:
     void printText(const QString& text, bool newLine);
     void drawn();
     void drawn(const QRectF& area);
-    bool stampCircle(const QPointF& centre, double radius, const QColor& c, const std::optional<QColor>& fill);
+    bool stampCircle(QImage& target, const QRect& clip, const QPointF& centre, double radius, const QColor& c,
+                     const std::optional<QColor>& fill, int width);
+
+    // One circle or line of a mark, in pixels, with the pen width it was drawn with.
+    struct MarkShape {
+        bool line;
+        QPointF a, b;  // the circle's centre (a) and radius (b.x()); the line's ends
+        QColor pen;
+        std::optional<QColor> fill;
+        int width;
+        QRectF area;
+    };
+    struct MarkDrawing {
+        int n;
+        std::vector<MarkShape> shapes;
+        QRect area;  // the pixels it covers
+    };
+    void drawShape(QImage& target, const QRect& clip, const MarkShape& s);
+    void redrawMarks(const QRect& area);
 
     // The pixels of a small circle about the pixel (0, 0): runs of pixels along the rows, their colours
     // one after the other.
@@ -162,4 +195,7 @@ private:
     static constexpr int kTiles = 16;      // the picture as kTiles x kTiles tiles
     std::bitset<kTiles * kTiles> unshown_;  // tiles drawn on while the repaint was held, not yet shown
     std::vector<Stamp> stamps_;
+    std::vector<MarkDrawing> marks_;
+    MarkDrawing* marking_ = nullptr;  // the mark that Mark() is drawing
+    QImage markLayer_;                // the marks over a transparent ground, as large as the picture
 };

@@ -157,9 +157,6 @@ void Form14::Command1_Click()
     MdAlfa_ = MdAlfa;
     MdR_ = MdR;
     step_ = step;
-    // The previous points start at the reference points: C1, C2, Q, and the deferent on the +x axis.
-    prevX_ = {model_.C1x, model_.C2x, model_.Qx, a};
-    prevY_ = {0, 0, 0, 0};
     model_.W = W / 365.25;
     t_ = 0;
     started_ = true;
@@ -266,30 +263,9 @@ void Form14::CompareDraw()
     PictureBox& p = *Picture1;
     const double k = 1 / Mx_;
     const EllipseCompare& m = model_;
-    const QColor white = RGB(255, 255, 255), black = RGB(0, 0, 0), red = RGB(255, 0, 0), blue = RGB(0, 0, 255),
-                 green = RGB(0, 220, 0);
+    const QColor black = RGB(0, 0, 0), red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 220, 0);
     const double ea = m.epicycle * k, a = m.a * k, c2 = m.C2x * k, q = m.Qx * k;
 
-    // The moving elements of the previous pass, painted over.
-    const double p1x = prevX_[0] * k, p1y = prevY_[0] * k, p2x = prevX_[1] * k, p2y = prevY_[1] * k;
-    const double p4x = prevX_[2] * k, p4y = prevY_[2] * k, p3x = prevX_[3] * k, p3y = prevY_[3] * k;
-    p.Circle(p1x, p1y, kSmall, white);
-    p.Circle(p2x, p2y, kSmall, white);
-    p.Line(0, 0, p1x, p1y, white);
-    p.Line(0, 0, p2x, p2y, white);
-    if (!m.equant) {
-        p.Circle(p3x, p3y, ea, white);
-        p.Line(0, 0, 2 * p3x, 2 * p3y, white);
-        p.Circle(p3x, p3y, kSmall, white);
-        p.Line(p3x, p3y, p3x + ea, p3y, white);
-        p.Line(c2, 0, 2 * p2x - c2, 2 * p2y, white);
-    } else {
-        p.Line(q, 0, 2 * p4x - q, 2 * p4y, white);
-        p.Circle(p4x, p4y, kSmall, white);
-    }
-
-    prevX_ = {m.P1x, m.P2x, m.P4x, m.P3x};
-    prevY_ = {m.P1y, m.P2y, m.P4y, m.P3y};
     const double P1x = m.P1x * k, P1y = m.P1y * k, P2x = m.P2x * k, P2y = m.P2y * k;
     const double P3x = m.P3x * k, P3y = m.P3y * k, P4x = m.P4x * k, P4y = m.P4y * k;
 
@@ -301,34 +277,39 @@ void Form14::CompareDraw()
         p.ForeColor = Qt::black;
     };
 
-    // The deferent.
+    // The deferent, the ellipse, the eccentric (or the equant) with their texts, drawn into the picture.
     p.Circle(0, 0, a, black);
     text(-9, 10, black, QStringLiteral("деферент (эклиптика)"));
-    // The ellipse.
     text(0.5, 10, red, QStringLiteral("эллипс "));
     p.Ellipse(m.C1x * k, 0, a, m.a != 0 ? m.b / m.a : 1, red);
-    p.Line(0, 0, P1x, P1y, red);
-    p.Circle(P1x, P1y, kSmall, red);
-    // The eccentric.
     p.Circle(c2, 0, a, blue);
     p.Line(c2, 10, c2, -10, blue);
-    p.Line(0, 0, P2x, P2y, blue);
-    p.Circle(P2x, P2y, kSmall, blue);
     if (!m.equant) {
         text(7, 10, blue, QStringLiteral("эксцентр"));
-        p.Circle(P3x, P3y, ea, black);
-        p.Line(0, 0, 2 * P3x, 2 * P3y, black);
-        p.Line(P3x, P3y, P3x + ea, P3y, black);
-        p.Circle(P3x, P3y, kSmall, black);
-        p.Line(c2, 0, 2 * P2x - c2, 2 * P2y, blue);
     } else {
         text(7, 10, green, QStringLiteral("эквант"));
         text(0.5, 9, blue, QStringLiteral("эксцентр"));
         p.Circle(q, 0, a, green);
         p.Line(q, 10, q, -10, green);
-        p.Line(q, 0, 2 * P4x - q, 2 * P4y, green);
-        p.Circle(P4x, P4y, kSmall, green);
     }
+    // The points that move and their lines: a mark of the picture (PictureBox::Mark), which takes the place
+    // of the last pass's and lets the grid and the curves under those show again.
+    p.Mark(0, [&] {
+        p.Line(0, 0, P1x, P1y, red);
+        p.Circle(P1x, P1y, kSmall, red);
+        p.Line(0, 0, P2x, P2y, blue);
+        p.Circle(P2x, P2y, kSmall, blue);
+        if (!m.equant) {
+            p.Circle(P3x, P3y, ea, black);
+            p.Line(0, 0, 2 * P3x, 2 * P3y, black);
+            p.Line(P3x, P3y, P3x + ea, P3y, black);
+            p.Circle(P3x, P3y, kSmall, black);
+            p.Line(c2, 0, 2 * P2x - c2, 2 * P2y, blue);
+        } else {
+            p.Line(q, 0, 2 * P4x - q, 2 * P4y, green);
+            p.Circle(P4x, P4y, kSmall, green);
+        }
+    });
 }
 
 void Form14::DrawGrid14()

@@ -77,6 +77,4 @@ private:
     double Mx_ = 0, MT_ = 0, MdAlfa_ = 0, MdR_ = 0;  // picture and plot scales
     double DifAlfa_ = 0;       // lambda1 - lambda2, rad
     double DifR_ = 0;          // r1 - r2, thousand km
-    // The moving points of the previous pass (0 P1, 1 P2, 2 P4, 3 P3), thousand km.
-    std::array<double, 4> prevX_{}, prevY_{};
 };

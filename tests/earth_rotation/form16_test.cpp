@@ -116,6 +116,7 @@ private slots:
     void scaleBar();
     void sunMarks();
     void helioLinesErasedWithTrajectories();
+    void movingMarksLeaveTheGridAndItsTexts();
     void eclipsePictureScaleAndGrid();
     void pictureTextsShowWhole();
     void offsetsOfTheEclipsePicture_data();
@@ -531,7 +532,7 @@ void Form16Test::sunMarks()
     QVERIFY(alt > 10 && alt < 60);
     const QPoint first = chart->toPixel(az / 30, alt / 30).toPoint();
     const QColor sun(240, 240, 0);
-    QCOMPARE(chart->image().pixelColor(first), sun);
+    QCOMPARE(chart->grab().toImage().pixelColor(first), sun);
     // The Sun's disc at the centre of the eclipse picture, the observer in the horizon picture.
     PictureBox* sky = control<PictureBox>("Picture3");
     QCOMPARE(sky->image().pixelColor(sky->toPixel(0.1, 0.1).toPoint()), sun);
@@ -544,13 +545,14 @@ void Form16Test::sunMarks()
     click("Command6");
     const QPoint second = chart->toPixel(f_->loop.view.AzimT[0] / 30, f_->loop.view.HgtT[0] / 30).toPoint();
     QVERIFY((second - first).manhattanLength() > 20);
-    QCOMPARE(chart->image().pixelColor(second), sun);
-    QCOMPARE(chart->image().pixelColor(first), QColor(Qt::white));
+    QCOMPARE(chart->grab().toImage().pixelColor(second), sun);
+    QCOMPARE(chart->grab().toImage().pixelColor(first), chart->image().pixelColor(first));  // the chart as drawn
+    QVERIFY(chart->image().pixelColor(first) != sun);
 
     // With "траектории" the marks stay.
     tick("Check2", true);
     click("Command6");
-    QCOMPARE(chart->image().pixelColor(second), sun);
+    QCOMPARE(chart->grab().toImage().pixelColor(second), sun);
     QVERIFY(messages_->messages.empty());
 }
 
@@ -568,12 +570,54 @@ void Form16Test::helioLinesErasedWithTrajectories()
     const SkyView& v = f_->loop.view;
     const QPoint oldMiddle = helio->toPixel(v.XsledG[3] / 2, v.YsledG[3] / 2).toPoint();
     const QColor sun(Main.ColR[0], Main.ColG[0], Main.ColB[0]);
-    QCOMPARE(helio->image().pixelColor(oldMiddle), sun);
+    QCOMPARE(helio->grab().toImage().pixelColor(oldMiddle), sun);
     click("Command6");
     const QPoint newMiddle = helio->toPixel(v.XsledG[3] / 2, v.YsledG[3] / 2).toPoint();
     QVERIFY((newMiddle - oldMiddle).manhattanLength() > 6);
-    QCOMPARE(helio->image().pixelColor(newMiddle), sun);
-    QCOMPARE(helio->image().pixelColor(oldMiddle), QColor(Qt::white));
+    QCOMPARE(helio->grab().toImage().pixelColor(newMiddle), sun);
+    QCOMPARE(helio->grab().toImage().pixelColor(oldMiddle), helio->image().pixelColor(oldMiddle));
+    QVERIFY(helio->image().pixelColor(oldMiddle) != sun);
+    QVERIFY(messages_->messages.empty());
+}
+
+// The bodies move over the heliocentric picture, the horizon picture and the chart without wiping what
+// lies under them ("горизонт", "вид на юг", the chart's grid and its "-30"): after any number of steps
+// those pictures hold exactly what their initialisers drew, and what the boxes show is that with the
+// bodies' marks over it at their last places only. With "траектории" the marks stay in the picture.
+void Form16Test::movingMarksLeaveTheGridAndItsTexts()
+{
+    click(indexed("Option9", 4));
+    tick("Check1", true);  // "Start+Stop": one step at a time
+    set("Text1", "4");
+    set("Text26", "0,05");
+    click("Command1");
+    click("Command8");  // the pictures as their initialisers draw them
+    const char* const names[] = {"Picture2", "Picture1", "Picture4"};
+    std::vector<QImage> drawn;
+    for (const char* name : names)
+        drawn.push_back(control<PictureBox>(name)->image());
+    for (int step = 0; step < 6; ++step)
+        click("Command6");
+    PictureBox* chart = control<PictureBox>("Picture4");
+    const QPoint sunAt = chart->toPixel(f_->loop.view.AzimT[0] / 30, f_->loop.view.HgtT[0] / 30).toPoint();
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        PictureBox* p = control<PictureBox>(names[k]);
+        QVERIFY2(p->image() == drawn[k], names[k]);
+        // The rendered box: the picture, and the marks of the last step over it.
+        const QImage shown = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int changed = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                changed += shown.pixel(x, y) != drawn[k].pixel(x, y);
+        QVERIFY2(changed > 0 && changed < shown.width() * shown.height() / 20, qPrintable(QString::number(changed)));
+    }
+    QCOMPARE(chart->grab().toImage().pixelColor(sunAt), QColor(240, 240, 0));
+    // Traces: the marks go into the pictures.
+    tick("Check2", true);
+    click("Command6");
+    QVERIFY(chart->image() != drawn[2]);
+    const QPoint traceAt = chart->toPixel(f_->loop.view.AzimT[0] / 30, f_->loop.view.HgtT[0] / 30).toPoint();
+    QCOMPARE(chart->image().pixelColor(traceAt), QColor(240, 240, 0));
     QVERIFY(messages_->messages.empty());
 }
 

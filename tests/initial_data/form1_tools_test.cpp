@@ -99,8 +99,13 @@ void Form1ToolsTest::orbitCheckOfMercury()
             control<QPushButton>("Command5")->click();
     });
     watch.start();
+    PictureBox* picture = control<PictureBox>("Picture1");
+    const QImage drawn = picture->image();
     click("Command13");
     watch.stop();
+    // The two bodies moved as marks over the picture, which keeps what it showed before the check.
+    QVERIFY(picture->image() == drawn);
+    QVERIFY(picture->shownImage() != drawn);
     QCOMPARE(perihelia, 2);
     QVERIFY(refusedWhileRunning);
     QVERIFY(control<QPushButton>("Command13")->isEnabled());

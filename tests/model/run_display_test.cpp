@@ -37,6 +37,7 @@ private slots:
     void testTextChangesOnlyWhatIsShown();
     void stoppedRunShowsItsLastInterval();
     void notRepaintedAtEveryInterval();
+    void movingBodiesLeaveTheGrid();
 };
 
 // Weber's law with the stored-history retardation, the energy recorded at every output interval (100
@@ -137,6 +138,36 @@ void RunDisplayTest::notRepaintedAtEveryInterval()
     QVERIFY2(during <= 2000 / 20, qPrintable(QString::number(during)));
     QTRY_VERIFY(counter.paints > during);  // the final state is shown
     QCOMPARE(text("Text1"), NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
+}
+
+
+// "Анимация" without "Траектории ": the bodies move over the orbit view without wiping the grid under them;
+// the picture holds what was drawn before the run, the box shows it with the bodies' last marks over it.
+// With "Траектории " the marks stay in the picture.
+void RunDisplayTest::movingBodiesLeaveTheGrid()
+{
+    QVERIFY(control<QCheckBox>("Check3")->isChecked());
+    QVERIFY(!control<QCheckBox>("Check1")->isChecked());
+    setText("Text37", "10");
+    stopAt(1);
+    click("Command1");  // a first run leaves its marks
+    const QImage orbit = f_->Picture1->image();
+    stopAt(200);
+    click("Command1");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QVERIFY(messages_->messages.empty());
+    QVERIFY(f_->Picture1->image() == orbit);
+    const QImage shown = f_->Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int marked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            marked += shown.pixel(x, y) != orbit.pixel(x, y);
+    QVERIFY2(marked > 0 && marked < 2000, qPrintable(QString::number(marked)));
+
+    tick("Check1", true);
+    stopAt(20);
+    click("Command1");
+    QVERIFY(f_->Picture1->image() != orbit);
 }
 
 QTEST_MAIN(RunDisplayTest)

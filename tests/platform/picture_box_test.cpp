@@ -21,6 +21,7 @@ private slots:
     void mouseDownInUserUnits();
     void smallCirclesLookTheSameEverywhere();
     void heldRepaintWaitsForShowDrawing();
+    void movingMarksLeaveThePictureWhole();
 };
 
 // Arcs run counter-clockwise on the screen from the start to the end angle (through 0 when the end is
@@ -282,6 +283,59 @@ void PictureBoxTest::heldRepaintWaitsForShowDrawing()
     QCOMPARE(counter.paints, 1);
     pic.PSet(5, 5, RGB(1, 2, 3));  // not held: repainted as drawn
     QTRY_COMPARE(counter.paints, 2);
+}
+
+// A moving mark lies on a layer above the picture: moving or erasing it shows the grid and the text it
+// covered, as they were drawn; marks over one another keep their own pixels; the pixels of a mark are
+// those of the same circle drawn into the picture.
+void PictureBoxTest::movingMarksLeaveThePictureWhole()
+{
+    PictureBox pic(nullptr, 200, 120);
+    pic.Scale(-10, 6, 10, -6);
+    auto drawPicture = [](PictureBox& p) {
+        for (int x = -10; x <= 10; x += 2)
+            p.Line(x, -6, x, 6, RGB(200, 200, 200));
+        p.CurrentX = -3;
+        p.CurrentY = 1;
+        p.Print(QStringLiteral("горизонт"));
+    };
+    drawPicture(pic);
+    const QImage bare = pic.shownImage();
+    const QColor body(0, 200, 0), sun(240, 240, 0);
+
+    // The same disc drawn into a second picture: the mark's pixels.
+    PictureBox ref(nullptr, 200, 120);
+    ref.Scale(-10, 6, 10, -6);
+    drawPicture(ref);
+    ref.Circle(-2, 0.7, 0.6, body, body);
+    ref.Circle(-1.5, 0.5, 0.4, sun, sun);
+
+    pic.Mark(1, [&] { pic.Circle(-2, 0.7, 0.6, body, body); });
+    pic.Mark(2, [&] { pic.Circle(-1.5, 0.5, 0.4, sun, sun); });
+    QCOMPARE(pic.shownImage(), ref.image());
+    QCOMPARE(pic.image(), bare);  // the picture itself untouched
+    // What the widget paints is what shownImage() gives.
+    QCOMPARE(pic.grab().toImage().convertToFormat(QImage::Format_RGB32), ref.image());
+
+    // Mark 1 moves away: the grid and the text come back under it; mark 2 stays whole above.
+    pic.Mark(1, [&] { pic.Circle(7, -4, 0.6, body, body); });
+    PictureBox moved(nullptr, 200, 120);
+    moved.Scale(-10, 6, 10, -6);
+    drawPicture(moved);
+    moved.Circle(7, -4, 0.6, body, body);
+    moved.Circle(-1.5, 0.5, 0.4, sun, sun);
+    QCOMPARE(pic.shownImage(), moved.image());
+
+    // Erased, every mark; a new picture (Cls) has none.
+    pic.EraseMarks();
+    QCOMPARE(pic.shownImage(), bare);
+    pic.Mark(3, [&] { pic.Line(-10, -6, 10, 6, body); });
+    QVERIFY(pic.shownImage() != bare);
+    pic.EraseMark(3);
+    QCOMPARE(pic.shownImage(), bare);
+    pic.Mark(3, [&] { pic.Line(-10, -6, 10, 6, body); });
+    pic.Cls();
+    QCOMPARE(pic.shownImage(), pic.image());
 }
 
 QTEST_MAIN(PictureBoxTest)

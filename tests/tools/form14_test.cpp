@@ -180,11 +180,25 @@ void Form14Test::runControls()
     startAtZero("0,1");
     f_->Command6->click();
     QCOMPARE(number(f_->Text17), 0.1);
+    // The moving points and their lines are marks over the picture: passes move them without cutting the
+    // grid and the curves (no pixel of them turns white).
+    PictureBox* picture = control<PictureBox>("Picture1");
+    const QImage drawn = picture->image();
+    QVERIFY(picture->shownImage() != drawn);
+    const auto cut = [&] {
+        int n = 0;
+        const QImage now = picture->image();
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                n += drawn.pixel(x, y) != qRgb(255, 255, 255) && now.pixel(x, y) == qRgb(255, 255, 255);
+        return n;
+    };
     f_->Text10->setText("2");  // a step typed during a run is read at the end of the next pass
     f_->Command6->click();
     QCOMPARE(number(f_->Text17), 0.2);
     f_->Command6->click();
     QCOMPARE(number(f_->Text17), 2.2);
+    QCOMPARE(cut(), 0);
 
     int passesBeforeStop = 0;
     std::function<void()> stopLater = [&] {
