@@ -1,16 +1,65 @@
 #include "platform/text_boxes.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QValidator>
 #include <QWidget>
 
+#include <charconv>
 
 namespace {
 
+// The room QLineEdit gives its text: the contents of its frame less a margin of 2 pixels at either side,
+// the line centred in their height.
+constexpr int kTextMarginX = 2;
+
+QStyleOptionFrame frameOption(const QLineEdit* box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (box->isReadOnly())
+        opt.state |= QStyle::State_ReadOnly;
+    opt.features = QStyleOptionFrame::None;
+    return opt;
+}
+
+QRect textArea(const QLineEdit* box, QRect* contents = nullptr)
+{
+    const QStyleOptionFrame opt = frameOption(box);
+    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box) - box->textMargins();
+    if (contents)
+        *contents = r;
+    const QFontMetrics fm(box->font());
+    const int h = std::max(fm.boundingRect(box->text()).height(), fm.height());
+    return {r.x() + kTextMarginX, r.y() + (r.height() - h + 1) / 2, r.width() - 2 * kTextMarginX, h};
+}
+
+QString shortened(const QLineEdit* box)
+{
+    if (box->hasFocus() || box->text().isEmpty())
+        return {};
+    const QFontMetrics fm(box->font());
+    const int room = textArea(box).width() - 1;  // the last pixel is the text cursor's
+    const QString shown =
+        ShortNumberText(box->text(), [&](const QString& s) { return fm.horizontalAdvance(s) <= room; });
+    return shown == box->text() ? QString() : shown;
+}
+
 // The validator runs inside every change of the box's text, before any textChanged handler sees it. A
 // change the program makes leaves the box unmodified (isModified() is false); a change the user makes
-// (typing, pasting, deleting) marks it modified.
+// (typing, pasting, deleting) marks it modified. As the box's event filter it paints a shortened number over
+// the whole one and gives the whole one as the tool tip.
 class BoxGuard final : public QValidator {
 public:
     explicit BoxGuard(QLineEdit* box) : QValidator(box), box_(box), shown_(box->text()) {}
@@ -31,10 +80,51 @@ public:
         return Acceptable;
     }
 
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_)
+            return false;
+        if (e->type() == QEvent::Paint) {
+            const QString shown = shortened(box_);
+            if (shown.isEmpty())
+                return false;
+            box_->event(e);  // the frame and background as the box paints them
+            QRect contents;
+            const QRect line = textArea(box_, &contents);
+            const QStyleOptionFrame opt = frameOption(box_);
+            QPainter p(box_);
+            p.setClipRect(contents);
+            p.fillRect(QRect(contents.left(), line.top(), contents.width(), line.height()), opt.palette.base());
+            p.setFont(box_->font());
+            p.setPen(opt.palette.text().color());
+            p.drawText(QPointF(line.x(), line.y() + QFontMetricsF(box_->font()).ascent()), shown);
+            return true;
+        }
+        if (e->type() == QEvent::ToolTip && box_->toolTip().isEmpty()) {
+            if (shortened(box_).isEmpty())
+                return false;
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), box_->text(), box_);
+            return true;
+        }
+        return false;
+    }
+
 private:
     QLineEdit* box_;
     mutable QString shown_;  // the text the box shows, given back when a non-finite number is refused
 };
+
+// The text of v with the decimal comma and an upper-case exponent: `format` fixed or scientific with
+// `precision` digits after the point.
+QString numberText(double v, std::chars_format format, int precision)
+{
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+    QString s = QString::fromLatin1(buf, int(res.ptr - buf));
+    s.replace(u'.', u',');
+    s.replace(u'e', u'E');
+    return s;
+}
 
 }  // namespace
 
@@ -45,7 +135,9 @@ void GuardTextBoxes(QWidget* window)
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         if (dynamic_cast<const BoxGuard*>(box->validator()))
             continue;
-        box->setValidator(new BoxGuard(box));
+        auto* guard = new BoxGuard(box);
+        box->setValidator(guard);
+        box->installEventFilter(guard);
         box->setCursorPosition(0);
         // Writing the same text again changes nothing but moves the cursor to the end.
         QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
@@ -60,4 +152,37 @@ bool IsNonFiniteText(const QString& text)
     static const QRegularExpression number(QStringLiteral("(^|[^A-Za-z])(inf|nan)($|[^A-Za-z])"),
                                            QRegularExpression::CaseInsensitiveOption);
     return number.match(text).hasMatch();
+}
+
+QString ShortNumberText(const QString& text, const std::function<bool(const QString&)>& fits)
+{
+    double v = 0;
+    if (fits(text) || !ParseNumber(text, v) || v == 0)
+        return text;
+    const QString t = text.trimmed();
+    const qsizetype comma = t.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    const bool exponent = t.contains(u'E', Qt::CaseInsensitive);
+    // Fewer decimals, down to the fewest that keep four significant digits.
+    if (!exponent && comma >= 0) {
+        for (int d = int(t.size() - comma - 1) - 1; d >= 0; --d) {
+            const QString s = numberText(v, std::chars_format::fixed, d);
+            const qsizetype first = s.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+            if (first < 0 || s.size() - first - (s.indexOf(u',') > first ? 1 : 0) < 4)
+                break;
+            if (fits(s))
+                return s;
+        }
+    }
+    for (int p = 14; p > 0; --p) {
+        const QString s = numberText(v, std::chars_format::scientific, p);
+        if (fits(s))
+            return s;
+    }
+    return numberText(v, std::chars_format::scientific, 0);
+}
+
+QString ShownBoxText(const QLineEdit* box)
+{
+    const QString s = shortened(box);
+    return s.isEmpty() ? box->text() : s;
 }

@@ -1,23 +1,31 @@
 #pragma once
-// Text boxes of the windows: a text the program writes is shown from its first character, and a number that
-// is not finite (an infinity, NaN) never reaches a box.
+// Text boxes of the windows: a text the program writes is shown from its first character, a number too long
+// for its box shows its sign, leading digits and exponent, and a number that is not finite (an infinity,
+// NaN) never reaches a box.
 //
 // GuardTextBoxes(window): the window registry (platform/forms.h) calls it for every window it loads, after
 // the constructor and before Form_Load, so it takes every QLineEdit of every window:
 //   - Text the program writes (setText, also the same text again, and the texts set in the constructor)
-//     leaves the cursor before the first character, so a number longer than its box shows its sign and
-//     leading digits ("-2,41917597065822E-13", not "597065822E-13"). What the user types, and where the user
-//     puts the cursor, behave as usual: a box the user has edited keeps its cursor until the program writes
-//     into it again.
+//     leaves the cursor before the first character, so a text longer than its box shows its start. What
+//     the user types, and where the user puts the cursor, behave as usual: a box the user has edited keeps
+//     its cursor until the program writes into it again.
+//   - A number longer than its box is painted shortened (ShortNumberText) while the box has no keyboard
+//     focus: "-1,06865905014075E-13" in a box with room for eleven characters shows "-1,0687E-13", not
+//     "-1,06865905014" (which reads as another number). The box still holds the whole text (text(), what
+//     the windows and files read), shows it whole once it is given the focus, and gives it as its tool tip.
 //   - A text the program writes that holds "inf" or "nan" (the text of a number that is not finite) is
 //     refused: the box keeps the text it had, and ReportNonFinite is called.
-//   The guard is the box's QValidator (it accepts every text); a window must not set a validator of its own.
+//   The guard is the box's QValidator (it accepts every text) and event filter; a window must not set a
+//   validator of its own.
 //   (ReportNonFinite: platform/numbers.h.)
 
 #include "platform/numbers.h"
 
 #include <QString>
 
+#include <functional>
+
+class QLineEdit;
 class QWidget;
 
 void GuardTextBoxes(QWidget* window);
@@ -25,3 +33,12 @@ void GuardTextBoxes(QWidget* window);
 // Whether a text holds the text of a number that is not finite ("inf", "-inf", "nan", "-nan").
 bool IsNonFiniteText(const QString& text);
 
+// The shortest change of a number's text that `fits`: the text itself when it fits or is no number (as
+// ParseNumber reads one); else the number rounded to fewer decimals while that still shows four significant
+// digits ("123456,789012345" -> "123456,789"), else in exponent form with as many digits of its mantissa as
+// fit ("-1,0687E-13"), at least one ("-1E-13").
+QString ShortNumberText(const QString& text, const std::function<bool(const QString&)>& fits);
+
+// What a guarded box paints now: its text, or the shortened number while it has no focus and its number
+// does not fit.
+QString ShownBoxText(const QLineEdit* box);

@@ -6,7 +6,10 @@
 #include "platform/text_boxes.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -43,6 +46,7 @@ private slots:
     void programTextShowsItsStart();
     void typingBehavesAsUsual();
     void nonFiniteNumbersAreRefused();
+    void shortNumberTexts();
 };
 
 void TextBoxesTest::programTextShowsItsStart()
@@ -59,23 +63,39 @@ void TextBoxesTest::programTextShowsItsStart()
     box->setText(NumTextQ(-2.41917597065822e-13));
     QCOMPARE(box->cursorPosition(), 0);
 
-    // What the box paints starts with the sign: the first character is where an empty box would show it.
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // A number too long for its box shows its sign, leading digits and exponent: the box paints what a box
+    // holding the short text paints, holds the whole text and gives it as its tool tip.
+    QVERIFY(QTest::qWaitForWindowActive(&f));
     box->clearFocus();  // no text cursor in the picture
-    const QImage shown = box->grab().toImage();
+    const QString full = box->text();
     QLineEdit reference(&f);
-    reference.setGeometry(box->geometry().translated(0, 26));
     reference.show();
-    reference.setText(QStringLiteral("-2,4"));
-    reference.setCursorPosition(0);
-    const QImage start = reference.grab().toImage();
-    QCOMPARE(shown.size(), start.size());
-    // The left half of the painted box matches a box showing "-2,4" from its start.
-    bool same = true;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width() / 3; ++x)
-            same = same && shown.pixel(x, y) == start.pixel(x, y);
-    QVERIFY(same);
+    for (const int width : {50, 90, 120, 190}) {
+        box->setGeometry(10, 10, width, 22);
+        reference.setGeometry(10, 34, width, 22);
+        const QString shown = ShownBoxText(box);
+        QCOMPARE(box->text(), full);
+        if (width == 190) {
+            QCOMPARE(shown, full);  // room for it all
+            continue;
+        }
+        QVERIFY2(shown.startsWith(QStringLiteral("-2")) && shown.endsWith(QStringLiteral("E-13")), qPrintable(shown));
+        double v = 0;
+        QVERIFY(ParseNumber(shown, v));
+        QVERIFY2(std::fabs(v / -2.41917597065822e-13 - 1) < 0.25, qPrintable(shown));
+        reference.setText(shown);
+        reference.setCursorPosition(0);
+        QCOMPARE(box->grab().toImage(), reference.grab().toImage());
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &tip);
+        QCOMPARE(QToolTip::text(), full);
+        QToolTip::hideText();
+    }
+    // With the focus the box shows its text as it is, for editing.
+    box->setFocus();
+    QCOMPARE(ShownBoxText(box), full);
+    box->clearFocus();
+    box->setGeometry(10, 10, 50, 22);
 
     // A write into a box the user has edited shows the start as well.
     box->end(false);
@@ -145,6 +165,35 @@ void TextBoxesTest::nonFiniteNumbersAreRefused()
     f.Text1->setText(QStringLiteral("Info nano"));
     QCOMPARE(f.Text1->text(), QStringLiteral("Info nano"));
     QVERIFY(recorder.reports.empty());
+}
+
+// The shortened text of a number for a box with room for a number of characters: the fewest decimals that
+// keep four significant digits, else the exponent form with as much of its mantissa as fits.
+void TextBoxesTest::shortNumberTexts()
+{
+    struct Case {
+        const char* text;
+        int room;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"-1,06865905014075E-13", 11, "-1,0687E-13"},
+        {"-1,06865905014075E-13", 21, "-1,06865905014075E-13"},  // fits
+        {"-1,06865905014075E-13", 3, "-1E-13"},                  // the least there is
+        {"1,5E+20", 5, "2E+20"},
+        {"123456,789012345", 10, "123456,789"},
+        {"-0,99999999", 6, "-1,000"},
+        {"0,000123456789012", 9, "0,0001235"},
+        {"0,000123456789012", 8, "1,23E-04"},
+        {"123456789012345", 10, "1,2346E+14"},
+        {"Text9", 2, "Text9"},   // no number
+        {"0,000000000", 3, "0,000000000"},  // zero: nothing to keep
+    };
+    for (const Case& c : cases) {
+        const QString shown =
+            ShortNumberText(QString::fromUtf8(c.text), [&c](const QString& s) { return s.size() <= c.room; });
+        QVERIFY2(shown == QString::fromUtf8(c.shown), qPrintable(QString::fromUtf8(c.text) + " -> " + shown));
+    }
 }
 
 QTEST_MAIN(TextBoxesTest)

@@ -8,6 +8,7 @@
 #include "core/stat_state.h"
 #include "experiments/Form18.h"
 #include "gravity_benches/Form25.h"
+#include "gravity_benches/Form7.h"
 #include "initial_data/Form1.h"
 #include "initial_data/Form4.h"
 #include "model/Form2.h"
@@ -26,7 +27,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -56,6 +59,43 @@ int checkStartsShown(QWidget* window)
     return wide;
 }
 
+// Every visible box of the window that holds a number in exponent form too long for it shows its sign,
+// leading digits and exponent, within its room, and still holds the whole number; the box paints that text.
+// Returns how many such boxes there are.
+int checkExponentsShown(QWidget* window)
+{
+    int shortened = 0;
+    for (QLineEdit* b : window->findChildren<QLineEdit*>()) {
+        double v = 0;
+        const qsizetype e = b->text().indexOf(u'E');
+        if (!b->isVisibleTo(window) || b->hasFocus() || e < 0 || !ParseNumber(b->text(), v))
+            continue;
+        const QString shown = ShownBoxText(b);
+        const QString where = window->objectName() + '.' + b->objectName() + " = " + b->text() + " shows " + shown;
+        double w = 0;
+        if (!shown.endsWith(b->text().mid(e)) || !shown.startsWith(b->text().left(2)) || !ParseNumber(shown, w) ||
+            std::fabs(w - v) > 0.5 * std::fabs(v) ||
+            b->fontMetrics().horizontalAdvance(shown) > b->contentsRect().width()) {
+            QTest::qFail(qPrintable(where), __FILE__, __LINE__);
+            return -1;
+        }
+        if (shown == b->text())
+            continue;
+        ++shortened;
+        // What the box paints is the short text (a box of the same size showing it paints the same).
+        QLineEdit same(window);
+        same.setGeometry(b->geometry());
+        same.setFont(b->font());
+        same.setText(shown);
+        same.setCursorPosition(0);
+        if (b->grab().toImage() != same.grab().toImage()) {
+            QTest::qFail(qPrintable(where + " paints something else"), __FILE__, __LINE__);
+            return -1;
+        }
+    }
+    return shortened;
+}
+
 }  // namespace
 
 class WindowBoxesTest : public WindowTest {
@@ -77,7 +117,8 @@ private slots:
     void failedTwoBodyRunKeepsItsNumbers();
 };
 
-// A short model run, the optimum of a plan and a two-body run: the boxes they fill show their first character.
+// A short model run, the optimum of a plan, a two-body run and the pair test: the boxes they fill show their
+// first character, and their numbers in exponent form their exponent.
 void WindowBoxesTest::numbersShowTheirStart()
 {
     Form1& f1 = forms.get<Form1>();
@@ -112,6 +153,21 @@ void WindowBoxesTest::numbersShowTheirStart()
     QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
     QVERIFY(f25.run().Tmod > 0);
     QVERIFY(checkStartsShown(&f25) >= 0);
+    QVERIFY(checkExponentsShown(&f25) >= 0);
+
+    // The pair test of the model's two first bodies, two iterations with traces and the pressure.
+    findByName<QAbstractButton>(&f2, "Command7")->click();  // "Тест гравитации*"
+    Form7& f7 = forms.get<Form7>();
+    f7.Check4->setChecked(true);
+    f7.Check5->setChecked(true);
+    f7.Command1->click();
+    f7.Command3->click();
+    f7.Command3->click();
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    QVERIFY(checkStartsShown(&f7) >= 0);
+    QVERIFY(checkExponentsShown(&f7) > 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{&f1, &f2, &f18})
+        QVERIFY(checkExponentsShown(w) >= 0);
 }
 
 void WindowBoxesTest::overflowingInputIsRefused_data()
