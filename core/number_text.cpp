@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 std::string NumText(double x) {
     if (x == 0) return "0";  // also negative zero
@@ -20,4 +22,43 @@ double CutDec(double x, int decimals) {
     return std::trunc(x * scale) / scale;
 }
 
-std::string CutText(double x, int decimals) { return NumText(CutDec(x, decimals)); }
+namespace {
+
+// x in its 12-digit scientific form, "-d.dddddddddde-XX" (a computed value within rounding error of a
+// round number is taken as that number); the exponent of its leading digit.
+std::string scientific12(double x, int& exponent) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 11);
+    std::string s(buf, res.ptr);
+    exponent = std::atoi(s.c_str() + s.find('e') + 1);
+    return s;
+}
+
+}  // namespace
+
+bool ShowsFewDigits(double x, int decimals) {
+    if (x == 0 || !std::isfinite(x)) return false;
+    int exponent = 0;
+    scientific12(x, exponent);
+    return exponent < 3 - decimals;
+}
+
+double CutSignificant(double x, int digits) {
+    if (x == 0 || !std::isfinite(x) || digits >= 12) return x;
+    int exponent = 0;
+    std::string s = scientific12(x, exponent);
+    const std::size_t point = s.find('.'), e = s.find('e');
+    // The leading digit and digits - 1 after the point, then the exponent.
+    s = s.substr(0, point + std::size_t(digits > 1 ? digits : 0)) + s.substr(e);
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+double ShownCut(double x, int decimals, double cut) {
+    return ShowsFewDigits(x, decimals) ? CutSignificant(x, 4) : cut;
+}
+
+double ShownCut(double x, int decimals) { return ShownCut(x, decimals, CutDec(x, decimals)); }
+
+std::string CutText(double x, int decimals) { return NumText(ShownCut(x, decimals)); }

@@ -192,3 +192,81 @@ void OptSolve3() { OptSolveN(3); }
 void OptSolve4() { OptSolveN(4); }
 void OptSolve5() { OptSolveN(5); }
 void OptSolve6() { OptSolveN(6); }
+
+StationaryPoint ClassifyStationary() {
+    StationaryPoint r;
+    const int k = Stat.Nf;
+    if (k < 2 || k > 6) return r;
+    r.count = k;
+    // H (1-based) and its eigenvalues by cyclic Jacobi rotations.
+    double h[7][7] = {};
+    for (int i = 1; i <= k; ++i) h[i][i] = 2 * Stat.Breg[k + Stat.Nint + i];
+    for (int p = 1; p < k; ++p)
+        for (int q = p + 1; q <= k; ++q) h[p][q] = h[q][p] = Stat.Breg[PairColumn(k, p, q)];
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        double off = 0, all = 0;
+        for (int p = 1; p <= k; ++p)
+            for (int q = 1; q <= k; ++q) {
+                all += h[p][q] * h[p][q];
+                if (p != q) off += h[p][q] * h[p][q];
+            }
+        if (off <= 1e-30 * all) break;
+        for (int p = 1; p < k; ++p)
+            for (int q = p + 1; q <= k; ++q) {
+                if (h[p][q] == 0) continue;
+                const double theta = (h[q][q] - h[p][p]) / (2 * h[p][q]);
+                const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int j = 1; j <= k; ++j) {
+                    const double a = h[p][j], b = h[q][j];
+                    h[p][j] = c * a - s * b;
+                    h[q][j] = s * a + c * b;
+                }
+                for (int j = 1; j <= k; ++j) {
+                    const double a = h[j][p], b = h[j][q];
+                    h[j][p] = c * a - s * b;
+                    h[j][q] = s * a + c * b;
+                }
+            }
+    }
+    double largest = 0;
+    for (int i = 1; i <= k; ++i) {
+        // In ascending order as they come.
+        int j = i;
+        for (; j > 1 && r.eigen[j - 1] > h[i][i]; --j) r.eigen[j] = r.eigen[j - 1];
+        r.eigen[j] = h[i][i];
+        largest = std::max(largest, std::fabs(h[i][i]));
+    }
+    int positive = 0, negative = 0;
+    for (int i = 1; i <= k; ++i) {
+        if (r.eigen[i] > 1e-9 * largest) ++positive;
+        else if (r.eigen[i] < -1e-9 * largest) ++negative;
+    }
+    if (positive > 0 && negative > 0) r.kind = StationaryKind::Saddle;
+    else if (positive == k) r.kind = StationaryKind::Minimum;
+    else if (negative == k) r.kind = StationaryKind::Maximum;
+    else r.kind = StationaryKind::Degenerate;
+    return r;
+}
+
+std::string StationaryKindText(StationaryKind kind) {
+    switch (kind) {
+    case StationaryKind::Minimum: return "минимум критерия";
+    case StationaryKind::Maximum: return "максимум критерия";
+    case StationaryKind::Saddle: return "седловая точка критерия";
+    case StationaryKind::Degenerate: break;
+    }
+    return "вырожденная точка критерия";
+}
+
+std::string StationaryText(const StationaryPoint& point) {
+    std::string s = "X(i)opt - " + StationaryKindText(point.kind);
+    if (point.kind == StationaryKind::Saddle) s += ", не минимум и не максимум";
+    if (point.kind == StationaryKind::Degenerate) s += ", нет строгого минимума или максимума";
+    if (point.count > 0) {
+        s += " (собственные значения гессиана:";
+        for (int i = 1; i <= point.count; ++i) s += "  " + NumText(CutSignificant(point.eigen[i], 4));
+        s += ")";
+    }
+    return s;
+}

@@ -13,6 +13,9 @@
 
 #include "core/plans.h"
 
+#include <array>
+#include <string>
+
 // Breg(0 .. 2k + Nint) from Yexp(1 .. Nplan) on the plan in the tables, by the formulas of the plan
 // type; also the sums EY, EXiY, EXiiY (and EBii for the orthogonal plan). Throws PlanFault when
 // the tables hold no plan of Nf factors, or for a type without formulas here (types 1 to 4, the
@@ -47,3 +50,24 @@ void OptSolve6();
 // One elimination step from the system of size Nsys to size Nsys - 1 (pivot Ksys(Nsys, Nsys, Nsys));
 // writes TxtArr(Nsys - 1), overwrites TxtBuf. Throws PlanFault for a zero pivot, before dividing.
 void OptEliminate();
+
+// What the stationary point of the fitted quadratic is. Its Hessian H, in coded units, is
+//   H_ii = 2 b_ii,  H_ij = H_ji = b_ij  (i != j),
+// and the signs of H's eigenvalues say what the criterion does about the point: all positive a minimum,
+// all negative a maximum, both signs a saddle. An eigenvalue of zero (within 1e-9 of the largest in
+// size) with no other of the opposite sign leaves the point degenerate: the criterion does not change
+// along that direction to second order, so the point is no strict minimum or maximum (and may be no
+// extremum at all).
+enum class StationaryKind { Minimum, Maximum, Saddle, Degenerate };
+struct StationaryPoint {
+    StationaryKind kind = StationaryKind::Degenerate;
+    int count = 0;                   // Nf
+    std::array<double, 7> eigen{};   // H's eigenvalues 1 .. count, ascending
+};
+// Reads Nf and Breg; Nf outside 2 .. 6 gives a degenerate point without eigenvalues.
+StationaryPoint ClassifyStationary();
+// What the windows say of it: the kind alone ("максимум критерия"), and the line beside the optimum,
+// "X(i)opt - максимум критерия (собственные значения гессиана: -9,905E-06  -2,101E-06)", each eigenvalue
+// cut to four significant digits.
+std::string StationaryKindText(StationaryKind kind);
+std::string StationaryText(const StationaryPoint& point);

@@ -317,11 +317,11 @@ bool SkyLoop::Step()
     JDToDate(m.JDut + m.ObsL / 15 / 24);
     m.TxtArr[1] = "LTut  =" + TimeOfDay();
     if (!s.et1FromScreen) {
-        texts.et1Minutes = CutDec(et1 / 60, 6);
+        texts.et1Minutes = ShownCut(et1 / 60, 6);
         texts.changed |= SkyTexts::kEt1;
     }
     if (!s.et2FromScreen) {
-        texts.et2Minutes = CutDec(et2 / 60, 6);
+        texts.et2Minutes = ShownCut(et2 / 60, 6);
         texts.changed |= SkyTexts::kEt2;
     }
     JDToDate(m.JDsr);
@@ -346,10 +346,10 @@ bool SkyLoop::Step()
         m.Tcy = t;
         m.Pprec = ((5029.0966 + 2.22226 * T - 0.000042 * T * T) * t + (1.11113 - 0.000042 * T) * t * t -
                    0.000006 * t * t * t) / 3600;
-        texts.precDate = CutDec(m.Pprec, 4);
+        texts.precDate = ShownCut(m.Pprec, 4);
         t = m.T2000b;
         m.Pprec = (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) / 3600;
-        texts.precJ2000 = CutDec(m.Pprec, 4);
+        texts.precJ2000 = ShownCut(m.Pprec, 4);
         texts.changed |= SkyTexts::kPrec;
     }
 
@@ -362,10 +362,10 @@ bool SkyLoop::Step()
 
     auto row = [this, b](int r) {
         auto& g = texts.grid[r];
-        g[0] = CutDec(Main.LamB[0], 6);
-        g[1] = CutDec(Main.LamB[b], 6);
-        g[2] = CutDec(Main.BetB[0], 6);
-        g[3] = CutDec(Main.BetB[b], 6);
+        g[0] = ShownCut(Main.LamB[0], 6);
+        g[1] = ShownCut(Main.LamB[b], 6);
+        g[2] = ShownCut(Main.BetB[0], 6);
+        g[3] = ShownCut(Main.BetB[b], 6);
         texts.changed |= SkyTexts::Row(r);
     };
 
@@ -466,10 +466,10 @@ bool SkyLoop::Step()
     }
     auto horizonRow = [this, b, &v](int r) {
         auto& g = texts.grid[r];
-        g[0] = CutDec(v.AzimT[0], 6);
-        g[1] = CutDec(v.AzimT[b], 6);
-        g[2] = CutDec(v.HgtT[0], 6);
-        g[3] = CutDec(v.HgtT[b], 6);
+        g[0] = ShownCut(v.AzimT[0], 6);
+        g[1] = ShownCut(v.AzimT[b], 6);
+        g[2] = ShownCut(v.HgtT[0], 6);
+        g[3] = ShownCut(v.HgtT[b], 6);
         texts.changed |= SkyTexts::Row(r);
     };
     horizonRow(8);

@@ -40,6 +40,8 @@ const QString kT7 = QStringLiteral("Orvane7");
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
+QString cutShown(double v, int decimals) { return NumTextQ(ShownScaled(v, decimals)); }
+
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
 
 // A whole number typed without a fraction or an exponent, within the type's range.
@@ -234,20 +236,20 @@ bool Form13::PlanFieldsToArrays() {
 
 void Form13::PlanArraysToFields() {
     const double MK = Main.MK;
-    Text1[1]->setText(NumTextQ(ScaledInt(Stat.X0f[1], 1) / MK));
-    Text2[1]->setText(NumTextQ(ScaledInt(Stat.dXf[1], 1) / MK));
-    Text4[1]->setText(NumTextQ(ScaledInt(Stat.XoptN[1], 1) / MK));
-    Text3[1]->setText(NumTextQ(ScaledInt(Stat.Xopt[1], MK) / MK));
+    Text1[1]->setText(cutShown(Stat.X0f[1] / MK, 6));
+    Text2[1]->setText(cutShown(Stat.dXf[1] / MK, 6));
+    Text4[1]->setText(cutShown(Stat.XoptN[1] / MK, 6));
+    Text3[1]->setText(cutShown(Stat.Xopt[1], 6));
     for (int i = 2; i <= 9; ++i) {
-        Text1[i]->setText(NumTextQ(ScaledInt(Stat.X0f[i], 1e9) / 1e9));
+        Text1[i]->setText(cutShown(Stat.X0f[i], 9));
         Text2[i]->setText(NumTextQ(Stat.dXf[i]));
-        Text3[i]->setText(NumTextQ(ScaledInt(Stat.Xopt[i], MK) / MK));
-        Text4[i]->setText(NumTextQ(ScaledInt(Stat.XoptN[i], MK) / MK));
+        Text3[i]->setText(cutShown(Stat.Xopt[i], 6));
+        Text4[i]->setText(cutShown(Stat.XoptN[i], 6));
     }
     Text5->setText(NumTextQ(VXsys / 1000));
     Text6->setText(NumTextQ(VYsys / 1000));
     Text7->setText(NumTextQ(VZsys / 1000));
-    forms.get<Form10>().Text[47]->setText(NumTextQ(ScaledInt(Main.Prec100, MK) / MK));
+    forms.get<Form10>().Text[47]->setText(cutShown(Main.Prec100, 6));
 }
 
 // ---- plan experiment files ----------------------------------------------------------------------------
@@ -447,11 +449,11 @@ void Form13::ObsPlanOptimum() {
         const int f = Stat.Nfak[j];
         if (f < 1 || f > 9) continue;
         at(12, Y - 1.5 - j / 2.0, NumTextQ(Stat.Xopt[j]));
-        Text3[f]->setText(NumTextQ(ScaledInt(Stat.Xopt[j], MK) / MK));
-        Text4[f]->setText(NumTextQ(ScaledInt(Stat.X0f[f] + Stat.dXf[f] * Stat.Xopt[j], MK * 1000) / 1000 / MK));
+        Text3[f]->setText(cutShown(Stat.Xopt[j], 6));
+        Text4[f]->setText(cutShown(Stat.X0f[f] + Stat.dXf[f] * Stat.Xopt[j], 9));
     }
     if (Stat.Nfak[1] == 1)
-        Text4[1]->setText(NumTextQ(ScaledInt(Stat.X0f[1] + Stat.dXf[1] * Stat.Xopt[1], 1) / MK));
+        Text4[1]->setText(cutShown((Stat.X0f[1] + Stat.dXf[1] * Stat.Xopt[1]) / MK, 6));
 }
 
 void Form13::Command5_Click() {
@@ -607,19 +609,19 @@ void Form13::DoxPointAdd() {
         if (i == m) P->Print(dashes);
         JDToDate(Main.JD0 + Stat.dTvyb[k]);
         QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
-        line += QStringLiteral("   IG= ") + Format(Main.God, u"0000");
-        line += QStringLiteral("    dT= ") + Format(Stat.dTvyb[k], u"0000000.00");
-        line += QStringLiteral("    ddT= ") + Format(Stat.ddT[k], u"000000.00");
-        line += QStringLiteral("    Ves= ") + Format(Stat.ParVyb(k, 10), u"00.000");
-        line += QStringLiteral("    AlfaP  = ") + Format(Stat.ParVyb(k, 1), u"000000.0000");
-        line += QStringLiteral("    AlfaU  = ") + Format(Stat.ParVyb(k, 2), u"000000.0000");
-        line += QStringLiteral("    Betta  = ") + Format(Stat.ParVyb(k, 3), u"000.00000");
-        line += QStringLiteral("    Eks  = ") + Format(Stat.ParVyb(k, 4), u"0.0000000");
-        line += QStringLiteral("    Rsr  = ") + Format(Stat.ParVyb(k, 5) * 1000, u"0000000.000");
-        line += QStringLiteral("    W0  = ") + Format(Stat.ParVyb(k, 6), u"0000.0000");
-        line += QStringLiteral("    AlfaL0  = ") + Format(Stat.ParVyb(k, 7), u"0000000.000");
-        line += QStringLiteral("    dP11  = ") + Format(Stat.ParVyb(k, 8), u"00.000000");
-        line += QStringLiteral("    dU11  = ") + Format(Stat.ParVyb(k, 9), u"00.000000");
+        line += QStringLiteral("   IG= ") + ShownFormat(Main.God, u"0000");
+        line += QStringLiteral("    dT= ") + ShownFormat(Stat.dTvyb[k], u"0000000.00");
+        line += QStringLiteral("    ddT= ") + ShownFormat(Stat.ddT[k], u"000000.00");
+        line += QStringLiteral("    Ves= ") + ShownFormat(Stat.ParVyb(k, 10), u"00.000");
+        line += QStringLiteral("    AlfaP  = ") + ShownFormat(Stat.ParVyb(k, 1), u"000000.0000");
+        line += QStringLiteral("    AlfaU  = ") + ShownFormat(Stat.ParVyb(k, 2), u"000000.0000");
+        line += QStringLiteral("    Betta  = ") + ShownFormat(Stat.ParVyb(k, 3), u"000.00000");
+        line += QStringLiteral("    Eks  = ") + ShownFormat(Stat.ParVyb(k, 4), u"0.0000000");
+        line += QStringLiteral("    Rsr  = ") + ShownFormat(Stat.ParVyb(k, 5) * 1000, u"0000000.000");
+        line += QStringLiteral("    W0  = ") + ShownFormat(Stat.ParVyb(k, 6), u"0000.0000");
+        line += QStringLiteral("    AlfaL0  = ") + ShownFormat(Stat.ParVyb(k, 7), u"0000000.000");
+        line += QStringLiteral("    dP11  = ") + ShownFormat(Stat.ParVyb(k, 8), u"00.000000");
+        line += QStringLiteral("    dU11  = ") + ShownFormat(Stat.ParVyb(k, 9), u"00.000000");
         P->Print(line);
         if (i == m) P->Print(dashes);
     }

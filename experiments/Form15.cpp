@@ -29,6 +29,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,10 +47,11 @@ QString qs(const std::string& s)
 }
 
 // A value cut toward zero to six decimals; one that lies within rounding error of a sixth decimal keeps it
-// (1.234567 - 0.000001 shows 1,234566, a computed -0.2 shows -0,2).
+// (1.234567 - 0.000001 shows 1,234566, a computed -0.2 shows -0,2); a value too small to show four
+// significant digits so shows four (0,0001234, 1,523E-06).
 QString cut6(double v)
 {
-    return NumTextQ(ScaledInt(v, 1e6) / 1e6);
+    return NumTextQ(ShownScaled(v, 6));
 }
 
 void msg7m(const QString& text)
@@ -198,6 +200,8 @@ Form15::Form15()
     Command15 = button("Command15", QStringLiteral("Файлы*"), 1010, 596, 90);
     Command16 = button("Command16", QStringLiteral("Очистить"), 1104, 596, 100);
     Command3 = button("Command3", QStringLiteral("Закрыть форму"), 1208, 596, 128);
+    LabelOpt = placed(new QLabel(this), "LabelOpt", rx, 632, 680, 36);
+    LabelOpt->setWordWrap(true);
 
     Text3 = placed(new QLineEdit(QStringLiteral(" Сюда приходят "), this), "Text3", 0, 0, 10, kBox);
     Text3->setVisible(false);
@@ -295,30 +299,45 @@ void Form15::OptPlanCreate()
         msg7(QStringLiteral("К-во факторов должно быть от 2 до 6"));
         return;
     }
-    Main.Hpic = 58;
+    hpic_ = 58;
     if (nf > 3)
-        Main.Hpic += 4.0 * (nf - 3) * (nf - 3);
-    Main.PicWidth = nf > 5 ? 42 : 32;
+        hpic_ += 4.0 * (nf - 3) * (nf - 3);
+    picWidth_ = nf > 5 ? 42 : 32;
+    Main.Hpic = hpic_;
+    Main.PicWidth = picWidth_;
     Text6->setText(QString::number(Stat.Nplan));
+    LabelOpt->clear();
     OptPicInit();
-    const double h = Main.Hpic;
+    const double h = hpic_;
     Picture1->ForeColor = Qt::black;
+    // The coded levels keep their two decimals: the columns lie one unit apart, room for "-1,41" and no more.
     printAt(0, h - 19, QStringLiteral("Номер эксперимента, уровни плана и значение критерия (экспериментальное и расчетное)"));
     for (int n = 1; n <= Stat.Nplan; ++n) {
         const double y = h - 19.5 - n / 2.0;
         printAt(0, y, QString::number(n));
         for (int j = 1; j <= nf; ++j)
-            printAt(j + 1, y, CutTextQ(Stat.Xplan(std::size_t(j), std::size_t(n)), 2));
+            printAt(j + 1, y, NumTextQ(CutDec(Stat.Xplan(std::size_t(j), std::size_t(n)), 2)));
     }
-    Main.Xpic = nf + 2;
-    Main.Ypic = h - 19.5 - (Stat.Nplan + 1) / 2.0;
+    xpic_ = nf + 2;
+    ypic_ = h - 19.5 - (Stat.Nplan + 1) / 2.0;
+    Main.Xpic = xpic_;
+    Main.Ypic = ypic_;
+    scrollToPlanTable();
+}
+
+// The picture shown from its first printed line, the title of the plan table (the lines above it are
+// filled later, by the drift listing and the levels report), rather than from its empty bottom.
+void Form15::scrollToPlanTable()
+{
+    const double top = (19 - 0.5) * kUnit;  // pixels from the picture's top edge to just above the title
+    const double travel = Picture1->height() + 4 - Picture3->height();
+    VScroll1->setValue(travel > 0 ? std::clamp(int(std::floor(top * 100 / travel)), 0, 100) : 0);
 }
 
 // The picture: a grid of picture units with the value axis at y = 0.
 void Form15::OptPicInit()
 {
-    const double h = Main.Hpic > 0 ? Main.Hpic : 58;
-    const double w = Main.PicWidth > 0 ? Main.PicWidth : 32;
+    const double h = hpic_, w = picWidth_;
     Picture1->setPictureSize(int(w * kUnit), int(h * kUnit));
     Picture1->resize(int(w * kUnit), int(h * kUnit));
     Picture1->Cls();
@@ -386,6 +405,8 @@ void Form15::OptPlanLoad()
         for (int q = 1; q <= 6; ++q)
             Stat.kVesPl(std::size_t(b), std::size_t(q)) = l.weight[std::size_t(b)][std::size_t(q)];
     Stat.flagVesPl = 1;
+    if (forms.isLoaded<Form19>())
+        forms.get<Form19>().showWeights();
 
     QStringList report{qs(l.lines[1]), qs(l.lines[2])};
     for (int i = 1; i <= 7; ++i) {
@@ -408,7 +429,7 @@ void Form15::OptPlanLoad()
     }
     Picture1->ForeColor = Qt::black;
     for (int k = 0; k < report.size(); ++k)
-        printAt(1.6, Main.Hpic - 7 - k / 2.0, report[k]);
+        printAt(1.6, hpic_ - 7 - k / 2.0, report[k]);
 }
 
 // "Сохранить": the table into the factor arrays and the levels file. The weights written are those
@@ -482,8 +503,8 @@ void Form15::NabDriftLoad()
         return;
     }
     Picture1->ForeColor = Qt::black;
-    printAt(1.6, Main.Hpic, qs(content.title));
-    printAt(0.2, Main.Hpic - 1,
+    printAt(1.6, hpic_, qs(content.title));
+    printAt(0.2, hpic_ - 1,
             QStringLiteral("№ планеты      перигелий        угол восходящего узла       наклон орбиты") +
                 QStringLiteral("               эксцентриситет    большая полуось эллипса    угловая скорость"));
     static const char16_t* const patterns[7] = {u"", u"0000.0000", u"0000.0000", u"000.00000",
@@ -494,8 +515,9 @@ void Form15::NabDriftLoad()
         const DriftRow& row = content.rows[std::size_t(b - 1)];
         QString line = NumTextQ(row.number);
         for (int k = 1; k <= 6; ++k)
-            line += QString::fromUtf8(names[k]) + Format(CutDec(row.drift[std::size_t(k)], 4), QStringView(patterns[k]));
-        printAt(0.5, Main.Hpic - 1 - b / 2.0, line);
+            line += QString::fromUtf8(names[k]) +
+                    ShownFormat(ShownCut(row.drift[std::size_t(k)], 4), QStringView(patterns[k]));
+        printAt(0.5, hpic_ - 1 - b / 2.0, line);
     }
 }
 
@@ -589,7 +611,11 @@ bool Form15::criterionModel()
                                : Option19->isChecked() ? CriterionForm::dY
                                : Option20->isChecked() ? CriterionForm::dY2
                                                        : CriterionForm::AbsDY;
-    if (CriterionModel(form, bodies, params) != CriterionFault::None)
+    const CriterionFault fault = CriterionModel(form, bodies, params);
+    if (fault == CriterionFault::ZeroWeights)
+        return fail(QStringLiteral("Все весовые коэффициенты отмеченных планет и параметров орбит равны 0\n") +
+                    QStringLiteral("Задайте весовые коэффициенты"));
+    if (fault != CriterionFault::None)
         return fail(QStringLiteral("Ошибка чтения данных из файла\n") + last);
     return true;
 }
@@ -603,7 +629,7 @@ void Form15::criterionShow()
     Picture1->ForeColor = Qt::black;
     for (int e = 1; e <= Stat.Nplan; ++e) {
         const double y = Stat.Yexp[std::size_t(e)];
-        printAt(Main.Xpic + 1, Main.Hpic - 19.5 - e / 2.0, CutTextQ(y, 3));
+        printAt(xpic_ + 1, hpic_ - 19.5 - e / 2.0, CutTextQ(y, 3));
         Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.1, RGB(0, 0, 250));
     }
 }
@@ -755,10 +781,10 @@ void Form15::OptRegression()
         return;
     }
     Picture1->ForeColor = Qt::black;
-    printAt(15, Main.Ypic - 0.5, QStringLiteral("Номер коэффициента уравнения регрессии и его значение"));
+    printAt(15, ypic_ - 0.5, QStringLiteral("Номер коэффициента уравнения регрессии и его значение"));
     const int last = 2 * Stat.Nf + Stat.Nint;
     for (int i = 0; i <= last; ++i)
-        printAt(26, Main.Ypic - 1.5 - i / 2.0,
+        printAt(26, ypic_ - 1.5 - i / 2.0,
                 QStringLiteral("b") + QString::number(i) + QStringLiteral("  =  ") + cut6(Stat.Breg[std::size_t(i)]));
     for (int e = 1; e <= Stat.Nplan; ++e) {
         for (int j = 1; j <= Stat.Nf; ++j)
@@ -774,7 +800,7 @@ void Form15::OptRegression()
     for (int e = 1; e <= Stat.Nplan; ++e) {
         const double y = Stat.Yras[std::size_t(e)];
         Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.2, RGB(250, 0, 0));
-        printAt(Main.Xpic + 5, Main.Hpic - 19.5 - e / 2.0, CutTextQ(y, 3));
+        printAt(xpic_ + 5, hpic_ - 19.5 - e / 2.0, CutTextQ(y, 3));
     }
 }
 
@@ -787,7 +813,7 @@ void Form15::OptOptimum()
         return;
     }
     Picture1->ForeColor = Qt::black;
-    printAt(1, Main.Ypic - 0.5, QStringLiteral("Исходная система линейных уравнений и ее решение"));
+    printAt(1, ypic_ - 0.5, QStringLiteral("Исходная система линейных уравнений и ее решение"));
     try {
         OptFind();
     } catch (const PlanFault&) {
@@ -798,20 +824,25 @@ void Form15::OptOptimum()
     for (const auto& [k, dy] : reduced) {
         const QStringList parts = qs(Main.TxtArr[std::size_t(k)]).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         for (int l = 0; l < parts.size(); ++l)
-            printAt(0, Main.Ypic - dy - l / 2.0, parts[l]);
+            printAt(0, ypic_ - dy - l / 2.0, parts[l]);
     }
     Main.TxtBuf.clear();
     OptSystemText();
     const QStringList system = qs(Main.TxtBuf).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (int l = 0; l < system.size(); ++l)
-        printAt(0, Main.Ypic - 2 - l / 2.0, system[l]);
+        printAt(0, ypic_ - 2 - l / 2.0, system[l]);
+    // The solution lines start at the left (not at x = 12), so that their last number shows too.
     for (int j = 1; j <= Stat.Nf; ++j) {
         const int f = Stat.Nfak[std::size_t(j)];
-        printAt(12, Main.Ypic - 16.5 - j / 2.0, qs(Main.TxtArr[std::size_t(10 + j)]));
+        printAt(1, ypic_ - 16.5 - j / 2.0, qs(Main.TxtArr[std::size_t(10 + j)]));
         const double x = Stat.Xopt[std::size_t(j)];
         Text14[f]->setText(cut6(x));
         Text15[f]->setText(cut6(Stat.X0f[std::size_t(f)] + Stat.dXf[std::size_t(f)] * x));
     }
+    // What the stationary point is, under its lines and beside the buttons.
+    const QString kind = qs(StationaryText(ClassifyStationary()));
+    printAt(1, ypic_ - 16.5 - (Stat.Nf + 1) / 2.0, kind);
+    LabelOpt->setText(kind);
 }
 
 // "7- задать X0(i) = X(i)opt".

@@ -87,6 +87,8 @@ public:
     QPushButton* Command16;  // "Очистить"
     QPushButton* Command3;   // "Закрыть форму"
 
+    QLabel* LabelOpt;        // what the optimum is: a minimum, a maximum or a saddle of the criterion
+
     QWidget* Picture3;       // container of the drawing area
     PictureBox* Picture1;
     QScrollBar* HScroll1;
@@ -126,6 +128,12 @@ private:
 
     void printAt(double x, double y, const QString& text);
     bool planBuilt() const;
+
+    // The picture's geometry as this window built it (picture units): its height and width, the column
+    // right of the plan table and the row below it. The shared Hpic, PicWidth, Xpic and Ypic are set too,
+    // but other windows change them; what this window prints goes where its own picture has room for it.
+    double hpic_ = 58, picWidth_ = 32, xpic_ = 6, ypic_ = 33.5;
+    void scrollToPlanTable();
 
     // The series: the experiment being run and the last one, kept here so that nothing another button
     // does to the shared counters changes the course of the series.

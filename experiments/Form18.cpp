@@ -178,7 +178,8 @@ Form18::Form18()
     Command14 = button("Command14", QStringLiteral("Создать план"), 8, 420, 430);
     Command4 = button("Command4", QStringLiteral("Выполнить эксперименты и рассчитать критерий"), 8, 450, 430);
     Command1 = button("Command1", QStringLiteral("Найти коэффициенты уравнения регрессии"), 8, 480, 430);
-    Command5 = button("Command5", QStringLiteral("Оптимизировать параметры"), 8, 510, 430);
+    Command5 = button("Command5", QStringLiteral("Оптимизировать параметры"), 8, 510, 214);
+    LabelOpt = placed(new QLabel(this), "LabelOpt", 228, 510, 210, 26);
     Command13 = button("Command13", QStringLiteral("Построить графики по уравнению регрессии при X(i)=X(i)opt"), 8, 540,
                        430);
     Command6 = button("Command6", QStringLiteral("задать X(i)opt=0"), 8, 570, 430);
@@ -338,7 +339,8 @@ bool Form18::buildPlan()
         const QString tabulated = QString::fromStdString(Main.TxtK);
         PlanRotCoef();
 
-        // The plan table: the coded levels of every design column, its sums below.
+        // The plan table: the coded levels of every design column, its sums below, to two decimals (the
+        // columns lie 1.2 units apart, room for " -1,41 " and no more digits).
         const int m = s.Nint, N = s.Nplan, cols = 2 * k + m;
         const double H = Main.Hpic;
         Main.Ypic = H - N / 2.0;
@@ -514,7 +516,7 @@ bool Form18::formCriterion()
         lmin_ = std::min(lmin_, c);
         const double y = Main.Hpic - (n - 1) / 2.0;
         printAt(Main.Xpic, y, PrintNum(n));
-        printAt(Main.Xpic + 2, y, PrintNum(CutDec(c, 6)));
+        printAt(Main.Xpic + 2, y, PrintNum(ShownCut(c, 6)));
     }
     mp_ = (lmax_ - lmin_) / 10;
     Text20->setText(CutTextQ(mp_, 6));
@@ -566,7 +568,7 @@ void Form18::Command1_Click()
     }
     for (int n = 1; n <= s.Nplan; ++n) {
         Picture1->Circle(n / 2.0, (s.Yras[n] - lmin_) / mp_, 0.2, RGB(250, 0, 0));
-        printAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0, PrintNum(CutDec(s.Yras[n], 6)));
+        printAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0, PrintNum(ShownCut(s.Yras[n], 6)));
     }
 }
 
@@ -591,6 +593,11 @@ void Form18::Command5_Click()
     Main.TxtBuf.clear();
     OptSystemText();
     printAt(0, Y - 7.5, QString::fromStdString(Main.TxtBuf));
+    // What the stationary point is, under its lines and beside the button.
+    const StationaryPoint kind = ClassifyStationary();
+    printAt(12, Y - 16.5 - (k + 1) / 2.0, QString::fromStdString(StationaryText(kind)));
+    LabelOpt->setText(QString::fromStdString(StationaryKindText(kind.kind)));
+    LabelOpt->setToolTip(QString::fromStdString(StationaryText(kind)));
     for (int i = 1; i <= k; ++i) {
         const int row = s.Nfak[i];
         printAt(12, Y - 16.5 - i / 2.0, QString::fromStdString(Main.TxtArr[10 + i]));

@@ -121,10 +121,16 @@ void Form19::Form_Load()
     Text8->setText(QStringLiteral("1"));
     Option9[1]->setChecked(true);
     for (int p = 1; p <= 6; ++p)
-        for (int b = 1; b <= 10; ++b) {
+        for (int b = 1; b <= 10; ++b)
             drift[p][b]->setText(QStringLiteral("1"));
-            weight[p][b]->setText(QStringLiteral("1"));
-        }
+    showWeights();
+}
+
+void Form19::showWeights()
+{
+    for (int b = 1; b <= 10; ++b)
+        for (int q = 1; q <= 6; ++q)
+            weight[q][b]->setText(CutTextQ(Stat.kVesPl(std::size_t(b), std::size_t(q)), 6));
 }
 
 void Form19::printAt(double x, double y, const QString& text)
@@ -204,9 +210,7 @@ void Form19::WeightsLoad()
             line += (q > 1 ? QStringLiteral("    ") : QString()) + NumTextQ(l.weight[std::size_t(b)][std::size_t(q)]);
         printAt(1.6, Main.Hpic - b * 0.5, line);
     }
-    for (int b = 1; b <= 10; ++b)
-        for (int q = 1; q <= 6; ++q)
-            weight[q][b]->setText(CutTextQ(Stat.kVesPl(std::size_t(b), std::size_t(q)), 6));
+    showWeights();
 }
 
 // "Сохранить" (left): the weights into the levels file. An existing file keeps its title and factor lines;
@@ -320,7 +324,7 @@ void Form19::RasView()
         for (int k = 1; k <= 6; ++k) {
             const double v = row.drift[std::size_t(k)];
             Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v;
-            line += QString::fromUtf8(names[k]) + Format(v, QStringView(patterns[k]));
+            line += QString::fromUtf8(names[k]) + ShownFormat(v, QStringView(patterns[k]));
         }
         printAt(0.1, Main.Hpic - 1 - e / 2.0, line);
     }

@@ -41,6 +41,10 @@ public:
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
 
+    // The weight boxes show the weights in effect (kVesPl), each cut to six decimals: at the load, after
+    // "Загрузить  весовые коэффициенты", and when the optimisation window loads a levels file.
+    void showWeights();
+
 private:
     void Form_Load() override;
 

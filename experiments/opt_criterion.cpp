@@ -113,6 +113,15 @@ CriterionFault CriterionModel(CriterionForm form, const std::array<bool, 11>& bo
             for (int p = 1; p <= 6; ++p)
                 if (bodies[std::size_t(b)] && params[std::size_t(p)] && Stat.dNab100(std::size_t(b), std::size_t(p)) == 0)
                     return CriterionFault::ZeroObserved;
+    bool ticked = false, weighed = false;
+    for (int b = 1; b <= 10; ++b)
+        for (int p = 1; p <= 6; ++p)
+            if (bodies[std::size_t(b)] && params[std::size_t(p)]) {
+                ticked = true;
+                weighed = weighed || Stat.kVesPl(std::size_t(b), std::size_t(p)) != 0;
+            }
+    if (ticked && !weighed)
+        return CriterionFault::ZeroWeights;
     std::array<double, 92> y{};
     double lmin = 1e12, lmax = -1e6;
     for (int e = 1; e <= Stat.Nplan; ++e) {

@@ -22,6 +22,7 @@ enum class CriterionFault {
     NoPlan,         // the plan tables hold no plan
     ZeroObserved,   // an observed drift of 0 in a form that divides by it
     NoBody,         // no body ticked (model mode)
+    ZeroWeights,    // every weight of the ticked bodies and parameters is 0: each criterion would be 0
     ZeroScale,      // every criterion equal: the plot has no scale
 };
 

@@ -396,20 +396,16 @@ void Form25::Command6_Click()
     }
     const MainState& M = Main;
     PictureBox* p = Picture1;
-    p->Circle(M.X[0] / masht_, M.Y[0] / masht_, 0.1, RGB(0, 0, 250));
-    p->Circle(M.X[11] / masht_, M.Y[11] / masht_, 0.05, RGB(0, 250, 0));
-    const double cx = M.Xsled[14] / masht_, cy = M.Ysled[14] / masht_;
-    p->Line(cx, cy + 1, cx, cy - 1, RGB(250, 0, 0));
-    p->Line(cx + 1, cy, cx - 1, cy, RGB(250, 0, 0));
+    markBodies(M.X[0], M.Y[0], M.X[11], M.Y[11], M.Xsled[14], M.Ysled[14]);
 
     const QString gap = QStringLiteral("     ");
     auto pos = [&](int s) {
-        return Format(M.X[s] / M.MK, u"000000.00") + gap + Format(M.Y[s] / M.MK, u"000000.00") + gap +
-               Format(M.Z[s] / M.MK, u"000000.00");
+        return ShownFormat(M.X[s] / M.MK, u"000000.00") + gap + ShownFormat(M.Y[s] / M.MK, u"000000.00") + gap +
+               ShownFormat(M.Z[s] / M.MK, u"000000.00");
     };
     auto vel = [&](int s) {
-        return Format(M.VX0[s], u"0000.0000") + gap + Format(M.VY0[s], u"0000.0000") + gap +
-               Format(M.VZ0[s], u"0000.0000");
+        return ShownFormat(M.VX0[s], u"0000.0000") + gap + ShownFormat(M.VY0[s], u"0000.0000") + gap +
+               ShownFormat(M.VZ0[s], u"0000.0000");
     };
     printAt(p, -9, 9.8, QStringLiteral("X1  Y1  Z1 (тыс.км)=  ") + pos(11));
     printAt(p, -9, 9, QStringLiteral("X2  Y2  Z2 (тыс.км)=  ") + pos(0));
@@ -642,20 +638,37 @@ void Form25::showOutput(bool failed)
 {
     const TwoBodyRun& r = run_;
     const std::pair<QLineEdit*, double> figures[] = {
-        {Text16, CutDec(r.Vpl, 6)},
-        {Text25, CutDec(r.Tmod / r.sekG, 6)},
-        {Text51, CutDec(r.LongRel, 2)},
+        {Text16, ShownCut(r.Vpl, 6)},
+        {Text25, ShownCut(r.Tmod / r.sekG, 6)},
+        {Text51, ShownCut(r.LongRel, 2)},
         {Text11, r.F1},
-        {Text41, Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK},
-        {Text42, Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK},
+        {Text41, ShownCut(r.dEsysPercent, 12, Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK)},
+        {Text42, ShownCut(r.dMsysPercent, 12, Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK)},
     };
     for (const auto& [box, v] : figures)
         if (!failed || std::isfinite(v))
             box->setText(NumTextQ(v));
 }
 
-// The bodies at their new places on the orbit picture (the previous ones painted over unless the
-// trajectories are kept).
+// m2, m1 and the barycentre's cross where the set-up or the scale puts them (metres): the moving marks of
+// the orbit picture (PictureBox::Mark) that the run moves on.
+void Form25::markBodies(double x2, double y2, double x1, double y1, double xb, double yb)
+{
+    PictureBox* p = Picture1;
+    p->Mark(kBodyMarks, [&] {
+        p->Circle(x2 / masht_, y2 / masht_, 0.1, RGB(0, 0, 250));
+        p->Circle(x1 / masht_, y1 / masht_, 0.05, RGB(0, 250, 0));
+    });
+    xb /= masht_;
+    yb /= masht_;
+    p->Mark(kCrossMark, [&] {
+        p->Line(xb, yb + 1, xb, yb - 1, RGB(250, 0, 0));
+        p->Line(xb + 1, yb, xb - 1, yb, RGB(250, 0, 0));
+    });
+}
+
+// The bodies at their new places on the orbit picture: moving marks that take the place of the last ones
+// (and let the grid under those show again), or, while the trajectories are kept, drawn into the picture.
 void Form25::drawBodies()
 {
     TwoBodyRun& r = run_;
@@ -679,38 +692,31 @@ void Form25::drawBodies()
     auto m2At = [&](double x2, double y2, double z2, double xb, double yb, double zb) {
         return fromB ? Place{x2 - xb, y2 - yb, z2 - zb} : Place{x2, y2, z2};
     };
-    const QColor erase = RGB(250, 250, 250);
-    if (!Check3->isChecked()) {
-        const Place a = m1At(r.XsledM1, r.YsledM1, r.ZsledM1, r.XsledM2, r.YsledM2, r.ZsledM2, r.XsledB, r.YsledB,
-                             r.ZsledB);
-        p->Circle(a.x / m, a.y / m, 0.05, erase);
-        if (both) {
-            const Place b = m2At(r.XsledM2, r.YsledM2, r.ZsledM2, r.XsledB, r.YsledB, r.ZsledB);
-            p->Circle(b.x / m, b.y / m, 0.1, erase);
-        }
-    }
-    if (Check4->isChecked()) {
-        const double xb = r.XsledB / m, yb = r.YsledB / m;
-        p->Line(xb, yb + 1, xb, yb - 1, RGB(255, 255, 255));
-        p->Line(xb + 1, yb, xb - 1, yb, RGB(255, 255, 255));
-    }
     r.XsledM1 = r.X[1], r.YsledM1 = r.Y[1], r.ZsledM1 = r.Z[1];
     r.XsledM2 = r.X[0], r.YsledM2 = r.Y[0], r.ZsledM2 = r.Z[0];
     r.XsledB = r.Xb, r.YsledB = r.Yb, r.ZsledB = r.Zb;
 
     // Each body at half brightness when it lies below its reference point (Z < 0 for positions from 0).
     const Place a = m1At(r.X[1], r.Y[1], r.Z[1], r.X[0], r.Y[0], r.Z[0], r.Xb, r.Yb, r.Zb);
-    const int g = a.z < 0 ? 125 : 250;
-    p->Circle(a.x / m, a.y / m, 0.05, RGB(0, g, 0));
-    if (both) {
-        const Place b = m2At(r.X[0], r.Y[0], r.Z[0], r.Xb, r.Yb, r.Zb);
-        const int bl = b.z < 0 ? 125 : 250;
-        p->Circle(b.x / m, b.y / m, 0.1, RGB(0, 0, bl));
-    }
+    const auto bodies = [&] {
+        const int g = a.z < 0 ? 125 : 250;
+        p->Circle(a.x / m, a.y / m, 0.05, RGB(0, g, 0));
+        if (both) {
+            const Place b = m2At(r.X[0], r.Y[0], r.Z[0], r.Xb, r.Yb, r.Zb);
+            const int bl = b.z < 0 ? 125 : 250;
+            p->Circle(b.x / m, b.y / m, 0.1, RGB(0, 0, bl));
+        }
+    };
+    if (Check3->isChecked())
+        bodies();
+    else
+        p->Mark(kBodyMarks, bodies);
     if (Check4->isChecked()) {
         const double xb = r.Xb / m, yb = r.Yb / m;
-        p->Line(xb, yb + 1, xb, yb - 1, RGB(0, 200, 0));
-        p->Line(xb + 1, yb, xb - 1, yb, RGB(0, 200, 0));
+        p->Mark(kCrossMark, [&] {
+            p->Line(xb, yb + 1, xb, yb - 1, RGB(0, 200, 0));
+            p->Line(xb + 1, yb, xb - 1, yb, RGB(0, 200, 0));
+        });
     }
 }
 
@@ -823,11 +829,5 @@ void Form25::HScroll1_Change()
     if (run_.started) {
         x2 = run_.X[0], y2 = run_.Y[0], x1 = run_.X[1], y1 = run_.Y[1], xb = run_.Xb, yb = run_.Yb;
     }
-    PictureBox* p = Picture1;
-    p->Circle(x2 / masht_, y2 / masht_, 0.1, RGB(0, 0, 250));
-    p->Circle(x1 / masht_, y1 / masht_, 0.05, RGB(0, 250, 0));
-    xb /= masht_;
-    yb /= masht_;
-    p->Line(xb, yb + 1, xb, yb - 1, RGB(250, 0, 0));
-    p->Line(xb + 1, yb, xb - 1, yb, RGB(250, 0, 0));
+    markBodies(x2, y2, x1, y1, xb, yb);
 }

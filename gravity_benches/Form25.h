@@ -121,6 +121,8 @@ private:
     void flushSteps(bool failed);
     void showOutput(bool failed);
     void drawBodies();
+    void markBodies(double x2, double y2, double x1, double y1, double xb, double yb);
+    static constexpr int kBodyMarks = 0, kCrossMark = 1;  // the moving marks of the orbit picture
     void DrawOrbitGrid();
     void DrawPlotGrid();
     void printAt(PictureBox* p, double x, double y, const QString& text);

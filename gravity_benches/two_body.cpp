@@ -451,17 +451,17 @@ TwoBodyStatus TwoBodyRun::Step()
         }
         if (Nobor == 2) {
             PeriodRef = Period;
-            setShown(TwoBodyBox::Text40, CutDec(PeriodRef / sekD, 6));
-            setShown(TwoBodyBox::Text13, CutDec(PeriodRef, 6));
+            setShown(TwoBodyBox::Text40, ShownCut(PeriodRef / sekD, 6));
+            setShown(TwoBodyBox::Text13, ShownCut(PeriodRef, 6));
             if (extra.kodDelay == 1 && (extra.kGrafSTO == 1 || extra.kGrafOTO == 1)) {
                 const double t = Tmod - Tzap0;
                 prints.push_back({TwoBodyPrint::Kind::DelayLines, 0, {dTv, dTm, dTv / t, dTm / t}, true});
             }
         }
         if (Nobor > 2) {
-            setShown(TwoBodyBox::Text34, CutDec(Period / sekD, 6));
+            setShown(TwoBodyBox::Text34, ShownCut(Period / sekD, 6));
             setShown(TwoBodyBox::Text33, (Period - PeriodRef) / sekD);
-            setShown(TwoBodyBox::Text15, CutDec(Period, 6));
+            setShown(TwoBodyBox::Text15, ShownCut(Period, 6));
             setShown(TwoBodyBox::Text14, Period - PeriodRef);
         }
         Tperih = Tmod;
@@ -473,7 +473,7 @@ TwoBodyStatus TwoBodyRun::Step()
         if (std::fabs(L - AlfaPred) > 5)
             AlfaU -= 180;
         setShown(TwoBodyBox::Text19, AlfaU - AlfaUref);
-        setShown(TwoBodyBox::Text29, CutDec(AlfaU, 6));
+        setShown(TwoBodyBox::Text29, ShownCut(AlfaU, 6));
         AlfaUmax = WrapHigh(AlfaU + dAlfa);
         AlfaUmin = WrapLow(AlfaU - dAlfa);
     }
@@ -556,11 +556,11 @@ void TwoBodyRun::takePeriastron(double L)
     setShown(TwoBodyBox::Text20, (Rv - RsrRef) / MK);
     setShown(TwoBodyBox::Text30, Fix(Rv) / MK);
     setShown(TwoBodyBox::Text17, Eks - EksRef);
-    setShown(TwoBodyBox::Text27, CutDec(Eks, 6));
+    setShown(TwoBodyBox::Text27, ShownCut(Eks, 6));
     setShown(TwoBodyBox::Text18, AlfaP - AlfaPref);
-    setShown(TwoBodyBox::Text28, CutDec(AlfaP, 6));
+    setShown(TwoBodyBox::Text28, ShownCut(AlfaP, 6));
     setShown(TwoBodyBox::Text38, (Betta - BettaRef) * kUgol);
-    setShown(TwoBodyBox::Text39, CutDec(Betta * kUgol, 6));
+    setShown(TwoBodyBox::Text39, ShownCut(Betta * kUgol, 6));
     Lmin *= 2;
     Lmax /= 2;
     Vmin *= 2;
@@ -581,11 +581,11 @@ void TwoBodyRun::takePeriastron(double L)
             PeriodRef = Period;
             AlfaUref = AlfaU;
             BettaRef = Betta;
-            setShown(TwoBodyBox::Text7, CutDec(EksRef, 6));
+            setShown(TwoBodyBox::Text7, ShownCut(EksRef, 6));
             setShown(TwoBodyBox::Text8, AlfaPref);
             setShown(TwoBodyBox::Text9, AlfaUref);
             setShown(TwoBodyBox::Text10, Fix(RsrRef) / MK);
-            setShown(TwoBodyBox::Text37, CutDec(BettaRef * kUgol, 6));
+            setShown(TwoBodyBox::Text37, ShownCut(BettaRef * kUgol, 6));
         }
         if (extra.kGrafVY == 1 || extra.kGrafRemer == 1)
             prints.push_back({TwoBodyPrint::Kind::Extremes, 0, {VYmin, VYmax, dTmin, dTmax}, false});

@@ -643,7 +643,7 @@ void Form2::showStart()
         Text24->setText(QStringLiteral("0"));
         Text6->setText(NumTextQ(Fix(Main.MK * Main.kUgol * Main.Betta) / Main.MK));
         Text22->setText(QStringLiteral("0"));
-        Text20->setText(NumTextQ(CutDec(Main.Eks, 6)));
+        Text20->setText(CutTextQ(Main.Eks, 6));
         Text18->setText(QStringLiteral("0"));
         Text46->setText(NumTextQ(Main.Rv[Main.Nvyb] / Main.MK));
         Text47->setText(QStringLiteral("0"));

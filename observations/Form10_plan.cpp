@@ -29,11 +29,13 @@ namespace {
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
-// A shown cut toward zero to `decimals` decimals (a product within rounding of a whole number counts as it).
-QString Cut(double v, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return NumTextQ(ScaledInt(v, scale) / scale);
-}
+// A shown cut toward zero to `decimals` decimals (a product within rounding of a whole number counts as it),
+// or to four significant digits where the decimals would show fewer.
+QString Cut(double v, int decimals) { return NumTextQ(ShownScaled(v, decimals)); }
+
+// A coded level of the plan table, cut to two decimals as it stands: the columns lie one unit apart, which
+// holds "-1,41" and no more digits.
+QString CutLevel(double v) { return NumTextQ(ScaledInt(v, 100) / 100); }
 
 bool Whole16(const QString& text, int16_t& out) {
     static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
@@ -185,7 +187,7 @@ void Form10::PlanReport() {
     for (int i = 1; i <= Stat.Nf && i <= 6; ++i)
         for (int n = 1; n <= nplan; ++n) {
             at(0, RunRow(n), QString::number(n));
-            at(i + 1, RunRow(n), Cut(Stat.Xplan(i, n), 2));
+            at(i + 1, RunRow(n), CutLevel(Stat.Xplan(i, n)));
         }
     Main.Ypic = H - 10.5 - (Stat.Nplan + 1) / 2.0;
 }

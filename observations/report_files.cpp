@@ -142,7 +142,7 @@ bool StatFileText(const Histogram& h, const std::string& nameTab, int32_t body, 
     const auto& e = h.HistEdge;
     const auto& c = h.HistCount;
     auto f = [](const char* p, double x) { return FormatPattern(x, p); };
-    auto m = [](double x) { return CutText(x, 6); };
+    auto m = [](double x) { return NumText(CutDec(x, 6)); };
     std::string t = "статистика данных  " + nameTab + "  по планете " + std::to_string(body) + "\n";
     t += "интервалы dL и dB в угловых секундах dR в тыс.км.)\n\n";
     for (int i = 1; i <= 18; ++i) {

@@ -404,17 +404,17 @@ void Form6::Picture1_MouseDown(int button, double x, double)
 {
     const int n = Stat.NP1max;
     if (n < 1 || Stat.dTvyb.size() <= std::size_t(n) || Stat.ddT.size() <= std::size_t(n) ||
-        Stat.ParVyb.rows() <= std::size_t(n) || Npar < 0 || Npar > 10 || Main.MT == 0) {
+        Stat.ParVyb.rows() <= std::size_t(n) || Npar < 0 || Npar > 10 || plotMT_ == 0) {
         msg(QStringLiteral("Не могу найти эту точку"));
         return;
     }
-    const double t = (x - 1) * Main.MT * 365.25;
+    const double t = (x - 1) * plotMT_ * 365.25;
     int k = 1;
     for (int j = 1; j < n; ++j)
         if (t >= (Stat.dTvyb[std::size_t(j)] + Stat.dTvyb[std::size_t(j + 1)]) / 2)
             k = j + 1;
     const std::size_t kk = std::size_t(k);
-    const double xk = (Stat.dTvyb[kk] + Stat.ddT[kk] / 2) / 365.25 / Main.MT + 1;
+    const double xk = (Stat.dTvyb[kk] + Stat.ddT[kk] / 2) / 365.25 / plotMT_ + 1;
     Picture1->Line(xk, Main.Hpic, xk, 0, RGB(255, 0, 0));
     const double value = Stat.ParVyb(kk, std::size_t(Npar));
     if (button == 1) {
@@ -522,19 +522,19 @@ bool Form6::LoadSample()
                 listing += dashes + "\n";
             JDToDate(Main.JD0 + Stat.dTvyb[k]);
             QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
-            line += "   IG= " + Format(Main.God, u"0000");
-            line += "    dT= " + Format(Stat.dTvyb[k], u"0000000.00");
-            line += "    ddT= " + Format(Stat.ddT[k], u"000000.00");
-            line += "    Ves= " + Format(Stat.ParVyb(k, 10), u"0.0000");
-            line += "    AlfaP  = " + Format(Stat.ParVyb(k, 1), u"000000.00");
-            line += "    AlfaU  = " + Format(Stat.ParVyb(k, 2), u"000000.00");
-            line += "    Betta  = " + Format(Stat.ParVyb(k, 3), u"00.00000");
-            line += "    Eks  = " + Format(Stat.ParVyb(k, 4), u"0.000000000");
-            line += "    Rsr  = " + Format(Stat.ParVyb(k, 5), u"0000.0000000");
-            line += "    W0  = " + Format(Stat.ParVyb(k, 6), u"0000.00000");
-            line += "    AlfaL0  = " + Format(Stat.ParVyb(k, 7), u"0000000.000");
-            line += "    dP11  = " + Format(Stat.ParVyb(k, 8), u"00.000000");
-            line += "    dU11  = " + Format(Stat.ParVyb(k, 9), u"00.000000");
+            line += "   IG= " + ShownFormat(Main.God, u"0000");
+            line += "    dT= " + ShownFormat(Stat.dTvyb[k], u"0000000.00");
+            line += "    ddT= " + ShownFormat(Stat.ddT[k], u"000000.00");
+            line += "    Ves= " + ShownFormat(Stat.ParVyb(k, 10), u"0.0000");
+            line += "    AlfaP  = " + ShownFormat(Stat.ParVyb(k, 1), u"000000.00");
+            line += "    AlfaU  = " + ShownFormat(Stat.ParVyb(k, 2), u"000000.00");
+            line += "    Betta  = " + ShownFormat(Stat.ParVyb(k, 3), u"00.00000");
+            line += "    Eks  = " + ShownFormat(Stat.ParVyb(k, 4), u"0.000000000");
+            line += "    Rsr  = " + ShownFormat(Stat.ParVyb(k, 5), u"0000.0000000");
+            line += "    W0  = " + ShownFormat(Stat.ParVyb(k, 6), u"0000.00000");
+            line += "    AlfaL0  = " + ShownFormat(Stat.ParVyb(k, 7), u"0000000.000");
+            line += "    dP11  = " + ShownFormat(Stat.ParVyb(k, 8), u"00.000000");
+            line += "    dU11  = " + ShownFormat(Stat.ParVyb(k, 9), u"00.000000");
             listing += line + "\n";
             if (i == Main.Nscr)
                 listing += dashes + "\n";
@@ -566,8 +566,18 @@ bool Form6::LoadSample()
                 msg(readError);
                 return false;
             }
-            Main.Hpic = Fix(Ymax / Main.MP - Ymin / Main.MP) + 3;
-            Main.PicWidth = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25 / Main.MT + 2;
+            // A sample whose picture would be smaller than the plot area is spread over it: the years it
+            // spans across the area's width, its values over the area's height.
+            const double span = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25;
+            const double areaW = Picture3->width() / kUnitPx, areaH = (Picture3->height() - 4) / kUnitPx;
+            boxMT_ = plotMT_ = Main.MT;
+            boxMP_ = plotMP_ = Main.MP;
+            if (Main.MT > 0 && span > 0 && span / Main.MT + 2 < areaW)
+                plotMT_ = span / (areaW - 2);
+            if (Main.MP > 0 && Ymax > Ymin && Fix(Ymax / Main.MP - Ymin / Main.MP) + 3 < areaH)
+                plotMP_ = (Ymax - Ymin) / (areaH - 3);
+            Main.Hpic = Fix(Ymax / plotMP_ - Ymin / plotMP_) + 3;
+            Main.PicWidth = span / plotMT_ + 2;
         } else {
             Main.Hpic = n / 2.0 + 20;
             Main.PicWidth = 52;
@@ -601,11 +611,13 @@ bool Form6::LoadSample()
         Text21->setText(NumTextQ(Main.Mes));
         Text20->setText(NumTextQ(Main.Den));
         if (!asText) {
-            if (Ncol < 0 || Ncol > 13 || Main.MT == 0 || Main.MP == 0) {
+            double mt = Main.MT, mp = Main.MP;
+            plotScale(mt, mp);
+            if (Ncol < 0 || Ncol > 13 || mt == 0 || mp == 0) {
                 msg(readError);
                 return false;
             }
-            drawSample(p, y0, y1);
+            drawSample(p, y0, y1, mt, mp);
         }
     } else {
         Text3->setText(QStringLiteral("0"));
@@ -621,7 +633,17 @@ bool Form6::LoadSample()
     return true;
 }
 
-void Form6::drawSample(int plan, int y0, int y1)
+// The scale to draw at for the scale of the boxes: the picture's own while the boxes hold the scale it was
+// made from, else the boxes'.
+void Form6::plotScale(double& mt, double& mp) const
+{
+    if (mt == boxMT_ && mp == boxMP_) {
+        mt = plotMT_;
+        mp = plotMP_;
+    }
+}
+
+void Form6::drawSample(int plan, int y0, int y1, double mt, double mp)
 {
     const int n = Stat.NP1max;
     const std::size_t N = std::size_t(n);
@@ -633,16 +655,20 @@ void Form6::drawSample(int plan, int y0, int y1)
     };
     printAt(W / 2, H, QStringLiteral("Plan") + QString::number(plan));
     printAt(2, 0.5, QString::number(y0));
-    printAt((Stat.ddT[N] + Stat.dTvyb[N]) / 365.25 / Main.MT - 2, 0.5,
+    if (mt != Main.MT || mp != Main.MP)
+        printAt(2, H - 0.5, QStringLiteral("масштаб графика:  MX1= ") + NumTextQ(CutSignificant(mt, 4)) +
+                                QStringLiteral(" лет/см,  MP= ") + NumTextQ(CutSignificant(mp, 4)) +
+                                QStringLiteral(" ед./см"));
+    printAt((Stat.ddT[N] + Stat.dTvyb[N]) / 365.25 / mt - 2, 0.5,
             NumTextQ(y1 + Fix(Stat.ddT[N] / 365.25)));
     printAt(1.1, 8, QStringLiteral("Ymax=  ") + NumTextQ(Ymax));
     printAt(1.1, 7.5, QStringLiteral("Ymin=  ") + NumTextQ(Ymin));
-    auto xOf = [](std::size_t i) { return (Stat.dTvyb[i] + Stat.ddT[i] / 2) / 365.25 / Main.MT + 1; };
+    auto xOf = [mt](std::size_t i) { return (Stat.dTvyb[i] + Stat.ddT[i] / 2) / 365.25 / mt + 1; };
     Picture1->Line(xOf(1), H, xOf(1), 0, RGB(255, 0, 0));
     Picture1->Line(xOf(N), H, xOf(N), 0, RGB(255, 0, 0));
     const QColor c = bodyColour(Ncol);
     for (std::size_t i = 1; i <= N; ++i)
-        Picture1->Circle(xOf(i), (Stat.ParVyb(i, std::size_t(Npar)) - Ymin) / Main.MP + 1, 0.06, c);
+        Picture1->Circle(xOf(i), (Stat.ParVyb(i, std::size_t(Npar)) - Ymin) / mp + 1, 0.06, c);
 }
 
 // ------------------------------------------------------------------------------------------------------
@@ -820,6 +846,8 @@ bool Form6::FitSample()
         Text1->setText(QStringLiteral("100"));
         Main.MP = (Ymax - Ymin) / 10;
         Text2->setText(NumTextQ(Main.MP));
+        boxMT_ = plotMT_ = Main.MT;
+        boxMP_ = plotMP_ = Main.MP;
         Text17->setText(NumTextQ(Stat.ParVyb(1, 7)));
         Text18->setText(NumTextQ(Stat.ParVyb(n, 7)));
         if (Main.MP != 0)
@@ -865,6 +893,7 @@ bool Form6::FitSample()
     }
     Main.MT = mt;
     Main.MP = mp;
+    plotScale(mt, mp);
 
     const TrendDegree degree = TrendDegree(fitDegree());
     const int gmin = MinGroups(degree);
@@ -1036,8 +1065,8 @@ bool Form6::FitSample()
             d = sr.meanDrift;
             e = sr.meanErr;
         }
-        Text24->setText(NumTextQ(CutDec(d, 6)));
-        Text27->setText(NumTextQ(CutDec(e, 6)));
+        Text24->setText(CutTextQ(d, 6));
+        Text27->setText(CutTextQ(e, 6));
     }
 
     if (Npar >= 1 && Npar <= 6) {

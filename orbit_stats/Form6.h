@@ -164,7 +164,8 @@ private:
     std::string imitatorFolder() const;
     bool SampleFrame();
     bool sizePicture();
-    void drawSample(int plan, int y0, int y1);
+    void drawSample(int plan, int y0, int y1, double mt, double mp);
+    void plotScale(double& mt, double& mp) const;
     bool editAllowed(bool add);
     bool rewriteSample();
 
@@ -172,6 +173,10 @@ private:
     int fitDegree() const;
     bool busy_ = false;           // the pass over all experiments of a plan is going
     std::string driftPathRead_;   // the drift file that the last read read or tried to read
+    // The scale of the sample on the picture (years and parameter units per picture unit): the scale of the
+    // boxes, or, for a sample whose picture would be smaller than the plot area, the scale that spreads it
+    // over the area; and the boxes' scale it was made from.
+    double plotMT_ = 0, plotMP_ = 0, boxMT_ = 0, boxMP_ = 0;
     std::vector<double> dAlfaP100Mn_, dAlfaP100Sn_;
     QString listing_;
 };

@@ -39,7 +39,7 @@ std::vector<PrintItem> rowItems(int number, const std::array<double, 7>& d)
 
 std::string fmt(double v, const char16_t* pattern)
 {
-    return Format(v, QStringView(pattern)).toStdString();
+    return ShownFormat(v, QStringView(pattern)).toStdString();
 }
 
 }  // namespace

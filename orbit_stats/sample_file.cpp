@@ -2,6 +2,7 @@
 
 #include "core/basic_math.h"
 #include "core/main_state.h"
+#include "core/number_text.h"
 #include "core/stat_state.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -66,6 +67,12 @@ double ScaledInt(double v, double scale)
     if (std::fabs(x - r) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(x)))
         return r;
     return std::trunc(x);
+}
+
+double ShownScaled(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return ShownCut(v, decimals, ScaledInt(v, scale) / scale);
 }
 
 double ColumnScale(int column)

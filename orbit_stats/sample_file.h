@@ -26,6 +26,9 @@
 // of a whole number (a few units in its last place) counts as that number (2.3 * 1e8 gives 230000000,
 // not 229999999).
 double ScaledInt(double v, double scale);
+// v shown to `decimals` decimals: ScaledInt(v, 10^decimals) / 10^decimals, or v cut to four significant
+// digits where the decimals would show fewer (ShownCut, core/number_text.h).
+double ShownScaled(double v, int decimals);
 
 struct SampleRecord {
     double t = 0;                  // Fix(t * 100): days after the file's JD0, in hundredths

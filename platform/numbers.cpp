@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -53,7 +54,7 @@ QString PrintNum(double v)
 
 QString CutTextQ(double v, int decimals)
 {
-    return NumTextQ(CutDec(v, decimals));
+    return NumTextQ(ShownCut(v, decimals));
 }
 
 QString Format(double v, QStringView pattern)
@@ -109,6 +110,20 @@ QString Format(double v, QStringView pattern)
     if (v < 0 && !allZero)
         text.prepend(u'-');
     return text;
+}
+
+QString ShownFormat(double v, QStringView pattern)
+{
+    const QString text = Format(v, pattern);
+    const qsizetype dot = pattern.indexOf(u'.');
+    const int decimals = int(dot < 0 ? 0 : pattern.size() - dot - 1);
+    double shown = 0;
+    if (!ShowsFewDigits(v, decimals) || (ParseNumber(text, shown) && NumText(shown) == NumText(v)))
+        return text;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 3);
+    ParseReal(std::string_view(buf, std::size_t(res.ptr - buf)), shown);
+    return NumTextQ(shown);
 }
 
 bool ParseNumber(const QString& text, double& value)

@@ -10,13 +10,20 @@
 //   PrintNum(5)           " 5 "     the form of a number printed into a file or a picture: a blank (or the
 //   PrintNum(-5)          "-5 "     minus sign) before it and one blank after it
 //   CutDec(2.71828, 3)    2.718     (core) Fix(v * 10^n) / 10^n: cut toward zero to n decimals (6 is MK)
-//   CutTextQ(-2.71828, 2) "-2,71"   NumTextQ(CutDec(v, n))
+//   CutTextQ(-2.71828, 3) "-2,718"  NumTextQ(ShownCut(v, n)): cut toward zero to n decimals, or to four
+//   CutTextQ(-2.71828, 2) "-2,718"  significant digits where n decimals would show fewer of a value that
+//   CutTextQ(1.5234e-6, 6) "1,523E-06"  is not zero (core/number_text.h)
 //   Format(7, "00")      "07"      leading-zero patterns: '0' digits with at most one '.' (written as the
 //   Format(1.5, "00.00") "01,50"   decimal comma); at least as many digits as the pattern has before the
 //   Format(3, "0000")    "0003"    separator, exactly as many after it; the value is taken to 15
 //   Format(6.5, "00")    "07"      significant digits and then rounded, a half away from zero
 //                                  (Format(2.345, "0.00") is "2,35"); a minus sign before a negative value
 //                                  that does not round to zero
+//   ShownFormat(v, pattern)        Format(v, pattern) where that shows v exactly or with four significant
+//                                  digits at least; else v rounded to four significant digits in the
+//                                  general form: ShownFormat(0.00001234, "000.0000") "1,234E-05",
+//                                  ShownFormat(0.5, "0.0000") "0,5000". The pictures' listings use it;
+//                                  files keep Format.
 //
 // A number that is not finite (an infinity, NaN) has no shown form: the forms above report it
 // (ReportNonFinite, below), the guarded boxes refuse its text ("inf", "nan") and the file
@@ -51,6 +58,7 @@ QString NumTextPoint(double v);
 QString PrintNum(double v);
 QString CutTextQ(double v, int decimals);
 QString Format(double v, QStringView pattern);
+QString ShownFormat(double v, QStringView pattern);
 
 bool ParseNumber(const QString& text, double& value);
 bool ParseInt16(const QString& text, int16_t& value);

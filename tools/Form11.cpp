@@ -32,7 +32,7 @@ void BadData() { MsgBox(QStringLiteral("Введите правильно дан
 void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }
 
 QString Full(double v) { return NumTextQ(v); }
-QString Cut(double v) { return NumTextQ(CutDec(v, 6)); }
+QString Cut(double v) { return CutTextQ(v, 6); }
 // A velocity in m/s shown in km/s cut to six decimals: Fix(v * 1000) / MK.
 QString KmS(double v) { return NumTextQ(Fix(v * 1000) / 1000000); }
 

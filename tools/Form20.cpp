@@ -316,7 +316,7 @@ void Form20::Command6_Click()
         const double tmod = Main.Tmod;
         Main.Tcy = DeltaT1900();
         Main.Tmod = tmod;
-        Text35->setText(NumTextQ(CutDec(Main.Tcy, 6)));
+        Text35->setText(CutTextQ(Main.Tcy, 6));
         Main.JDet = Main.JDut + Main.Tcy / 86400;
         Main.Nobj = 11;
         if (Option7->isChecked()) {
@@ -344,11 +344,11 @@ void Form20::Command6_Click()
     Main.AlfaUref = Main.AlfaU0[11] * ugol;
     Main.AlfaU = Main.AlfaUref;
     Main.AlfaP = Main.AlfaPref;
-    Text7->setText(NumTextQ(CutDec(Main.Eks0[11], 6)));
+    Text7->setText(CutTextQ(Main.Eks0[11], 6));
     Text8->setText(NumTextQ(Main.AlfaPref));
     Text9->setText(NumTextQ(Main.AlfaUref));
     Text10->setText(NumTextQ(Fix(Main.R0sr[11]) / Main.MK));
-    Text40->setText(NumTextQ(CutDec(Main.Betta0[11] * ugol, 6)));
+    Text40->setText(CutTextQ(Main.Betta0[11] * ugol, 6));
 
     // 6. The Moon from its elements, the Earth at the origin.
     Main.Nobj = 11;
@@ -408,19 +408,15 @@ void Form20::Command6_Click()
     Main.VZ0[11] = Main.VZ[11];
 
     // 10. Drawing.
-    const double m = Main.Masht;
-    Picture1->Circle(Main.X[3] / m, Main.Y[3] / m, 0.1, RGB(0, 0, 250));
-    Picture1->Circle(Main.X[11] / m, Main.Y[11] / m, 0.07, RGB(0, 250, 0));
-    const double cx = Main.X[14] / m, cy = Main.Y[14] / m;
-    Picture1->Line(cx, cy - 1, cx, cy + 1, RGB(250, 0, 0));
-    Picture1->Line(cx - 1, cy, cx + 1, cy, RGB(250, 0, 0));
+    markStart(0.07);
 
     // 11. Printout.
     auto line = [this](double y, const QString& head, double a, double b, double c) {
         const QString gap = QStringLiteral("     ");
         Picture1->CurrentX = -9;
         Picture1->CurrentY = y;
-        Picture1->Print(head + Format(a, u"0000.0000") + gap + Format(b, u"0000.0000") + gap + Format(c, u"0000.0000"));
+        Picture1->Print(head + ShownFormat(a, u"0000.0000") + gap + ShownFormat(b, u"0000.0000") + gap +
+                        ShownFormat(c, u"0000.0000"));
     };
     const double mk = Main.MK;
     line(-7, QStringLiteral("Xz  Yz  Zz (тыс.км)=        "), Main.X[3] / mk, Main.Y[3] / mk, Main.Z[3] / mk);
@@ -543,12 +539,23 @@ void Form20::HScroll1_Change()
 {
     ScaleLabel();
     DrawMoonGrid();
+    markStart(0.05);
+}
+
+// The Earth (slot 3), the Moon (radius rMoon) and the centre of mass's cross at their places: the moving
+// marks of the picture (PictureBox::Mark) that the check moves on.
+void Form20::markStart(double rMoon)
+{
     const double m = Main.Masht;
-    Picture1->Circle(Main.X[3] / m, Main.Y[3] / m, 0.1, RGB(0, 0, 250));
-    Picture1->Circle(Main.X[11] / m, Main.Y[11] / m, 0.05, RGB(0, 250, 0));
+    Picture1->Mark(kBodyMarks, [&] {
+        Picture1->Circle(Main.X[3] / m, Main.Y[3] / m, 0.1, RGB(0, 0, 250));
+        Picture1->Circle(Main.X[11] / m, Main.Y[11] / m, rMoon, RGB(0, 250, 0));
+    });
     const double cx = Main.X[14] / m, cy = Main.Y[14] / m;
-    Picture1->Line(cx, cy - 1, cx, cy + 1, RGB(250, 0, 0));
-    Picture1->Line(cx - 1, cy, cx + 1, cy, RGB(250, 0, 0));
+    Picture1->Mark(kCrossMark, [&] {
+        Picture1->Line(cx, cy - 1, cx, cy + 1, RGB(250, 0, 0));
+        Picture1->Line(cx - 1, cy, cx + 1, cy, RGB(250, 0, 0));
+    });
 }
 
 void Form20::Command4_Click() { DrawMoonGrid(); }
@@ -667,25 +674,25 @@ void Form20::MoonCheckRun()
             break;
         }
         if (check_.nodeEvent) {
-            Text19->setText(NumTextQ(CutDec(check_.AlfaU - check_.AlfaUref, 6)));
-            Text29->setText(NumTextQ(CutDec(check_.AlfaU, 6)));
+            Text19->setText(CutTextQ(check_.AlfaU - check_.AlfaUref, 6));
+            Text29->setText(CutTextQ(check_.AlfaU, 6));
         }
         if (check_.perigeeEvent) {
             const int before = check_.Nobor - 1;
             if (before == 2) {
-                Text37->setText(NumTextQ(CutDec(check_.Period, 6)));
+                Text37->setText(CutTextQ(check_.Period, 6));
             } else if (before >= 3) {
-                Text3->setText(NumTextQ(CutDec(check_.Period, 6)));
-                Text2->setText(NumTextQ(CutDec(check_.Period - check_.PeriodRef, 6)));
+                Text3->setText(CutTextQ(check_.Period, 6));
+                Text2->setText(CutTextQ(check_.Period - check_.PeriodRef, 6));
             }
             Text20->setText(NumTextQ(Fix(check_.Rv - check_.R0sr) / Main.MK));
             Text30->setText(NumTextQ(Fix(check_.Rv) / Main.MK));
-            Text17->setText(NumTextQ(CutDec(check_.Eks - check_.Eks0, 8)));
-            Text27->setText(NumTextQ(CutDec(check_.Eks, 8)));
-            Text18->setText(NumTextQ(CutDec(check_.AlfaP - check_.AlfaPref, 6)));
-            Text28->setText(NumTextQ(CutDec(check_.AlfaP, 6)));
-            Text39->setText(NumTextQ(CutDec(check_.BettaMeasured * ugol, 6)));
-            Text38->setText(NumTextQ(CutDec((check_.BettaMeasured - check_.Betta0) * ugol, 6)));
+            Text17->setText(CutTextQ(check_.Eks - check_.Eks0, 8));
+            Text27->setText(CutTextQ(check_.Eks, 8));
+            Text18->setText(CutTextQ(check_.AlfaP - check_.AlfaPref, 6));
+            Text28->setText(CutTextQ(check_.AlfaP, 6));
+            Text39->setText(CutTextQ(check_.BettaMeasured * ugol, 6));
+            Text38->setText(CutTextQ((check_.BettaMeasured - check_.Betta0) * ugol, 6));
         }
         if (pass != MoonCheck::Pass::Output)
             continue;
@@ -704,48 +711,45 @@ void Form20::MoonCheckRun()
 void Form20::ShowOutput()
 {
     const MoonCheck& c = check_;
-    Text25->setText(NumTextQ(CutDec(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6)));
+    Text25->setText(CutTextQ(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6));
     Text6->setText(QString::number(c.Nobor));
-    Text4->setText(NumTextQ(CutDec(c.L, 2)));
-    Text41->setText(NumTextQ(CutDec(100 * (c.Esys - c.E0sys) / c.E0sys, 12)));
-    Text42->setText(NumTextQ(CutDec(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12)));
+    Text4->setText(CutTextQ(c.L, 2));
+    Text41->setText(CutTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12));
+    Text42->setText(CutTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12));
     if (std::fabs(c.KD0sysY) > 1e9)
-        Text43->setText(NumTextQ(CutDec(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12)));
+        Text43->setText(CutTextQ(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12));
 
     CopyStateToSlots();
     const double m = Main.Masht;
-    const QColor white = RGB(255, 255, 255);
-    if (!Check3->isChecked()) {
-        for (int i : {0, 11}) {
-            const double r = i == 0 ? 0.1 : 0.07;
-            Picture1->Circle(Main.Xsled[i] / m, Main.Ysled[i] / m, r, white);
-            Picture1->Circle(Main.Xsled[i] / m, Main.Zsled[i] / m + 11, r, white);
-        }
-    }
-    if (Check4->isChecked()) {
-        const double x = Main.Xsled[14] / m, y = Main.Ysled[14] / m;
-        Picture1->Line(x, y - 1, x, y + 1, white);
-        Picture1->Line(x - 1, y, x + 1, y, white);
-    }
     for (int i : {0, 11, 14}) {
         Main.Xsled[i] = Main.X[i];
         Main.Ysled[i] = Main.Y[i];
         Main.Zsled[i] = Main.Z[i];
     }
+    // The bodies move as marks that let the grid under their last places show again; with "траектории"
+    // they are drawn into the picture and stay.
     Main.kBright = Main.Z[0] < 0 ? 0.5f : 1.0f;
     const QColor earth = RGB(0, 0, int(250 * Main.kBright));
-    Picture1->Circle(Main.X[0] / m, Main.Y[0] / m, 0.1, earth);
-    Picture1->Circle(Main.X[0] / m, Main.Z[0] / m + 11, 0.1, earth);
     Main.kBright = Main.Z[11] < 0 ? 0.7f : 1.0f;
     const QColor moon = RGB(0, int(250 * Main.kBright), 0);
-    Picture1->Circle(Main.X[11] / m, Main.Y[11] / m, 0.07, moon);
-    Picture1->Circle(Main.X[11] / m, Main.Z[11] / m + 11, 0.07, moon);
+    const auto bodies = [&] {
+        Picture1->Circle(Main.X[0] / m, Main.Y[0] / m, 0.1, earth);
+        Picture1->Circle(Main.X[0] / m, Main.Z[0] / m + 11, 0.1, earth);
+        Picture1->Circle(Main.X[11] / m, Main.Y[11] / m, 0.07, moon);
+        Picture1->Circle(Main.X[11] / m, Main.Z[11] / m + 11, 0.07, moon);
+    };
+    if (Check3->isChecked())
+        bodies();
+    else
+        Picture1->Mark(kBodyMarks, bodies);
     if (Check4->isChecked()) {
         const double x = Main.X[14] / m, y = Main.Y[14] / m;
-        Picture1->Line(x, y - 1, x, y + 1, RGB(250, 0, 0));
-        Picture1->Line(x - 1, y, x + 1, y, RGB(250, 0, 0));
+        Picture1->Mark(kCrossMark, [&] {
+            Picture1->Line(x, y - 1, x, y + 1, RGB(250, 0, 0));
+            Picture1->Line(x - 1, y, x + 1, y, RGB(250, 0, 0));
+        });
     }
 
-    Text12->setText(NumTextQ(CutDec(Main.VX[14], 12)));
-    Text13->setText(NumTextQ(CutDec(Main.VY[14], 12)));
+    Text12->setText(CutTextQ(Main.VX[14], 12));
+    Text13->setText(CutTextQ(Main.VY[14], 12));
 }

@@ -117,6 +117,8 @@ private:
     void Option3_Click();
     void Option4_Click();
     void HScroll1_Change();
+    void markStart(double rMoon);
+    static constexpr int kBodyMarks = 0, kCrossMark = 1;  // the moving marks of the picture
     void Command4_Click();
     void Command9_Click();
     void Command1_Click();

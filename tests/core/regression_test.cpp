@@ -21,6 +21,8 @@ void Reset() {
     FreshSharedState();
 }
 
+// A number cut to a fixed number of decimals keeps four significant digits: a value that is not zero never
+// shows as 0 or as a digit or two.
 TEST(NumberText, GeneralFormCutAndDecimalComma) {
     struct Row {
         double x;
@@ -28,8 +30,11 @@ TEST(NumberText, GeneralFormCutAndDecimalComma) {
         const char* text;
     };
     const Row rows[] = {
-        {1.2575, 2, "1,25"},   {1.2575, 3, "1,257"},  {-1.2575, 2, "-1,25"}, {-1.2575, 3, "-1,257"},
-        {-0.001, 2, "0"},      {-0.0, 0, "0"},        {0.5, 0, "0,5"},       {-2, 3, "-2"},
+        {1.2575, 2, "1,257"},  {1.2575, 3, "1,257"},  {-1.2575, 2, "-1,257"}, {-1.2575, 3, "-1,257"},
+        {12.3456, 2, "12,34"}, {-0.64123, 2, "-0,6412"},                       {-0.001, 2, "-0,001"},
+        {0.00120812, 3, "0,001208"},                  {1.5234e-6, 6, "1,523E-06"}, {-9.87654e-20, 6, "-9,876E-20"},
+        {0.5, 3, "0,5"},       {-0.0, 2, "0"},        {0.29, 2, "0,29"},       {123456.789, 2, "123456,78"},
+        {-0.0, 0, "0"},        {0.5, 0, "0,5"},       {-2, 3, "-2"},
         {0.1 + 0.2, 0, "0,3"}, {1234567.891, 0, "1234567,891"},              {1e15, 0, "1E+15"},
         {1e-5, 0, "1E-05"},    {0.0001, 0, "0,0001"}, {123456789012345678.0, 0, "1,23456789012346E+17"},
     };
@@ -166,3 +171,49 @@ TEST(Evaluation, InteractionColumnsInOrder) {
 }
 
 }  // namespace
+
+// The kind of the stationary point from the signs of the fitted Hessian's eigenvalues, H_ii = 2 b_ii and
+// H_ij = b_ij; eigenvalues worked out by hand.
+TEST(Optimum, StationaryPointKind) {
+    struct Row {
+        const char* name;
+        int k;
+        std::array<double, 10> breg;  // b0, the linear, interaction and quadratic coefficients
+        StationaryKind kind;
+        std::array<double, 4> eigen;  // ascending
+    };
+    const double r2 = std::sqrt(2.0);
+    const Row rows[] = {
+        // H = [[2, 1], [1, 2]]: 1 and 3.
+        {"the all-ones test", 2, {1, 1, 1, 1, 1, 1}, StationaryKind::Minimum, {0, 1, 3}},
+        // H = [[-2, 1], [1, -4]]: -3 - sqrt 2 and -3 + sqrt 2.
+        {"a cap", 2, {10, 1, 0, 1, -1, -2}, StationaryKind::Maximum, {0, -3 - r2, -3 + r2}},
+        // H = [[2, 0], [0, -2]].
+        {"a saddle", 2, {0, 0, 0, 0, 1, -1}, StationaryKind::Saddle, {0, -2, 2}},
+        // H = [[2, 2], [2, 2]]: 0 and 4, the criterion constant along x1 = -x2.
+        {"a valley", 2, {0, 0, 0, 2, 1, 1}, StationaryKind::Degenerate, {0, 0, 4}},
+        // A zero eigenvalue beside both signs is still a saddle: H = diag(2, 0, -2).
+        {"a degenerate saddle", 3, {0, 0, 0, 0, 0, 0, 0, 1, 0, -1}, StationaryKind::Saddle, {0, -2, 0, 2}},
+        // H = [[-2, 1, 0], [1, -2, 1], [0, 1, -2]]: -2 - sqrt 2, -2 and -2 + sqrt 2.
+        {"three factors", 3, {0, 0, 0, 0, 1, 0, 1, -1, -1, -1}, StationaryKind::Maximum, {0, -2 - r2, -2, -2 + r2}},
+    };
+    for (const Row& r : rows) {
+        Reset();
+        Stat.Nf = static_cast<int16_t>(r.k);
+        Stat.Nint = static_cast<int16_t>(r.k * (r.k - 1) / 2);
+        for (int j = 0; j < 10; ++j) Stat.Breg[j] = r.breg[j];
+        const StationaryPoint p = ClassifyStationary();
+        EXPECT_EQ(p.kind, r.kind) << r.name;
+        EXPECT_EQ(p.count, r.k) << r.name;
+        for (int i = 1; i <= r.k; ++i) EXPECT_NEAR(p.eigen[i], r.eigen[i], 1e-12) << r.name << " " << i;
+    }
+    Reset();
+    Stat.Nf = 2;
+    Stat.Nint = 1;
+    Stat.Breg = {10, 1, 0, 1, -1, -2};
+    EXPECT_EQ(StationaryText(ClassifyStationary()),
+              "X(i)opt - максимум критерия (собственные значения гессиана:  -4,414  -1,585)");
+    Stat.Nf = 7;
+    EXPECT_EQ(ClassifyStationary().kind, StationaryKind::Degenerate);
+    EXPECT_EQ(ClassifyStationary().count, 0);
+}

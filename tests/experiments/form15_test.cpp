@@ -26,14 +26,20 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -160,6 +166,41 @@ private slots:
     void testSeriesOfTheDefaultPlan();
     void seriesRefusals();
     void shortModelSeriesStopResumeAndExit();
+    void optimumKindAndDigitsOfHandWorkedCriteria();
+    void listingsInTheirOwnBands();
+    void criterionOfZeroWeightsRefused();
+
+private:
+    // The orthogonal plan of factor rows a and b (9 runs on the grid of -1, 0 and 1), saved as plan 3 with
+    // the levels typed into `boxes` and the mass ratios at levels every run can take.
+    void twoRowPlan(int a, int b, std::initializer_list<std::pair<const char*, const char*>> boxes)
+    {
+        for (int i = 1; i <= 7; ++i)
+            tick(QStringLiteral("Check3(%1)").arg(i), i == a || i == b);
+        click("Command5");
+        QCOMPARE(Stat.Nplan, int16_t(9));
+        for (const auto& [name, text] : boxes)
+            setBox(name, text);
+        setBox("Text11(6)", "1047,35");
+        setBox("Text11(7)", "408523,7");
+        setBox("Text4", "3");
+        click("Command12");  // stores the zero levels and intervals the optimum uses
+    }
+    // The plan of rows 4 and 5 (the gravity speed and the first pressure coefficient) at zero levels 0 and
+    // intervals 1. Its criteria are the drifts of Mercury's perihelion in plan 3, taken as "Y" with the
+    // weight 100: y(x4, x5) for each run.
+    void nineRunPlan(const std::function<double(double x4, double x5)>& y)
+    {
+        twoRowPlan(4, 5, {});
+        writeNabFile([](int, int) { return 1.0; });
+        writeRasFile(3, 1, 9, [&y](int e) {
+            const double m = y(Stat.Xplan(1, std::size_t(e)), Stat.Xplan(2, std::size_t(e)));
+            return std::array<double, 7>{0, m, 1, 1, 1, 1, 1};
+        });
+        click("Command4");
+        Stat.kVesPl(1, 1) = 100;
+        choose("Option18");
+    }
 };
 
 void Form15Test::openedWithDefaultsAndPlan()
@@ -190,8 +231,10 @@ void Form15Test::openedWithDefaultsAndPlan()
     QCOMPARE(Main.Ypic, 62 - 19.5 - 13.0);
     QCOMPARE(f_->Picture1->width(), int(32 * 24.91));
     QCOMPARE(f_->Picture1->height(), int(62 * 24.91));
-    // The scroll bars move the picture inside its container; at the start the axis at its bottom is in view.
+    // The scroll bars move the picture inside its container: at 100 the axis at its bottom is in view, at 0
+    // its top (at the start the plan table: listingsInTheirOwnBands).
     const int hidden = f_->Picture1->height() - f_->Picture3->height();
+    f_->VScroll1->setValue(100);
     QCOMPARE(f_->Picture1->y(), -hidden - 4);
     f_->VScroll1->setValue(0);
     QCOMPARE(f_->Picture1->y(), 0);
@@ -426,18 +469,7 @@ void Form15Test::criterionMessagesAndModelOptimum()
 
     // A two-factor plan of rows 1 and 4; drifts of Mercury's perihelion quadratic in the natural factor
     // values x1 = 10 + 2 c1, x4 = 3 + 0.5 c4: M = 7 + (x1 - 12)^2 + 2 (x4 - 2.5)^2, minimal at (12, 2.5).
-    for (int i = 1; i <= 7; ++i)
-        tick(QStringLiteral("Check3(%1)").arg(i), i == 1 || i == 4);
-    click("Command5");
-    QCOMPARE(Stat.Nplan, int16_t(9));
-    setBox("Text11(1)", "10");
-    setBox("Text12(1)", "2");
-    setBox("Text11(4)", "3");
-    setBox("Text12(4)", "0,5");
-    setBox("Text11(6)", "1047,35");
-    setBox("Text11(7)", "408523,7");
-    setBox("Text4", "3");
-    click("Command12");  // stores the zero levels and intervals the optimum uses
+    twoRowPlan(1, 4, {{"Text11(1)", "10"}, {"Text12(1)", "2"}, {"Text11(4)", "3"}, {"Text12(4)", "0,5"}});
     writeNabFile([](int b, int k) { return b == 1 && k == 1 ? 5.0 : 1.0; });
     const auto m = [](int e) {
         const double x1 = 10 + 2 * Stat.Xplan(1, std::size_t(e)), x4 = 3 + 0.5 * Stat.Xplan(2, std::size_t(e));
@@ -739,6 +771,162 @@ void Form15Test::shortModelSeriesStopResumeAndExit()
     QVERIFY(!QFile::exists(ProgramPath("Plan1/Txt1/Orvane1Ras2.txt")));
     QVERIFY(!Form15::seriesActive());
     QVERIFY(!forms.isLoaded<Form15>());
+}
+
+
+// The criteria of the 9-run plan worked out by hand at its points, the 3 x 3 grid of -1, 0 and 1:
+//   f = 10 + x4 + x4 x5 - x4^2 - 2 x5^2: Hessian [[-2, 1], [1, -4]], eigenvalues -3 -+ sqrt 2 (-4.414 and
+//       -1.586), both negative: its stationary point (4/7, 1/7) is a maximum of the criterion. As criteria of
+//       the size the trial met, 0.0012 + 1e-5 f (Hessian eigenvalues -4.414e-5 and -1.586e-5);
+//   g = x4^2 - x5^2 + x5: eigenvalues 2 and -2, a saddle at (0, 1/2).
+// The window shows the stationary point with its kind beside it, and every number with four significant
+// digits: the criteria, "Ymin" and "М", the coefficients of the optimum's lines.
+void Form15Test::optimumKindAndDigitsOfHandWorkedCriteria()
+{
+    struct Case {
+        const char* name;
+        double grid[3][3];  // [x4 + 1][x5 + 1]
+        double scale, offset;
+        const char* kind;
+        const char* eigen;
+        double x4, x5;
+    };
+    const Case cases[] = {
+        {"cap", {{7, 8, 5}, {8, 10, 8}, {7, 10, 9}}, 1e-5, 0.0012, "максимум критерия", "-4,414E-05  -1,585E-05",
+         4.0 / 7, 1.0 / 7},
+        {"saddle", {{-1, 1, 1}, {-2, 0, 0}, {-1, 1, 1}}, 1, 0, "седловая точка критерия", "-2  2", 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        const auto y = [&c](double x4, double x5) {
+            return c.offset + c.scale * c.grid[int(std::lround(x4)) + 1][int(std::lround(x5)) + 1];
+        };
+        nineRunPlan(y);
+        for (int e = 1; e <= 9; ++e)
+            for (int j = 1; j <= 2; ++j) {
+                const double level = Stat.Xplan(std::size_t(j), std::size_t(e));
+                QVERIFY2(level == -1 || level == 0 || level == 1, c.name);
+            }
+        f_->Picture1->keepRecord(true);
+        click("Command10");
+        click("Command1");
+        click("Command7");
+        QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join(" / ")));
+
+        // Beside the optimum: what it is.
+        const QString label = control<QLabel>(f_, "LabelOpt")->text();
+        QVERIFY2(label.contains(QString::fromUtf8(c.kind)) && label.contains(QString::fromUtf8(c.eigen)),
+                 qPrintable(label));
+        bool printed = false;
+        for (const PictureRecordItem& item : f_->Picture1->record())
+            printed = printed || item.text == label;
+        QVERIFY2(printed, c.name);
+        QVERIFY2(std::fabs(number(box("Text14(4)")) - c.x4) < 1e-5, c.name);
+        QVERIFY2(std::fabs(number(box("Text14(5)")) - c.x5) < 1e-5, c.name);
+
+        // Four significant digits: what the picture and the boxes show is the value within 1e-3 of it.
+        const auto close = [](double shown, double value) {
+            return std::fabs(shown - value) <= 1e-3 * std::fabs(value) + 1e-12;
+        };
+        double ymin = 1e300, ymax = -1e300;
+        for (int e = 1; e <= 9; ++e) {
+            const double v = Stat.Yexp[std::size_t(e)];
+            ymin = std::min(ymin, v);
+            ymax = std::max(ymax, v);
+            bool shown = false;
+            for (const PictureRecordItem& item : f_->Picture1->record()) {
+                double t = 0;
+                if (item.x == Main.Xpic + 1 && item.y == Main.Hpic - 19.5 - e / 2.0 && ParseNumber(item.text, t))
+                    shown = close(t, v);
+            }
+            QVERIFY2(shown, qPrintable(QStringLiteral("%1: criterion %2").arg(c.name).arg(e)));
+        }
+        QVERIFY2(close(number(box("Text1")), ymin), qPrintable(box("Text1")->text()));
+        QVERIFY2(close(number(box("Text2")), (ymax - ymin) / 10), qPrintable(box("Text2")->text()));
+        // " X1opt= -k110/k111 =  a / b = x": a and b of the reduced system, x = -a / b.
+        const QStringList parts =
+            QString::fromStdString(Main.TxtArr[11]).split(QRegularExpression(QStringLiteral("=|/")));
+        QCOMPARE(parts.size(), 6);
+        double a = 0, b = 0, x = 0;
+        QVERIFY(ParseNumber(parts[3], a) && ParseNumber(parts[4], b) && ParseNumber(parts[5], x));
+        QVERIFY2(close(a, Stat.Ksys(1, 1, 0)) && close(b, Stat.Ksys(1, 1, 1)), qPrintable(parts.join('|')));
+        QVERIFY2(close(x, c.x4), qPrintable(parts.join('|')));
+        messages_->messages.clear();
+    }
+}
+
+// What the window prints goes where its own picture has room for it, also after another window has
+// changed the shared picture height: the drift listing above the plan table, the criteria beside it, the
+// coefficients, the system and the optimum below it, nothing over anything else. The picture opens at
+// the plan table's title, not at its empty bottom.
+void Form15Test::listingsInTheirOwnBands()
+{
+    // The default plan: the picture shows the title of the plan table near its top.
+    const auto shownAt = [this](double y) { return f_->Picture1->toPixel(0, y).y() + f_->Picture1->y(); };
+    const double top = shownAt(Main.Hpic - 19);
+    QVERIFY2(top >= 0 && top < 40, qPrintable(QString::number(top)));
+
+    nineRunPlan([](double x4, double x5) { return 3 + x4 - x5 * x5 + 0.5 * x4 * x5; });
+    const double h = Main.Hpic;
+    QVERIFY2(shownAt(h - 19) >= 0 && shownAt(h - 19) < 40, qPrintable(QString::number(shownAt(h - 19))));
+    f_->Picture1->keepRecord(true);
+    // The statistics window lists a drift file on its own picture and sets the shared height for it.
+    Form6& f6 = forms.show<Form6>();
+    f6.Option7->setChecked(true);
+    f6.Option17->setChecked(true);  // "Dox"
+    click(&f6, "Command4");
+    QVERIFY(Main.Hpic != h);
+    click("Command4");   // the observed drifts listed
+    click("Command10");  // the criteria
+    click("Command1");   // the regression
+    click("Command7");   // the optimum
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join(" / ")));
+    QStringList overlaps;
+    for (const QString& fault : PictureTextFaults(f_->Picture1))
+        if (fault.contains(QStringLiteral(" over ")))
+            overlaps << fault;
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join('\n')));
+    // The listing's title at the top of the picture, the criteria on the rows of their runs.
+    const auto& record = f_->Picture1->record();
+    const auto title = std::find_if(record.begin(), record.end(), [](const PictureRecordItem& i) {
+        return i.text.startsWith(QStringLiteral("Обработанные данные"));
+    });
+    QVERIFY(title != record.end());
+    QCOMPARE(title->y, h);
+}
+
+// A criterion whose weights of the ticked bodies and parameters are all 0 would be 0 in every experiment:
+// refused with a message that says so. The weight window shows the weights in effect, not 1.
+void Form15Test::criterionOfZeroWeightsRefused()
+{
+    nineRunPlan([](double x4, double x5) { return 3 + x4 + x5; });
+    Form19& f19 = forms.show<Form19>();
+    QCOMPARE(f19.weight[1][1]->text(), QStringLiteral("100"));
+    Stat.kVesPl(1, 1) = 0;
+    f19.showWeights();
+    for (int p = 1; p <= 6; ++p)
+        for (int b = 1; b <= 10; ++b)
+            QCOMPARE(f19.weight[p][b]->text(), QStringLiteral("0"));
+    for (int e = 1; e <= 9; ++e)
+        Stat.Yexp[std::size_t(e)] = -1;
+    click("Command10");
+    QCOMPARE(messageTexts(),
+             QStringList{QStringLiteral("Все весовые коэффициенты отмеченных планет и параметров орбит равны 0\n"
+                                        "Задайте весовые коэффициенты")});
+    QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7"));
+    QCOMPARE(Stat.Yexp[1], -1.0);
+
+    // A weight set in the weight window and saved: the criterion is computed.
+    f19.weight[1][1]->setText(QStringLiteral("50"));
+    f19.Text7->setText(QStringLiteral("3"));
+    click(&f19, "Command5");
+    click("Command10");
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(Stat.Yexp[1], 0.5 * (3 + Stat.Xplan(1, 1) + Stat.Xplan(2, 1)));
+
+    // The weights of a levels file loaded here show in the open weight window, over an edit not saved.
+    f19.weight[1][1]->setText(QStringLiteral("7"));
+    click("Command14");
+    QCOMPARE(f19.weight[1][1]->text(), QStringLiteral("50"));
 }
 
 QTEST_MAIN(Form15Test)

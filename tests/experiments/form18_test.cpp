@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -168,6 +170,7 @@ private slots:
     void graphsThroughTheOptimum();
     void optimumOfASingularSystem();
     void sheetScrollClearAndClose();
+    void optimumKindBesideTheOptimum();
 };
 
 void Form18Test::defaults()
@@ -364,8 +367,8 @@ void Form18Test::printedPlan()
         QCOMPARE(QString::fromStdString(Main.TxtK), computed);
         if (type == 2) {
             // Rotatable constants from the moments: k3 = 1 / sum x^2 = 1 / (16 + 2 * 4), k4 = 3 / sum x^4 =
-            // 3 / (16 + 2 * 16), cut to four decimals.
-            QVERIFY2(computed.contains("  k3= 0,0416  "), qPrintable(computed));
+            // 3 / (16 + 2 * 16), cut to four decimals, or four significant digits where those show fewer.
+            QVERIFY2(computed.contains("  k3= 0,04166  "), qPrintable(computed));
             QVERIFY2(computed.contains("  k4= 0,0625  "), qPrintable(computed));
         }
         if (type == 1) QVERIFY(computed.contains("k1= 0  k2= 0"));
@@ -509,6 +512,15 @@ void Form18Test::standardTestRegressionAndOptimum()
         QCOMPARE(f_->Text4[1]->text(), QString("-0,333333"));
         QVERIFY2(line.endsWith("Yopt= 0,666666"), qPrintable(line));
     }
+    // The surface's Hessian has 2 on its diagonal and 1 off it: the eigenvalues 1 (k - 1 times) and k + 1,
+    // a minimum.
+    QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->text(), QString("минимум критерия"));
+    QString eigen;
+    for (int i = 1; i < k; ++i) eigen += "  1";
+    eigen += QString("  %1)").arg(k + 1);
+    const QString kind = textAt(12, Main.Ypic - 16.5 - (k + 1) / 2.0);
+    QVERIFY2(kind.startsWith("X(i)opt - минимум критерия (собственные значения гессиана:") && kind.endsWith(eigen),
+             qPrintable(kind));
     QCOMPARE(textAt(1, Main.Ypic - 6.5), QString("Исходная система линейных уравнений и ее решение"));
     QVERIFY(textAt(0, Main.Ypic - 7.5).startsWith("    1 -е       0 =   "));
     noBrokenNumbers();
@@ -903,6 +915,44 @@ void Form18Test::sheetScrollClearAndClose()
     f_->Command3->click();
     QVERIFY(!forms.isLoaded<Form18>());
     QVERIFY(!forms.isLoaded<Form8>());
+}
+
+
+// Responses from a file that are the standard surface turned over, -(1 + x1 + x2 + x1 x2 + x1^2 + x2^2): the
+// same stationary point (-1/3, -1/3), now a maximum of the criterion (Hessian eigenvalues -3 and -1); and
+// 1 + x1^2 - x2^2, a saddle.
+void Form18Test::optimumKindBesideTheOptimum()
+{
+    struct Case {
+        std::function<double(double, double)> y;
+        const char* kind;
+        double eigen[2];
+    };
+    const Case cases[] = {
+        {[](double a, double b) { return -StandardSurface({a, b}); }, "максимум критерия", {-3, -1}},
+        {[](double a, double b) { return 1 + a * a - b * b; }, "седловая точка критерия", {-2, 2}},
+    };
+    for (const Case& c : cases) {
+        build(2, 2);
+        std::vector<double> y;
+        for (int n = 1; n <= Stat.Nplan; ++n) y.push_back(c.y(Stat.Xplan(1, n), Stat.Xplan(2, n)));
+        writeResponseFile(2, Stat.Nplan, 1, {0, 0}, {1, 1}, y);
+        f_->Option7->click();
+        f_->Option18->click();
+        f_->Command4->click();
+        f_->Command1->click();
+        f_->Command5->click();
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->text(), QString::fromUtf8(c.kind));
+        const QString kind = textAt(12, Main.Ypic - 18);
+        QVERIFY2(kind.startsWith(QString("X(i)opt - ") + QString::fromUtf8(c.kind)), qPrintable(kind));
+        // The eigenvalues of the fit to the file's responses (kept to 1e-6), cut to four digits.
+        const QStringList eigen = kind.section(':', 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(eigen.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(std::fabs(number(eigen[i]) - c.eigen[i]) < 2e-3, qPrintable(kind));
+        QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->toolTip(), kind);
+    }
 }
 
 QTEST_MAIN(Form18Test)

@@ -47,15 +47,28 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Whether a pixel within three pixels of (x, y) has the colour.
+// Whether a pixel within three pixels of (x, y) shows the colour.
 bool HasColourNear(const PictureBox* p, double x, double y, const QColor& colour)
 {
     const QPointF c = p->toPixel(x, y);
+    const QImage shown = p->shownImage();
     for (int dx = -3; dx <= 3; ++dx)
         for (int dy = -3; dy <= 3; ++dy)
-            if (p->image().pixelColor(int(c.x()) + dx, int(c.y()) + dy) == colour)
+            if (shown.pixelColor(int(c.x()) + dx, int(c.y()) + dy) == colour)
                 return true;
     return false;
+}
+
+// Whether the picture shows what it holds within three pixels of (x, y): no mark there.
+bool ShowsThePictureNear(PictureBox* p, double x, double y)
+{
+    const QPointF c = p->toPixel(x, y);
+    const QImage shown = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy)
+            if (shown.pixel(int(c.x()) + dx, int(c.y()) + dy) != p->image().pixel(int(c.x()) + dx, int(c.y()) + dy))
+                return false;
+    return true;
 }
 
 // Clicks a button the next time the running loop lets events through.
@@ -391,7 +404,7 @@ void Form25Test::stopAndContinueIsOneRun()
     QCOMPARE(whole.dTv, interrupted.dTv);
     QCOMPARE(whole.Lmax, interrupted.Lmax);
     QCOMPARE(whole.Esys, interrupted.Esys);
-    QCOMPARE(text("Text41"), QString("0"));
+    QVERIFY2(std::fabs(number(control<QLineEdit>("Text41"))) < 1e-12, qPrintable(text("Text41")));
 }
 
 // During a run a second start and "Продолжить" are refused; closing the window ends the run.
@@ -511,7 +524,8 @@ void Form25Test::drawing_data()
     QTest::newRow("current positions only") << false;
 }
 
-// The bodies at every output point, the earlier ones kept or painted over; the element plot's points.
+// The bodies at every output point, the earlier ones kept or moved on (the grid under them showing again);
+// the element plot's points.
 void Form25Test::drawing()
 {
     QFETCH(bool, trajectories);
@@ -533,7 +547,8 @@ void Form25Test::drawing()
     const double m = 1e8;
     QVERIFY(HasColourNear(orbit, f_->run().X[1] / m, f_->run().Y[1] / m, RGB(0, 250, 0)));
     QCOMPARE(HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(0, 250, 0)), trajectories);
-    QCOMPARE(HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(250, 250, 250)), !trajectories);
+    QVERIFY(!HasColourNear(orbit, first.X[1] / m, first.Y[1] / m, RGB(250, 250, 250)));  // nothing painted over
+    QVERIFY(ShowsThePictureNear(orbit, first.X[1] / m, first.Y[1] / m));  // no mark left there
     // The eccentricity change (zero before the first periastron) on the time axis, in colour value 1.
     PictureBox* plot = c<PictureBox>("Picture2");
     QVERIFY(HasColourNear(plot, 0, 0, QColor(1, 0, 0)));

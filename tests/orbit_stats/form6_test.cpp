@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -104,6 +105,7 @@ private slots:
     void allExperimentsOfAPlan();
     void pickAndSave();
     void shortModelRunAsAUserWould();
+    void shortSampleSpreadOverThePlotArea();
 };
 
 void Form6Test::loadingFromTheThreeSources()
@@ -587,12 +589,13 @@ void Form6Test::pickAndSave()
     pic->onMouseDown(1, 5, 1);
     QCOMPARE(lastMessage(), QStringLiteral("Не могу найти эту точку"));
 
-    // Points every 100 days from JD0 = 2451545.0; MT = 1 year per unit.
+    // Points every 100 days from JD0 = 2451545.0; MT = 0.05 year per unit (a picture wider than the plot area,
+    // drawn at that scale).
     writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt",
               trendFile(2451545.0, 8, 100, [](int c, double t) { return c == 1 ? 1 + t / 1000 : double(c); }));
-    setText("Text1", "1");
+    setText("Text1", "0,05");
     click("Command6");
-    const double mid45 = 350.0 / 365.25 + 1;  // midpoint of points 4 and 5 in picture units
+    const double mid45 = 350.0 / 365.25 / 0.05 + 1;  // midpoint of points 4 and 5 in picture units
     pic->onMouseDown(1, mid45 + 1e-6, 1);
     QCOMPARE(text("Text15"), QStringLiteral("5"));
     QCOMPARE(text("Text17"), QStringLiteral("1,4"));
@@ -657,6 +660,52 @@ void Form6Test::shortModelRunAsAUserWould()
     click("Command4");
     click("Command5");
     QVERIFY(QFile::exists(ProgramPath("JPL/OrvaneNab.dat")));
+}
+
+
+// A sample of a 5-year run at the default scales (15 years and 0,1 per unit) would make a picture of a few
+// units in the corner of the plot area: it is spread over the area instead, the scale it is drawn at is
+// printed on it, and a pick works at that scale.
+void Form6Test::shortSampleSpreadOverThePlotArea()
+{
+    QCOMPARE(text("Text1"), QStringLiteral("15"));
+    QCOMPARE(text("Text2"), QStringLiteral("0,1"));
+    // 61 points a month apart, the perihelion rising by 0.02 degree.
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt",
+              trendFile(2451545.0, 61, 30, [](int c, double t) { return c == 1 ? 10 + t / 91310 : double(c); }));
+    auto* pic = control<PictureBox>("Picture1");
+    auto* area = control<QWidget>("Picture3");
+    pic->keepRecord(true);
+    click("Command6");
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    QVERIFY2(pic->width() <= area->width() && pic->width() > area->width() * 0.95,
+             qPrintable(QString::number(pic->width())));
+    QVERIFY2(pic->height() <= area->height() && pic->height() > area->height() * 0.85,
+             qPrintable(QString::number(pic->height())));
+    // The points from the left to the right of the area and from its bottom to its top.
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    bool scaleShown = false;
+    for (const PictureRecordItem& item : pic->record()) {
+        scaleShown = scaleShown || item.text.startsWith(QStringLiteral("масштаб графика:  MX1= "));
+        if (item.kind != PictureRecordItem::Kind::Circle)
+            continue;
+        const QPointF at = pic->toPixel(item.x, item.y);
+        left = std::min(left, at.x());
+        right = std::max(right, at.x());
+        top = std::min(top, at.y());
+        bottom = std::max(bottom, at.y());
+    }
+    QVERIFY2(right - left > area->width() * 0.8, qPrintable(QString("%1 .. %2").arg(left).arg(right)));
+    QVERIFY2(bottom - top > area->height() * 0.6, qPrintable(QString("%1 .. %2").arg(top).arg(bottom)));
+    QVERIFY(scaleShown);
+    // The boxes keep the scales the user gave.
+    QCOMPARE(text("Text1"), QStringLiteral("15"));
+    QCOMPARE(Main.MT, 15.0);
+
+    // A pick at the drawn place of point 31 picks it.
+    const double x31 = pic->fromPixel(QPointF((left + right) / 2, 0)).x();
+    pic->onMouseDown(1, x31, 1);
+    QCOMPARE(text("Text15"), QStringLiteral("31"));
 }
 
 QTEST_MAIN(Form6Test)

@@ -40,7 +40,9 @@ void NumbersTest::shownText_data()
     QTest::newRow("print form negative") << PrintNum(-1.5) << "-1,5 ";
     QTest::newRow("print form zero") << PrintNum(0) << " 0 ";
     QTest::newRow("cut to 6 decimals") << CutTextQ(2.718281828, 6) << "2,718281";
-    QTest::newRow("cut toward zero") << CutTextQ(-2.718281828, 2) << "-2,71";
+    QTest::newRow("cut toward zero") << CutTextQ(-2.718281828, 3) << "-2,718";
+    QTest::newRow("cut to four digits") << CutTextQ(-2.718281828, 2) << "-2,718";
+    QTest::newRow("never zero") << CutTextQ(0.0000152349, 6) << "1,523E-05";
     QTest::newRow("cut leaves whole numbers") << CutTextQ(300, 3) << "300";
 }
 
@@ -136,6 +138,14 @@ void NumbersTest::patterns_data()
     QTest::newRow("00 rounds a half away from zero") << Format(6.5, u"00") << "07";
     QTest::newRow("exact half in the decimals") << Format(-0.125, u"0.00") << "-0,13";
     QTest::newRow("below the half") << Format(2.345, u"0.00") << "2,35";
+    // The pictures' listings keep four significant digits of a value that is not zero.
+    QTest::newRow("shown: exact") << ShownFormat(0.5, u"0.0000") << "0,5000";
+    QTest::newRow("shown: exact, few digits") << ShownFormat(0.001, u"000.0000") << "000,0010";
+    QTest::newRow("shown: zero") << ShownFormat(0, u"000.0000") << "000,0000";
+    QTest::newRow("shown: four digits") << ShownFormat(12.34567, u"00.00") << "12,35";
+    QTest::newRow("shown: fewer, rounded to four") << ShownFormat(0.00123456, u"000.0000") << "0,001235";
+    QTest::newRow("shown: would be zero") << ShownFormat(-0.00001234, u"000.0000") << "-1,234E-05";
+    QTest::newRow("shown: whole number") << ShownFormat(7, u"00") << "07";
 }
 
 void NumbersTest::patterns()

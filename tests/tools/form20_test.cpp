@@ -11,6 +11,7 @@
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
+#include "platform/picture_box.h"
 #include "tests/support/window_test.h"
 #include "tools/Form11.h"
 #include "tools/Form20.h"
@@ -245,7 +246,17 @@ void Form20Test::theorySources()
 void Form20Test::checkAtTheDefaults()
 {
     click("Command6");
+    // The Earth and the Moon move as marks over the picture: no pixel of its grid turns white.
+    PictureBox* picture = findByName<PictureBox>(f_, "Picture1");
+    const QImage drawn = picture->image();
     runCheck(10);
+    const QImage now = picture->image();
+    int cut = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            cut += drawn.pixel(x, y) != qRgb(255, 255, 255) && now.pixel(x, y) == qRgb(255, 255, 255);
+    QCOMPARE(cut, 0);
+    QVERIFY(picture->shownImage() != now);
     QVERIFY(messages_->messages.empty());
     QVERIFY(!f_->isRunning());
     QCOMPARE(f_->check().Nobor, 10);
