@@ -49,14 +49,17 @@
 
 #include <cmath>
 
-// Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair.
+// Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair. A row
+// holds kFlatRow doubles, so that the widest vectors load and store it whole; the slots past 11 are
+// lanes of no body, 0 where a state is made from Main's.
 inline constexpr int kFlatSlots = 12;
+inline constexpr int kFlatRow = 16;
 struct FlatBodies {
-    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
-    alignas(64) double vx[kFlatSlots], vy[kFlatSlots], vz[kFlatSlots];
+    alignas(64) double x[kFlatRow], y[kFlatRow], z[kFlatRow];
+    alignas(64) double vx[kFlatRow], vy[kFlatRow], vz[kFlatRow];
 };
 struct FlatAccel {
-    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
+    alignas(64) double x[kFlatRow], y[kFlatRow], z[kFlatRow];
 };
 
 // The bodies 0..10 of a state vector laid out as Main.Yint (0..10 x, 11..21 y, ... 55..65 vz).
@@ -65,7 +68,7 @@ inline FlatBodies FlatFromState(const State& y)
 {
     constexpr int n = kFlatSlots - 1;
     FlatBodies s;
-    s.x[n] = s.y[n] = s.z[n] = s.vx[n] = s.vy[n] = s.vz[n] = 0;  // the padding slot
+    for (int b = n; b < kFlatRow; ++b) s.x[b] = s.y[b] = s.z[b] = s.vx[b] = s.vy[b] = s.vz[b] = 0;  // no body
     for (int b = 0; b < n; ++b) {
         s.x[b] = y[b];
         s.y[b] = y[n + b];
