@@ -2,14 +2,18 @@
 // never the run (the orbit-measurement file of a run with a gravity-pressure law and the stored history
 // is the same with and without it, and the pair bench's copy of the history is that of the last step);
 // when a run ends, the boxes show what its last output interval found, long numbers from their first
-// digit; and the window is not repainted at every output interval of a run that pumps events at every
-// step.
+// digit; and the window is repainted during a run only when its clock says a show is due, not at every
+// output interval of a run that pumps events at every step.
 
+#include "core/basic_math.h"
 #include "model/run_output.h"
 #include "model/test_display.h"
+#include "platform/clock.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
 #include "tests/model/form2_window.h"
+
+#include <chrono>
 
 namespace {
 
@@ -23,6 +27,34 @@ public:
             ++paints;
         return false;
     }
+};
+
+// The window's monotonic clock as the test moves it: it stands still, and jumps by a second at the 50th,
+// 150th, 250th ... pass of the event pump from now on, up to the pass `last`. Restores the real clock when
+// it goes.
+class JumpingClock : public QObject {
+public:
+    explicit JumpingClock(int last) : last_(last)
+    {
+        before_ = setSteadyClockHook([this] { return now_; });
+        QTimer::singleShot(0, this, [this] { pass(); });
+    }
+    ~JumpingClock() override { setSteadyClockHook(std::move(before_)); }
+    int jumps = 0;
+
+private:
+    void pass()
+    {
+        if (++passes_ % 100 == 50) {
+            now_ += std::chrono::seconds(1);
+            ++jumps;
+        }
+        if (passes_ < last_)
+            QTimer::singleShot(0, this, [this] { pass(); });
+    }
+    int last_, passes_ = 0;
+    std::chrono::steady_clock::time_point now_{};
+    SteadyClockHook before_;
 };
 
 }  // namespace
@@ -118,23 +150,27 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
     }
 }
 
-// An output interval at every step for 2000 steps, the windows processing events after each: the orbit
-// view and a box are repainted a few times (about 25 times a second), not at every interval; once the
-// run has ended they are repainted with its final state.
+// An output interval at every step for 2000 steps, the windows processing events after each. The
+// window's clock stands still but for a jump of a second at every 100th pass of the event pump: each jump
+// makes one show due, so the orbit view is repainted once as the run starts and then once after each jump,
+// never in between (not at every interval, and not more often than the clock asks, however slow or fast the
+// machine), and a box at most as often; once the run has ended the view is repainted with its final state.
 void RunDisplayTest::notRepaintedAtEveryInterval()
 {
     tick("Check21", true);
     setText("Text37", "1");
     QApplication::processEvents();
-    PaintCounter counter;
+    PaintCounter counter, box;
     f_->Picture1->installEventFilter(&counter);
-    control<QLineEdit>("Text1")->installEventFilter(&counter);
+    control<QLineEdit>("Text1")->installEventFilter(&box);
+    JumpingClock clock(2000);
     stopAt(2000);
     click("Command1");
     QCOMPARE(Main.kodStop, int16_t(1));
     const int during = counter.paints;
-    qDebug() << "paints during the run" << during;
-    QVERIFY2(during <= 2000 / 20, qPrintable(QString::number(during)));
+    QCOMPARE(clock.jumps, 20);
+    QCOMPARE(during, 1 + clock.jumps);  // the start of the run as the set-up shows it, then one per jump
+    QVERIFY2(box.paints > 0 && box.paints <= clock.jumps, qPrintable(QString::number(box.paints)));
     QTRY_VERIFY(counter.paints > during);  // the final state is shown
     QCOMPARE(text("Text1"), NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
 }

@@ -100,6 +100,10 @@ int runClient(int argc, char** argv)
     }
 }
 
+// A limit that the helper has to wait out is short; one that it only has to beat (a Python start on a
+// loaded machine) is long and costs nothing, as the helper answers or dies well before it.
+constexpr int kWaitMs = 500, kBeatMs = 60000;
+
 struct Client {
     QProcess process;
     QString pipe, run;
@@ -133,9 +137,7 @@ void SpreadsheetProcessTest::brokenHelpers_data()
     QTest::addColumn<int>("startMs");
     QTest::addColumn<int>("fileMs");
     QTest::addColumn<QByteArray>("reason");  // what the error says; empty: whatever the machine's helper says
-    // A limit that the helper has to wait out is short; one that it only has to beat (a Python start on a
-    // loaded machine) is long and costs nothing, as the helper answers or dies well before it.
-    const int wait = 500, beat = 10000;
+    const int wait = kWaitMs, beat = kBeatMs;
     const QByteArray head = "import os, sys, time\n";
     const QByteArray ready = head + "print('ready\\t' + str(os.getpid()), flush=True)\n";
     QTest::newRow("no office binary") << QByteArray() << true << beat << beat << QByteArray();
@@ -194,7 +196,10 @@ void SpreadsheetProcessTest::brokenHelpers()
             QCOMPARE(QByteArray(e.what()), reason);
     }
     QCOMPARE(started, !failsAtStart);
-    QVERIFY(t.elapsed() < (failsAtStart ? s.startMs : s.startMs + s.fileMs) + 2000);
+    // The failure came from the helper's answer, its end or the short limit, before a long limit ran out:
+    // the bound is the long limit itself, which the layer keeps too, so a machine slow enough to pass it
+    // would fail the call on that limit anyway.
+    QVERIFY2(t.elapsed() < kBeatMs, qPrintable(QString::number(t.elapsed()) + " ms"));
     QCOMPARE(spreadsheetHelperPid(), 0);
     QCOMPARE(spreadsheetOfficePid(), 0);
     // No fake helper is left running (found by its script on the command line, whether or not it got as

@@ -60,6 +60,18 @@ bool goneWithin(qint64 pid, int ms)
     return true;
 }
 
+// What a call says when it fails (empty when it does not).
+template <class Call>
+QByteArray failureOf(Call&& call)
+{
+    try {
+        call();
+    } catch (const SpreadsheetError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 struct Epoch {
     int32_t year, month, day;
     double hours;
@@ -268,21 +280,23 @@ void SpreadsheetTest::opens()
         QVERIFY(writeBytes(tab(QStringLiteral(".~lock.") + name + u'#'),
                            "Someone,somehost,somehost,01.01.2020 10:00,file:///home/someone/.config/office;\n"));
     const qint64 office = spreadsheetOfficePid();
-    QElapsedTimer t;
-    t.start();
     bool opened = false;
+    QString reason;
     try {
         Workbook book = app_->open(path);
         opened = book.isOpen();
         QCOMPARE(number(book.worksheet(1), "A6"), 0.1);
         book.worksheet(1).setValue(QStringLiteral("D9"), 1000);
         book.saveAndClose();
-    } catch (const SpreadsheetError&) {
+    } catch (const SpreadsheetError& e) {
+        reason = QString::fromUtf8(e.what());
     }
     QCOMPARE(opened, opens);
     if (content == "<fixture>")  // the office neither honours nor touches another's lock file
         QVERIFY(QFileInfo::exists(tab(QStringLiteral(".~lock.") + name + u'#')));
-    QVERIFY(t.elapsed() < spreadsheetSettings().fileMs + 1000);
+    // A refusal is the office's answer, not the end of a wait (a call that runs out of its time limit says
+    // so, and its office is ended with it).
+    QVERIFY2(!reason.contains(QStringLiteral("time limit")), qPrintable(reason));
     // The office is the same one, and the next good open works.
     QCOMPARE(spreadsheetOfficePid(), office);
     Workbook good = app_->open(tab(QStringLiteral("Fix.xls")));
@@ -399,12 +413,10 @@ void SpreadsheetTest::killedProcess()
     const qint64 helperPid = spreadsheetHelperPid(), officePid = spreadsheetOfficePid();
     QVERIFY(helperPid > 0 && officePid > 0);
     QCOMPARE(::kill(pid_t(office ? officePid : helperPid), SIGKILL), 0);
-    QElapsedTimer t;
-    t.start();
     if (!office) {
-        // The next call fails at once.
-        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.value(QStringLiteral("A6")));
-        QVERIFY(t.elapsed() < 2000);
+        // The next call fails at once: on the helper's end, not at the end of its time limit.
+        QCOMPARE(failureOf([&s1] { s1.value(QStringLiteral("A6")); }),
+                 QByteArray("the spreadsheet helper ended while asked to read a cell"));
     } else {
         // The next choice of a table starts a new office straight away.
         QVERIFY(goneWithin(officePid, 5000));
@@ -414,12 +426,13 @@ void SpreadsheetTest::killedProcess()
     }
     QVERIFY(goneWithin(officePid, 5000));
     QVERIFY(goneWithin(helperPid, 5000));
-    // Old handles fail at once.
+    // Old handles fail at once: they know their office is gone and ask no process anything (no office is
+    // started for them).
     QVERIFY(!book.isOpen());
-    t.restart();
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.setValue(QStringLiteral("D9"), 1));
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, book.saveAndClose());
-    QVERIFY(t.elapsed() < 100);
+    const qint64 running = spreadsheetOfficePid();
+    QCOMPARE(failureOf([&s1] { s1.setValue(QStringLiteral("D9"), 1); }), QByteArray("the workbook is closed"));
+    QCOMPARE(failureOf([&book] { book.saveAndClose(); }), QByteArray("the workbook is closed"));
+    QCOMPARE(spreadsheetOfficePid(), running);
     Workbook again = app_->open(tab(QStringLiteral("Fix.xls")));
     QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != officePid);
     QCOMPARE(number(again.worksheet(1), "A6"), 0.1);
