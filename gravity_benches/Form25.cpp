@@ -644,7 +644,7 @@ void Form25::showOutput(bool failed)
     const std::pair<QLineEdit*, double> figures[] = {
         {Text16, CutDec(r.Vpl, 6)},
         {Text25, CutDec(r.Tmod / r.sekG, 6)},
-        {Text51, CutDec(r.LongRel, 2)},
+        {Text51, CutDec(r.apse.L, 2)},
         {Text11, r.F1},
         {Text41, Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK},
         {Text42, Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK},
@@ -749,13 +749,13 @@ void Form25::Option10_Click()
     }
     const TwoBodyRun& r = run_;
     printAt(p, 0.1, 8.5,
-            QStringLiteral("dEks= ( ") + NumTextQ(r.Eks) + QStringLiteral(" - ") + NumTextQ(r.EksRef) +
+            QStringLiteral("dEks= ( ") + NumTextQ(r.apse.Eks) + QStringLiteral(" - ") + NumTextQ(r.EksRef) +
                 QStringLiteral(" ) / dT = ") + NumTextQ(d.dEks) + QStringLiteral("  за год"));
     printAt(p, 0.1, 7.5,
-            QStringLiteral("dAlfaP= ( ") + NumTextQ(r.AlfaP) + QStringLiteral(" - ") + NumTextQ(r.AlfaPref) +
+            QStringLiteral("dAlfaP= ( ") + NumTextQ(r.apse.AlfaP) + QStringLiteral(" - ") + NumTextQ(r.AlfaPref) +
                 QStringLiteral(" ) / dT = ") + NumTextQ(d.dAlfaP) + QStringLiteral("  град за год"));
     printAt(p, 0.1, 6.5,
-            QStringLiteral("dRsr= ( ") + NumTextQ(r.Rv / MK) + QStringLiteral(" - ") + NumTextQ(r.RsrRef / MK) +
+            QStringLiteral("dRsr= ( ") + NumTextQ(r.apse.Rv / MK) + QStringLiteral(" - ") + NumTextQ(r.RsrRef / MK) +
                 QStringLiteral(" ) / dT = ") + NumTextQ(d.dRsr / MK) + QStringLiteral("  тыс.км за год"));
     printAt(p, 0.1, 5.5,
             QStringLiteral("dP= ( ") + NumTextQ(r.Period) + QStringLiteral(" - ") + NumTextQ(r.PeriodRef) +

@@ -667,8 +667,8 @@ void Form20::MoonCheckRun()
             break;
         }
         if (check_.nodeEvent) {
-            Text19->setText(NumTextQ(CutDec(check_.AlfaU - check_.AlfaUref, 6)));
-            Text29->setText(NumTextQ(CutDec(check_.AlfaU, 6)));
+            Text19->setText(NumTextQ(CutDec(check_.apse.AlfaU - check_.AlfaUref, 6)));
+            Text29->setText(NumTextQ(CutDec(check_.apse.AlfaU, 6)));
         }
         if (check_.perigeeEvent) {
             const int before = check_.Nobor - 1;
@@ -678,14 +678,14 @@ void Form20::MoonCheckRun()
                 Text3->setText(NumTextQ(CutDec(check_.Period, 6)));
                 Text2->setText(NumTextQ(CutDec(check_.Period - check_.PeriodRef, 6)));
             }
-            Text20->setText(NumTextQ(Fix(check_.Rv - check_.R0sr) / Main.MK));
-            Text30->setText(NumTextQ(Fix(check_.Rv) / Main.MK));
-            Text17->setText(NumTextQ(CutDec(check_.Eks - check_.Eks0, 8)));
-            Text27->setText(NumTextQ(CutDec(check_.Eks, 8)));
-            Text18->setText(NumTextQ(CutDec(check_.AlfaP - check_.AlfaPref, 6)));
-            Text28->setText(NumTextQ(CutDec(check_.AlfaP, 6)));
-            Text39->setText(NumTextQ(CutDec(check_.BettaMeasured * ugol, 6)));
-            Text38->setText(NumTextQ(CutDec((check_.BettaMeasured - check_.Betta0) * ugol, 6)));
+            Text20->setText(NumTextQ(Fix(check_.apse.Rv - check_.R0sr) / Main.MK));
+            Text30->setText(NumTextQ(Fix(check_.apse.Rv) / Main.MK));
+            Text17->setText(NumTextQ(CutDec(check_.apse.Eks - check_.Eks0, 8)));
+            Text27->setText(NumTextQ(CutDec(check_.apse.Eks, 8)));
+            Text18->setText(NumTextQ(CutDec(check_.apse.AlfaP - check_.AlfaPref, 6)));
+            Text28->setText(NumTextQ(CutDec(check_.apse.AlfaP, 6)));
+            Text39->setText(NumTextQ(CutDec(check_.apse.BettaMeasured * ugol, 6)));
+            Text38->setText(NumTextQ(CutDec((check_.apse.BettaMeasured - check_.Betta0) * ugol, 6)));
         }
         if (pass != MoonCheck::Pass::Output)
             continue;
@@ -706,7 +706,7 @@ void Form20::ShowOutput()
     const MoonCheck& c = check_;
     Text25->setText(NumTextQ(CutDec(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6)));
     Text6->setText(QString::number(c.Nobor));
-    Text4->setText(NumTextQ(CutDec(c.L, 2)));
+    Text4->setText(NumTextQ(CutDec(c.apse.L, 2)));
     Text41->setText(NumTextQ(CutDec(100 * (c.Esys - c.E0sys) / c.E0sys, 12)));
     Text42->setText(NumTextQ(CutDec(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12)));
     if (std::fabs(c.KD0sysY) > 1e9)
