@@ -7,6 +7,7 @@
 #include "core/mass_sets.h"
 #include "gravity_benches/Form26.h"
 #include "gravity_benches/pulsar_file.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -29,15 +30,6 @@
 namespace {
 
 constexpr int kBox = 22;
-
-template <typename W>
-W* placed(W* w, const char* name, int x, int y, int width, int height = kBox)
-{
-    if (name)
-        w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 const QString kTitle = QStringLiteral("Orvane7m");
 const QString kTitleMM = QStringLiteral("Orvane7mm");
@@ -72,20 +64,10 @@ Form25::Form25()
     setWindowTitle(QStringLiteral("   Orvane7m4  - форма 25    Задача двух тел с учетом скорости гравитации"));
     setFixedSize(1350, 728);
 
-    auto box = [this](const char* name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w);
-    };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment a = Qt::AlignLeft) {
-        QLabel* l = placed(new QLabel(text, this), nullptr, x, y, w);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](QWidget* parent, const char* name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, parent ? parent : this), name, x, y, w);
-    };
-    auto option = [](QWidget* parent, const char* name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
+    const PlaceOption option{};
     auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 26);
     };
@@ -183,7 +165,7 @@ Form25::Form25()
     HScroll1->setRange(1, 30000);
     HScroll1->setPageStep(100);
     HScroll1->setValue(100);
-    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", 470, 430, 400);
+    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", 470, 430, 400, kBox);
 
     // ---- Run controls (right column) ----
     const int rx = 884;

@@ -43,20 +43,10 @@ Form20::Form20()
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w, int h = 26) {
         return placed(new QPushButton(caption, this), name, x, y, w, h);
     };
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, kBox);
-    };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft) {
-        QLabel* l = placed(new QLabel(text, this), QString(), x, y, w, kBox);
-        l->setAlignment(align | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, this), name, x, y, w, kBox);
-    };
-    auto option = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
+    const PlaceOption option{};
 
     // Date row and the source of the elements.
     Command6 = button("Command6", QStringLiteral("Задать координаты и скорости Луны и Земли"), 8, 8, 330);
