@@ -278,12 +278,7 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
     EksRef = M.Eks0[nv];
     RsrRef = M.R0sr[nv];
     BettaRef = M.Betta0[nv];
-    ApseSettings as;
-    as.dAlfa = s.dAlfa;
-    as.kUgol = kUgol;
-    as.mean = PassageMean::AcrossZero;
-    as.nodeWindowFollows = true;
-    apse.Start(as, fromOrigin(), AlfaPref, AlfaUref, BettaRef);
+    apse.Start({s.dAlfa, kUgol, PassageMean::AcrossZero, true}, fromOrigin(), AlfaPref, AlfaUref, BettaRef);
     // The run's own measured values start at the references, so that no change is shown before the
     // first measurement; the period, in seconds, starts at the analytic one.
     apse.Eks = EksRef;

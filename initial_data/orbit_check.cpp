@@ -48,10 +48,7 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
 
     c.AlfaPref = M.kUgol * M.AlfaP0[c.NobjJ];
     c.AlfaUref = M.kUgol * M.AlfaU0[c.NobjJ];
-    ApseSettings as;
-    as.dAlfa = s.dAlfa;
-    as.kUgol = M.kUgol;
-    c.apse.Start(as, c.Relative(), c.AlfaPref, c.AlfaUref, M.Betta0[c.NobjJ]);
+    c.apse.Start({s.dAlfa, M.kUgol}, c.Relative(), c.AlfaPref, c.AlfaUref, M.Betta0[c.NobjJ]);
 
     c.Rdist = PairDistance(y);
     c.Vcen = std::sqrt(y[7] * y[7] + y[8] * y[8] + y[9] * y[9]);

@@ -43,11 +43,7 @@ bool MoonCheck::Setup(const MoonCheckStart& s, const MoonCheckSettings& k)
     Yint[8] += VYsys;
     Yint[11] += VYsys;
 
-    ApseSettings as;
-    as.dAlfa = k.dAlfa;
-    as.kUgol = kUgol;
-    as.mean = PassageMean::AcrossZero;
-    apse.Start(as, FromReference(), AlfaPref, AlfaUref, Betta0);
+    apse.Start({k.dAlfa, kUgol, PassageMean::AcrossZero}, FromReference(), AlfaPref, AlfaUref, Betta0);
 
     Rdist = PairDistance(Yint);
     E0sys = PairEnergy(Yint, m11, m13, gamma, Rdist);
