@@ -1,4 +1,4 @@
-// The two-body layer's pieces that every check shares: the longitude windows, the two rules for the
+// What the two-body layer gives every check alike: the longitude windows, the two rules for the
 // longitude of a passage, and Newton's pull along a coordinate axis.
 #include <gtest/gtest.h>
 
