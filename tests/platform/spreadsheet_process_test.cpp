@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
@@ -24,28 +23,6 @@
 #include <unistd.h>
 
 namespace {
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close > 0 && s.mid(close + 2, 1) == "Z";
-}
-
-bool goneWithin(qint64 pid, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!processGone(pid)) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // The processes, zombies aside, whose command line names `path`.
 QList<qint64> processesNaming(const QString& path)
 {
@@ -54,7 +31,7 @@ QList<qint64> processesNaming(const QString& path)
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool isPid = false;
         const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid || processGone(pid))
+        if (!isPid || ProcessGone(pid))
             continue;
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(name))
@@ -206,7 +183,7 @@ void SpreadsheetProcessTest::brokenHelpers()
     // far as its first line).
     if (!script.isEmpty())
         for (qint64 pid : processesNaming(s.helperScript))
-            QVERIFY(goneWithin(pid, 2000));
+            QVERIFY(ProcessEnds(pid));
 }
 
 void SpreadsheetProcessTest::sweepsFoldersOfRunsThatAreGone()
@@ -269,8 +246,8 @@ void SpreadsheetProcessTest::noOfficeOutlivesItsProgram()
     // Killed outright: the helper and the office follow it.
     QCOMPARE(::kill(pid_t(clients[0].process.processId()), SIGKILL), 0);
     QVERIFY(clients[0].process.waitForFinished(5000));
-    QVERIFY(goneWithin(clients[0].office, 5000));
-    QVERIFY(goneWithin(clients[0].helper, 5000));
+    QVERIFY(ProcessEnds(clients[0].office));
+    QVERIFY(ProcessEnds(clients[0].helper));
 
     // SIGTERM ends the event loop; the program closes the workbook unsaved, ends its office and removes
     // its temporary folder.
@@ -278,8 +255,8 @@ void SpreadsheetProcessTest::noOfficeOutlivesItsProgram()
     QVERIFY(clients[1].process.waitForFinished(20000));
     QCOMPARE(clients[1].process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(clients[1].process.exitCode(), 0);
-    QVERIFY(goneWithin(clients[1].office, 5000));
-    QVERIFY(goneWithin(clients[1].helper, 1000));
+    QVERIFY(ProcessEnds(clients[1].office));
+    QVERIFY(ProcessEnds(clients[1].helper));
     QVERIFY(!QFileInfo::exists(clients[1].run));
     QFile second(dir_.path() + QStringLiteral("/Client2.xls"));
     QVERIFY(second.open(QIODevice::ReadOnly));

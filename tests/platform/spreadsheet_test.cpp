@@ -37,29 +37,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Whether a process is gone (a zombie counts as gone: it runs nothing).
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close > 0 && s.mid(close + 2, 1) == "Z";
-}
-
-bool goneWithin(qint64 pid, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!processGone(pid)) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // What a call says when it fails (empty when it does not).
 template <class Call>
 QByteArray failureOf(Call&& call)
@@ -419,13 +396,13 @@ void SpreadsheetTest::killedProcess()
                  QByteArray("the spreadsheet helper ended while asked to read a cell"));
     } else {
         // The next choice of a table starts a new office straight away.
-        QVERIFY(goneWithin(officePid, 5000));
+        QVERIFY(ProcessEnds(officePid));
         Workbook again = app_->open(tab(QStringLiteral("Fix.xls")));
         QCOMPARE(number(again.worksheet(1), "A6"), 0.1);
         QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != officePid);
     }
-    QVERIFY(goneWithin(officePid, 5000));
-    QVERIFY(goneWithin(helperPid, 5000));
+    QVERIFY(ProcessEnds(officePid));
+    QVERIFY(ProcessEnds(helperPid));
     // Old handles fail at once: they know their office is gone and ask no process anything (no office is
     // started for them).
     QVERIFY(!book.isOpen());
@@ -447,8 +424,8 @@ void SpreadsheetTest::cleanupTestCase()
     Workbook left = app_->open(tab(QStringLiteral("Fix.xls")));
     spreadsheetShutdown();
     QVERIFY(!left.isOpen());
-    QVERIFY(goneWithin(office, 5000));
-    QVERIFY(goneWithin(helper, 1000));
+    QVERIFY(ProcessEnds(office));
+    QVERIFY(ProcessEnds(helper));
     QVERIFY(!QFileInfo::exists(run));
     QCOMPARE(fileBytes(tab(QStringLiteral("Fix.xls"))), fixture_);
 }
