@@ -389,7 +389,7 @@ void Form25Test::stopAndContinueIsOneRun()
     QCOMPARE(whole.Tmod, interrupted.Tmod);
     QVERIFY(whole.Yint == interrupted.Yint);
     QCOMPARE(whole.dTv, interrupted.dTv);
-    QCOMPARE(whole.Lmax, interrupted.Lmax);
+    QCOMPARE(whole.apse.Lmax, interrupted.apse.Lmax);
     QCOMPARE(whole.Esys, interrupted.Esys);
     QCOMPARE(text("Text41"), QString("0"));
 }
