@@ -10,8 +10,8 @@
 // kept (to watch the windows while they run). Call before the QApplication is made.
 void UseOffscreenPlatform(bool keepChosen = false);
 
-// A workspace of this build for this run: the build's template (share/orvane/data) copied into a temporary
-// folder (removed at the end), its JPL holding links to the build's DE405 files (app/JPL).
+// A workspace of this build for this run: a temporary folder (removed at the end) laid out from the build's
+// shared files as the program lays out a new workspace, DE405 files included.
 QString BuiltProgramFolder();
 
 // Answers every message box with OK and prints "message: <text>" to `out`.

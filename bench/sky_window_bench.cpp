@@ -2,7 +2,7 @@
 // default settings (the Moon on the default date and site): without pictures and boxes (the loop's hooks
 // empty), with the pictures and boxes of a window that is not shown, and on screen (the window shown,
 // painted when the loop lets events through). The program's folder is a workspace laid out from
-// the build (bench_support.h), with the build's DE405 files (filled by scripts/setup-jpl.sh build/app/JPL).
+// the build (bench_support.h).
 #include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
