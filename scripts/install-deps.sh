@@ -8,7 +8,7 @@ pkgs=(
   xvfb xauth
   casacore-data-jpl-de405 python3-casacore
 )
-# The headless office that evaluates the historical-table workbooks, with its Python bridge (~270 MB).
+# The headless office that evaluates the historical-table workbooks, with its Python bridge.
 # Where the desktop office is installed it serves as it is (apt would remove it for the headless one).
 if dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed"; then
   pkgs+=(python3-uno)
