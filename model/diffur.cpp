@@ -77,9 +77,8 @@ void StoreAccelerations(const FlatAccel& a)
 // ---------------------------------------------------------------------------------------------------
 // Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed
 // on, the retarded stages (model/retarded_stages.inc), compiled for three processor levels, one chosen at
-// the first stage. Where the retarded formulas fuse a product into a sum, every level rounds once: with the
-// processor's multiply-add where it has one, with the library's exact fma where it has none, so every level
-// gives the same numbers.
+// the first stage. No level fuses a product into a sum (model/lane_ops.inc), so every level gives the same
+// numbers.
 
 #define ORVANE_LEVEL_BODY "model/diffur_levels.inc"
 #include "model/levels.inc"

@@ -24,9 +24,9 @@
 // and sums them in a fixed tree of four partial sums. With the finite speed on, each source takes one loop
 // over all receivers (the pair tables and the values the laws carry are kept source by source), summing
 // into the receivers in the order of the sources. All of them, and the law kinematics after a step, are
-// compiled for three processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); the retarded
-// stages fuse the products of their formulas into the sums with one rounding, alike on every level
-// (model/fused_ops.inc), so every level gives the same numbers.
+// compiled for three processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); no level fuses a
+// product into a sum and every lane operation is exact (model/lane_ops.inc), so every level gives the same
+// numbers.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second

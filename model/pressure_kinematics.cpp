@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace vec4;
-
 constexpr int kB = 11;  // bodies 0..10
 constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part in no pair)
 
@@ -47,8 +45,8 @@ Deferred deferred;
 // 1 for a pair that interacts, by source row and receiver slot.
 alignas(64) double on[kB][kP];
 
-// The rows are compiled for three processor levels, as the retarded stages are, with the same fused
-// multiply-adds (model/fused_ops.inc): the geometry after a step is that of the first stage of the next
+// The rows are compiled for three processor levels, as the retarded stages are, with the same arithmetic
+// (model/lane_ops.inc): the geometry after a step is that of the first stage of the next
 // to the last bit.
 #define ORVANE_LEVEL_BODY "model/kinematics_rows.inc"
 #include "model/levels.inc"
@@ -56,7 +54,7 @@ alignas(64) double on[kB][kP];
 
 bool WriteDeferred()
 {
-    switch (ProcessorLevel()) {
+    switch (vec4::ProcessorLevel()) {
         case 4: return level4::WriteDeferred();
         case 3: return level3::WriteDeferred();
         default: return level1::WriteDeferred();
@@ -65,7 +63,7 @@ bool WriteDeferred()
 
 void AllRows(bool defer)
 {
-    switch (ProcessorLevel()) {
+    switch (vec4::ProcessorLevel()) {
         case 4: level4::AllRows(defer); break;
         case 3: level3::AllRows(defer); break;
         default: level1::AllRows(defer); break;
