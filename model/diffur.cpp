@@ -13,6 +13,8 @@
 #include "model/oto_pair.h"
 #include "model/pressure.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
+#include "model/pull_formulas.h"
 #include "model/run_switches.h"
 #include "model/vec4.h"
 
@@ -26,13 +28,12 @@ constexpr int kNewtonLanes = 16;  // receiver lanes of Newton's pull: bodies 0..
 const char* const kPassLine = " число итераций DX=  2";
 
 enum class Kind { Newton, Retarded, Oto };
-enum Law { kNoLaw = 0, kScaled = 1, kLienard = 2 };
 
 // What the four stages of a step share, taken from Main once per step.
 struct Stages {
     Kind kind = Kind::Newton;
     int geo = 0;           // 0 instantaneous, 1 DX1, 2 DX2, 3 DX3
-    int law = kNoLaw;
+    LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
     bool counts = false;   // a law is on: the stages count NDiffur
     bool pow2 = true;      // the exponent is 2
     double powE = -1.5;    // -(PowR + 1) / 2
@@ -132,7 +133,7 @@ void Evaluate(bool tables)
         stage = StageOfCount(m.NDiffur);
     }
     if (tables && g.kind != Kind::Oto) {
-        if (g.law != kNoLaw && m.flagDRdt == 1) PressureReferenceAngles();
+        if (g.law != LawKind::kNone && m.flagDRdt == 1) PressureReferenceAngles();
         AtLevel().shown(s, stage, m.Trk, a);
     } else {
         StageAccelerations(s, stage, m.Trk, a);
@@ -149,14 +150,10 @@ void PrepareStages()
     g.geo = 0;
     if (g.kind == Kind::Retarded && m.kodDX != 0) g.geo = m.kodDX == 1 ? 1 : (m.kodDX == 3 ? 3 : 2);
     g.counts = g.kind == Kind::Retarded && m.kodPgr != 0;
-    g.law = kNoLaw;
-    if (g.counts) {
-        const int p = m.kodPgr;
-        g.law = p == 5 ? kLienard : ((p >= 2 && p <= 4) || p == 6 || p == 7 ? kScaled : kNoLaw);
-    }
+    g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
     // With no retardation of the positions and no law the finite speed changes nothing of the pull: it is
     // Newton's, by the same arithmetic (the tables of "текст теста" are still those of the finite speed).
-    if (g.kind == Kind::Retarded && g.geo == 0 && g.law == kNoLaw) g.kind = Kind::Newton;
+    if (g.kind == Kind::Retarded && g.geo == 0 && g.law == LawKind::kNone) g.kind = Kind::Newton;
     g.pow2 = m.PowR == 2;
     g.powE = -(m.PowR + 1) / 2;
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
@@ -245,7 +242,7 @@ void DiffurWithTables()
                                  "     Z2zap=  ", m.Z[n1] - m.DZrel(n2, n1));
             m.TxtArr[13] = Line3("VX2=  ", m.VX[n2], "      VY2=  ", m.VY[n2], "      VZ2=  ", m.VZ[n2]);
             m.TxtArr[15] = Line3("F21=   ", m.Fik(n2, n1), "    R21=   ", m.Rik(n2, n1), "    T21=   ", m.Tik(n2, n1));
-            if (g.law != kNoLaw && m.flagDRdt == 1) {
+            if (g.law != LawKind::kNone && m.flagDRdt == 1) {
                 m.TxtArr[4] = Line3("VX1zap=  ", m.VXzap(n1, n2), "    VY1zap=  ", m.VYzap(n1, n2), "   VZ1zap=  ",
                                     m.VZzap(n1, n2));
                 m.TxtArr[14] = Line3("VX2zap=  ", m.VXzap(n2, n1), "     VY2zap=  ", m.VYzap(n2, n1),

@@ -77,11 +77,16 @@ inline FlatBodies FlatFromState(const State& y)
     return s;
 }
 
+// Receiver slots of a row that the kernels keep in the vector lanes: bodies 0..10 and padding up to whole
+// vectors of eight.
+inline constexpr int kRowSlots = 16;
+
 // The distance of every pair of bodies 0..10 at (x, y, z) times `scale`, by source row and receiver slot
-// (slot 11 and a body on itself 0), each unordered pair's square root taken once: the distance of (i, k)
-// is that of (k, i) to the last bit, as their separations differ only in sign.
+// (the slots past the bodies and a body on itself 0), each unordered pair's square root taken once: the
+// distance of (i, k) is that of (k, i) to the last bit, as their separations differ only in sign.
+template <int kCols>
 inline void PairDistances(const double* x, const double* y, const double* z, double scale,
-                          double (&r)[kFlatSlots - 1][kFlatSlots])
+                          double (&r)[kFlatSlots - 1][kCols])
 {
     constexpr int n = kFlatSlots - 1, pairs = n * (n - 1) / 2;
     alignas(64) double pr[pairs + 1];
@@ -96,7 +101,7 @@ inline void PairDistances(const double* x, const double* y, const double* z, dou
     p = 0;
     for (int i = 0; i < n; ++i) {
         r[i][i] = 0;
-        r[i][n] = 0;
+        for (int k = n; k < kCols; ++k) r[i][k] = 0;
         for (int k = i + 1; k < n; ++k, ++p) r[i][k] = r[k][i] = pr[p];
     }
 }
