@@ -16,6 +16,7 @@
 #include "model/pressure_laws.h"
 #include "model/pull_formulas.h"
 #include "model/run_switches.h"
+#include "model/step_caches.h"
 #include "model/vec4.h"
 
 namespace {
@@ -38,16 +39,18 @@ struct Stages {
     bool pow2 = true;      // the exponent is 2
     double powE = -1.5;    // -(PowR + 1) / 2
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
-    alignas(64) double wR[kB][kP];  // (receiver, source): G m_source when the source pulls the receiver, else 0
-    alignas(64) double wS[kB][kP];  // (source, receiver): the same
-    // Newton's pull by receiver lanes (model/newton_lanes.inc): (source, receiver lane) the weight wS, and 1
-    // where it is 0 (added to the square distance: a finite stand-in), else 0; lanes past the bodies 0.
-    alignas(64) double wN[kB][kNewtonLanes];
-    alignas(64) double padN[kB][kNewtonLanes];
-    alignas(64) double gm[kP];      // G m of every slot
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
-    int made = 0;                   // counts the times the weights were made
+    // The weights of the pairs, kept in the step's caches (model/step_caches.h): (receiver, source) G m_source
+    // when the source pulls the receiver, else 0; (source, receiver) the same; in rows of receiver lanes
+    // (lanes past the bodies 0), with 1 where the weight is 0 (added to the square distance: a finite
+    // stand-in); G m of every slot.
+    const double (&wR)[kB][kP] = StepCachesNow().wR;
+    const double (&wS)[kB][kP] = StepCachesNow().wS;
+    const double (&wN)[kB][kNewtonLanes] = StepCachesNow().wN;
+    const double (&padN)[kB][kNewtonLanes] = StepCachesNow().padN;
+    const double (&gm)[kP] = StepCachesNow().gm;
 };
+static_assert(kNewtonLanes == kRowSlots, "Newton's receiver lanes are the rows of the caches");
 Stages g;
 
 
@@ -162,32 +165,7 @@ void PrepareStages()
         g.ay[b] = m.AY[b];
         g.az[b] = m.AZ[b];
     }
-    // The weights change only when a setting does: they are made again when G, a mass or a pair switch
-    // differs from those they were made from.
-    static decltype(m.PairOn) pairOn{};
-    static double mass[kB] = {}, gamma = 0;
-    static bool valid = false;
-    if (valid && gamma == m.gamma && std::memcmp(mass, m.mPl.data(), sizeof mass) == 0 &&
-        std::memcmp(&pairOn, &m.PairOn, sizeof pairOn) == 0)
-        return;
-    valid = true;
-    gamma = m.gamma;
-    std::memcpy(mass, m.mPl.data(), sizeof mass);
-    pairOn = m.PairOn;
-    for (int b = 0; b < kP; ++b) g.gm[b] = b < kB ? m.gamma * m.mPl[b] : 0.0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kP; ++k) {
-            const double w = k < kB && k != i && m.PairOn(i, k) != 0 ? g.gm[i] : 0.0;
-            g.wS[i][k] = w;
-            if (k < kB) g.wR[k][i] = w;
-        }
-    for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kNewtonLanes; ++k) {
-            g.wN[i][k] = k < kB ? g.wS[i][k] : 0.0;
-            g.padN[i][k] = g.wN[i][k] == 0 ? 1.0 : 0.0;
-        }
-    ++g.made;
+    RefreshStepCaches();
 }
 
 bool StagesCountCalls() { return g.counts; }
