@@ -39,6 +39,7 @@ struct Stages {
     bool pow2 = true;      // the exponent is 2
     double powE = -1.5;    // -(PowR + 1) / 2
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
+    LawConstants lawConstants{1, 0, 0, false};  // with a law: the gravity speed, k1, k2, flagLV
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
     // The weights of the pairs, kept in the step's caches (model/step_caches.h): (receiver, source) G m_source
     // when the source pulls the receiver, else 0; (source, receiver) the same; in rows of receiver lanes
@@ -154,6 +155,7 @@ void PrepareStages()
     if (g.kind == Kind::Retarded && m.kodDX != 0) g.geo = m.kodDX == 1 ? 1 : (m.kodDX == 3 ? 3 : 2);
     g.counts = g.kind == Kind::Retarded && m.kodPgr != 0;
     g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
+    if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);
     // With no retardation of the positions and no law the finite speed changes nothing of the pull: it is
     // Newton's, by the same arithmetic (the tables of "текст теста" are still those of the finite speed).
     if (g.kind == Kind::Retarded && g.geo == 0 && g.law == LawKind::kNone) g.kind = Kind::Newton;

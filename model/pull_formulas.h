@@ -77,7 +77,19 @@ __attribute__((always_inline)) inline L Pulled(L a, L f, L d)
     return a - f * d;
 }
 
-// √x lane by lane, for the formulas above the lane types they are written for (the kernels' own lane types
-// bring theirs).
+// √x lane by lane, for the formulas written for any lane type: a double, and vectors of two, four and eight
+// doubles (the kernels' own lane types of other kinds bring theirs).
 __attribute__((always_inline)) inline double LaneSqrt(double x) { return std::sqrt(x); }
-__attribute__((always_inline)) inline vec4::V4 LaneSqrt(vec4::V4 x) { return vec4::Sqrt4(x); }
+
+template <class V>
+__attribute__((always_inline)) inline V LaneSqrtOf(V x)
+{
+    V r{};
+    for (unsigned j = 0; j < sizeof(V) / sizeof(double); ++j) r[j] = std::sqrt(x[j]);
+    return r;
+}
+using LaneV2 = double __attribute__((vector_size(16)));
+using LaneV8 = double __attribute__((vector_size(64)));
+__attribute__((always_inline)) inline LaneV2 LaneSqrt(LaneV2 x) { return LaneSqrtOf(x); }
+__attribute__((always_inline)) inline vec4::V4 LaneSqrt(vec4::V4 x) { return LaneSqrtOf(x); }
+__attribute__((always_inline)) inline LaneV8 LaneSqrt(LaneV8 x) { return LaneSqrtOf(x); }
