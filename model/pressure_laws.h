@@ -80,11 +80,16 @@ __attribute__((always_inline)) inline LawPull<L> ScaledPull(const LawPair<L>& p,
     return {-f, p.dx, p.dy, p.dz, f * p.R, p.R};
 }
 
-struct NoPressureLaw {
-    static constexpr int16_t kodPgr = 0;
+// An entry of the table: the law's code, what it does with the pull and the coefficients its option puts.
+template <int16_t kCode, LawKind kKind, double kK1, double kK2>
+struct LawEntry {
+    static constexpr int16_t kodPgr = kCode;
+    static constexpr LawKind kind = kKind;
+    static constexpr double k1 = kK1, k2 = kK2;
+};
+
+struct NoPressureLaw : LawEntry<0, LawKind::kNone, 0.0, 0.0> {
     static constexpr const char* caption = "Не учитывать давление гравитации";
-    static constexpr double k1 = 0, k2 = 0;
-    static constexpr LawKind kind = LawKind::kNone;
     static double Reference(const LawPair<double>&, const LawConstants&) { return 1; }
     template <class L>
     __attribute__((always_inline)) static L Lanes(const LawPair<L>&, const LawConstants&)
@@ -93,12 +98,9 @@ struct NoPressureLaw {
     }
 };
 
-struct WeberLaw {
-    static constexpr int16_t kodPgr = 2;
+struct WeberLaw : LawEntry<2, LawKind::kScales, 0.5, 1.0> {
     static constexpr const char* caption =
         "Вебер   Fik = F0ik * (1 - k1 * (dR/dt)^2  / Vgr^2 + k2 * R * d2R/dt2 /  Vgr^2";
-    static constexpr double k1 = 0.5, k2 = 1;
-    static constexpr LawKind kind = LawKind::kScales;
     static double Reference(const LawPair<double>& p, const LawConstants& k)
     {
         return 1 - k.k1 * p.vr * p.vr / (k.c * k.c) + k.k2 * p.R * p.ar / (k.c * k.c);
@@ -110,12 +112,9 @@ struct WeberLaw {
     }
 };
 
-struct GerberLaw {
-    static constexpr int16_t kodPgr = 3;
+struct GerberLaw : LawEntry<3, LawKind::kScales, 3.0, 6.0> {
     static constexpr const char* caption =
         "Гербер Fik = F0ik * (1 - k1  * (dR/dt)^2 / Ve^2 + k2 * R * d2R/dt2  / Ve^2) ";
-    static constexpr double k1 = 3, k2 = 6;
-    static constexpr LawKind kind = LawKind::kScales;
     static double Reference(const LawPair<double>& p, const LawConstants& k)
     {
         const double ve = k.c + p.vi;
@@ -129,12 +128,9 @@ struct GerberLaw {
     }
 };
 
-struct GerberClosedLaw {
-    static constexpr int16_t kodPgr = 4;
+struct GerberClosedLaw : LawEntry<4, LawKind::kScales, 3.0, 6.0> {
     static constexpr const char* caption =
         "Гербер Fik = F0ik *Ve^2* (Ve^2 + 3*(dR/dt)^2 + 6*R*d2R/dt2 - 4*Ve*dR/dt) / (Ve - dR/dt)^4";
-    static constexpr double k1 = 3, k2 = 6;
-    static constexpr LawKind kind = LawKind::kScales;
     static double Reference(const LawPair<double>& p, const LawConstants& k)
     {
         const double ve = k.c + p.vi;
@@ -149,12 +145,9 @@ struct GerberClosedLaw {
     }
 };
 
-struct LienardWiechertLaw {
-    static constexpr int16_t kodPgr = 5;
+struct LienardWiechertLaw : LawEntry<5, LawKind::kReplaces, 1.0, 1.0> {
     static constexpr const char* caption =
         "Л-В Fik= (F00ik / Rf / Vgr^2) * ((R' - R'*Vik' / Vgr) * (k1*R' * Ai' + Vgr^2 - Vi'^2) - k2*R'*Rf * Ai')";
-    static constexpr double k1 = 1, k2 = 1;
-    static constexpr LawKind kind = LawKind::kReplaces;
     static LawPull<double> Reference(const LawPair<double>& p, const LawConstants& k)
     {
         const double c = k.c, R = p.R, vi = p.Rvi / R, Ai = p.RAi / R;
@@ -179,11 +172,8 @@ struct LienardWiechertLaw {
     }
 };
 
-struct NurfLaw {
-    static constexpr int16_t kodPgr = 6;
+struct NurfLaw : LawEntry<6, LawKind::kScales, 1.0, 1.0> {
     static constexpr const char* caption = "Нурф Fik = F0ik * (1 - k1 * Vk / Vgr) / (1 - k2 * Vi / Vgr)";
-    static constexpr double k1 = 1, k2 = 1;
-    static constexpr LawKind kind = LawKind::kScales;
     static double Reference(const LawPair<double>& p, const LawConstants& k)
     {
         return (1 - k.k1 * p.vk / k.c) / (1 - k.k2 * p.vi / k.c);
@@ -195,12 +185,9 @@ struct NurfLaw {
     }
 };
 
-struct VazivorudLaw {
-    static constexpr int16_t kodPgr = 7;
+struct VazivorudLaw : LawEntry<7, LawKind::kScales, 0.0, 0.0> {
     static constexpr const char* caption =
         "Vazivorud  Fik = F0ik * sqrt (Vgr^2 + V(k)^2 - 2 * Vgr * Vk) / sqrt (Vgr^2 + Vi^2 - 2 * Vgr * Vi)";
-    static constexpr double k1 = 0, k2 = 0;
-    static constexpr LawKind kind = LawKind::kScales;
     static double Reference(const LawPair<double>& p, const LawConstants& k)
     {
         const double c = k.c;
