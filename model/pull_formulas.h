@@ -9,7 +9,8 @@
 //                                (the source as it was T before, by its motion: without the last
 //                                term for DX1, with it for DX2; T = |d| / c of the pass before)
 //   squared length               |d|² = (dx dx + dy dy) + dz dz                               (m²)
-//   along the line               u·d = (ux dx + uy dy) + uz dz                                (m² u)
+//   along the line               u·d = (ux dx + uy dy) + uz dz       (m times the unit of u: R vi for
+//                                                                     a velocity u, m²/s)
 //   value behind                 u = v − T a      (the trace velocity from the velocity and the
 //                                acceleration, m/s; or the trace acceleration from the acceleration
 //                                and its rate, m/s²)
