@@ -81,7 +81,8 @@ Form23::Form23()
     };
     for (int i = 0; i < 4; ++i)
         retardations_[i] = placed(new QRadioButton(retardationCaptions[i], Frame2),
-                                  QStringLiteral("Option%1").arg(kLaws + 1 + i), 10, 24 + i * 24, Frame2->width() - 20, 22);
+                                  QStringLiteral("Option%1").arg(kLaws + 1 + i), 10, 24 + i * 24,
+                                  Frame2->width() - 20, 22);
     Option8 = retardations_[0];
     Option9 = retardations_[1];
     Option10 = retardations_[2];

@@ -114,7 +114,8 @@ void CompareForms(LawList<Laws...>)
                     const LawPull<double> ref = LawPullReference<Law>(*four[l], k);
                     const double size = std::hypot(Component(ref, 0), Component(ref, 1), Component(ref, 2));
                     ASSERT_TRUE(std::isfinite(size) && size > 0);
-                    for (int x = 0; x < 3; ++x) EXPECT_NEAR(Component(lanes, x, l), Component(ref, x), 1e-13 * size) << x;
+                    for (int x = 0; x < 3; ++x)
+                        EXPECT_NEAR(Component(lanes, x, l), Component(ref, x), 1e-13 * size) << x;
                     EXPECT_NEAR(lanes.F[l], ref.F, 1e-13 * std::fabs(ref.F));
                 }
             }
