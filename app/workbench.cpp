@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/workspace.h"
 
 #include <QFile>
 
@@ -17,6 +18,10 @@ void startWorkbench()
     std::setlocale(LC_NUMERIC, "C");
     // The core reports its failures in message boxes.
     installCoreMessages();
+    // A new workspace is laid out before anything reads it.
+    const QString failure = LayOutWorkspace(ProgramFolder(), SharedFolder());
+    if (!failure.isEmpty())
+        MsgBox(failure, QStringLiteral("Orvane7"));
     // The DE405 files live in the program's folder JPL.
     SetJplFolder(std::filesystem::path(QFile::encodeName(ProgramPath(QStringLiteral("JPL"))).toStdString()));
     // The startup window: its load sets up the shared state and the default initial data.

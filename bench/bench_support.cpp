@@ -4,9 +4,9 @@
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "platform/msgbox.h"
+#include "platform/workspace.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace {
@@ -21,7 +21,14 @@ void UseOffscreenPlatform(bool keepChosen)
 
 QString BuiltProgramFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../app")).absolutePath();
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString failure = LayOutWorkspace(dir.path(), QStringLiteral(ORVANE_BUILD_SHARED_DIR));
+        if (!failure.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return dir.path();
+    }();
+    return path;
 }
 
 void AnswerMessagesWithOk(std::FILE* out)

@@ -1,6 +1,6 @@
 #pragma once
 // The start that the benchmarks driving the workbench share: the platform, the message boxes answered
-// and printed, the program folder of this build, and the workbench started as the program starts it.
+// and printed, a workspace of this build, and the workbench started as the program starts it.
 
 #include <QString>
 
@@ -10,7 +10,8 @@
 // kept (to watch the windows while they run). Call before the QApplication is made.
 void UseOffscreenPlatform(bool keepChosen = false);
 
-// The program folder of this build: app/ beside the folder of this program.
+// A workspace of this build for this run: a temporary folder (removed at the end) laid out from the build's
+// shared files as the program lays out a new workspace, DE405 files included.
 QString BuiltProgramFolder();
 
 // Answers every message box with OK and prints "message: <text>" to `out`.

@@ -8,7 +8,7 @@
 //                                    "текст теста" for the window's run (the loop alone runs without
 //                                    it, so the ratio is what the window and its test display cost)
 //
-// Run from the build tree: the program's folder is ../app beside this program. The run writes no file
+// The program's folder is a workspace laid out from the build (bench_support.h). The run writes no file
 // (the record boxes stay unticked).
 #include "bench/bench_support.h"
 #include "core/main_state.h"

@@ -307,7 +307,8 @@ struct ReferenceRun {
 // One model set-up per law; the step alone (RungeKuttaStep) and the whole loop per step.
 struct Law {
     const char* name;
-    int16_t kodOTO, kodVgr, kodDX;
+    int16_t kodOTO, kodVgr, kodDX, kodPgr = 0;
+    double k1 = 0, k2 = 0;  // the law's coefficients
 };
 
 void Prepare(const Law& law)
@@ -316,6 +317,9 @@ void Prepare(const Law& law)
     Main.kodOTO = law.kodOTO;
     Main.kodVgr = law.kodVgr;
     Main.kodDX = law.kodDX;
+    Main.kodPgr = law.kodPgr;
+    Main.kPgr1 = law.k1;
+    Main.kPgr2 = law.k2;
     if (law.kodDX == 3) model_fixture::StartHistory(5);
     RunSw.measure = false;
     RunSw.endAtYear = false;
@@ -372,8 +376,10 @@ struct FineWindows {
 
 const Law kLaws[] = {{"Diffur, Newtonian (kodVgr 0)", 0, 0, 1},
                      {"Diffur, retardation DX1", 0, 1, 1},
+                     {"Diffur, DX2 + Lienard-Wiechert", 0, 1, 2, 5, 1, 1},
                      {"Diffur, retardation DX3", 0, 1, 3},
                      {"DiffurOTO", 1, 0, 1}};
+constexpr int kLawCount = int(std::size(kLaws));
 
 // The reference and the model's Newtonian step from the same state: the largest difference of a body's
 // position after `steps` steps, relative to the body's distance from the origin. Ends the program
@@ -420,14 +426,14 @@ int LevelLines()
     CheckAgreement(2000);
     const int steps = 4000, reps = 5;
     ReferenceRun reference;
-    double ref = 1e30, step[4];
+    double ref = 1e30, step[kLawCount];
     for (double& t : step) t = 1e30;
     for (int rep = 0; rep < reps; ++rep)
-        for (int l = 0; l < 4; ++l) {
+        for (int l = 0; l < kLawCount; ++l) {
             ref = std::min(ref, reference.Micros(steps));
             step[l] = std::min(step[l], StepMicros(kLaws[l], steps));
         }
-    for (int l = 0; l < 4; ++l) {
+    for (int l = 0; l < kLawCount; ++l) {
         std::printf("ORVANE_CPU_LEVEL=%s  %-30s step %7.3f us  %5.2f x Newtonian", cap ? cap : "-", kLaws[l].name,
                     step[l], step[l] / step[0]);
         if (l == 0)
@@ -480,21 +486,20 @@ int main(int argc, char** argv)
     // turn, so that a busy machine slows both alike.
     const int steps = 4000, reps = 9;
     ReferenceRun reference;
-    double ref = 1e30, step[4], loop[4];
-    for (int l = 0; l < 4; ++l) step[l] = loop[l] = 1e30;
+    double ref = 1e30, step[kLawCount], loop[kLawCount];
+    for (int l = 0; l < kLawCount; ++l) step[l] = loop[l] = 1e30;
     for (int rep = 0; rep < reps; ++rep)
-        for (int l = 0; l < 4; ++l) {
+        for (int l = 0; l < kLawCount; ++l) {
             ref = std::min(ref, reference.Micros(steps));
             step[l] = std::min(step[l], StepMicros(kLaws[l], steps));
         }
-    for (int l = 0; l < 4; ++l) loop[l] = LoopMicros(kLaws[l], 5 * steps);
+    for (int l = 0; l < kLawCount; ++l) loop[l] = LoopMicros(kLaws[l], 5 * steps);
     std::printf("reference RK4 step (receiving bodies in %d lanes, level %d): %8.3f us; after %d steps its positions "
                 "agree with the model's Newtonian run to %.2g (limit 1e-10)\n",
                 reference.level == 4 ? 16 : 12, reference.level, ref, agreeSteps, agree);
-    const char* const targets[4] = {"", "target <= 2", "target <= 3", "target <= 2"};
-    for (int l = 0; l < 4; ++l)
-        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian %s\n", kLaws[l].name, step[l], loop[l],
-                    step[l] / step[0], targets[l]);
+    for (int l = 0; l < kLawCount; ++l)
+        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian\n", kLaws[l].name, step[l], loop[l],
+                    step[l] / step[0]);
     std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.3, never above 1.5)\n", step[0] / ref);
 
     // The default run.

@@ -11,7 +11,7 @@
 // (from the end of the run before, or the click, to the first event pass of the run, which comes after its
 // set-up and headers; for the last run also from its end to the series' return); test runs per second;
 // seconds per model year of each windowless loop and its ratio to the Newtonian one. The program folder is
-// a temporary copy of the one beside the program.
+// a workspace laid out from the build (bench_support.h).
 
 #include "bench/bench_support.h"
 #include "core/main_state.h"
@@ -32,13 +32,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,27 +53,6 @@ using SteadyClock = std::chrono::steady_clock;
 double ms(SteadyClock::time_point a, SteadyClock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString rel = QDir(from).relativeFilePath(f);
-        if (rel.startsWith(QStringLiteral("JPL/")) || rel.startsWith(QStringLiteral("CMakeFiles")))
-            continue;
-        if (QFileInfo(f).isDir()) {
-            QDir().mkpath(to + "/" + rel);
-            continue;
-        }
-        QDir().mkpath(QFileInfo(to + "/" + rel).path());
-        if (!QFile::copy(f, to + "/" + rel))
-            return false;
-    }
-    for (const char* d : {"JPL", "NEW", "Arhiv", "Risunki"})
-        QDir().mkpath(to + "/" + d);
-    return true;
 }
 
 double Median(std::vector<double> v)
@@ -135,13 +110,7 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString source = BuiltProgramFolder();
-    if (!dir.isValid() || !copyTree(source, dir.path())) {
-        std::fprintf(stderr, "cannot copy the program folder %s\n", qPrintable(source));
-        return 1;
-    }
-    setProgramFolder(dir.path());
+    setProgramFolder(BuiltProgramFolder());
     AnswerMessagesWithOk(stderr);
     setSoundHook([](const QString&) {});
 

@@ -1,8 +1,8 @@
 // Steps per second of the sky simulator's loop run from its window, for "JPL2" and "Dox0+" with the
 // default settings (the Moon on the default date and site): without pictures and boxes (the loop's hooks
 // empty), with the pictures and boxes of a window that is not shown, and on screen (the window shown,
-// painted when the loop lets events through). Run from the build tree: the program's folder is ../app
-// beside this program (its JPL folder filled by scripts/setup-jpl.sh).
+// painted when the loop lets events through). The program's folder is a workspace laid out from
+// the build (bench_support.h).
 #include "bench/bench_support.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"

@@ -50,6 +50,17 @@ void RelPos(int16_t from, int16_t to) {
         Main.BetRel = std::atan(dz / ro) * kDeg;
 }
 
+void ShiftOrigin(int16_t b, int16_t c, int16_t o) {
+    MainState& m = Main;
+    m.X[b] -= m.X[c];
+    m.Y[b] -= m.Y[c];
+    m.Z[b] -= m.Z[c];
+    m.X[o] = -m.X[c];
+    m.Y[o] = -m.Y[c];
+    m.Z[o] = -m.Z[c];
+    m.X[c] = m.Y[c] = m.Z[c] = 0;
+}
+
 void SphToXYZ(int16_t i, double lon, double lat, double r) {
     const double l = lon / Main.kUgol;
     const double b = lat / Main.kUgol;

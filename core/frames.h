@@ -3,6 +3,10 @@
 // and the equator of date, the tilt into an orbit plane, precession matrices, nutation, the observer's
 // horizon and atmospheric refraction.
 //
+// The origin of the positions moved from slot o to slot c (ShiftOrigin), for body b (m):
+//   r_b ← r_b − r_c,   r_o ← −r_c,   r_c ← 0
+// the geocentric shift (GeocentricShift) with c = 3 the Earth and o = 0 the Sun: r_b ← r_b − r_⊕, r_☉ ← −r_⊕.
+//
 // The routines work on the shared state (Main) and keep no state of their own:
 // - EquToEcl, EclToEqu, TiltPlane, RotatePos and RotateVel work on the body slot Main.Nobj;
 // - EquToEcl and EclToEqu leave the obliquity of date (radians) in Main.BetRel;
@@ -38,6 +42,10 @@ void RelPos(int16_t from, int16_t to);
 
 // X(i), Y(i), Z(i) from a longitude and a latitude in degrees and a radius r.
 void SphToXYZ(int16_t i, double lon, double lat, double r);
+
+// The shifts of the origin above on X, Y, Z: from o to c, and from the Sun to the Earth.
+void ShiftOrigin(int16_t b, int16_t c, int16_t o);
+inline void GeocentricShift(int16_t b) { ShiftOrigin(b, 3, 0); }
 
 // Equatorial to ecliptic coordinates of date (and back) for slot Nobj; T in Julian centuries from J2000.
 void EquToEcl(double T);

@@ -55,19 +55,19 @@ Form16::Form16()
     setWindowTitle(QStringLiteral("Неравномерность вращения Земли (ET-UT)    Orvane7m - форма 16"));
     setFixedSize(kWidth, kHeight);
 
-    auto box = [this](QWidget* parent, int n, const QString& text, int x, int y, int w) {
-        Text[n] = placed(new QLineEdit(text, parent ? parent : this), QStringLiteral("Text%1").arg(n), x, y, w, kBox);
-        return Text[n];
+    // The numbered controls go into their slots: Text(n), Check(n), Option(n).
+    const PlaceBox placeBox{this, kBox};
+    auto box = [this, &placeBox](QWidget* parent, int n, const QString& text, int x, int y, int w) {
+        return Text[n] = placeBox(parent, QStringLiteral("Text%1").arg(n), text, x, y, w);
     };
-    auto label = [this](QWidget* parent, const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, parent ? parent : this), QString(), x, y, w, kBox);
+    const PlaceLabel label{this, kBox};
+    auto namedLabel = [this, &label](int n, const QString& text, int x, int y, int w) {
+        return Label[n] = label(nullptr, text, x, y, w, QStringLiteral("Label%1").arg(n));
     };
-    auto namedLabel = [this](int n, const QString& text, int x, int y, int w) {
-        Label[n] = placed(new QLabel(text, this), QStringLiteral("Label%1").arg(n), x, y, w, kBox);
-        return Label[n];
-    };
-    auto check = [this](QWidget* parent, int n, const QString& caption, int x, int y, int w, bool on = false) {
-        Check[n] = placed(new QCheckBox(caption, parent ? parent : this), QStringLiteral("Check%1").arg(n), x, y, w, kBox);
+    const PlaceCheck placeCheck{this, kBox};
+    auto check = [this, &placeCheck](QWidget* parent, int n, const QString& caption, int x, int y, int w,
+                                     bool on = false) {
+        Check[n] = placeCheck(parent, QStringLiteral("Check%1").arg(n), caption, x, y, w);
         Check[n]->setChecked(on);
         return Check[n];
     };
@@ -80,8 +80,7 @@ Form16::Form16()
         return Frame[n];
     };
     auto option = [this](QWidget* parent, int n, const QString& caption, int x, int y, int w) {
-        Option[n] = placed(new QRadioButton(caption, parent), QStringLiteral("Option%1").arg(n), x, y, w, 19);
-        return Option[n];
+        return Option[n] = PlaceOption{19}(parent, QStringLiteral("Option%1").arg(n), caption, x, y, w);
     };
 
     // ---- Column 1: the body, the date, the step, the observer, ET - UT, data and options ------------------

@@ -60,13 +60,8 @@ Form17::Form17()
     setWindowTitle(QStringLiteral("Рассчет ET-UT     Orvane7m -  форма 17 "));
     setFixedSize(1000, 500);
 
-    auto label = [this](const QString& text, int x, int y, int w) {
-        auto* l = placed(new QLabel(text, this), QString(), x, y, w, 22);
-        return l;
-    };
-    auto box = [this](const QString& name, int x, int y, int w) {
-        return placed(new QLineEdit(this), name, x, y, w, 22);
-    };
+    const PlaceLabel label{this, 22};
+    const PlaceBox box{this, 22};
 
     // The two laws: JDet = JDut ± (ET - UT), ET - UT = a + b (T - T0) + c (T - T0)^2.
     const int lawY[2] = {12, 44};

@@ -8,6 +8,7 @@
 #include "core/kepler.h"
 #include "core/lunar.h"
 #include "core/main_state.h"
+#include "core/planet_perturbation.h"
 #include "core/time_scales.h"
 
 namespace {
@@ -91,20 +92,11 @@ bool SkyPerturbPlanet()
     MainState& m = Main;
     const int n = m.Nobj;
     if (n < 1 || n > 4) return false;
-    auto deg = [&m](int b, const std::array<double, 14>& a) { return 360 * Frac(a[b] / (2 * m.Pi)); };
-    auto pos = [](double x) { return x < 0 ? x + 360 : x; };
-    const double L = deg(n, m.AlfaL), P = deg(n, m.AlfaP0);
-    const double M = pos(L - P);
     double sum = 0;
     for (int j = 1; j <= 2; ++j) {
         const int pj = j == 1 ? m.Npert1[n] : m.Npert2[n];
         if (pj < 0 || pj > 13) continue;
-        const double Lj = deg(pj, m.AlfaL), Pj = deg(pj, m.AlfaP0);
-        const double D = pos(L - Lj) / m.kUgol, Mj = pos(Lj - Pj) / m.kUgol, Mr = M / m.kUgol;
-        auto c = [&m, j, n](int k) { return m.KvozPl(j, 10 * n + k); };
-        sum += c(1) * std::sin(Mr - 2 * D) + c(2) * std::sin(2 * D) + c(3) * std::sin(D) + c(4) * std::sin(Mj) +
-               c(5) * std::sin(2 * D - 2 * Mr) + c(6) * std::sin(2 * D - Mr - Mj) + c(7) * std::sin(Mr + 2 * D) +
-               c(8) * std::sin(Mj - 2 * D);
+        sum += PlanetPerturbation(n, pj, j, 10 * n);
     }
     m.LamB[n] += sum;
     return true;
@@ -242,27 +234,10 @@ void SkyTableRebuild()
     const int16_t b = Body();
     PlaceAgain(0, m.Rik(3, 0));
     PlaceAgain(b, m.Rik(3, b));
-    m.X[b] -= m.X[0];
-    m.Y[b] -= m.Y[0];
-    m.Z[b] -= m.Z[0];
-    m.X[3] = -m.X[0];
-    m.Y[3] = -m.Y[0];
-    m.Z[3] = -m.Z[0];
-    m.X[0] = m.Y[0] = m.Z[0] = 0;
+    ShiftOrigin(b, 0, 3);
 }
 
-void SkyGeoShift()
-{
-    MainState& m = Main;
-    const int16_t b = Body();
-    m.X[b] -= m.X[3];
-    m.Y[b] -= m.Y[3];
-    m.Z[b] -= m.Z[3];
-    m.X[0] = -m.X[3];
-    m.Y[0] = -m.Y[3];
-    m.Z[0] = -m.Z[3];
-    m.X[3] = m.Y[3] = m.Z[3] = 0;
-}
+void SkyGeoShift() { GeocentricShift(Body()); }
 
 void SkyLightTime()
 {

@@ -67,18 +67,12 @@ Form13::Form13() {
     setWindowTitle(QStringLiteral("План эксперименов (наблюдения) Orvane7m  ф. 13"));
     setFixedSize(1012, 436);
 
-    auto label = [this](QWidget* parent, const QString& text, int x, int y, int w, const QString& name = {}) {
-        return placed(new QLabel(text, parent ? parent : this), name, x, y, w, kBox);
-    };
-    auto edit = [this](const QString& name, int x, int y, int w) {
-        return placed(new QLineEdit(this), name, x, y, w, kBox);
-    };
+    const PlaceLabel label{this, kBox};
+    const PlaceBox edit{this, kBox};
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 26);
     };
-    auto option = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceOption option{};
 
     Label1 = label(nullptr, QStringLiteral("нулевые уровни, интервалы варьирования и оптимальные параметры орбиты"), 6, 2,
                    740, "Label1");

@@ -85,18 +85,10 @@ Form15::Form15()
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 30);
     };
-    auto box = [](QWidget* parent, const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, parent), name, x, y, w, kBox);
-    };
-    auto label = [](QWidget* parent, const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, parent), QString(), x, y, w, kBox);
-    };
-    auto option = [](QGroupBox* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
-    auto check = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceOption option{};
+    const PlaceCheck check{this, 20};
 
     // The drawing area in its container, with the scroll bars.
     Picture3 = placed(new QWidget(this), "Picture3", 8, 8, 620, 600);

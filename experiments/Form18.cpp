@@ -104,20 +104,12 @@ Form18::Form18()
     setWindowTitle(QStringLiteral("Планы многофакторного планирования      Orvane7m - форма 18"));
     setFixedSize(1360, 700);
 
-    auto label = [this](QWidget* parent, const QString& text, int x, int y, int w) {
-        auto* l = new QLabel(text, parent ? parent : this);
-        l->setGeometry(x, y, w, 22);
-        return l;
-    };
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, 22);
-    };
+    const PlaceLabel label{this, 22};
+    const PlaceBox box{this, 22};
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 26);
     };
-    auto option = [](QGroupBox* frame, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, frame), name, x, y, w, 20);
-    };
+    const PlaceOption option{};
 
     // Plan type and centre runs.
     Frame5 = placed(new QGroupBox(QStringLiteral("план экспериментов"), this), "Frame5", 8, 4, 430, 86);

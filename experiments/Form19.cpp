@@ -47,12 +47,8 @@ Form19::Form19()
     setWindowTitle(QStringLiteral("Весовые коэффициенты      Orvane7m - форма 19"));
     setFixedSize(kWidth, kHeight);
 
-    auto box = [this](const QString& name, int x, int y, int w) {
-        return placed(new QLineEdit(this), name, x, y, w, kBox);
-    };
-    auto label = [this](const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, this), QString(), x, y, w, kBox);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
 
     static const char* const captions[7] = {"",
                                             "перигелий, вес",

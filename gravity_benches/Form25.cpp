@@ -7,6 +7,7 @@
 #include "core/mass_sets.h"
 #include "gravity_benches/Form26.h"
 #include "gravity_benches/pulsar_file.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -29,15 +30,6 @@
 namespace {
 
 constexpr int kBox = 22;
-
-template <typename W>
-W* placed(W* w, const char* name, int x, int y, int width, int height = kBox)
-{
-    if (name)
-        w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 const QString kTitle = QStringLiteral("Orvane7m");
 const QString kTitleMM = QStringLiteral("Orvane7mm");
@@ -72,20 +64,10 @@ Form25::Form25()
     setWindowTitle(QStringLiteral("   Orvane7m4  - форма 25    Задача двух тел с учетом скорости гравитации"));
     setFixedSize(1350, 728);
 
-    auto box = [this](const char* name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w);
-    };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment a = Qt::AlignLeft) {
-        QLabel* l = placed(new QLabel(text, this), nullptr, x, y, w);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](QWidget* parent, const char* name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, parent ? parent : this), name, x, y, w);
-    };
-    auto option = [](QWidget* parent, const char* name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
+    const PlaceOption option{};
     auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 26);
     };
@@ -183,7 +165,7 @@ Form25::Form25()
     HScroll1->setRange(1, 30000);
     HScroll1->setPageStep(100);
     HScroll1->setValue(100);
-    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", 470, 430, 400);
+    Label10 = placed(new QLabel(QStringLiteral("масштаб изображения = "), this), "Label10", 470, 430, 400, kBox);
 
     // ---- Run controls (right column) ----
     const int rx = 884;
@@ -640,7 +622,7 @@ void Form25::showOutput(bool failed)
     const std::pair<QLineEdit*, double> figures[] = {
         {Text16, ShownCut(r.Vpl, 6)},
         {Text25, ShownCut(r.Tmod / r.sekG, 6)},
-        {Text51, ShownCut(r.LongRel, 2)},
+        {Text51, ShownCut(r.apse.L, 2)},
         {Text11, r.F1},
         {Text41, ShownCut(r.dEsysPercent, 12, Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK)},
         {Text42, ShownCut(r.dMsysPercent, 12, Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK)},
@@ -755,13 +737,13 @@ void Form25::Option10_Click()
     }
     const TwoBodyRun& r = run_;
     printAt(p, 0.1, 8.5,
-            QStringLiteral("dEks= ( ") + NumTextQ(r.Eks) + QStringLiteral(" - ") + NumTextQ(r.EksRef) +
+            QStringLiteral("dEks= ( ") + NumTextQ(r.apse.Eks) + QStringLiteral(" - ") + NumTextQ(r.EksRef) +
                 QStringLiteral(" ) / dT = ") + NumTextQ(d.dEks) + QStringLiteral("  за год"));
     printAt(p, 0.1, 7.5,
-            QStringLiteral("dAlfaP= ( ") + NumTextQ(r.AlfaP) + QStringLiteral(" - ") + NumTextQ(r.AlfaPref) +
+            QStringLiteral("dAlfaP= ( ") + NumTextQ(r.apse.AlfaP) + QStringLiteral(" - ") + NumTextQ(r.AlfaPref) +
                 QStringLiteral(" ) / dT = ") + NumTextQ(d.dAlfaP) + QStringLiteral("  град за год"));
     printAt(p, 0.1, 6.5,
-            QStringLiteral("dRsr= ( ") + NumTextQ(r.Rv / MK) + QStringLiteral(" - ") + NumTextQ(r.RsrRef / MK) +
+            QStringLiteral("dRsr= ( ") + NumTextQ(r.apse.Rv / MK) + QStringLiteral(" - ") + NumTextQ(r.RsrRef / MK) +
                 QStringLiteral(" ) / dT = ") + NumTextQ(d.dRsr / MK) + QStringLiteral("  тыс.км за год"));
     printAt(p, 0.1, 5.5,
             QStringLiteral("dP= ( ") + NumTextQ(r.Period) + QStringLiteral(" - ") + NumTextQ(r.PeriodRef) +

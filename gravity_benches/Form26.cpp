@@ -4,6 +4,7 @@
 #include "core/main_state.h"
 #include "gravity_benches/Form25.h"
 #include "gravity_benches/two_body.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 
@@ -16,15 +17,6 @@
 
 namespace {
 
-template <typename W>
-W* placed(W* w, const char* name, int x, int y, int width, int height = 22)
-{
-    if (name)
-        w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
 }  // namespace
 
 Form26::Form26()
@@ -33,40 +25,34 @@ Form26::Form26()
     setWindowTitle(QStringLiteral("Доп. параметры                 форма 26     Orvane7mm"));
     setFixedSize(640, 420);
 
-    auto check = [this](const char* name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, this), name, x, y, w);
-    };
-    auto box = [this](const char* name, const QString& text, int x, int y, int w = 80) {
-        return placed(new QLineEdit(text, this), name, x, y, w);
-    };
-    auto label = [this](const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, this), nullptr, x, y, w);
-    };
+    const PlaceCheck check{this, 22};
+    const PlaceBox box{this, 22};
+    const PlaceLabel label{this, 22};
 
     Check1 = check("Check1", QStringLiteral("Кол-во импульсов, шт/с  /"), 10, 10, 230);
-    Text3 = box("Text3", QStringLiteral("0,01"), 244, 10);
+    Text3 = box("Text3", QStringLiteral("0,01"), 244, 10, 80);
     label(QStringLiteral("от среднего значения 1/P0="), 334, 10, 190);
     Text4 = box("Text4", QString(), 526, 10, 100);
     Check2 = check("Check2", QStringLiteral("Лучевая скорость (VY), км/с  /"), 10, 40, 230);
-    Text6 = box("Text6", QStringLiteral("100"), 244, 40);
+    Text6 = box("Text6", QStringLiteral("100"), 244, 40, 80);
     Check4 = check("Check4", QStringLiteral("Задать обратное движение m1"), 334, 40, 290);
     Check5 = check("Check5", QStringLiteral("на графике VY = - VY"), 334, 66, 290);
     Check3 = check("Check3", QStringLiteral("Запаздывание по Ремеру, с  / "), 10, 96, 230);
-    Text7 = box("Text7", QStringLiteral("1"), 244, 96);
+    Text7 = box("Text7", QStringLiteral("1"), 244, 96, 80);
     label(QStringLiteral("Сила сопротивления / V^2="), 10, 132, 230);
-    Text1 = box("Text1", QStringLiteral("0"), 244, 132);
+    Text1 = box("Text1", QStringLiteral("0"), 244, 132, 80);
     label(QStringLiteral("силу сопротивления учитывать в интервале +/- "), 10, 160, 330);
     Text8 = box("Text8", QStringLiteral("60"), 344, 160, 60);
     label(QStringLiteral("градусов от периастра"), 410, 160, 200);
     Check6 = check("Check6", QStringLiteral("Запаздывание от скорости по СТО, с /"), 10, 196, 270);
-    Text2 = box("Text2", QStringLiteral("0,001"), 284, 196);
+    Text2 = box("Text2", QStringLiteral("0,001"), 284, 196, 80);
     label(QStringLiteral(" - среднее"), 370, 196, 80);
-    Text9 = box("Text9", QStringLiteral("0"), 450, 196);
+    Text9 = box("Text9", QStringLiteral("0"), 450, 196, 80);
     label(QStringLiteral("c / c"), 536, 196, 60);
     Check7 = check("Check7", QStringLiteral("Запаздывание от массы по ОТО, с /"), 10, 226, 270);
-    Text5 = box("Text5", QStringLiteral("0,001"), 284, 226);
+    Text5 = box("Text5", QStringLiteral("0,001"), 284, 226, 80);
     label(QStringLiteral(" - среднее"), 370, 226, 80);
-    Text10 = box("Text10", QStringLiteral("0"), 450, 226);
+    Text10 = box("Text10", QStringLiteral("0"), 450, 226, 80);
     label(QStringLiteral("c / c"), 536, 226, 60);
 
     Frame1 = placed(new QGroupBox(

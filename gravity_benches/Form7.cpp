@@ -3,6 +3,7 @@
 #include "core/basic_math.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -31,14 +32,6 @@ constexpr double kFiguresTop = -2.6;
 constexpr double kFiguresRow = 0.8;
 double FiguresRow(int row) { return kFiguresTop - kFiguresRow * row; }
 
-template <typename W>
-W* placed(W* w, const char* name, int x, int y, int width, int height = kBox)
-{
-    if (name) w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
 QColor BodyColour(int b)
 {
     const auto i = std::size_t(b);
@@ -64,17 +57,9 @@ Form7::Form7()
     setWindowTitle(QStringLiteral("Тестирование алгоритма учета скорости гравитации    Orvane7m  - форма 7"));
     setFixedSize(1350, 690);
 
-    auto box = [this](const char* name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w);
-    };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment a = Qt::AlignRight) {
-        QLabel* l = placed(new QLabel(text, this), nullptr, x, y, w);
-        l->setAlignment(a | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](const char* name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, this), name, x, y, w);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox, Qt::AlignRight};
+    const PlaceCheck check{this, kBox};
     auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 28);
     };
@@ -91,7 +76,7 @@ Form7::Form7()
     HScroll1->setSingleStep(100);
     HScroll1->setPageStep(10);
     HScroll1->setValue(140);
-    Label23 = placed(new QLabel(QStringLiteral("Масштаб = 20 млн. км./ см"), this), "Label23", 8, 638, 400);
+    Label23 = placed(new QLabel(QStringLiteral("Масштаб = 20 млн. км./ см"), this), "Label23", 8, 638, 400, kBox);
 
     // The pair.
     const char* names[10] = {"Солнце", "Меркурий", "Венера", "Земля", "Марс",

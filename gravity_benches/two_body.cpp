@@ -1,7 +1,6 @@
 #include "gravity_benches/two_body.h"
 
 #include "core/basic_math.h"
-#include "core/frames.h"
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/number_text.h"
@@ -10,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-int sgn(double v) { return (v > 0) - (v < 0); }
 
 // The window toolkit's code may leave the upper halves of the vector registers in use; on many x86
 // processors every SSE instruction run after that pays a penalty (the steps ran at half speed). Clearing
@@ -24,9 +21,6 @@ void ClearUpperVectorState()
         asm volatile("vzeroupper");
 #endif
 }
-
-double WrapHigh(double v) { return v > 360 ? v - 360 : v; }
-double WrapLow(double v) { return v < 0 ? v + 360 : v; }
 
 }  // namespace
 
@@ -115,9 +109,9 @@ bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out)
 // Equations of motion
 // ---------------------------------------------------------------------------------------------------------
 
-void TwoBodyRun::Diffur11()
+void TwoBodyRun::Diffur11(const PairState& ys, PairState& fs)
 {
-    const double* y = Yint.data();
+    const double* y = ys.data();
     X[0] = y[1], Y[0] = y[2], Z[0] = y[3];
     X[1] = y[4], Y[1] = y[5], Z[1] = y[6];
     VX[0] = y[7], VY[0] = y[8], VZ[0] = y[9];
@@ -194,7 +188,7 @@ void TwoBodyRun::Diffur11()
         }
     }
 
-    double* f = Fint.data();
+    double* f = fs.data();
     f[1] = y[7], f[2] = y[8], f[3] = y[9];
     f[4] = y[10], f[5] = y[11], f[6] = y[12];
     const double im1 = 1 / m1, im2 = 1 / m2;
@@ -202,33 +196,12 @@ void TwoBodyRun::Diffur11()
     f[10] = FX1 * im1, f[11] = FY1 * im1, f[12] = FZ1 * im1;
 }
 
-void TwoBodyRun::RungeKuttaStep()
+bool TwoBodyRun::RungeKuttaStep()
 {
-    const double h = dT;
-    Trk = Tmod;
-    Yint0 = Yint;
-    Diffur11();
-    for (int i = 1; i <= 12; ++i) {
-        Kint1[i] = h * Fint[i];
-        Yint[i] = Yint0[i] + Kint1[i] / 2;
-    }
-    Trk = Tmod + h / 2;
-    Diffur11();
-    for (int i = 1; i <= 12; ++i) {
-        Kint2[i] = h * Fint[i];
-        Yint[i] = Yint0[i] + Kint2[i] / 2;
-    }
-    Diffur11();
-    for (int i = 1; i <= 12; ++i) {
-        Kint3[i] = h * Fint[i];
-        Yint[i] = Yint0[i] + Kint3[i];
-    }
-    Trk = Tmod + h;
-    Diffur11();
-    for (int i = 1; i <= 12; ++i) {
-        Kint4[i] = h * Fint[i];
-        Yint[i] = Yint0[i] + (Kint1[i] + 2 * Kint2[i] + 2 * Kint3[i] + Kint4[i]) / 6;
-    }
+    return PairRungeKutta(Yint, dT, [this](const PairState& y, PairState& f) {
+        Diffur11(y, f);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -273,36 +246,18 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
     Zb = (m1 * Z[1] + m2 * Z[0]) / (m1 + m2);
     XsledB = Xb, YsledB = Yb, ZsledB = Zb;
 
-    const double dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
-    Rdist = RrelPrev = std::sqrt(dx * dx + dy * dy + dz * dz);
+    Rdist = PairDistance(Yint);
     Vcen = std::sqrt(VX[0] * VX[0] + VY[0] * VY[0] + VZ[0] * VZ[0]);
     Vpl = std::sqrt(VX[1] * VX[1] + VY[1] * VY[1] + VZ[1] * VZ[1]);
+    E0sys = PairEnergy(Yint, m1, m2, G, Rdist);
+    M0sys = PairMoment(Yint, m1);
 
-    const double ox = s.fromBarycentre ? Xb : X[0], oy = s.fromBarycentre ? Yb : Y[0];
-    const double oz = s.fromBarycentre ? Zb : Z[0];
-    DZpred = Z[1] - oz;
-    {
-        const double rx = X[1] - ox, ry = Y[1] - oy, rz = Z[1] - oz;
-        const double ro = std::sqrt(rx * rx + ry * ry);
-        DZrel = rz;
-        Rrel = std::sqrt(ro * ro + rz * rz);
-        LongRel = PlaneLongitude(rx, ry, kUgol);
-        BetRel = ro == 0 ? (rz > 0 ? 90.0 : (rz < 0 ? -90.0 : 0.0)) : std::atan(rz / ro) * kUgol;
-    }
-
-    E0sys = m1 * Vpl * Vpl / 2 + m2 * Vcen * Vcen / 2;
-    M0sys = ((X[1] - X[0]) * (VY[1] - VY[0]) - (Y[1] - Y[0]) * (VX[1] - VX[0])) * m1;
-
-    Lmin = 2 * Rrel;
-    Lmax = Rrel / 2;
     Vmin = 2 * Vpl;
     Vmax = Vpl / 2;
     Tmod = 0;
     Tperih = 0;
     Tnach = 0;
     Tzap0 = 0;
-    Betta = M.Betta0[nv];
-    kodWin = 2;
 
     NC0 = s.NC0;
     dT0 = s.dT0;
@@ -320,26 +275,17 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
 
     AlfaPref = M.AlfaP0[nv] * kUgol;
     AlfaUref = M.AlfaU0[nv] * kUgol;
-    AlfaU = AlfaUref;
-    AlfaP = AlfaPref;
     EksRef = M.Eks0[nv];
     RsrRef = M.R0sr[nv];
     BettaRef = M.Betta0[nv];
+    apse.Start({s.dAlfa, kUgol, PassageMean::AcrossZero, true}, fromOrigin(), AlfaPref, AlfaUref, BettaRef);
     // The run's own measured values start at the references, so that no change is shown before the
     // first measurement; the period, in seconds, starts at the analytic one.
-    Eks = EksRef;
-    Rv = RsrRef;
+    apse.Eks = EksRef;
+    apse.Rv = RsrRef;
     Period = PeriodRef = TwoBodyAnalyticPeriod(m1, m2, M.R0sr[nv], M.kodBary, G);
 
-    dAlfa = s.dAlfa;
-    AlfaPmax = WrapHigh(AlfaPref + 45);
-    AlfaPmin = WrapLow(AlfaPref - 45);
-    AlfaUmax = AlfaUref + dAlfa;
-    if (AlfaUmax >= 360)
-        AlfaUmax -= 360;
-    AlfaUmin = WrapLow(AlfaUref - dAlfa);
-    AlfaDragMax = WrapHigh(AlfaPref + extra.dAlfaDrag);
-    AlfaDragMin = WrapLow(AlfaPref - extra.dAlfaDrag);
+    WindowAbout(AlfaPref, extra.dAlfaDrag, AlfaDragMin, AlfaDragMax);
     kDragNow = 0;
 
     // Every step may add one point per series; the prints are few per revolution.
@@ -383,22 +329,24 @@ TwoBodyStatus TwoBodyRun::RunToOutput()
 TwoBodyStatus TwoBodyRun::Step()
 {
     const double dTmade = dT;
-    RungeKuttaStep();
+    const PairState before = Yint;
+    const bool stepped = RungeKuttaStep();
 
     // The new state, checked before anything of the step is kept.
     const double* y = Yint.data();
-    bool finite = true;
-    for (int i = 1; i <= 12; ++i)
-        finite = finite && std::isfinite(y[i]);
     const double x0 = y[1], y0 = y[2], z0 = y[3], x1 = y[4], y1 = y[5], z1 = y[6];
     const double vx0 = y[7], vy0 = y[8], vz0 = y[9], vx1 = y[10], vy1 = y[11], vz1 = y[12];
-    const double r12 = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+    const double r12 = PairDistance(Yint);
     const double vpl = std::sqrt(vx1 * vx1 + vy1 * vy1 + vz1 * vz1);
     const double vcen = std::sqrt(vx0 * vx0 + vy0 * vy0 + vz0 * vz0);
     const double incV = (1 / std::sqrt(1 - vpl * vpl / (Vsv * Vsv)) - 1) * dTmade - dTmade * extra.SrSTO;
     const double incM = G * m2 * dTmade / (r12 * Vsv * Vsv) - dTmade * extra.SrOTO;
-    if (!finite || !std::isfinite(incV) || !std::isfinite(incM)) {
-        Yint = Yint0;
+    // m1 seen from the origin of the measurement; the windows give the next step (they fail, changing
+    // nothing, only with m1 at the origin: the divisor is never 0 in a run, see DivisorsOk).
+    unsigned events = 0;
+    if (!stepped || !std::isfinite(incV) || !std::isfinite(incM) ||
+        !apse.Step(fromOrigin(), dT0, StepDiv, dT, events)) {
+        Yint = before;
         dT = dTmade;
         return TwoBodyStatus::Fault;
     }
@@ -409,26 +357,9 @@ TwoBodyStatus TwoBodyRun::Step()
     Xb = (m1 * x1 + m2 * x0) / (m1 + m2);
     Yb = (m1 * y1 + m2 * y0) / (m1 + m2);
     Zb = (m1 * z1 + m2 * z0) / (m1 + m2);
-
-    // m1 seen from the origin of the measurement.
-    AlfaPred = LongRel;
-    {
-        const double ox = set.fromBarycentre ? Xb : x0, oy = set.fromBarycentre ? Yb : y0;
-        const double oz = set.fromBarycentre ? Zb : z0;
-        const double rx = x1 - ox, ry = y1 - oy, rz = z1 - oz;
-        const double ro = std::sqrt(rx * rx + ry * ry);
-        DZrel = rz;
-        Rrel = std::sqrt(ro * ro + rz * rz);
-        LongRel = PlaneLongitude(rx, ry, kUgol);
-        const double bet = ro == 0 ? (rz > 0 ? 90.0 : (rz < 0 ? -90.0 : 0.0)) : std::atan(rz / ro) * kUgol;
-        BetRel = std::fabs(bet) / kUgol;
-        Betta = std::max(Betta, BetRel);
-    }
-    const double L = LongRel;
+    const double L = apse.L;
 
     R12 = r12;
-    Lmin = std::min(Lmin, Rrel);
-    Lmax = std::max(Lmax, Rrel);
     Vcen = vcen;
     Vpl = vpl;
     Vmin = std::min(Vmin, Vpl);
@@ -441,7 +372,7 @@ TwoBodyStatus TwoBodyRun::Step()
     dTm += incM;
 
     // Crossing of longitude 0: the period.
-    if (L < AlfaPred) {
+    if (L < apse.AlfaPred) {
         if (Nobor > 0)
             Period = Tmod - Tperih;
         if (Nobor == 1 && extra.kodDelay == 1) {
@@ -467,46 +398,21 @@ TwoBodyStatus TwoBodyRun::Step()
         Tperih = Tmod;
     }
 
-    // Ascending node.
-    if (sgn(DZrel) != sgn(DZpred) && DZpred <= 0) {
-        AlfaU = (AlfaPred + L) / 2;
-        if (std::fabs(L - AlfaPred) > 5)
-            AlfaU -= 180;
-        setShown(TwoBodyBox::Text19, AlfaU - AlfaUref);
-        setShown(TwoBodyBox::Text29, ShownCut(AlfaU, 6));
-        AlfaUmax = WrapHigh(AlfaU + dAlfa);
-        AlfaUmin = WrapLow(AlfaU - dAlfa);
+    if (events & ApseWindows::kNode) {
+        setShown(TwoBodyBox::Text19, apse.AlfaU - AlfaUref);
+        setShown(TwoBodyBox::Text29, ShownCut(apse.AlfaU, 6));
     }
-    DZpred = DZrel;
-
-    // Periastron window.
-    if (!InsideWindow(L, AlfaPmin, AlfaPmax)) {
-        kodWin = 0;
-        dT = dT0;
-    } else if (kodWin == 2) {
-        dT = dT0;
-    } else {
-        dT = dT0 / StepDiv;
-        if (RrelPrev > Rrel) {
-            kodWin = 1;
-        } else {
-            kodWin = 2;
-            takePeriastron(L);
-        }
-    }
-    RrelPrev = Rrel;
-
-    if (InsideWindow(L, AlfaUmin, AlfaUmax) || L > 359)
-        dT = dT0 / StepDiv;
-    kDragNow = InsideWindow(L, AlfaDragMin, AlfaDragMax) ? extra.kDrag : 0.0;
+    if (events & ApseWindows::kApse)
+        takePeriastron();
+    kDragNow = InLongitudeWindow(L, AlfaDragMin, AlfaDragMax) ? extra.kDrag : 0.0;
 
     // Per-step plot points.
     if (sw.plotEks)
-        plot(PlotSeries::Eks, (Eks - EksRef) / set.scaleEks);
+        plot(PlotSeries::Eks, (apse.Eks - EksRef) / set.scaleEks);
     if (sw.plotAlfaP)
-        plot(PlotSeries::AlfaP, (AlfaP - AlfaPref) / set.scaleAlfaP);
+        plot(PlotSeries::AlfaP, (apse.AlfaP - AlfaPref) / set.scaleAlfaP);
     if (sw.plotR)
-        plot(PlotSeries::R, (Rv - RsrRef) / MK / set.scaleR);
+        plot(PlotSeries::R, (apse.Rv - RsrRef) / MK / set.scaleR);
     if (sw.plotP)
         plot(PlotSeries::P, (Period - PeriodRef) / set.scaleP);
     if (extra.kGrafVY == 1)
@@ -524,35 +430,14 @@ TwoBodyStatus TwoBodyRun::Step()
     return TwoBodyStatus::Ok;
 }
 
-void TwoBodyRun::takePeriastron(double L)
+// The periastron the windows measured: its drag window, the count, the boxes and, at the second, the
+// references.
+void TwoBodyRun::takePeriastron()
 {
-    AlfaP = (AlfaPred + L) / 2;
-    if (std::fabs(L - AlfaPred) > 5)
-        AlfaP -= 180;
-    LongRel20 = AlfaP;
-    double dLam = AlfaP - AlfaU;
-    if (dLam <= 0)
-        dLam += 360;
-    // The apse at its longitude from the node, m1's latitude and distance, turned into the orbit plane.
-    const double lon = dLam / kUgol, lat = BetRel;
-    double px = Rrel * std::cos(lat) * std::cos(lon);
-    double py = Rrel * std::cos(lat) * std::sin(lon);
-    py = py / std::cos(Betta);
-    AlfaP = AlfaU + PlaneLongitude(px, py, kUgol);
-    if (AlfaP < 0)
-        AlfaP += 360;
-    if (AlfaP > 360)
-        AlfaP -= 360;
-
-    AlfaPmax = WrapHigh(LongRel20 + dAlfa);
-    AlfaPmin = WrapLow(LongRel20 - dAlfa);
-    AlfaDragMax = WrapHigh(LongRel20 + extra.dAlfaDrag);
-    AlfaDragMin = WrapLow(LongRel20 - extra.dAlfaDrag);
-
+    WindowAbout(apse.AlfaPseen, extra.dAlfaDrag, AlfaDragMin, AlfaDragMax);
     ++Nobor;
     setShown(TwoBodyBox::Text35, Nobor);
-    Rv = (Lmax + Lmin) / 2;
-    Eks = 1 - Lmin / Rv;
+    const double Rv = apse.Rv, Eks = apse.Eks, AlfaP = apse.AlfaP, Betta = apse.BettaMeasured;
     setShown(TwoBodyBox::Text20, (Rv - RsrRef) / MK);
     setShown(TwoBodyBox::Text30, Fix(Rv) / MK);
     setShown(TwoBodyBox::Text17, Eks - EksRef);
@@ -561,8 +446,6 @@ void TwoBodyRun::takePeriastron(double L)
     setShown(TwoBodyBox::Text28, ShownCut(AlfaP, 6));
     setShown(TwoBodyBox::Text38, (Betta - BettaRef) * kUgol);
     setShown(TwoBodyBox::Text39, ShownCut(Betta * kUgol, 6));
-    Lmin *= 2;
-    Lmax /= 2;
     Vmin *= 2;
     Vmax /= 2;
 
@@ -579,7 +462,7 @@ void TwoBodyRun::takePeriastron(double L)
             AlfaPref = AlfaP;
             RsrRef = Rv;
             PeriodRef = Period;
-            AlfaUref = AlfaU;
+            AlfaUref = apse.AlfaU;
             BettaRef = Betta;
             setShown(TwoBodyBox::Text7, ShownCut(EksRef, 6));
             setShown(TwoBodyBox::Text8, AlfaPref);
@@ -594,7 +477,6 @@ void TwoBodyRun::takePeriastron(double L)
             prints.push_back({TwoBodyPrint::Kind::DelayLines, 0, {dTv, dTm, dTv / t, dTm / t}, false});
         }
     }
-    Betta = 0;
     VYmin = Vsv;
     VYmax = -Vsv;
     dTmin = MK;
@@ -612,10 +494,9 @@ TwoBodyStatus TwoBodyRun::OutputPoint()
         if (!std::isfinite(impY))
             return TwoBodyStatus::Fault;
     }
-    const double dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
-    const double r12 = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double esys = G * m2 * m1 * (1 / Rdist - 1 / r12) + m1 * Vpl * Vpl / 2 + m2 * Vcen * Vcen / 2;
-    const double mkd = (dx * (VY[1] - VY[0]) - (VX[1] - VX[0]) * dy) * m1;
+    const double r12 = PairDistance(Yint);
+    const double esys = PairEnergy(Yint, m1, m2, G, Rdist);
+    const double mkd = PairMoment(Yint, m1);
     const double dE = 100 * (esys - E0sys) / E0sys;
     const double dM = 100 * (mkd - M0sys) / M0sys;
     if (!std::isfinite(dE) || !std::isfinite(dM))
@@ -639,9 +520,9 @@ void TwoBodyRun::BeginInterval(bool plusZero, bool numeric)
         Nobor = 0;
     kodVgr = numeric ? 1 : 0;
     Tnach = Tmod;
-    EksRef = Eks;
-    AlfaPref = AlfaP;
-    RsrRef = Rv;
+    EksRef = apse.Eks;
+    AlfaPref = apse.AlfaP;
+    RsrRef = apse.Rv;
     PeriodRef = Period;
 }
 
@@ -654,9 +535,9 @@ bool TwoBodyRun::EndInterval(bool beginChosen, bool numeric, Drifts& d)
     d.dT = Tmod - Tnach;
     if (d.dT == 0 || Period == 0 || PeriodRef == 0)
         return false;
-    d.dEks = (Eks - EksRef) * sekG / d.dT;
-    d.dAlfaP = (AlfaP - AlfaPref) * sekG / d.dT;
-    d.dRsr = (Rv - RsrRef) * sekG / d.dT;
+    d.dEks = (apse.Eks - EksRef) * sekG / d.dT;
+    d.dAlfaP = (apse.AlfaP - AlfaPref) * sekG / d.dT;
+    d.dRsr = (apse.Rv - RsrRef) * sekG / d.dT;
     d.dP = (Period - PeriodRef) * sekG / d.dT;
     d.W0 = 2 * Pi * sekG / PeriodRef;
     d.W = 2 * Pi * sekG / Period;

@@ -1,8 +1,10 @@
 #pragma once
 // The two-body bench with a finite speed of gravity, without windows: the set-up of m1 and m2 from m1's
-// orbit elements, the equations of motion Diffur11 and the run (fourth-order Runge-Kutta steps with
-// finer steps near the periastron, the node and longitude 0, the orbit measured at every periastron,
-// the clock delays, the extremes, the drift interval).
+// orbit elements, the equations of motion Diffur11 and the run (core/pair_orbit.h: fourth-order
+// Runge-Kutta steps with finer steps near the periastron, the node and longitude 0, the orbit measured at
+// every periastron; here also the clock delays, the extremes, the drift interval). A passage between two
+// steps lies at the mean of their longitudes taken across 0° without reducing it to one turn
+// (PassageMean::AcrossZero), and the node window follows each node measured.
 //
 // Slots: m1 (the measured body) is slot 11 of the shared arrays, m2 (the companion) slot 0 with its
 // mass in mPl(13). The set-up writes them into the shared state, where they stay for the other windows;
@@ -12,6 +14,8 @@
 //
 // The run's hot path allocates nothing: the plot points and picture texts of the steps between two output
 // points are kept in buffers sized at the start, and the window paints them at the output point.
+
+#include "core/pair_orbit.h"
 
 #include <array>
 #include <cstdint>
@@ -149,7 +153,7 @@ public:
     TwoBodyStart set;
 
     // State vector 1..12: m2 position, m1 position, m2 velocity, m1 velocity; its derivative.
-    std::array<double, 13> Yint{}, Fint{}, Yint0{}, Kint1{}, Kint2{}, Kint3{}, Kint4{};
+    PairState Yint{}, Fint{};
 
     // What Diffur11 leaves: positions and velocities of m2 (index 0) and m1 (index 1) at the state
     // evaluated, the retarded vectors of the two pairs (p1: force on m1 from m2's trace, p2: force on
@@ -160,20 +164,20 @@ public:
     double Vpl = 0, Vcen = 0, Vt = 0;
 
     // Run state.
-    double Tmod = 0, Trk = 0, dT0 = 0, dT = 0;
+    double Tmod = 0, dT0 = 0, dT = 0;
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     double Xb = 0, Yb = 0, Zb = 0;           // barycentre
     double XsledM1 = 0, YsledM1 = 0, ZsledM1 = 0, XsledM2 = 0, YsledM2 = 0, ZsledM2 = 0;
     double XsledB = 0, YsledB = 0, ZsledB = 0;  // positions drawn last
-    double LongRel = 0, BetRel = 0, Rrel = 0, DZrel = 0, LongRel20 = 0;
-    double AlfaPred = 0, DZpred = 0, RrelPrev = 0, Rdist = 0, R12 = 0;
-    double Rv = 0, Eks = 0, AlfaP = 0, AlfaU = 0, Betta = 0, Period = 0;
+    double Rdist = 0, R12 = 0;
+    // m1 seen from the origin of the measurement: the windows, its longitude, latitude and distance, and the
+    // node and periastron last measured (apse.AlfaU, apse.AlfaP, apse.Rv, apse.Eks ...).
+    ApseWindows apse;
+    double Period = 0;
     double RsrRef = 0, EksRef = 0, AlfaPref = 0, AlfaUref = 0, BettaRef = 0, PeriodRef = 0;
     int32_t Nobor = 0;
-    double Tperih = 0, Lmin = 0, Lmax = 0, Vmin = 0, Vmax = 0;
-    double AlfaPmax = 0, AlfaPmin = 0, AlfaUmax = 0, AlfaUmin = 0, dAlfa = 0;
+    double Tperih = 0, Vmin = 0, Vmax = 0;
     double AlfaDragMax = 0, AlfaDragMin = 0;
-    int16_t kodWin = 0;
     double E0sys = 0, Esys = 0, M0sys = 0, MKDsys = 0, dEsysPercent = 0, dMsysPercent = 0;
     double dTv = 0, dTm = 0, Tzap0 = 0, Tnach = 0, Timp = 0, TimpPrev = 0, SrImp = 0;
     double TmodPrevOut = 0;                  // Tmod at the previous output point (pulses emitted since)
@@ -187,11 +191,14 @@ public:
     std::array<double, static_cast<int>(TwoBodyBox::Count)> box{};
     uint32_t shown = 0;
 
-    // The right-hand side: reads Yint(1..12), writes Fint(1..12) and the values above.
-    void Diffur11();
+    // The right-hand side: reads y(1..12), writes f(1..12) and the values above; without arguments from
+    // Yint into Fint.
+    void Diffur11(const PairState& y, PairState& f);
+    void Diffur11() { Diffur11(Yint, Fint); }
 
-    // One fourth-order Runge-Kutta step of Diffur11 on Yint with the step dT (no measurement).
-    void RungeKuttaStep();
+    // One fourth-order Runge-Kutta step of Diffur11 on Yint with the step dT (no measurement). False, Yint
+    // unchanged, when the new state is not finite.
+    bool RungeKuttaStep();
 
     // Start of a run from the set-up left in the shared state (slots 0 and 11, the masses of Nvyb and
     // Ncentr, the elements of Nvyb, gamma, kodBary) and the typed settings; `begin` and `numeric` give
@@ -230,12 +237,7 @@ public:
     }
 
 private:
-    void takePeriastron(double L);
+    void takePeriastron();
+    PairVector fromOrigin() const { return PairFromOrigin(Yint, m1, m2, set.fromBarycentre); }
     void plot(PlotSeries s, double y) { points.push_back({Tmod / set.MT, y, s}); }
 };
-
-// A longitude L inside the window [min, max] of degrees 0..360 (a window across 0 when max <= min).
-inline bool InsideWindow(double L, double min, double max)
-{
-    return max > min ? (min <= L && L <= max) : (L <= max || L >= min);
-}

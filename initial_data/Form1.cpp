@@ -67,20 +67,10 @@ Form1::Form1()
                          int h = 26) {
         return placed(new QPushButton(caption, parent ? parent : this), name, x, y, w, h);
     };
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, kBox);
-    };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft) {
-        QLabel* l = placed(new QLabel(text, this), QString(), x, y, w, kBox);
-        l->setAlignment(align | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, this), name, x, y, w, kBox);
-    };
-    auto option = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
+    const PlaceOption option{};
 
     // Parameter set, date and constants (top left).
     Frame1 = placed(new QGroupBox(QStringLiteral("параметры орбит"), this), "Frame1", 8, 4, 252, 152);
@@ -879,18 +869,18 @@ void Form1::ShowCheckMeasurements()
     const MainState& M = Main;
     OrbitCheck& c = check_;
     if (c.nodeMeasured) {
-        Show(Text35, NumTextQ(Fix(c.AlfaU * 10000) / 10000));
-        Show(Text12, NumTextQ(Fix((c.AlfaU - c.AlfaUref) * 36000000) / 10000));
+        Show(Text35, NumTextQ(Fix(c.apse.AlfaU * 10000) / 10000));
+        Show(Text12, NumTextQ(Fix((c.apse.AlfaU - c.AlfaUref) * 36000000) / 10000));
         c.nodeMeasured = false;
     }
     if (c.perihelionMeasured) {
         Show(Text13, NumTextQ(Fix(M.MK * c.Period) / M.MK));
-        Show(Text14, NumTextQ(Fix(M.MK * c.Eks) / M.MK));
+        Show(Text14, NumTextQ(Fix(M.MK * c.apse.Eks) / M.MK));
         Show(Text15, NumTextQ(Fix(c.VsumP * 100 / 2) / 100));
-        Show(Text16, NumTextQ(Fix(c.Rv * 100 / M.MK) / 100));
-        Show(Text21, NumTextQ(Fix(M.MK * c.AlfaP) / M.MK));
-        Show(Text27, NumTextQ(Fix(c.VsumP * M.sekG * M.MK / 2 / c.Rv) / M.MK));
-        Show(Text8, NumTextQ(Fix((c.AlfaP - c.AlfaPref) * 36000000) / 10000));
+        Show(Text16, NumTextQ(Fix(c.apse.Rv * 100 / M.MK) / 100));
+        Show(Text21, NumTextQ(Fix(M.MK * c.apse.AlfaP) / M.MK));
+        Show(Text27, NumTextQ(Fix(c.VsumP * M.sekG * M.MK / 2 / c.apse.Rv) / M.MK));
+        Show(Text8, NumTextQ(Fix((c.apse.AlfaP - c.AlfaPref) * 36000000) / 10000));
         c.perihelionMeasured = false;
     }
 }
@@ -934,12 +924,12 @@ void Form1::ShowCheckOutput()
             }
     }
     Show(Text9, NumTextQ(Fix(M.MK * M.MK * 10000 * (c.Esys - c.E0sys) / c.E0sys) / M.MK / M.MK / 100));
-    Show(Text17, NumTextQ(Fix(c.Lmax * 100 / M.MK) / 100));
-    Show(Text18, NumTextQ(Fix(c.Lmin * 100 / M.MK) / 100));
+    Show(Text17, NumTextQ(Fix(c.apse.Lmax * 100 / M.MK) / 100));
+    Show(Text18, NumTextQ(Fix(c.apse.Lmin * 100 / M.MK) / 100));
     Show(Text19, NumTextQ(Fix(c.Vmax * 100) / 100));
     Show(Text20, NumTextQ(Fix(c.Vmin * 100) / 100));
-    Show(Text36, NumTextQ(Fix(M.MK * c.Betta * M.kUgol) / M.MK));
-    Show(Text37, NumTextQ(c.L));
+    Show(Text36, NumTextQ(Fix(M.MK * c.apse.Betta * M.kUgol) / M.MK));
+    Show(Text37, NumTextQ(c.apse.L));
     Show(Text40, NumTextQ(Fix(c.Trk * 100 / M.sekG) / 100));
 }
 

@@ -3,6 +3,7 @@
 #include "core/main_state.h"
 #include "initial_data/Form1.h"
 #include "platform/clock.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -49,15 +50,6 @@ const Row kRows[5] = {
      &Form4::Text30, &Form4::Option9, &Form4::Option10, &Form4::Text31, &Form4::Text32, &Form4::Text33, 552, 169, -30, 0, 230, 0},
 };
 
-template <typename W>
-W* placed(W* w, const char* name, int x, int y, int width, int height)
-{
-    if (name)
-        w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
 void WrongInput() { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7")); }
 
 // A motion of speed v towards the longitude alfa and latitude betta (degrees), with its sign.
@@ -79,10 +71,8 @@ Form4::Form4()
     setWindowTitle(QStringLiteral("Скорости Солнечной системы       Orvane7m    -  форма 4"));
     setFixedSize(1050, 500);
 
-    auto box = [this](const char* name, int x, int y, int w) { return placed(new QLineEdit(this), name, x, y, w, kBox); };
-    auto label = [this](const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, this), nullptr, x, y, w, kBox);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
 
     label(QStringLiteral("Скорости в км/с,   углы в градусах"), 8, 4, 300);
     const int cols[8] = {8, 78, 148, 218, 262, 312, 412, 512};

@@ -1,7 +1,8 @@
 #pragma once
-// The orbit check: one body and its central body integrated as a two-body problem (classical fourth-order
-// Runge–Kutta, the step divided inside the perihelion and ascending-node windows), with the measurement of
-// the period, the semi-major axis, the eccentricity, the longitudes of perihelion and node, and the energy.
+// The orbit check: one body and its central body integrated as a two-body problem (core/pair_orbit.h: the
+// classical fourth-order Runge–Kutta step, the step divided inside the perihelion and ascending-node windows),
+// with the measurement of the period, the semi-major axis, the eccentricity, the longitudes of perihelion and
+// node, and the energy.
 //
 // The check keeps its whole run state (state vector, clock, steps, counters, measurements, the chosen
 // body and its centre) in its own members; it reads the initial data, masses and elements from Main at
@@ -10,7 +11,8 @@
 //
 // Units: metres, m/s, seconds and kilograms; longitudes and latitudes in degrees unless named otherwise.
 
-#include "core/basic_math.h"  // MeanLongitude
+#include "core/pair_orbit.h"
+
 #include <array>
 #include <cstdint>
 
@@ -22,9 +24,6 @@ struct OrbitCheckSettings {
     int16_t NC0 = 1000;        // steps between outputs
     double dAlfa = 1;          // half-width of the node window and of the later perihelion windows, degrees
 };
-
-// Window test: lo <= L <= hi when hi > lo, else (a window across 0) L <= hi or L >= lo.
-bool InLongitudeWindow(double L, double lo, double hi);
 
 class OrbitCheck {
 public:
@@ -53,26 +52,21 @@ public:
     double mb = 0, mc = 0, gamma = 0;
 
     // Integration state, 1-based as written: 1..3 position of c, 4..6 of b, 7..9 velocity of c, 10..12 of b.
-    std::array<double, 13> Yint{};
+    PairState Yint{};
     double dT0 = 0, dT = 0;
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
-    double Tmod = 0, Trk = 0, Tperih = 0;
+    double Tmod = 0, Trk = 0, Tperih = 0;  // Trk: the time the last step reached
 
     // Centre of mass of the pair at the start or at the last output (drawn there).
     std::array<double, 3> centre{};
 
-    // Measurement state.
-    double L = 0;         // current ecliptic longitude of b seen from the origin
-    double AlfaPred = 0;  // the longitude one step earlier
-    double BetRel = 0;    // |latitude| of b, radians
-    double Rrel = 0, RrelPrev = 0, DZpred = 0, Rdist = 0;
-    double Lmin = 0, Lmax = 0, Vpl = 0, Vcen = 0, Vmin = 0, Vmax = 0;
-    double Betta = 0;     // largest latitude since the last perihelion, radians
-    double AlfaPref = 0, AlfaUref = 0, AlfaP = 0, AlfaU = 0;
-    double AlfaPmin = 0, AlfaPmax = 0, AlfaUmin = 0, AlfaUmax = 0, dAlfa = 0;
-    int kodWin = 0;
-    double Period = 0, Rv = 0, Eks = 0;
+    // The measurement of b: the windows, longitude, distance and extremes, the node and perihelion found.
+    ApseWindows apse;
+    double AlfaPref = 0, AlfaUref = 0;  // the given perihelion and node longitudes, degrees
+    double Vpl = 0, Vcen = 0, Vmin = 0, Vmax = 0;
+    double Period = 0;
     double VsumP = 0;     // Vmax + Vmin of the revolution that ended at the last perihelion
+    double Rdist = 0;     // the separation at the start, m
     double E0sys = 0, Esys = 0;
 
     // Set when a perihelion or an ascending node was measured; the window clears them once shown.
@@ -80,9 +74,7 @@ public:
     bool nodeMeasured = false;
 
 private:
-    bool Diffur(const std::array<double, 13>& y, std::array<double, 13>& f) const;
     bool Step();
-    void Relative(double& dx, double& dy, double& dz) const;
-    bool MeasurePerihelion();
+    PairVector Relative() const { return PairFromOrigin(Yint, mb, mc, Norig == 14); }
     bool Output();
 };

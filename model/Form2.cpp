@@ -780,7 +780,7 @@ int Form2::setUpAndRun()
     if (isUnloaded())
         return -1;
     Main.Timer0 = Timer();
-    g_runStart = std::chrono::steady_clock::now();
+    g_runStart = SteadyNow();
     refusedTexts_.clear();
     return enterLoop() ? 1 : 0;
 }
@@ -796,7 +796,7 @@ bool Form2::enterLoop()
     hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
     hooks.measureStep = [this] { measureStep(); };
     hooks.testDisplay = [this](bool tables) { testDisplay(tables); };
-    hooks.showComing = [this] { return std::chrono::steady_clock::now() >= nextShow_; };
+    hooks.showComing = [this] { return SteadyNow() >= nextShow_; };
     hooks.testMode = [this] { testMode(); };
     struct Display {
         Form2* form;
@@ -821,7 +821,7 @@ void Form2::holdDisplay(bool hold)
         view_ = {};
         pendingTexts_.clear();
         testStepMade_ = testUndrawn_ = false;
-        nextShow_ = std::chrono::steady_clock::now() + std::chrono::microseconds(1000000 / kShowsPerSecond);
+        nextShow_ = SteadyNow() + std::chrono::microseconds(1000000 / kShowsPerSecond);
         shown_ = false;
     } else {
         copyTestHistory();
@@ -1024,7 +1024,7 @@ bool Form2::outputInterval()
 {
     if (isUnloaded())
         return false;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = SteadyNow();
     const bool show = now >= nextShow_;
     copyTestHistory();
     if (show && testUndrawn_)
@@ -1161,7 +1161,7 @@ bool Form2::pumpEvents()
         // not above a second (the pump may have run a long handler of another window).
         shown_ = false;
         using Duration = std::chrono::steady_clock::duration;
-        const Duration took = std::chrono::steady_clock::now() - shownAt_;
+        const Duration took = SteadyNow() - shownAt_;
         nextShow_ = shownAt_ + std::clamp<Duration>(took * kShowCostFactor,
                                                     std::chrono::microseconds(1000000 / kShowsPerSecond),
                                                     std::chrono::seconds(1));

@@ -17,15 +17,12 @@
 
 namespace {
 
+// The formula options are the laws of the table (model/pressure_laws.h): their codes, captions and the k1,
+// k2 that a click puts into the boxes. The window grows by a row for each.
+constexpr int kLaws = PressureLaws::size;
+constexpr int kLawRows = 24 + kLaws * 24;  // the top of the row under the formula options in Frame1
 constexpr int kWidth = 1000;
-constexpr int kHeight = 594;
-
-// kodPgr of each formula option, and the k1, k2 that its click puts into the boxes.
-struct Formula {
-    int16_t kodPgr;
-    double k1, k2;
-};
-constexpr Formula kFormulas[7] = {{0, 0, 0}, {2, 0.5, 1}, {3, 3, 6}, {4, 3, 6}, {5, 1, 1}, {6, 1, 1}, {7, 0, 0}};
+constexpr int kHeight = kLawRows + 402;
 
 }  // namespace
 
@@ -38,20 +35,10 @@ Form23::Form23()
     Frame1 = placed(new QGroupBox(QStringLiteral("выбор вида динамического воздействия скорости гравитации Vgr или  "
                                                  "Ve=Vgr+Vi"),
                                   this),
-                    "Frame1", 8, 8, kWidth - 16, 330);
-    const QString formulaCaptions[7] = {
-        QStringLiteral("Не учитывать давление гравитации"),
-        QStringLiteral("Вебер   Fik = F0ik * (1 - k1 * (dR/dt)^2  / Vgr^2 + k2 * R * d2R/dt2 /  Vgr^2"),
-        QStringLiteral("Гербер Fik = F0ik * (1 - k1  * (dR/dt)^2 / Ve^2 + k2 * R * d2R/dt2  / Ve^2) "),
-        QStringLiteral("Гербер Fik = F0ik *Ve^2* (Ve^2 + 3*(dR/dt)^2 + 6*R*d2R/dt2 - 4*Ve*dR/dt) / (Ve - dR/dt)^4"),
-        QStringLiteral("Л-В Fik= (F00ik / Rf / Vgr^2) * ((R' - R'*Vik' / Vgr) * (k1*R' * Ai' + Vgr^2 - Vi'^2) - "
-                       "k2*R'*Rf * Ai')"),
-        QStringLiteral("Нурф Fik = F0ik * (1 - k1 * Vk / Vgr) / (1 - k2 * Vi / Vgr)"),
-        QStringLiteral("Vazivorud  Fik = F0ik * sqrt (Vgr^2 + V(k)^2 - 2 * Vgr * Vk) / sqrt (Vgr^2 + Vi^2 - 2 * Vgr * Vi)"),
-    };
-    for (int i = 0; i < 7; ++i) {
-        formulas_[i] = placed(new QRadioButton(formulaCaptions[i], Frame1), QStringLiteral("Option%1").arg(i + 1), 10,
-                              24 + i * 24, Frame1->width() - 20, 22);
+                    "Frame1", 8, 8, kWidth - 16, kLawRows + 138);
+    for (int i = 0; i < kLaws; ++i) {
+        formulas_[i] = placed(new QRadioButton(QString::fromUtf8(kPressureLawOptions[i].caption), Frame1),
+                              QStringLiteral("Option%1").arg(i + 1), 10, 24 + i * 24, Frame1->width() - 20, 22);
         connect(formulas_[i], &QRadioButton::clicked, this, [this, i] { Formula_Click(i); });
     }
     Option1 = formulas_[0];
@@ -63,29 +50,29 @@ Form23::Form23()
     Option7 = formulas_[6];
     Option1->setChecked(true);
 
-    placed(new QLabel(QStringLiteral("k1"), Frame1), QString(), 30, 196, 24, 22);
-    Text1 = placed(new QLineEdit(QStringLiteral("0"), Frame1), "Text1", 56, 196, 100, 22);
-    placed(new QLabel(QStringLiteral("k2"), Frame1), QString(), 180, 196, 24, 22);
-    Text2 = placed(new QLineEdit(QStringLiteral("0"), Frame1), "Text2", 206, 196, 100, 22);
+    placed(new QLabel(QStringLiteral("k1"), Frame1), QString(), 30, kLawRows + 4, 24, 22);
+    Text1 = placed(new QLineEdit(QStringLiteral("0"), Frame1), "Text1", 56, kLawRows + 4, 100, 22);
+    placed(new QLabel(QStringLiteral("k2"), Frame1), QString(), 180, kLawRows + 4, 24, 22);
+    Text2 = placed(new QLineEdit(QStringLiteral("0"), Frame1), "Text2", 206, kLawRows + 4, 100, 22);
     Check2 = placed(new QCheckBox(QStringLiteral(" рассчитывать dR/dt  и Vi , Vk в Diffur при каждом обращении туда "
                                                  "метода Рунге-Кутта"),
                                   Frame1),
-                    "Check2", 10, 226, Frame1->width() - 20, 22);
+                    "Check2", 10, kLawRows + 34, Frame1->width() - 20, 22);
     Check5 = placed(new WrapCheckBox(QStringLiteral("при этом d2R/dt2 и Ai рассчитывать не по скоростям, а по ускорениям "
                                                     "ускорений          (в Л-В R', V'i и Ai' это векторы, а Rf=R' - R' * "
                                                     "V' / Vgr, где R', V' и A' -запаздывающие)"),
                                      Frame1),
-                    "Check5", 10, 252, Frame1->width() - 20, 40);
+                    "Check5", 10, kLawRows + 60, Frame1->width() - 20, 40);
     Check5->setChecked(true);
     Check6 = placed(new QCheckBox(QStringLiteral("рассчитать Л-В  как Fik= F00ik *( R' - V' * R / Vgr)  / Rf  где  "
                                                  "F00ik= G * mi * mk / Rf^2"),
                                   Frame1),
-                    "Check6", 10, 298, Frame1->width() - 20, 22);
+                    "Check6", 10, kLawRows + 106, Frame1->width() - 20, 22);
 
     Frame2 = placed(new QGroupBox(QStringLiteral("выбор варианта рассчета для учета запаздывания потенциала по "
                                                  "координатам"),
                                   this),
-                    "Frame2", 8, 344, kWidth - 16, 124);
+                    "Frame2", 8, kLawRows + 152, kWidth - 16, 124);
     const QString retardationCaptions[4] = {
         QStringLiteral("не учитывать запаздвание потенциала по координатам"),
         QStringLiteral("DX1-учитывать запаздывание по скоростям в текущий момент времени"),
@@ -94,7 +81,8 @@ Form23::Form23()
     };
     for (int i = 0; i < 4; ++i)
         retardations_[i] = placed(new QRadioButton(retardationCaptions[i], Frame2),
-                                  QStringLiteral("Option%1").arg(i + 8), 10, 24 + i * 24, Frame2->width() - 20, 22);
+                                  QStringLiteral("Option%1").arg(kLaws + 1 + i), 10, 24 + i * 24,
+                                  Frame2->width() - 20, 22);
     Option8 = retardations_[0];
     Option9 = retardations_[1];
     Option10 = retardations_[2];
@@ -104,15 +92,15 @@ Form23::Form23()
     Check1 = placed(new QCheckBox(QStringLiteral("выполнять уточненый расчет для энергии и момента количества "
                                                  "движения системы"),
                                   this),
-                    "Check1", 18, 476, kWidth - 36, 22);
+                    "Check1", 18, kLawRows + 284, kWidth - 36, 22);
     Check1->setChecked(true);
     Check3 = placed(new QCheckBox(QStringLiteral("вместо координат планеты выводить координаты центра масс системы"),
                                   this),
-                    "Check3", 18, 500, kWidth - 36, 22);
+                    "Check3", 18, kLawRows + 308, kWidth - 36, 22);
     Check4 = placed(new QCheckBox(QStringLiteral("использовать мгновенные значения координат и скорости центра масс "
                                                  "системы"),
                                   this),
-                    "Check4", 18, 524, kWidth - 36, 22);
+                    "Check4", 18, kLawRows + 332, kWidth - 36, 22);
     Command1 = placed(new QPushButton(QStringLiteral("Задать выбранные параметры взаимодействия для учета Vgr"), this),
                       "Command1", 18, kHeight - 8 - 32, 480, 32);
     Command2 = placed(new QPushButton(QStringLiteral("Закрыть форму"), this), "Command2", kWidth - 18 - 200,
@@ -124,8 +112,8 @@ Form23::Form23()
 // The shared settings as they are now.
 void Form23::Form_Load()
 {
-    for (int i = 0; i < 7; ++i)
-        if (kFormulas[i].kodPgr == Main.kodPgr)
+    for (int i = 0; i < kLaws; ++i)
+        if (kPressureLawOptions[i].kodPgr == Main.kodPgr)
             formulas_[i]->setChecked(true);
     Check2->setChecked(Main.flagDRdt != 0);
     Text1->setText(NumTextQ(Main.kPgr1));
@@ -141,8 +129,8 @@ void Form23::Form_Load()
 
 void Form23::Formula_Click(int option)
 {
-    Text1->setText(NumTextQ(kFormulas[option].k1));
-    Text2->setText(NumTextQ(kFormulas[option].k2));
+    Text1->setText(NumTextQ(kPressureLawOptions[option].k1));
+    Text2->setText(NumTextQ(kPressureLawOptions[option].k2));
 }
 
 // Stores the window's settings; refused, with nothing stored, for a gravity pressure without a finite
@@ -151,7 +139,7 @@ void Form23::Formula_Click(int option)
 void Form23::Command1_Click()
 {
     int formula = 0;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kLaws; ++i)
         if (formulas_[i]->isChecked())
             formula = i;
     int retardation = 1;
@@ -176,7 +164,7 @@ void Form23::Command1_Click()
 
     // Also a run paused in the modelling window goes on with them.
     const auto on = [](QCheckBox* c) { return int16_t(c->isChecked() ? 1 : 0); };
-    ModelSetting([&, kodPgr = kFormulas[formula].kodPgr](MainState& m) {
+    ModelSetting([&, kodPgr = kPressureLawOptions[formula].kodPgr](MainState& m) {
         m.kodPgr = kodPgr;
         m.kPgr1 = k1;
         m.kPgr2 = k2;

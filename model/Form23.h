@@ -4,6 +4,7 @@
 // shared settings when it loads and stores its controls into them only on "Задать выбранные параметры
 // взаимодействия для учета Vgr"; the model reads the shared settings, never this window.
 
+#include "model/pressure_laws.h"
 #include "platform/forms.h"
 
 #include <array>
@@ -51,7 +52,8 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    // The formula options 1..7 (kodPgr 0, 2..7) and the retardation options 8..11 (kodDX 0..3).
-    std::array<QRadioButton*, 7> formulas_{};
+    // The formula options, one for each law of the table (model/pressure_laws.h: kodPgr 0, 2..7), and the
+    // retardation options 8..11 (kodDX 0..3).
+    std::array<QRadioButton*, PressureLaws::size> formulas_{};
     std::array<QRadioButton*, 4> retardations_{};
 };

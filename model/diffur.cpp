@@ -13,7 +13,10 @@
 #include "model/oto_pair.h"
 #include "model/pressure.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
+#include "model/pull_formulas.h"
 #include "model/run_switches.h"
+#include "model/step_caches.h"
 #include "model/vec4.h"
 
 namespace {
@@ -26,27 +29,29 @@ constexpr int kNewtonLanes = 16;  // receiver lanes of Newton's pull: bodies 0..
 const char* const kPassLine = " число итераций DX=  2";
 
 enum class Kind { Newton, Retarded, Oto };
-enum Law { kNoLaw = 0, kScaled = 1, kLienard = 2 };
 
 // What the four stages of a step share, taken from Main once per step.
 struct Stages {
     Kind kind = Kind::Newton;
     int geo = 0;           // 0 instantaneous, 1 DX1, 2 DX2, 3 DX3
-    int law = kNoLaw;
+    LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
     bool counts = false;   // a law is on: the stages count NDiffur
     bool pow2 = true;      // the exponent is 2
     double powE = -1.5;    // -(PowR + 1) / 2
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
-    alignas(64) double wR[kB][kP];  // (receiver, source): G m_source when the source pulls the receiver, else 0
-    alignas(64) double wS[kB][kP];  // (source, receiver): the same
-    // Newton's pull by receiver lanes (model/newton_lanes.inc): (source, receiver lane) the weight wS, and 1
-    // where it is 0 (added to the square distance: a finite stand-in), else 0; lanes past the bodies 0.
-    alignas(64) double wN[kB][kNewtonLanes];
-    alignas(64) double padN[kB][kNewtonLanes];
-    alignas(64) double gm[kP];      // G m of every slot
+    LawConstants lawConstants{1, 0, 0, false};  // with a law: the gravity speed, k1, k2, flagLV
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
-    int made = 0;                   // counts the times the weights were made
+    // The weights of the pairs, kept in the step's caches (model/step_caches.h): (receiver, source) G m_source
+    // when the source pulls the receiver, else 0; (source, receiver) the same; in rows of receiver lanes
+    // (lanes past the bodies 0), with 1 where the weight is 0 (added to the square distance: a finite
+    // stand-in); G m of every slot.
+    const double (&wR)[kB][kP] = StepCachesNow().wR;
+    const double (&wS)[kB][kP] = StepCachesNow().wS;
+    const double (&wN)[kB][kNewtonLanes] = StepCachesNow().wN;
+    const double (&padN)[kB][kNewtonLanes] = StepCachesNow().padN;
+    const double (&gm)[kP] = StepCachesNow().gm;
 };
+static_assert(kNewtonLanes == kRowSlots, "Newton's receiver lanes are the rows of the caches");
 Stages g;
 
 
@@ -77,9 +82,8 @@ void StoreAccelerations(const FlatAccel& a)
 // ---------------------------------------------------------------------------------------------------
 // Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed
 // on, the retarded stages (model/retarded_stages.inc), compiled for three processor levels, one chosen at
-// the first stage. Where the retarded formulas fuse a product into a sum, every level rounds once: with the
-// processor's multiply-add where it has one, with the library's exact fma where it has none, so every level
-// gives the same numbers.
+// the first stage. No level fuses a product into a sum (model/lane_ops.inc), so every level gives the same
+// numbers.
 
 #define ORVANE_LEVEL_BODY "model/diffur_levels.inc"
 #include "model/levels.inc"
@@ -133,7 +137,7 @@ void Evaluate(bool tables)
         stage = StageOfCount(m.NDiffur);
     }
     if (tables && g.kind != Kind::Oto) {
-        if (g.law != kNoLaw && m.flagDRdt == 1) PressureReferenceAngles();
+        if (g.law != LawKind::kNone && m.flagDRdt == 1) PressureReferenceAngles();
         AtLevel().shown(s, stage, m.Trk, a);
     } else {
         StageAccelerations(s, stage, m.Trk, a);
@@ -150,14 +154,11 @@ void PrepareStages()
     g.geo = 0;
     if (g.kind == Kind::Retarded && m.kodDX != 0) g.geo = m.kodDX == 1 ? 1 : (m.kodDX == 3 ? 3 : 2);
     g.counts = g.kind == Kind::Retarded && m.kodPgr != 0;
-    g.law = kNoLaw;
-    if (g.counts) {
-        const int p = m.kodPgr;
-        g.law = p == 5 ? kLienard : ((p >= 2 && p <= 4) || p == 6 || p == 7 ? kScaled : kNoLaw);
-    }
+    g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
+    if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);
     // With no retardation of the positions and no law the finite speed changes nothing of the pull: it is
     // Newton's, by the same arithmetic (the tables of "текст теста" are still those of the finite speed).
-    if (g.kind == Kind::Retarded && g.geo == 0 && g.law == kNoLaw) g.kind = Kind::Newton;
+    if (g.kind == Kind::Retarded && g.geo == 0 && g.law == LawKind::kNone) g.kind = Kind::Newton;
     g.pow2 = m.PowR == 2;
     g.powE = -(m.PowR + 1) / 2;
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
@@ -166,32 +167,7 @@ void PrepareStages()
         g.ay[b] = m.AY[b];
         g.az[b] = m.AZ[b];
     }
-    // The weights change only when a setting does: they are made again when G, a mass or a pair switch
-    // differs from those they were made from.
-    static decltype(m.PairOn) pairOn{};
-    static double mass[kB] = {}, gamma = 0;
-    static bool valid = false;
-    if (valid && gamma == m.gamma && std::memcmp(mass, m.mPl.data(), sizeof mass) == 0 &&
-        std::memcmp(&pairOn, &m.PairOn, sizeof pairOn) == 0)
-        return;
-    valid = true;
-    gamma = m.gamma;
-    std::memcpy(mass, m.mPl.data(), sizeof mass);
-    pairOn = m.PairOn;
-    for (int b = 0; b < kP; ++b) g.gm[b] = b < kB ? m.gamma * m.mPl[b] : 0.0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kP; ++k) {
-            const double w = k < kB && k != i && m.PairOn(i, k) != 0 ? g.gm[i] : 0.0;
-            g.wS[i][k] = w;
-            if (k < kB) g.wR[k][i] = w;
-        }
-    for (int k = 0; k < kB; ++k) g.wR[k][kB] = 0;
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kNewtonLanes; ++k) {
-            g.wN[i][k] = k < kB ? g.wS[i][k] : 0.0;
-            g.padN[i][k] = g.wN[i][k] == 0 ? 1.0 : 0.0;
-        }
-    ++g.made;
+    RefreshStepCaches();
 }
 
 bool StagesCountCalls() { return g.counts; }
@@ -246,7 +222,7 @@ void DiffurWithTables()
                                  "     Z2zap=  ", m.Z[n1] - m.DZrel(n2, n1));
             m.TxtArr[13] = Line3("VX2=  ", m.VX[n2], "      VY2=  ", m.VY[n2], "      VZ2=  ", m.VZ[n2]);
             m.TxtArr[15] = Line3("F21=   ", m.Fik(n2, n1), "    R21=   ", m.Rik(n2, n1), "    T21=   ", m.Tik(n2, n1));
-            if (g.law != kNoLaw && m.flagDRdt == 1) {
+            if (g.law != LawKind::kNone && m.flagDRdt == 1) {
                 m.TxtArr[4] = Line3("VX1zap=  ", m.VXzap(n1, n2), "    VY1zap=  ", m.VYzap(n1, n2), "   VZ1zap=  ",
                                     m.VZzap(n1, n2));
                 m.TxtArr[14] = Line3("VX2zap=  ", m.VXzap(n2, n1), "     VY2zap=  ", m.VYzap(n2, n1),

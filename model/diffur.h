@@ -21,25 +21,20 @@
 // keeps the receiving bodies in the vector lanes and loops over the sources (model/newton_lanes.inc); each
 // receiver sums the sources in their order, so the finite speed ticked with DX0 and no law gives the
 // unticked run's numbers. The post-Newtonian pull takes for each receiver one loop over the source slots
-// and sums them in a fixed tree of four partial sums. With the finite speed on, each source takes one loop
-// over all receivers (the pair tables and the values the laws carry are kept source by source), summing
-// into the receivers in the order of the sources. All of them, and the law kinematics after a step, are
-// compiled for three processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); the retarded
-// stages fuse the products of their formulas into the sums with one rounding, alike on every level
-// (model/fused_ops.inc), so every level gives the same numbers.
+// and sums them in a fixed tree of four partial sums. With the finite speed on, the retarded stages
+// (model/retarded_stages.inc and the files it names: the trace by the motion, the stored history of DX3, the
+// laws, the pair tables) keep each source's row of receivers in the vector lanes and sum into the receivers
+// in the order of the sources. All of them, and the law kinematics after a step, are compiled for three
+// processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); no level fuses a product into a sum
+// and every lane operation is exact (model/lane_ops.inc), so every level gives the same numbers. What the
+// stages keep between evaluations is model/step_caches.h.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second
 // pass; the pull uses the separation of the second pass. With a gravity speed of 0 (allowed only while
-// the finite speed is off) the travel times are 0.
-//
-// The stored history of DX3: column n of XDX3..ZDX3 (body, n) is the position of the body at model
-// time Tshift - n * dT0, in the same frame as the current positions (the run loop keeps it so). The
-// trace of a source at travel time T, seen at stage time Trk = Tmod + dTstage, with s = Trk - Tshift:
-//   T <= s: on the straight line between the newest stored point and the stage position;
-//   s < T <= kmax * dT0 + s (kmax + 1 the columns of the history): interpolated linearly between the
-//     two stored points around Trk - T (a time on a stored point takes that point);
-//   beyond the history, or with no history prepared: the DX2 formula.
+// the finite speed is off) the travel times are 0. The stored history of DX3 (columns n of XDX3..ZDX3, the
+// positions at model time Tshift - n * dT0, in the frame of the current positions) is kept so by the run
+// loop.
 //
 // Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
 // Tik = Rik / Vgr, Fik (N), Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i), and with a law the
@@ -49,14 +44,17 @@
 
 #include <cmath>
 
-// Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair.
+// Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair. A row
+// holds kFlatRow doubles, so that the widest vectors load and store it whole; the slots past 11 are
+// lanes of no body, 0 where a state is made from Main's.
 inline constexpr int kFlatSlots = 12;
+inline constexpr int kFlatRow = 16;
 struct FlatBodies {
-    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
-    alignas(64) double vx[kFlatSlots], vy[kFlatSlots], vz[kFlatSlots];
+    alignas(64) double x[kFlatRow], y[kFlatRow], z[kFlatRow];
+    alignas(64) double vx[kFlatRow], vy[kFlatRow], vz[kFlatRow];
 };
 struct FlatAccel {
-    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
+    alignas(64) double x[kFlatRow], y[kFlatRow], z[kFlatRow];
 };
 
 // The bodies 0..10 of a state vector laid out as Main.Yint (0..10 x, 11..21 y, ... 55..65 vz).
@@ -65,7 +63,7 @@ inline FlatBodies FlatFromState(const State& y)
 {
     constexpr int n = kFlatSlots - 1;
     FlatBodies s;
-    s.x[n] = s.y[n] = s.z[n] = s.vx[n] = s.vy[n] = s.vz[n] = 0;  // the padding slot
+    for (int b = n; b < kFlatRow; ++b) s.x[b] = s.y[b] = s.z[b] = s.vx[b] = s.vy[b] = s.vz[b] = 0;  // no body
     for (int b = 0; b < n; ++b) {
         s.x[b] = y[b];
         s.y[b] = y[n + b];
@@ -77,11 +75,16 @@ inline FlatBodies FlatFromState(const State& y)
     return s;
 }
 
+// Receiver slots of a row that the kernels keep in the vector lanes: bodies 0..10 and padding up to whole
+// vectors of eight.
+inline constexpr int kRowSlots = 16;
+
 // The distance of every pair of bodies 0..10 at (x, y, z) times `scale`, by source row and receiver slot
-// (slot 11 and a body on itself 0), each unordered pair's square root taken once: the distance of (i, k)
-// is that of (k, i) to the last bit, as their separations differ only in sign.
+// (the slots past the bodies and a body on itself 0), each unordered pair's square root taken once: the
+// distance of (i, k) is that of (k, i) to the last bit, as their separations differ only in sign.
+template <int kCols>
 inline void PairDistances(const double* x, const double* y, const double* z, double scale,
-                          double (&r)[kFlatSlots - 1][kFlatSlots])
+                          double (&r)[kFlatSlots - 1][kCols])
 {
     constexpr int n = kFlatSlots - 1, pairs = n * (n - 1) / 2;
     alignas(64) double pr[pairs + 1];
@@ -96,7 +99,7 @@ inline void PairDistances(const double* x, const double* y, const double* z, dou
     p = 0;
     for (int i = 0; i < n; ++i) {
         r[i][i] = 0;
-        r[i][n] = 0;
+        for (int k = n; k < kCols; ++k) r[i][k] = 0;
         for (int k = i + 1; k < n; ++k, ++p) r[i][k] = r[k][i] = pr[p];
     }
 }

@@ -42,7 +42,7 @@ void DiffurOTO()
         for (int k = 0; k < kB; ++k) {
             if (k == i) continue;
             const double gmI = m.gamma * m.mPl[i];
-            const OtoPairIn p = OtoPairOf(s, i, k, m.PairOn(i, k) != 0 ? gmI : 0.0, gmI, m.gamma * m.mPl[k], ic2);
+            const OtoPairIn<> p = OtoPairOf(s, i, k, m.PairOn(i, k) != 0 ? gmI : 0.0, gmI, m.gamma * m.mPl[k], ic2);
             m.DXrel(i, k) = p.Dx;
             m.DYrel(i, k) = p.Dy;
             m.DZrel(i, k) = p.Dz;

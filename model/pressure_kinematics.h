@@ -41,10 +41,11 @@ void PressureKinematicsInRun();
 bool CompleteKinematics();
 
 // The separations from the trace (receiver minus trace) of every source row and receiver slot, and their
-// lengths, for every lane (whether the pair interacts or not).
+// lengths, for every lane of bodies 0..10 (whether the pair interacts or not; the other lanes of a row are
+// stand-ins).
 struct PairGeometry {
-    alignas(64) double dx[kFlatSlots - 1][kFlatSlots], dy[kFlatSlots - 1][kFlatSlots];
-    alignas(64) double dz[kFlatSlots - 1][kFlatSlots], r[kFlatSlots - 1][kFlatSlots];
+    alignas(64) double dx[kFlatSlots - 1][kRowSlots], dy[kFlatSlots - 1][kRowSlots];
+    alignas(64) double dz[kFlatSlots - 1][kRowSlots], r[kFlatSlots - 1][kRowSlots];
 };
 
 // The geometry after the last step as the kinematics above worked it out (with the retardation on, what

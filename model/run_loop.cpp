@@ -224,16 +224,20 @@ void RestoreStepStart()
 
 namespace {
 
+// The stage states and accelerations of one step (bodies 0..10 and the padding slot).
+struct StepStages {
+    FlatBodies y0, s2, s3, s4;
+    FlatAccel a1, a2, a3, a4;
+};
+
 #define ORVANE_LEVEL_BODY "model/stage_loop.inc"
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
 
 // The stage loop of the processor level that the program runs.
 struct StageLevel {
-    void (*four)(const FlatBodies&, double, double, double, double, FlatBodies&, FlatBodies&, FlatBodies&, FlatAccel&,
-                 FlatAccel&, FlatAccel&, FlatAccel&);
-    bool (*combine)(const FlatBodies&, const FlatBodies&, const FlatBodies&, const FlatBodies&, const FlatAccel&,
-                    const FlatAccel&, const FlatAccel&, const FlatAccel&, double, double (&)[kN], double (&)[kVel]);
+    void (*four)(MainState&, double, double, double, double, StepStages&);
+    bool (*combine)(MainState&, double, const StepStages&);
 };
 
 const StageLevel& Stages()
@@ -275,27 +279,15 @@ bool RungeKuttaStep(bool testTables)
     const double h = m.dT;
     const double t0 = m.Tmod, tMid = m.Tmod + h / 2, tEnd = m.Tmod + h;
     m.NDiffur = 0;
-    for (int i = 0; i < kN; ++i) m.Yint0[i] = m.Yint[i];
     PrepareStages();
 
-    const FlatBodies y0 = FlatFromState(m.Yint);
-    FlatBodies s2, s3, s4;
-    FlatAccel a1, a2, a3, a4;  // the stages fill bodies 0..10; the padding slot stays 0 throughout
-    for (FlatAccel* a : {&a1, &a2, &a3, &a4}) a->x[kB] = a->y[kB] = a->z[kB] = 0;
-    Stages().four(y0, h, t0, tMid, tEnd, s2, s3, s4, a1, a2, a3, a4);
+    StepStages st;
+    const StageLevel& level = Stages();
+    level.four(m, h, t0, tMid, tEnd, st);
     const bool classic = m.kodOTO != 1;
-    if (classic && testTables) ShowLastStage(s4, tEnd, h);
+    if (classic && testTables) ShowLastStage(st.s4, tEnd, h);
 
-    double y[kN], acc[kVel];
-    const bool finite = Stages().combine(y0, s2, s3, s4, a1, a2, a3, a4, h, y, acc);
-    const FlatAccel* stage[4] = {&a1, &a2, &a3, &a4};
-    decltype(m.Fint1)* kept[4] = {&m.Fint1, &m.Fint2, &m.Fint3, &m.Fint4};
-    for (int j = 0; j < 4; ++j)
-        for (int b = 0; b < kB; ++b) {
-            (*kept[j])[kVel + b] = stage[j]->x[b];
-            (*kept[j])[kVel + kB + b] = stage[j]->y[b];
-            (*kept[j])[kVel + 2 * kB + b] = stage[j]->z[b];
-        }
+    const bool finite = level.combine(m, h, st);
     m.Trk = tEnd;
     m.dTstage = h;
     if (StagesCountCalls()) m.NDiffur = 4;
@@ -303,20 +295,6 @@ bool RungeKuttaStep(bool testTables)
     if (!finite) {
         RestoreStepStart();
         return false;
-    }
-
-    for (int i = 0; i < kN; ++i) m.Yint[i] = y[i];
-    for (int b = 0; b < kB; ++b) {
-        m.Fint[b] = s4.vx[b];
-        m.Fint[kB + b] = s4.vy[b];
-        m.Fint[2 * kB + b] = s4.vz[b];
-    }
-    for (int i = 0; i < kVel; ++i) m.Fint[kVel + i] = acc[i];
-    StateToBodies(m.Yint);
-    for (int b = 0; b < kB; ++b) {
-        m.AX[b] = acc[b];
-        m.AY[b] = acc[kB + b];
-        m.AZ[b] = acc[2 * kB + b];
     }
     if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
     if (m.Nvyb >= 0 && m.Nvyb < kB) {

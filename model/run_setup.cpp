@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/stat_state.h"
 #include "model/diffur.h"
+#include "model/step_caches.h"
 
 #include <cmath>
 #include <string>
@@ -326,6 +327,7 @@ void BuildRunState(const RunSettings& s)
     }
 
     StartCarriedValues();
+    InvalidateStepCaches();  // a new run keeps nothing of the step of another
 
     // History of positions for the stored-history retardation: the straight line back along the velocity.
     if (Main.kodDX == 3) {

@@ -36,18 +36,9 @@ __attribute__((always_inline)) inline V4 Sqrt4(V4 a)
 // place of a's (two bit operations, one on processors that combine them, instead of a multiply).
 __attribute__((always_inline)) inline V4 SignAs4(V4 a, double s)
 {
-    constexpr long long kSign = static_cast<long long>(0x8000000000000000ULL);
-    long long bits;
-    std::memcpy(&bits, &s, sizeof bits);
-    const M4 sign = M4{} + (bits & kSign);
-    return reinterpret_cast<V4>((reinterpret_cast<M4>(a) & ~(M4{} + kSign)) | sign);
+    const M4 bit = M4{} + static_cast<long long>(0x8000000000000000ULL);
+    return reinterpret_cast<V4>((reinterpret_cast<M4>(a) & ~bit) | (reinterpret_cast<M4>(Splat4(s)) & bit));
 }
-
-// a where the mask is set, else b.
-__attribute__((always_inline)) inline V4 Sel4(M4 m, V4 a, V4 b) { return m ? a : b; }
-
-// row[0..3] := new where the mask is set; the other lanes keep what they hold.
-__attribute__((always_inline)) inline void Put4(double* row, M4 m, V4 v) { Store4(row, Sel4(m, v, Load4(row))); }
 
 // The level of the code compiled per level that the program runs: 4 (x86-64-v4), 3 (x86-64-v3) or 1 (the
 // base level): the processor's own, lowered to the cap in the environment variable ORVANE_CPU_LEVEL (1, 3

@@ -57,15 +57,16 @@ Form10::Form10() {
     setWindowTitle(QStringLiteral("Обработка первичных данных наблюдений    Orvane7m - форма 10"));
     setFixedSize(kWidth, kHeight);
 
-    auto box = [this](QWidget* parent, int n, const QString& text, int x, int y, int w) {
-        Text[n] = placed(new QLineEdit(text, parent ? parent : this), QStringLiteral("Text%1").arg(n), x, y, w, kBox);
-        return Text[n];
+    // The numbered controls go into their slots: Text(n), Check(n), Option(n).
+    const PlaceBox placeBox{this, kBox};
+    auto box = [this, &placeBox](QWidget* parent, int n, const QString& text, int x, int y, int w) {
+        return Text[n] = placeBox(parent, QStringLiteral("Text%1").arg(n), text, x, y, w);
     };
-    auto label = [this](QWidget* parent, const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, parent ? parent : this), QString(), x, y, w, kBox);
-    };
-    auto check = [this](QWidget* parent, int n, const QString& caption, int x, int y, int w, bool on = false) {
-        Check[n] = placed(new QCheckBox(caption, parent ? parent : this), QStringLiteral("Check%1").arg(n), x, y, w, kBox);
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck placeCheck{this, kBox};
+    auto check = [this, &placeCheck](QWidget* parent, int n, const QString& caption, int x, int y, int w,
+                                     bool on = false) {
+        Check[n] = placeCheck(parent, QStringLiteral("Check%1").arg(n), caption, x, y, w);
         Check[n]->setChecked(on);
         return Check[n];
     };
@@ -77,8 +78,7 @@ Form10::Form10() {
         return placed(new QGroupBox(caption, this), name, x, y, w, h);
     };
     auto option = [this](QWidget* parent, int n, const QString& caption, int x, int y, int w) {
-        Option[n] = placed(new QRadioButton(caption, parent), QStringLiteral("Option%1").arg(n), x, y, w, 19);
-        return Option[n];
+        return Option[n] = PlaceOption{19}(parent, QStringLiteral("Option%1").arg(n), caption, x, y, w);
     };
 
     // ---- Column 1: data source, observatory, dates --------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/main_state.h"
 #include "observations/perturbation_file.h"
+#include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -28,17 +29,8 @@ Form22::Form22() {
     setWindowTitle(QStringLiteral("Возмущения планет dL  Orvane7m - форма 22"));
     setFixedSize(1360, 440);
 
-    auto label = [this](const QString& text, int x, int y, int w) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(x, y, w, 20);
-        return l;
-    };
-    auto box = [this](const QString& name, int x, int y, int w) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(name);
-        b->setGeometry(x, y, w, 20);
-        return b;
-    };
+    const PlaceLabel label{this, 20};
+    const PlaceBox box{this, 20};
     for (int t = 1; t <= 4; ++t) {
         const int y = 4 + (t - 1) * 80;
         label(QStringLiteral("значения коэффициентов (возмущений) для ") + QString::fromUtf8(kTargets[t - 1]) +

@@ -8,6 +8,7 @@
 #include "core/lunar.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "core/planet_perturbation.h"
 #include "core/stat_state.h"
 #include "core/time_scales.h"
 
@@ -108,40 +109,22 @@ bool PlanetPerturb(bool pertPlan) {
     const bool replace = pertPlan && (b == Main.Nvyb || Main.Nvyb == 0);
     if (replace && (col < 1 || col > 2 || n < 0 || n >= static_cast<int>(Stat.Xexp.cols()))) return false;
 
-    auto deg = [](double rad) { return 360 * Frac(rad / (2 * 3.14159265359)); };
-    auto arg = [](double d) { return (d < 0 ? d + 360 : d) / Main.kUgol; };
-    const double L = deg(Main.AlfaL[b]), P = deg(Main.AlfaP0[b]);
-    const double L1 = deg(Main.AlfaL[p1]), P1 = deg(Main.AlfaP0[p1]);
-    const double L2 = deg(Main.AlfaL[p2]), P2 = deg(Main.AlfaP0[p2]);
-    const double M = arg(L - P), D1 = arg(L - L1), M1 = arg(L1 - P1), D2 = arg(L - L2), M2 = arg(L2 - P2);
-
+    // The working coefficients of this planet in columns 1..8, one perturber's replaced by the plan's.
     auto& K = Main.KvozPl;
     for (int k = 1; k <= 8; ++k) {
         K(1, k) = K(1, 10 * b + k);
         K(2, k) = K(2, 10 * b + k);
         if (replace) K(col, k) = Stat.Xexp(k + 1, n);
     }
-    auto terms = [&](int c, double D, double Mp) {
-        return K(c, 1) * std::sin(M - 2 * D) + K(c, 2) * std::sin(2 * D) + K(c, 3) * std::sin(D) +
-               K(c, 4) * std::sin(Mp) + K(c, 5) * std::sin(2 * D - 2 * M) + K(c, 6) * std::sin(2 * D - M - Mp) +
-               K(c, 7) * std::sin(M + 2 * D) + K(c, 8) * std::sin(Mp - 2 * D);
-    };
-    Main.LamB[b] += terms(1, D1, M1);
-    Main.LamB[b] += terms(2, D2, M2);
+    Main.LamB[b] += PlanetPerturbation(b, p1, 1, 0);
+    Main.LamB[b] += PlanetPerturbation(b, p2, 2, 0);
     return true;
 }
 
 ApparentStatus VisibilityTest(const ApparentOptions& o, ApparentHooks& hooks) {
     const int16_t N = static_cast<int16_t>(Main.Nvyb);
     const double T = (Main.JD - Main.JD2000) / 36525;
-    // Geocentric: the body minus the Earth, the Sun at minus the Earth, the Earth at 0.
-    Main.X[N] -= Main.X[3];
-    Main.Y[N] -= Main.Y[3];
-    Main.Z[N] -= Main.Z[3];
-    Main.X[0] = -Main.X[3];
-    Main.Y[0] = -Main.Y[3];
-    Main.Z[0] = -Main.Z[3];
-    Main.X[3] = Main.Y[3] = Main.Z[3] = 0;
+    GeocentricShift(N);
 
     HorizonOf(N, T);
     if (Main.Azim > 180) Main.Azim -= 360;
@@ -324,13 +307,7 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
     Main.X[0] = Main.Y[0] = Main.Z[0] = 0;
     CopySlot(3, 23);
     CopySlot(N, keep);
-    Main.X[N] -= Main.X[3];
-    Main.Y[N] -= Main.Y[3];
-    Main.Z[N] -= Main.Z[3];
-    Main.X[0] = -Main.X[3];
-    Main.Y[0] = -Main.Y[3];
-    Main.Z[0] = -Main.Z[3];
-    Main.X[3] = Main.Y[3] = Main.Z[3] = 0;
+    GeocentricShift(N);
 
     Main.Nobj = N;
     PlaceOf(3, N);

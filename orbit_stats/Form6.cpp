@@ -77,21 +77,13 @@ Form6::Form6()
     setWindowTitle(QStringLiteral("Статистическая обработка параметров орбит             Orvane7m  - форма 6"));
     setFixedSize(kWidth, kHeight);
 
-    auto label = [this](const QString& text, int x, int y, int w, QWidget* parent = nullptr) {
-        return placed(new QLabel(text, parent ? parent : this), QString(), x, y, w, kBox);
-    };
-    auto box = [this](const char* name, const QString& text, int x, int y, int w, QWidget* parent = nullptr) {
-        return placed(new QLineEdit(text, parent ? parent : this), QString::fromUtf8(name), x, y, w, kBox);
-    };
-    auto check = [this](const char* name, const QString& text, int x, int y, int w) {
-        return placed(new QCheckBox(text, this), QString::fromUtf8(name), x, y, w, kBox);
-    };
+    const PlaceLabel label{this, kBox};
+    const PlaceBox box{this, kBox};
+    const PlaceCheck check{this, kBox};
     auto button = [this](const char* name, const QString& text, int x, int y, int w) {
         return placed(new QPushButton(text, this), QString::fromUtf8(name), x, y, w, 28);
     };
-    auto option = [](QGroupBox* frame, const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QRadioButton(text, frame), name, x, y, w, 20);
-    };
+    const PlaceOption option{};
 
     // The picture in its container, with the scroll bars.
     Picture3 = placed(new QWidget(this), "Picture3", 8, 8, 860, 440);

@@ -25,6 +25,12 @@ SoundHook& soundHook()
     return hook;
 }
 
+SteadyClockHook& steadyClockHook()
+{
+    static SteadyClockHook hook;
+    return hook;
+}
+
 }  // namespace
 
 SleepHook setSleepHook(SleepHook hook)
@@ -35,6 +41,16 @@ SleepHook setSleepHook(SleepHook hook)
 SoundHook setSoundHook(SoundHook hook)
 {
     return std::exchange(soundHook(), std::move(hook));
+}
+
+SteadyClockHook setSteadyClockHook(SteadyClockHook hook)
+{
+    return std::exchange(steadyClockHook(), std::move(hook));
+}
+
+std::chrono::steady_clock::time_point SteadyNow()
+{
+    return steadyClockHook() ? steadyClockHook()() : std::chrono::steady_clock::now();
 }
 
 double Timer()

@@ -1,7 +1,7 @@
 #include "platform/paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QtGlobal>
 
 namespace {
 QString& overrideFolder()
@@ -15,7 +15,10 @@ QString ProgramFolder()
 {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
-    return QCoreApplication::applicationDirPath();
+    const QString home = qEnvironmentVariable("ORVANE_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absolutePath());
+    return QDir::homePath() + QStringLiteral("/Orvane");
 }
 
 void setProgramFolder(const QString& folder)

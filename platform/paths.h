@@ -1,6 +1,6 @@
 #pragma once
-// The program's folder and the paths below it. Every data path is the program's folder followed by a path
-// that the code builds itself; a number typed by the user is parsed to an integer first (ParseInt16,
+// The program's folder (the workspace) and the paths below it. Every data path is the workspace followed by
+// a path that the code builds itself; a number typed by the user is parsed to an integer first (ParseInt16,
 // platform/numbers.h) and written with QString::number, never pasted as text:
 //   int16_t n; if (!ParseInt16(Text23->text(), n)) ...;
 //   ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(n))
@@ -8,9 +8,12 @@
 
 #include <QString>
 
-// The folder of the executable, or the folder that setProgramFolder set (tests point it at a copy of data/).
+// The workspace, decided here and nowhere else: the folder that setProgramFolder set (tests point it at a
+// copy of data/), else the folder named by the environment variable ORVANE_HOME, else Orvane in the user's
+// home folder. The build and the installed program live elsewhere; the workspace's first start lays it
+// out (platform/workspace.h).
 QString ProgramFolder();
-// Overrides ProgramFolder(); an empty text returns to the executable's folder.
+// Overrides ProgramFolder(); an empty text returns to the environment's choice.
 void setProgramFolder(const QString& folder);
 // ProgramFolder() joined with a relative path.
 QString ProgramPath(const QString& relative);

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Installs what the workbench needs to build, run and be tested on Debian 12.
+# install-deps.sh [--test]: installs from Debian 12 what the workbench needs to be built and run; with --test
+# also what its tests need (GoogleTest, ERFA, the clang tool chain of the sanitizers and the fuzzing).
 set -euo pipefail
 pkgs=(
   cmake g++ ninja-build
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
   xvfb xauth
-  libgtest-dev liberfa-dev
   casacore-data-jpl-de405 python3-casacore
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
-# The headless office that evaluates the historical-table workbooks, with its Python bridge (~270 MB).
+# The headless office that evaluates the historical-table workbooks, with its Python bridge.
 # Where the desktop office is installed it serves as it is (apt would remove it for the headless one).
 if dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed"; then
   pkgs+=(python3-uno)
 else
   pkgs+=(libreoffice-calc-nogui python3-uno)
+fi
+if [ "${1:-}" = "--test" ]; then
+  pkgs+=(libgtest-dev liberfa-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# setup-jpl.sh DIR: fills the program's JPL folder DIR with the DE405 ephemeris in its published ASCII form
-# (header.405 and ascp1960.405 ... ascp2040.405), converted from Debian's casacore-data-jpl-de405.
+# setup-jpl.sh DIR: fills a JPL folder DIR with the DE405 ephemeris in its published ASCII form (header.405
+# and ascp1960.405 ... ascp2040.405), converted from Debian's casacore-data-jpl-de405 by
+# ../tools/de405_to_ascii.py (beside scripts/ in the repository and in share/orvane of an install). The
+# program runs it for the JPL folder of a new workspace; the tests read the build's app/JPL filled by it.
 # Files already in DIR (a user's own JPL files among them) are left as they are; only missing ones are added.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

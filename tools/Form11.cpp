@@ -78,19 +78,11 @@ Form11::Form11()
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w, int h = 26) {
         return placed(new QPushButton(caption, this), name, x, y, w, h);
     };
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, kBox);
-    };
+    const PlaceBox box{this, kBox};
     // An output box keeps its own name as its text until it is first written.
     auto out = [&box](const QString& name, int x, int y, int w) { return box(name, name, x, y, w); };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft) {
-        QLabel* l = placed(new QLabel(text, this), QString(), x, y, w, kBox);
-        l->setAlignment(align | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, this), name, x, y, w, kBox);
-    };
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
 
     // Picture and its settings (left).
     Picture1 = placed(new PictureBox(this, 505, 505), "Picture1", 8, 8, 505, 505);

@@ -56,18 +56,12 @@ Form12::Form12()
     setWindowTitle(QStringLiteral("Преобразователь координат -   Orvane7m       форма 12"));
     setFixedSize(1300, 668);
 
-    auto box = [](QWidget* parent, const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, parent), name, x, y, w, 22);
-    };
-    auto label = [](QWidget* parent, const QString& text, int x, int y, int w) {
-        return placed(new QLabel(text, parent), QString(), x, y, w, 22);
-    };
+    const PlaceBox box{this, 22};
+    const PlaceLabel label{this, 22};
     auto button = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, parent), name, x, y, w, 26);
     };
-    auto option = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceOption option{};
     auto group = [this](const QString& name, const QString& caption, int x, int y, int w, int h) {
         return placed(new QGroupBox(caption, this), name, x, y, w, h);
     };

@@ -39,14 +39,8 @@ Form14::Form14()
     setWindowTitle(QStringLiteral("Эллипс и эксцентр (сравнение) - Orvane7m      форма 14"));
     setFixedSize(820, 672);
 
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w = 110) {
-        return placed(new QLineEdit(text, this), name, x, y, w, 22);
-    };
-    auto label = [this](const QString& text, int x, int y, int w = 150) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(x, y, w, 22);
-        return l;
-    };
+    const PlaceBox box{this, 22};
+    const PlaceLabel label{this, 22};
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w = 150) {
         return placed(new QPushButton(caption, this), name, x, y, w, 26);
     };
@@ -66,7 +60,7 @@ Form14::Form14()
     };
     int y = 8;
     for (const Input& in : inputs) {
-        label(QString::fromUtf8(in.caption), 8, y);
+        label(QString::fromUtf8(in.caption), 8, y, 150);
         this->*in.box = box(in.name, QString::fromUtf8(in.text), 166, y, 140);
         y += 26;
     }
@@ -88,7 +82,7 @@ Form14::Form14()
         {&Form14::Text17, "Text17", "T, дни"},
     };
     for (const Output& out : outputs) {
-        label(QString::fromUtf8(out.caption), 8, y);
+        label(QString::fromUtf8(out.caption), 8, y, 150);
         this->*out.box = box(out.name, QString::fromUtf8(out.name), 166, y, 140);
         y += 26;
     }

@@ -43,20 +43,10 @@ Form20::Form20()
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w, int h = 26) {
         return placed(new QPushButton(caption, this), name, x, y, w, h);
     };
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, kBox);
-    };
-    auto label = [this](const QString& text, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft) {
-        QLabel* l = placed(new QLabel(text, this), QString(), x, y, w, kBox);
-        l->setAlignment(align | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QCheckBox(caption, this), name, x, y, w, kBox);
-    };
-    auto option = [](QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
-        return placed(new QRadioButton(caption, parent), name, x, y, w, 20);
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
+    const PlaceOption option{};
 
     // Date row and the source of the elements.
     Command6 = button("Command6", QStringLiteral("Задать координаты и скорости Луны и Земли"), 8, 8, 330);
@@ -674,8 +664,8 @@ void Form20::MoonCheckRun()
             break;
         }
         if (check_.nodeEvent) {
-            Text19->setText(CutTextQ(check_.AlfaU - check_.AlfaUref, 6));
-            Text29->setText(CutTextQ(check_.AlfaU, 6));
+            Text19->setText(CutTextQ(check_.apse.AlfaU - check_.AlfaUref, 6);
+            Text29->setText(CutTextQ(check_.apse.AlfaU, 6);
         }
         if (check_.perigeeEvent) {
             const int before = check_.Nobor - 1;
@@ -685,14 +675,14 @@ void Form20::MoonCheckRun()
                 Text3->setText(CutTextQ(check_.Period, 6));
                 Text2->setText(CutTextQ(check_.Period - check_.PeriodRef, 6));
             }
-            Text20->setText(NumTextQ(Fix(check_.Rv - check_.R0sr) / Main.MK));
-            Text30->setText(NumTextQ(Fix(check_.Rv) / Main.MK));
-            Text17->setText(CutTextQ(check_.Eks - check_.Eks0, 8));
-            Text27->setText(CutTextQ(check_.Eks, 8));
-            Text18->setText(CutTextQ(check_.AlfaP - check_.AlfaPref, 6));
-            Text28->setText(CutTextQ(check_.AlfaP, 6));
-            Text39->setText(CutTextQ(check_.BettaMeasured * ugol, 6));
-            Text38->setText(CutTextQ((check_.BettaMeasured - check_.Betta0) * ugol, 6));
+            Text20->setText(NumTextQ(Fix(check_.apse.Rv - check_.R0sr) / Main.MK));
+            Text30->setText(NumTextQ(Fix(check_.apse.Rv) / Main.MK));
+            Text17->setText(CutTextQ(check_.apse.Eks - check_.Eks0, 8);
+            Text27->setText(CutTextQ(check_.apse.Eks, 8);
+            Text18->setText(CutTextQ(check_.apse.AlfaP - check_.AlfaPref, 6);
+            Text28->setText(CutTextQ(check_.apse.AlfaP, 6);
+            Text39->setText(CutTextQ(check_.apse.BettaMeasured * ugol, 6);
+            Text38->setText(CutTextQ((check_.apse.BettaMeasured - check_.Betta0) * ugol, 6);
         }
         if (pass != MoonCheck::Pass::Output)
             continue;
@@ -713,9 +703,9 @@ void Form20::ShowOutput()
     const MoonCheck& c = check_;
     Text25->setText(CutTextQ(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6));
     Text6->setText(QString::number(c.Nobor));
-    Text4->setText(CutTextQ(c.L, 2));
-    Text41->setText(CutTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12));
-    Text42->setText(CutTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12));
+    Text4->setText(CutTextQ(c.apse.L, 2);
+    Text41->setText(CutTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12);
+    Text42->setText(CutTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12);
     if (std::fabs(c.KD0sysY) > 1e9)
         Text43->setText(CutTextQ(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12));
 

@@ -30,17 +30,11 @@ Form24::Form24()
     setWindowTitle(QStringLiteral("Тест эфемерид JPL DE405      Orvane7m - форма 24"));
     setFixedSize(684, 300);
 
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, 22);
-    };
+    const PlaceBox box{this, 22};
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w) {
         return placed(new QPushButton(caption, this), name, x, y, w, 26);
     };
-    auto label = [this](const QString& text, int x, int y, int w) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(x, y, w, 22);
-        return l;
-    };
+    const PlaceLabel label{this, 22};
     auto option = [](QGroupBox* frame, const QString& name, const QString& caption, int y) {
         return placed(new QRadioButton(caption, frame), name, 6, y, 156, 20);
     };

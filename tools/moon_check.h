@@ -1,15 +1,18 @@
 #pragma once
 // The Earth–Moon check integration of Form20: the two-body problem of the Earth and the Moon by
-// Newton's law, with a fourth-order Runge–Kutta step over 12 variables, a finer step near the
-// perigee, near the node and near longitude 360°, and the measurement of the Moon's orbit at every
-// perigee and ascending-node passage.
+// Newton's law (core/pair_orbit.h: a fourth-order Runge–Kutta step over 12 variables, a finer step
+// near the perigee, near the node and near longitude 360°), and the measurement of the Moon's orbit at
+// every perigee and ascending-node passage.
 //
 // The whole run state lives in a MoonCheck object (the window owns one), so a check never touches
 // the model's integration state (Yint, Tmod, dT0, StepDiv, NC0, Nstep, E0sys, M0sys ...). No Qt, no
-// allocation in a pass.
+// allocation in a pass. A passage between two steps lies at the mean of their longitudes taken across 0°
+// without reducing it to one turn (PassageMean::AcrossZero).
 //
 // State vector y(1..12): 1-3 the Earth's X, Y, Z; 4-6 the Moon's X, Y, Z (m); 7-9 the Earth's VX, VY,
 // VZ; 10-12 the Moon's VX, VY, VZ (m/s). Index 0 is unused.
+
+#include "core/pair_orbit.h"
 
 #include <array>
 #include <cstdint>
@@ -55,47 +58,34 @@ public:
     // reaching the reduced step, a value that is no longer finite): the run must end then.
     Pass Step();
 
-    // The right-hand side: from y into f (indices 1..12). False when the bodies are at one point.
-    bool DiffurMoon(const std::array<double, 13>& y, std::array<double, 13>& f);
-
     // --- run state ---
-    std::array<double, 13> Yint{}, Yint0{}, Fint{}, K1{}, K2{}, K3{}, K4{};
-    double Tmod = 0, Tperih = 0, dT = 0, dT0 = 0, dAlfa = 0;
+    PairState Yint{};
+    double Tmod = 0, Tperih = 0, dT = 0, dT0 = 0;
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     int32_t Nobor = 0;
-    int16_t kodWin = 0;
     int Nref = 0;  // 0 the Earth, 14 the centre of mass
     double VYsys = 0;
     double m11 = 0, m13 = 0, gamma = 0;
     double Eks0 = 0, R0sr = 0, Betta0 = 0, AlfaPref = 0, AlfaUref = 0, kUgol = 0, sekD = 86400;
-    double AlfaPmax = 0, AlfaPmin = 0, AlfaUmax = 0, AlfaUmin = 0;
-    double AlfaP = 0, AlfaU = 0, AlfaPred = 0, DZpred = 0, Betta = 0;
-    double Lmin = 0, Lmax = 0, RrelPrev = 0, Rdist = 0, Rsol = 0, Vpl = 0, Vcen = 0;
+    double Rdist = 0;  // the separation at the start, m
     double E0sys = 0, Esys = 0, M0sys = 0, MKDsys = 0, KD0sysY = 0, KDsysY = 0;
-    double Period = 0, PeriodRef = 0, Eks = 0, Rv = 0;
+    double Period = 0, PeriodRef = 0;
 
-    // The measurement of the current pass, relative to the reference point.
-    double L = 0;    // ecliptic longitude, degrees 0..360
-    double Lat = 0;  // latitude, degrees
-    double R = 0;    // distance, m
+    // The measurement of the Moon from the reference point: the windows, its longitude L (degrees), latitude
+    // Lat (degrees) and distance Rrel (m) after the last pass, and the node (AlfaU) and perigee (AlfaP, Rv,
+    // Eks, BettaMeasured) last measured.
+    ApseWindows apse;
 
     // Events of the last pass, for the window's boxes.
     bool nodeEvent = false;     // an ascending node was measured (AlfaU)
     bool perigeeEvent = false;  // a perigee was measured (AlfaP, Rv, Eks, Betta as measured, Period)
-    double BettaMeasured = 0;   // the inclination measured at the last perigee, rad
 
     // Centre of mass (position and velocity) of the current state.
     std::array<double, 3> CentrePos() const;
     std::array<double, 3> CentreVel() const;
 
 private:
-    // Longitude, latitude, distance and dz of the Moon from the reference point.
-    void Measure(double& lon, double& lat, double& r, double& dz) const;
-    bool ReducedStep(double& step) const;
+    PairVector FromReference() const { return PairFromOrigin(Yint, m11, m13, Nref == 14); }
 
     bool set_ = false;
 };
-
-// Longitude in degrees [0, 360) of the vector (dx, dy), 90 or 270 when dx = 0, as the core's relative
-// positions give it, with `deg` degrees per radian.
-double LongitudeOf(double dx, double dy, double deg);

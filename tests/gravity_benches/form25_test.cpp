@@ -402,7 +402,7 @@ void Form25Test::stopAndContinueIsOneRun()
     QCOMPARE(whole.Tmod, interrupted.Tmod);
     QVERIFY(whole.Yint == interrupted.Yint);
     QCOMPARE(whole.dTv, interrupted.dTv);
-    QCOMPARE(whole.Lmax, interrupted.Lmax);
+    QCOMPARE(whole.apse.Lmax, interrupted.apse.Lmax);
     QCOMPARE(whole.Esys, interrupted.Esys);
     QVERIFY2(std::fabs(number(control<QLineEdit>("Text41"))) < 1e-12, qPrintable(text("Text41")));
 }

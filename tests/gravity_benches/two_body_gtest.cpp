@@ -322,9 +322,9 @@ TEST(TwoBodyRun, NewtonianMoonGivesBackItsElementsAtEveryPeriastron)
             ASSERT_LT(std::fabs(r.dMsysPercent), 1e-9) << r.Tmod;
             if (r.Nobor > checked) {
                 checked = r.Nobor;
-                EXPECT_NEAR(r.Rv, R1, 1e-7 * R1) << checked;
-                EXPECT_NEAR(r.Eks, 0.055, 2e-7) << checked;
-                EXPECT_NEAR(r.AlfaP, 180, 2e-4) << checked;
+                EXPECT_NEAR(r.apse.Rv, R1, 1e-7 * R1) << checked;
+                EXPECT_NEAR(r.apse.Eks, 0.055, 2e-7) << checked;
+                EXPECT_NEAR(r.apse.AlfaP, 180, 2e-4) << checked;
             }
         }
         ASSERT_EQ(r.Nobor, 4);
@@ -527,8 +527,8 @@ TEST(TwoBodyRun, PlusZeroExtremesAndDelayLines)
             const auto shown = [&](TwoBodyBox b) { return (r.shown >> static_cast<int>(b)) & 1u; };
             EXPECT_TRUE(shown(TwoBodyBox::Text7) && shown(TwoBodyBox::Text10) && shown(TwoBodyBox::Text37));
             EXPECT_EQ(r.box[static_cast<int>(TwoBodyBox::Text10)], std::trunc(r.RsrRef) / 1e6);
-            EXPECT_EQ(r.EksRef, r.Eks);
-            EXPECT_EQ(r.RsrRef, r.Rv);
+            EXPECT_EQ(r.EksRef, r.apse.Eks);
+            EXPECT_EQ(r.RsrRef, r.apse.Rv);
         }
     }
     ASSERT_EQ(prints.size(), 3u);
@@ -585,18 +585,6 @@ TEST(TwoBodyRun, FaultsKeepTheStateBeforeThem)
     r.BeginInterval(false, true);
     TwoBodyRun::Drifts d;
     EXPECT_FALSE(r.EndInterval(false, true, d));
-}
-
-TEST(TwoBodyRun, WindowsAcrossZeroAndTheStepInsideThem)
-{
-    struct Case {
-        double L, min, max;
-        bool inside;
-    };
-    const Case cases[] = {{10, 5, 15, true}, {20, 5, 15, false}, {359.5, 359, 1, true},
-                          {0.5, 359, 1, true}, {180, 359, 1, false}, {5, 5, 15, true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(InsideWindow(c.L, c.min, c.max), c.inside) << c.L << " " << c.min << " " << c.max;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The orbit check without a window: the longitude windows and passage means, the default Mercury check
-// against the two-body orbit of its initial state, the force along every direction, the failures that
-// keep the last whole step, and the model's run state left alone.
+// The orbit check without a window: the default Mercury check against the two-body orbit of its initial
+// state, the force along every direction, the failures that keep the last whole step, and the model's run
+// state left alone.
 
 #include "core/main_state.h"
 #include "core/startup.h"
@@ -50,33 +50,6 @@ Kepler KeplerOf(int b, int c)
 
 }  // namespace
 
-TEST(OrbitCheckWindows, WindowTestAndPassageMean)
-{
-    struct Case {
-        double L, lo, hi;
-        bool inside;
-    };
-    // A perihelion at 10 degrees opens its first window from 325 to 55, across 0.
-    const Case windows[] = {{350, 325, 55, true}, {40, 325, 55, true},  {100, 325, 55, false},
-                            {325, 325, 55, true}, {55, 325, 55, true},  {200, 100, 300, true},
-                            {99.9, 100, 300, false}, {300, 100, 300, true}, {0, 359, 0, true}};
-    for (const Case& c : windows)
-        EXPECT_EQ(InLongitudeWindow(c.L, c.lo, c.hi), c.inside) << c.L << " in " << c.lo << ".." << c.hi;
-
-    struct Mean {
-        double previous, L, mean;
-    };
-    const Mean means[] = {{359.8, 0.2, 0}, {10.2, 10.4, 10.3}, {0.2, 359.8, 0},
-                          // Across 0 with the mean below it: reduced to one turn.
-                          {358, 0.5, 359.25}, {0.5, 358, 359.25}, {1, 358.4, 359.7}};
-    for (const Mean& m : means) {
-        const double got = MeanLongitude(m.previous, m.L);
-        EXPECT_NEAR(got, m.mean, 1e-9) << m.previous << " " << m.L;
-        EXPECT_GE(got, 0);
-        EXPECT_LT(got, 360);
-    }
-}
-
 // The default check of Mercury: the period after two perihelia, the eccentricity, the node and perihelion
 // longitudes and the energy, against the two-body orbit of the initial state.
 TEST(OrbitCheckMercury, SettlesOnTheTwoBodyOrbit)
@@ -87,7 +60,7 @@ TEST(OrbitCheckMercury, SettlesOnTheTwoBodyOrbit)
     ASSERT_TRUE(c.Start(OrbitCheckSettings{}));
     EXPECT_EQ(c.NobjJ, 1);
     EXPECT_EQ(c.Ncentr, 0);
-    EXPECT_EQ(c.AlfaPmax - c.AlfaPmin, 90);
+    EXPECT_EQ(c.apse.AlfaPmax - c.apse.AlfaPmin, 90);
 
     int perihelia = 0, nodes = 0;
     std::vector<double> periods;
@@ -96,7 +69,7 @@ TEST(OrbitCheckMercury, SettlesOnTheTwoBodyOrbit)
         if (c.nodeMeasured) {
             ++nodes;
             // The node of a two-body orbit stays where the elements put it.
-            EXPECT_NEAR(c.AlfaU, c.AlfaUref, 10.0 / 3600);
+            EXPECT_NEAR(c.apse.AlfaU, c.AlfaUref, 10.0 / 3600);
             c.nodeMeasured = false;
         }
         if (c.perihelionMeasured) {
@@ -112,12 +85,12 @@ TEST(OrbitCheckMercury, SettlesOnTheTwoBodyOrbit)
     EXPECT_LT(periods[0], ref.periodDays);
     EXPECT_NEAR(periods[1], ref.periodDays, 0.001);
     EXPECT_NEAR(periods[1], 87.9692, 0.001);
-    EXPECT_NEAR(c.Eks, ref.e, 1e-6);
-    EXPECT_NEAR(c.Eks, 0.205596, 1e-6);
-    EXPECT_NEAR(c.Rv, ref.a, 1e-6 * ref.a);
-    EXPECT_NEAR(c.AlfaP, c.AlfaPref, 30.0 / 3600);
+    EXPECT_NEAR(c.apse.Eks, ref.e, 1e-6);
+    EXPECT_NEAR(c.apse.Eks, 0.205596, 1e-6);
+    EXPECT_NEAR(c.apse.Rv, ref.a, 1e-6 * ref.a);
+    EXPECT_NEAR(c.apse.AlfaP, c.AlfaPref, 30.0 / 3600);
     // The next perihelion window lies +-dAlfa about the passage.
-    EXPECT_NEAR(std::fmod(c.AlfaPmax - c.AlfaPmin + 360, 360), 2, 1e-9);
+    EXPECT_NEAR(std::fmod(c.apse.AlfaPmax - c.apse.AlfaPmin + 360, 360), 2, 1e-9);
 
     // "сделать NC0 шагов": the counter starts again and exactly that many steps follow (here all of them
     // an hour long, between the windows).
@@ -183,9 +156,9 @@ TEST(OrbitCheckPairs, ChosenPairAndOrigin)
         }
         ASSERT_EQ(perihelia, 2);
         EXPECT_NEAR(period, ref.periodDays, k.periodTolerance);
-        EXPECT_NEAR(c.Eks, ref.e, 2e-6);
+        EXPECT_NEAR(c.apse.Eks, ref.e, 2e-6);
         const double scale = k.fromCentre ? c.mc / (c.mb + c.mc) : 1.0;
-        EXPECT_NEAR(c.Rv, ref.a * scale, 2e-6 * ref.a);
+        EXPECT_NEAR(c.apse.Rv, ref.a * scale, 2e-6 * ref.a);
     }
 }
 

@@ -1,7 +1,6 @@
 // Gravity-pressure laws: the laws that reduce to Newton's with zero coefficients give the Newtonian run
-// with the same retardation; every law's velocity terms against an evaluation by vectors (dot products
-// with the unit separation instead of the reference angles); Liénard–Wiechert with a resting source; the
-// per-step rates, their kept values and predictions.
+// with the same retardation; every law on a fixed pair against values worked out apart from this program;
+// Liénard–Wiechert with a resting source; the per-step rates, their kept values and predictions.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "model/pressure_kinematics.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
+#include "tests/model/fixed_pair.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
 
@@ -80,108 +80,61 @@ TEST(GravityPressure, ZeroCoefficientsOfWeberGerberAndNurfGiveTheNewtonianRun)
     }
 }
 
-// One evaluation at the last stage of a step (flagD2R = 0, nothing kept from a step before): every pair's
-// pull and components against the law evaluated with vectors.
-TEST(GravityPressure, EveryLawAgainstAnEvaluationByVectors)
+// Two bodies that alone interact (tests/model/fixed_pair.h), at the last stage of a step: every law's
+// pull of each pair in the tables and in the motion against the values worked out apart from this program.
+TEST(GravityPressure, EveryLawOnAFixedPairAgainstAnIndependentEvaluation)
 {
-    struct Case {
-        int law;
-        double k1, k2;
-        int flagLV;
-    };
-    const Case cases[] = {
-        {2, 0.5, 1, 0}, {2, 1e7, 0, 0},  // the second pull turns into a push
-        {3, 3, 6, 0},   {4, 3, 6, 0},   {4, 0, 0, 0}, {6, 1, 1, 0}, {6, 2, -1, 0},
-        {7, 0, 0, 0},   {5, 1, 1, 0},   {5, 2, 0.5, 0}, {5, 1, 1, 1}, {1, 3, 3, 0},  // 1: the pull as it is
-    };
-    bool sawPush = false;
-    for (const Case& cs : cases) {
-        SCOPED_TRACE(testing::Message() << "kodPgr " << cs.law << " k1 " << cs.k1 << " k2 " << cs.k2 << " flagLV "
-                                        << cs.flagLV);
-        SolarSystem(Jd1801(), {-150, 250, 80});
+    using namespace fixed_pair;
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << r.law << " k1 " << r.k1 << " k2 " << r.k2 << " flagLV "
+                                        << r.flagLV);
+        FreshSharedState();
+        Main.gamma = kG;
+        Main.PairOn = {};
+        Main.PairOn(0, 1) = Main.PairOn(1, 0) = 1;
+        for (int b = 0; b < 2; ++b) {
+            const double* v = kBody[b];
+            Main.mPl[b] = kMass[b];
+            Main.X[b] = v[0], Main.Y[b] = v[1], Main.Z[b] = v[2];
+            Main.VX[b] = v[3], Main.VY[b] = v[4], Main.VZ[b] = v[5];
+            Main.AX[b] = v[6], Main.AY[b] = v[7], Main.AZ[b] = v[8];
+        }
+        BodiesToState();
         Main.kodVgr = 1;
         Main.kodDX = 2;
-        Main.Vgr = 0.1 * Main.Vsv;
-        Main.kodPgr = 0;
-        Diffur();  // realistic kept accelerations
-        for (int b = 0; b < kB; ++b) {
-            Main.AX[b] = Main.Fint[3 * kB + b];
-            Main.AY[b] = Main.Fint[4 * kB + b];
-            Main.AZ[b] = Main.Fint[5 * kB + b];
-        }
-        Main.kodPgr = static_cast<int16_t>(cs.law);
-        Main.kPgr1 = cs.k1;
-        Main.kPgr2 = cs.k2;
-        Main.flagLV = static_cast<int16_t>(cs.flagLV);
+        Main.Vgr = kC;
+        Main.PowR = 2;
+        Main.kodPgr = static_cast<int16_t>(r.law);
+        Main.kPgr1 = r.k1;
+        Main.kPgr2 = r.k2;
+        Main.flagLV = static_cast<int16_t>(r.flagLV);
         Main.flagDRdt = 1;
         Main.flagD2R = 0;
-        Main.dT = 3600;
+        Main.dT = kStep;
         Main.NDiffur = 3;  // this call is the fourth stage
-        Main.dViPred = {};
-        Main.dVkPred = {};
-        Main.VXsled = {};
-        Main.VYsled = {};
-        Main.VZsled = {};
+        for (int n = 0; n < 2; ++n) {
+            const int i = n, k = 1 - n;
+            Main.dViPred(i, k) = kKept[n][0];
+            Main.dVkPred(i, k) = kKept[n][1];
+            Main.VXsled(i, k) = kKept[n][2];
+            Main.VYsled(i, k) = kKept[n][3];
+            Main.VZsled(i, k) = kKept[n][4];
+        }
         DiffurWithTables();
-        EXPECT_EQ(Main.NDiffur, 4);
-
-        const double c = Main.Vgr, c2 = c * c, h = Main.dT;
-        for (int i = 0; i <= 9; ++i)
-            for (int k = 0; k <= 9; ++k) {
-                if (k == i) continue;
-                const Vec D{Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k)};
-                const double R = Norm(D);
-                const Vec n{D[0] / R, D[1] / R, D[2] / R};
-                const double T = R / c;
-                const Vec u{Main.VX[i] - T * Main.AX[i], Main.VY[i] - T * Main.AY[i], Main.VZ[i] - T * Main.AZ[i]};
-                const Vec vk{Main.VX[k], Main.VY[k], Main.VZ[k]};
-                const Vec vi{Main.VX[i], Main.VY[i], Main.VZ[i]};
-                const double Vi = Dot(u, n), Vk = Dot(vk, n), vr = Vk - Vi, ar = vr / h;
-                const double G = Main.gamma * Main.mPl[i] * Main.mPl[k];
-                const double FN = G / (R * R);
-                Vec want{};
-                double wantF = 0;
-                if (cs.law == 5) {
-                    const Vec a{u[0] / h, u[1] / h, u[2] / h};
-                    const double Rz = R - Vi * R / c;
-                    wantF = -G / (Rz * Rz * Rz) / c2;
-                    for (int x = 0; x < 3; ++x) {
-                        const double e = D[x] - u[x] * R / c;
-                        want[x] = cs.flagLV == 1
-                                      ? c2 * wantF * e
-                                      : ((c2 + cs.k1 * R * Dot(a, n) - Dot(u, u)) * e - Rz * R * cs.k2 * a[x]) * wantF;
-                    }
-                } else {
-                    const double ve = c + Vi;
-                    double factor = 1;
-                    switch (cs.law) {
-                        case 2: factor = 1 - cs.k1 * vr * vr / c2 + cs.k2 * R * ar / c2; break;
-                        case 3: factor = 1 - cs.k1 * vr * vr / (ve * ve) + cs.k2 * R * ar / (ve * ve); break;
-                        case 4:
-                            factor = ve * ve * (cs.k1 * vr * vr + ve * ve + cs.k2 * R * ar - 4 * ve * vr) /
-                                     std::pow(ve - vr, 4);
-                            break;
-                        case 6: factor = (1 - cs.k1 * Vk / c) / (1 - cs.k2 * Vi / c); break;
-                        case 7:
-                            factor = std::sqrt(c2 + Dot(vk, vk) - 2 * c * Vk) / std::sqrt(c2 + Dot(vi, vi) - 2 * c * Vi);
-                            break;
-                        default: break;
-                    }
-                    wantF = FN * factor;
-                    for (int x = 0; x < 3; ++x) want[x] = -wantF * n[x];
-                    if (cs.law == 2 && wantF < 0) sawPush = true;
-                    if (cs.law == 4 && cs.k1 == 0) {
-                        EXPECT_NE(factor, 1);  // the closed form's own velocity terms
-                    }
-                }
-                const double tol = 1e-10 * std::fabs(wantF) * (cs.law == 5 ? c2 * R : 1);
-                EXPECT_NEAR(Main.Fik(i, k), wantF, 1e-10 * std::fabs(wantF)) << i << "," << k;
-                EXPECT_NEAR(Main.FXik(i, k), want[0], tol) << i << "," << k;
-                EXPECT_NEAR(Main.FYik(i, k), want[1], tol) << i << "," << k;
-                EXPECT_NEAR(Main.FZik(i, k), want[2], tol) << i << "," << k;
+        EXPECT_EQ(Main.NDiffur, 4);  // every code but 0 counts the stages
+        for (int n = 0; n < 2; ++n) {
+            const int i = n, k = 1 - n;
+            SCOPED_TRACE(testing::Message() << "pair " << i << ", " << k);
+            const double* want = r.pull[n];
+            const double tables[4] = {Main.Fik(i, k), Main.FXik(i, k), Main.FYik(i, k), Main.FZik(i, k)};
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(tables[c], want[c], 1e-12 * std::fabs(want[c])) << c;
+            // The motion takes the same pull: the receiver's acceleration is the pair's component over its mass.
+            for (int c = 1; c < 4; ++c) {
+                const double a = Main.Fint[(2 + c) * kB + k];
+                EXPECT_NEAR(a, want[c] / kMass[k], 1e-12 * std::fabs(want[c] / kMass[k])) << c;
             }
+        }
     }
-    EXPECT_TRUE(sawPush);
 }
 
 // The source at rest without acceleration: Liénard–Wiechert is the inverse square whatever the exponent;

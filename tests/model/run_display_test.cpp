@@ -2,14 +2,20 @@
 // never the run (the orbit-measurement file of a run with a gravity-pressure law and the stored history
 // is the same with and without it, and the pair bench's copy of the history is that of the last step);
 // when a run ends, the boxes show what its last output interval found, long numbers from their first
-// digit; and the window is not repainted at every output interval of a run that pumps events at every
-// step.
+// digit; and the window is repainted during a run only when its clock says a show is due, not at every
+// output interval of a run that pumps events at every step.
 
+#include "core/basic_math.h"
 #include "model/run_output.h"
 #include "model/test_display.h"
+#include "platform/clock.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
 #include "tests/model/form2_window.h"
+#include "tests/support/window_test.h"
+
+#include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +31,34 @@ public:
     }
 };
 
+// The window's monotonic clock as the test moves it: it stands still, and jumps by a second at the 50th,
+// 150th, 250th ... pass of the event pump from now on, up to the pass `last`. Restores the real clock when
+// it goes.
+class JumpingClock : public QObject {
+public:
+    explicit JumpingClock(int last) : last_(last)
+    {
+        before_ = setSteadyClockHook([this] { return now_; });
+        QTimer::singleShot(0, this, [this] { pass(); });
+    }
+    ~JumpingClock() override { setSteadyClockHook(std::move(before_)); }
+    int jumps = 0;
+
+private:
+    void pass()
+    {
+        if (++passes_ % 100 == 50) {
+            now_ += std::chrono::seconds(1);
+            ++jumps;
+        }
+        if (passes_ < last_)
+            QTimer::singleShot(0, this, [this] { pass(); });
+    }
+    int last_, passes_ = 0;
+    std::chrono::steady_clock::time_point now_{};
+    SteadyClockHook before_;
+};
+
 }  // namespace
 
 class RunDisplayTest : public Form2Window {
@@ -36,6 +70,7 @@ private slots:
 
     void testTextChangesOnlyWhatIsShown();
     void stoppedRunShowsItsLastInterval();
+    void circularPairShowsItsPlaceWorkedByHand();
     void notRepaintedAtEveryInterval();
     void movingBodiesLeaveTheGrid();
 };
@@ -119,23 +154,74 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
     }
 }
 
-// An output interval at every step for 2000 steps, the windows processing events after each: the orbit
-// view and a box are repainted a few times (about 25 times a second), not at every interval; once the
-// run has ended they are repainted with its final state.
+// A fixed case whose boxes were worked out by hand, not with the window's expressions: the Sun (2e30 kg)
+// and Mercury's slot (2e23 kg) alone, G = 6.672e-11 m^3/(kg s^2), Mercury at R = 6e10 m on the x axis
+// with the circular speed v = sqrt(G (M + m) / R) along y, the Sun at rest (the run keeps the Sun at the
+// origin). Steps of 5400 s (1/16 day, so the Julian date adds up exactly) not divided in the windows, ten
+// to an output interval, the run stopped after 200 intervals: t = 2000 * 5400 s = 1.08e7 s = 125 days.
+//   years shown, the model time less one step cut to hundredths: (1.08e7 - 5400) / 31557600 = 0.3421 -> 0,34
+//   date: JD 2378862.0 (1801 January 1.5) + 125 = 2378987.0, 1801 May 6.5 (January 1.5 + 30.5 days is
+//     February 1.0, + 28 March 1.0, + 31 April 1.0, + 30 May 1.0, + 5.5 May 6.5)
+//   G (M + m) = 1.3344001334e20 m^3/s^2, omega = sqrt(G (M + m) / R^3) = 7.85988447470e-7 rad/s,
+//   the angle omega t = 8.48867523267 rad = 486.365264489 deg, the longitude 126.365264 -> 126,365;
+//   x = R cos(omega t) = -35575.8486899 thousand km, y = R sin(omega t) = 48315.2045426 thousand km, z = 0
+//   (fourth-order steps of 0.24 deg keep to the circle within a few metres over these 1.35 turns, so the
+//   place is compared to 1e-5 thousand km).
+void RunDisplayTest::circularPairShowsItsPlaceWorkedByHand()
+{
+    for (int b = 2; b <= 10; ++b) {
+        QCheckBox* on = control<QCheckBox>(indexed("Check2", b), &forms.get<Form1>());
+        QVERIFY(on);
+        if (on->isChecked())
+            on->click();
+    }
+    const double G = 6.672e-11, M = 2e30, m = 2e23, R = 6e10;
+    Main.gamma = G;
+    Main.mPl[0] = M;
+    Main.mPl[1] = m;
+    Main.X0[1] = R, Main.Y0[1] = 0, Main.Z0[1] = 0;
+    Main.VX0[1] = 0, Main.VY0[1] = std::sqrt(G * (M + m) / R), Main.VZ0[1] = 0;
+    setText("Text38", "5400");
+    setText("Text39", "1");
+    setText("Text37", "10");
+    stopAt(200);
+    click("Command1");
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QCOMPARE(Main.Tmod, 1.08e7);
+    const std::pair<const char*, const char*> shown[] = {{"Text1", "0,34"},     {"Text44", "1801"},
+                                                         {"Text43", "5"},        {"Text42", "6,5"},
+                                                         {"Text14", "2378987"},  {"Text2", "126,365"},
+                                                         {"Text30", "0"}};
+    for (const auto& [box, t] : shown)
+        QVERIFY2(text(box) == t, qPrintable(QString("%1: %2, expected %3").arg(box, text(box), t)));
+    const std::pair<const char*, double> place[] = {{"Text11", -35575.8486899}, {"Text12", 48315.2045426}};
+    for (const auto& [box, x] : place)
+        QVERIFY2(std::fabs(number(control<QLineEdit>(box)) - x) < 1e-5,
+                 qPrintable(QString("%1: %2, expected %3").arg(box, text(box)).arg(x, 0, 'f', 7)));
+}
+
+// An output interval at every step for 2000 steps, the windows processing events after each. The
+// window's clock stands still but for a jump of a second at every 100th pass of the event pump: each jump
+// makes one show due, so the orbit view is repainted once as the run starts and then once after each jump,
+// never in between (not at every interval, and not more often than the clock asks, however slow or fast the
+// machine), and a box at most as often; once the run has ended the view is repainted with its final state.
 void RunDisplayTest::notRepaintedAtEveryInterval()
 {
     tick("Check21", true);
     setText("Text37", "1");
     QApplication::processEvents();
-    PaintCounter counter;
+    PaintCounter counter, box;
     f_->Picture1->installEventFilter(&counter);
-    control<QLineEdit>("Text1")->installEventFilter(&counter);
+    control<QLineEdit>("Text1")->installEventFilter(&box);
+    JumpingClock clock(2000);
     stopAt(2000);
     click("Command1");
     QCOMPARE(Main.kodStop, int16_t(1));
     const int during = counter.paints;
-    qDebug() << "paints during the run" << during;
-    QVERIFY2(during <= 2000 / 20, qPrintable(QString::number(during)));
+    QCOMPARE(clock.jumps, 20);
+    QCOMPARE(during, 1 + clock.jumps);  // the start of the run as the set-up shows it, then one per jump
+    QVERIFY2(box.paints > 0 && box.paints <= clock.jumps, qPrintable(QString::number(box.paints)));
     QTRY_VERIFY(counter.paints > during);  // the final state is shown
     QCOMPARE(text("Text1"), NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
 }

@@ -107,7 +107,7 @@ TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
 TEST(RunLoop, SystemVelocityActsOnlyThroughTheFiniteSpeed)
 {
     for (int16_t vgr : {0, 1}) {
-        std::array<double, 3 * kB> rel[2];
+        std::array<double, 3 * kB> rel[2]{};  // the slots past body 9 stay 0 in both runs
         for (int run = 0; run < 2; ++run) {
             model_fixture::SolarSystem(model_fixture::Jd1801(),
                                        run == 0 ? std::array<double, 3>{0, 0, 0} : std::array<double, 3>{150, -80, 40});

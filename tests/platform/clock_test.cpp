@@ -2,11 +2,13 @@
 
 #include "platform/clock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -42,23 +44,41 @@ void ClockTest::texts()
     QVERIFY(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d$").match(DateText()).hasMatch());
 }
 
+// Nothing waits for a sound. With a hook installed (as the window tests and benchmarks install one),
+// every call goes to the hook, which records it and returns, and nothing plays; the setter hands back the
+// hook it replaces. Without one, the real player starts a ten-second sound and returns while that sound
+// has yet to end: the player holds the file as its source and is still playing it (a player that waited
+// for the end would have finished it, or, on a machine without audio, never returned).
 void ClockTest::soundNeverWaits()
 {
     QTemporaryDir dir;
     const QString wav = dir.filePath("tada.wav");
+    const QString missing = dir.filePath("missing.wav");
     QFile f(wav);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(silentWav(8000 * 10));  // ten seconds
     f.close();
-    // Waiting for even one of the sounds would take ten seconds; the bound leaves room for a slow, loaded
-    // machine (or a sanitiser build) to set up the player.
-    QElapsedTimer timer;
-    timer.start();
-    PlaySoundAsync(dir.filePath("missing.wav"));
+
+    QStringList played;
+    QVERIFY(!setSoundHook([&played](const QString& path) { played << path; }));
+    PlaySoundAsync(missing);
+    PlaySoundAsync(wav);
+    PlaySoundAsync(wav);
+    QCOMPARE(played, (QStringList{missing, wav, wav}));
+    QVERIFY(!QCoreApplication::instance()->findChild<QSoundEffect*>());  // the hook stood in for the player
+    QVERIFY(setSoundHook({}));
+
+    PlaySoundAsync(missing);  // plays nothing, reports nothing
+    QVERIFY(!QCoreApplication::instance()->findChild<QSoundEffect*>());
     PlaySoundAsync(wav);
     PlaySoundAsync(wav);  // a second sound replaces the first
     QCoreApplication::processEvents();
-    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    const QList<QSoundEffect*> players = QCoreApplication::instance()->findChildren<QSoundEffect*>();
+    QCOMPARE(players.size(), 1);
+    const QSoundEffect* player = players.front();
+    QCOMPARE(player->source(), QUrl::fromLocalFile(QFileInfo(wav).absoluteFilePath()));
+    QVERIFY2(player->isPlaying(), qPrintable(QString("status %1").arg(int(player->status()))));
+    QCOMPARE(played.size(), 3);  // the hook, once set back, is called no more
 }
 
 QTEST_MAIN(ClockTest)

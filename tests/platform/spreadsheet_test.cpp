@@ -37,27 +37,16 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Whether a process is gone (a zombie counts as gone: it runs nothing).
-bool processGone(qint64 pid)
+// What a call says when it fails (empty when it does not).
+template <class Call>
+QByteArray failureOf(Call&& call)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray s = stat.readAll();
-    const qsizetype close = s.lastIndexOf(')');
-    return close > 0 && s.mid(close + 2, 1) == "Z";
-}
-
-bool goneWithin(qint64 pid, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!processGone(pid)) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
+    try {
+        call();
+    } catch (const SpreadsheetError& e) {
+        return e.what();
     }
-    return true;
+    return {};
 }
 
 struct Epoch {
@@ -268,21 +257,23 @@ void SpreadsheetTest::opens()
         QVERIFY(writeBytes(tab(QStringLiteral(".~lock.") + name + u'#'),
                            "Someone,somehost,somehost,01.01.2020 10:00,file:///home/someone/.config/office;\n"));
     const qint64 office = spreadsheetOfficePid();
-    QElapsedTimer t;
-    t.start();
     bool opened = false;
+    QString reason;
     try {
         Workbook book = app_->open(path);
         opened = book.isOpen();
         QCOMPARE(number(book.worksheet(1), "A6"), 0.1);
         book.worksheet(1).setValue(QStringLiteral("D9"), 1000);
         book.saveAndClose();
-    } catch (const SpreadsheetError&) {
+    } catch (const SpreadsheetError& e) {
+        reason = QString::fromUtf8(e.what());
     }
     QCOMPARE(opened, opens);
     if (content == "<fixture>")  // the office neither honours nor touches another's lock file
         QVERIFY(QFileInfo::exists(tab(QStringLiteral(".~lock.") + name + u'#')));
-    QVERIFY(t.elapsed() < spreadsheetSettings().fileMs + 1000);
+    // A refusal is the office's answer, not the end of a wait (a call that runs out of its time limit says
+    // so, and its office is ended with it).
+    QVERIFY2(!reason.contains(QStringLiteral("time limit")), qPrintable(reason));
     // The office is the same one, and the next good open works.
     QCOMPARE(spreadsheetOfficePid(), office);
     Workbook good = app_->open(tab(QStringLiteral("Fix.xls")));
@@ -399,27 +390,26 @@ void SpreadsheetTest::killedProcess()
     const qint64 helperPid = spreadsheetHelperPid(), officePid = spreadsheetOfficePid();
     QVERIFY(helperPid > 0 && officePid > 0);
     QCOMPARE(::kill(pid_t(office ? officePid : helperPid), SIGKILL), 0);
-    QElapsedTimer t;
-    t.start();
     if (!office) {
-        // The next call fails at once.
-        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.value(QStringLiteral("A6")));
-        QVERIFY(t.elapsed() < 2000);
+        // The next call fails at once: on the helper's end, not at the end of its time limit.
+        QCOMPARE(failureOf([&s1] { s1.value(QStringLiteral("A6")); }),
+                 QByteArray("the spreadsheet helper ended while asked to read a cell"));
     } else {
         // The next choice of a table starts a new office straight away.
-        QVERIFY(goneWithin(officePid, 5000));
+        QVERIFY(ProcessEnds(officePid));
         Workbook again = app_->open(tab(QStringLiteral("Fix.xls")));
         QCOMPARE(number(again.worksheet(1), "A6"), 0.1);
         QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != officePid);
     }
-    QVERIFY(goneWithin(officePid, 5000));
-    QVERIFY(goneWithin(helperPid, 5000));
-    // Old handles fail at once.
+    QVERIFY(ProcessEnds(officePid));
+    QVERIFY(ProcessEnds(helperPid));
+    // Old handles fail at once: they know their office is gone and ask no process anything (no office is
+    // started for them).
     QVERIFY(!book.isOpen());
-    t.restart();
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, s1.setValue(QStringLiteral("D9"), 1));
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, book.saveAndClose());
-    QVERIFY(t.elapsed() < 100);
+    const qint64 running = spreadsheetOfficePid();
+    QCOMPARE(failureOf([&s1] { s1.setValue(QStringLiteral("D9"), 1); }), QByteArray("the workbook is closed"));
+    QCOMPARE(failureOf([&book] { book.saveAndClose(); }), QByteArray("the workbook is closed"));
+    QCOMPARE(spreadsheetOfficePid(), running);
     Workbook again = app_->open(tab(QStringLiteral("Fix.xls")));
     QVERIFY(spreadsheetOfficePid() > 0 && spreadsheetOfficePid() != officePid);
     QCOMPARE(number(again.worksheet(1), "A6"), 0.1);
@@ -434,8 +424,8 @@ void SpreadsheetTest::cleanupTestCase()
     Workbook left = app_->open(tab(QStringLiteral("Fix.xls")));
     spreadsheetShutdown();
     QVERIFY(!left.isOpen());
-    QVERIFY(goneWithin(office, 5000));
-    QVERIFY(goneWithin(helper, 1000));
+    QVERIFY(ProcessEnds(office));
+    QVERIFY(ProcessEnds(helper));
     QVERIFY(!QFileInfo::exists(run));
     QCOMPARE(fileBytes(tab(QStringLiteral("Fix.xls"))), fixture_);
 }

@@ -6,10 +6,12 @@
 #include "platform/text_file.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QThread>
 #include <QProcess>
 
 #include <filesystem>
@@ -175,6 +177,27 @@ bool RunOfficeScript(const QString& script, const QString& pipe, const QStringLi
             return run.exitCode() == 0;
     }
     return false;
+}
+
+bool ProcessGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray s = stat.readAll();
+    const qsizetype close = s.lastIndexOf(')');
+    return close > 0 && s.mid(close + 2, 1) == "Z";
+}
+
+bool ProcessEnds(qint64 pid)
+{
+    QDeadlineTimer deadline(spreadsheetSettings().endMs);
+    while (!ProcessGone(pid)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 bool MakeAncientTables(const QString& folder, const QStringList& names)

@@ -76,6 +76,11 @@ private:
 // Runs one of the tests' workbook scripts (`script`: a path below tests/) with the office's Python against
 // the running office on `pipe`, as  python3 -I SCRIPT PIPE ARGS...; true when it ends with 0 within `ms`.
 bool RunOfficeScript(const QString& script, const QString& pipe, const QStringList& args, int ms = 120000);
+// Whether a process is gone (a zombie counts as gone: it runs nothing); and the wait for a process to end,
+// as long as the spreadsheet layer gives one of its processes to end (SpreadsheetSettings::endMs): false
+// when it still runs then.
+bool ProcessGone(qint64 pid);
+bool ProcessEnds(qint64 pid);
 // The historical tables' test workbooks (earth_rotation/make_ancient_tables.py: all seven, or those named as
 // NAME[:SHEETS]) made in `folder` through an office started for them.
 bool MakeAncientTables(const QString& folder, const QStringList& names = {});

@@ -1,6 +1,6 @@
 // The Earth–Moon check integration without its window: the measured orbit of a two-body Kepler
-// ellipse against its elements at every perigee passage, the conserved quantities, the right-hand
-// side on the y axis, and the failures that must end a run instead of giving numbers that are not.
+// ellipse against its elements at every perigee passage, the conserved quantities, and the failures
+// that must end a run instead of giving numbers that are not.
 
 #include "core/kepler.h"
 #include "core/main_state.h"
@@ -86,9 +86,9 @@ RunResult RunCheck(MoonCheck& c, int revolutions)
             break;
         }
         if (c.nodeEvent)
-            r.nodes.push_back(c.AlfaU);
+            r.nodes.push_back(c.apse.AlfaU);
         if (c.perigeeEvent)
-            r.passages.push_back({c.Period, c.Rv, c.Eks, c.BettaMeasured, c.AlfaP});
+            r.passages.push_back({c.Period, c.apse.Rv, c.apse.Eks, c.apse.BettaMeasured, c.apse.AlfaP});
         if (p == MoonCheck::Pass::Output) {
             r.maxDE = std::max(r.maxDE, std::fabs(100 * (c.Esys - c.E0sys) / c.E0sys));
             r.maxDM = std::max(r.maxDM, std::fabs(100 * (c.MKDsys - c.M0sys) / c.M0sys));
@@ -145,8 +145,8 @@ TEST(MoonCheck, WindowsAndNodesAcrossZeroDegrees)
     const MoonCheckStart s = GeocentricStart(20, 0);
     MoonCheck c;
     ASSERT_TRUE(c.Setup(s, MoonCheckSettings{}));
-    EXPECT_DOUBLE_EQ(c.AlfaPmax, 65);
-    EXPECT_DOUBLE_EQ(c.AlfaPmin, 335);
+    EXPECT_DOUBLE_EQ(c.apse.AlfaPmax, 65);
+    EXPECT_DOUBLE_EQ(c.apse.AlfaPmin, 335);
     const RunResult r = RunCheck(c, 4);
     ASSERT_FALSE(r.error);
     ASSERT_EQ(r.passages.size(), 4u);
@@ -156,23 +156,6 @@ TEST(MoonCheck, WindowsAndNodesAcrossZeroDegrees)
     for (double node : r.nodes) {
         EXPECT_LT(std::fabs(node), 0.01);
     }
-}
-
-// The pull on the Moon straight above the Earth on the y axis (dx = 0) points back to the Earth.
-TEST(MoonCheck, PullOnTheYAxis)
-{
-    MoonCheck c;
-    c.m11 = 7.3e22;
-    c.m13 = 6e24;
-    c.gamma = kGamma;
-    std::array<double, 13> y{}, f{};
-    y[5] = 4e8;  // the Moon at (0, 4e8, 0)
-    ASSERT_TRUE(c.DiffurMoon(y, f));
-    const double g = kGamma * c.m13 / 1.6e17;
-    EXPECT_EQ(f[10], 0);
-    EXPECT_NEAR(f[11], -g, 1e-12 * g);
-    EXPECT_EQ(f[12], 0);
-    EXPECT_NEAR(f[8] * c.m13, -f[11] * c.m11, 1e-9 * g * c.m11);
 }
 
 // Failures of the run: the bodies at one point, and a step divisor of 0 once a window needs it.

@@ -1,0 +1,90 @@
+#pragma once
+// What the model's step keeps between its evaluations, in one object: the weights of the pairs and the
+// streams of the stored-history passes, made from the shared settings G, masses and pair switches; the
+// geometry of the pairs after the last step and the law tables that the kinematics after a step left for
+// later. RefreshStepCaches makes the whole object again when one of those settings differs from what it
+// was made from (the prepared stages and the kinematics after a step call it; the tables left for later
+// are written first, with the pairs of their own steps); InvalidateStepCaches drops everything at the
+// set-up of a run.
+
+#include "core/main_state.h"
+#include "model/diffur.h"
+#include "model/pressure_kinematics.h"
+
+inline constexpr int kCachedBodies = kFlatSlots - 1;  // bodies 0..10
+
+// The pairs of a stored-history pass laid out as a stream: pair p has source p / stride and receiver
+// p % stride (indices into body[]); a receiver index of n or more is a padding lane. With stride 12 and all
+// bodies the stream is the layout of the passes' pair rows; the pull alone takes the bodies that pull or
+// are pulled, one row each.
+struct HistoryStream {
+    static constexpr int kVecs = (kCachedBodies * kFlatSlots + 3) / 4;
+    int n = 0, stride = 0, vecs = 0;
+    int body[kCachedBodies] = {};
+    int src0[kVecs] = {}, src1[kVecs] = {}, split[kVecs] = {}, rcv0[kVecs] = {};  // per vector of four pairs
+    alignas(64) double w[kVecs * 4] = {};  // G m of the source where it pulls the receiver, else 0
+    int slot[kFlatSlots + 3] = {};         // the slot of receiver index j % stride (11: a padding lane)
+    int place[kFlatSlots] = {};            // the index of every slot in body[], or -1
+
+    void Make(int count, const int* bodies, int rowLanes, const double (&wS)[kCachedBodies][kFlatSlots]);
+};
+
+// What every row of the kinematics after a step shares.
+struct KinematicsStep {
+    bool retard, accel, sameStep, stagesRan, predict, middle, lienard, trace0;
+    double h, ih, ic;  // the step, its inverse and the inverse gravity speed
+};
+
+// The geometry after the last step and what it was worked out from.
+struct KeptGeometry {
+    bool valid = false, retard = false, accel = false;
+    double ic = 0;
+    alignas(64) double x[kCachedBodies], y[kCachedBodies], z[kCachedBodies];
+    alignas(64) double vx[kCachedBodies], vy[kCachedBodies], vz[kCachedBodies];
+    alignas(64) double ax[kCachedBodies], ay[kCachedBodies], az[kCachedBodies];
+    alignas(64) double rx[kCachedBodies], ry[kCachedBodies], rz[kCachedBodies];  // rates of the accelerations
+    PairGeometry g;
+};
+
+// Steps whose law tables are still to be written. Their switches and step are alike; the newest one's
+// geometry is the kept one, and the distances and the numerators of the line-of-sight speeds (R vi, R vk)
+// of the newest kRing of them are in a ring. The rates over equal steps depend on the last four steps alone.
+inline constexpr int kRing = 4;
+struct DeferredTables {
+    int steps = 0;       // steps whose rates are not yet in the tables
+    bool state = false;  // the tables of the newest step's state are not yet written
+    int newest = 0;      // ring slot of the newest of them
+    KinematicsStep w{};
+    alignas(64) double pi[kRing][kCachedBodies][kFlatSlots], pk[kRing][kCachedBodies][kFlatSlots];
+    alignas(64) double r[kRing][kCachedBodies][kFlatSlots];
+};
+
+struct StepCaches {
+    // What the object was made from.
+    bool made = false;
+    double gamma = 0, mass[kCachedBodies] = {};
+    decltype(MainState::PairOn) pairOn{};
+
+    // The weights: G m of every slot; (source, receiver slot) G m_source where the source pulls the
+    // receiver, else 0, and (receiver, source) the same; the weights in rows of kRowSlots lanes and 1 where
+    // such a weight is 0 (a finite stand-in added to a squared distance); 1 for a pair whose switch is on.
+    alignas(64) double gm[kFlatSlots];
+    alignas(64) double wS[kCachedBodies][kFlatSlots], wR[kCachedBodies][kFlatSlots];
+    alignas(64) double wN[kCachedBodies][kRowSlots], padN[kCachedBodies][kRowSlots];
+    alignas(64) double on[kCachedBodies][kFlatSlots];
+
+    // The streams of the stored-history passes: all pairs, and the bodies that pull or are pulled.
+    HistoryStream all, active;
+
+    KeptGeometry kept;
+    DeferredTables deferred;
+};
+
+// The object (made by RefreshStepCaches).
+StepCaches& StepCachesNow();
+
+// Makes the object again when G, a mass or a pair switch of Main differs from what it was made from.
+void RefreshStepCaches();
+
+// Drops everything the object holds (a run is set up).
+void InvalidateStepCaches();
