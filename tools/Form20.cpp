@@ -664,8 +664,8 @@ void Form20::MoonCheckRun()
             break;
         }
         if (check_.nodeEvent) {
-            Text19->setText(CutTextQ(check_.apse.AlfaU - check_.AlfaUref, 6);
-            Text29->setText(CutTextQ(check_.apse.AlfaU, 6);
+            Text19->setText(CutTextQ(check_.apse.AlfaU - check_.AlfaUref, 6));
+            Text29->setText(CutTextQ(check_.apse.AlfaU, 6));
         }
         if (check_.perigeeEvent) {
             const int before = check_.Nobor - 1;
@@ -677,12 +677,12 @@ void Form20::MoonCheckRun()
             }
             Text20->setText(NumTextQ(Fix(check_.apse.Rv - check_.R0sr) / Main.MK));
             Text30->setText(NumTextQ(Fix(check_.apse.Rv) / Main.MK));
-            Text17->setText(CutTextQ(check_.apse.Eks - check_.Eks0, 8);
-            Text27->setText(CutTextQ(check_.apse.Eks, 8);
-            Text18->setText(CutTextQ(check_.apse.AlfaP - check_.AlfaPref, 6);
-            Text28->setText(CutTextQ(check_.apse.AlfaP, 6);
-            Text39->setText(CutTextQ(check_.apse.BettaMeasured * ugol, 6);
-            Text38->setText(CutTextQ((check_.apse.BettaMeasured - check_.Betta0) * ugol, 6);
+            Text17->setText(CutTextQ(check_.apse.Eks - check_.Eks0, 8));
+            Text27->setText(CutTextQ(check_.apse.Eks, 8));
+            Text18->setText(CutTextQ(check_.apse.AlfaP - check_.AlfaPref, 6));
+            Text28->setText(CutTextQ(check_.apse.AlfaP, 6));
+            Text39->setText(CutTextQ(check_.apse.BettaMeasured * ugol, 6));
+            Text38->setText(CutTextQ((check_.apse.BettaMeasured - check_.Betta0) * ugol, 6));
         }
         if (pass != MoonCheck::Pass::Output)
             continue;
@@ -703,9 +703,9 @@ void Form20::ShowOutput()
     const MoonCheck& c = check_;
     Text25->setText(CutTextQ(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6));
     Text6->setText(QString::number(c.Nobor));
-    Text4->setText(CutTextQ(c.apse.L, 2);
-    Text41->setText(CutTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12);
-    Text42->setText(CutTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12);
+    Text4->setText(CutTextQ(c.apse.L, 2));
+    Text41->setText(CutTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12));
+    Text42->setText(CutTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12));
     if (std::fabs(c.KD0sysY) > 1e9)
         Text43->setText(CutTextQ(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12));
 
