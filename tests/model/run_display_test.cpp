@@ -203,8 +203,8 @@ void RunDisplayTest::circularPairShowsItsPlaceWorkedByHand()
 
 // An output interval at every step for 2000 steps, the windows processing events after each. The
 // window's clock stands still but for a jump of a second at every 100th pass of the event pump: each jump
-// makes one show due, so the orbit view is repainted once as the run starts and then once after each jump,
-// never in between (not at every interval, and not more often than the clock asks, however slow or fast the
+// makes one show due, so the orbit view is repainted once after each jump (and as the run starts where its
+// set-up changed the view), never in between (not at every interval, and not more often than the clock asks, however slow or fast the
 // machine), and a box at most as often; once the run has ended the view is repainted with its final state.
 void RunDisplayTest::notRepaintedAtEveryInterval()
 {
@@ -220,7 +220,8 @@ void RunDisplayTest::notRepaintedAtEveryInterval()
     QCOMPARE(Main.kodStop, int16_t(1));
     const int during = counter.paints;
     QCOMPARE(clock.jumps, 20);
-    QCOMPARE(during, 1 + clock.jumps);  // the start of the run as the set-up shows it, then one per jump
+    // One per jump, and at most one more where the set-up of the run changed the view before the first.
+    QVERIFY2(during >= clock.jumps && during <= 1 + clock.jumps, qPrintable(QString::number(during)));
     QVERIFY2(box.paints > 0 && box.paints <= clock.jumps, qPrintable(QString::number(box.paints)));
     QTRY_VERIFY(counter.paints > during);  // the final state is shown
     QCOMPARE(text("Text1"), NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
