@@ -159,8 +159,6 @@ void SpreadsheetProcessTest::brokenHelpers()
     const QString book = dir_.path() + QStringLiteral("/Book.xls");
     QVERIFY(writeText(book, "not empty"));
 
-    QElapsedTimer t;
-    t.start();
     bool started = false;
     try {
         SpreadsheetApp app;
@@ -168,15 +166,16 @@ void SpreadsheetProcessTest::brokenHelpers()
         app.open(book);
         QFAIL("a broken helper served a workbook");
     } catch (const SpreadsheetError& e) {
-        QVERIFY(!QByteArray(e.what()).isEmpty());
+        // The failure came from the helper's answer, its end or the short limit, never from a long limit
+        // running out: each row's reason names which, and a row without a fixed reason names no limit.
+        const QByteArray what(e.what());
+        QVERIFY(!what.isEmpty());
         if (!reason.isEmpty())
-            QCOMPARE(QByteArray(e.what()), reason);
+            QCOMPARE(what, reason);
+        else
+            QVERIFY2(!what.contains("time limit"), what.constData());
     }
     QCOMPARE(started, !failsAtStart);
-    // The failure came from the helper's answer, its end or the short limit, before a long limit ran out:
-    // the bound is the long limit itself, which the layer keeps too, so a machine slow enough to pass it
-    // would fail the call on that limit anyway.
-    QVERIFY2(t.elapsed() < kBeatMs, qPrintable(QString::number(t.elapsed()) + " ms"));
     QCOMPARE(spreadsheetHelperPid(), 0);
     QCOMPARE(spreadsheetOfficePid(), 0);
     // No fake helper is left running (found by its script on the command line, whether or not it got as
