@@ -80,24 +80,14 @@ Form2::Form2()
     auto button = [this](const QString& name, const QString& caption, int x, int y, int w, int h = 30) {
         return placed(new QPushButton(caption, this), name, x, y, w, h);
     };
-    auto box = [this](const QString& name, const QString& text, int x, int y, int w) {
-        return placed(new QLineEdit(text, this), name, x, y, w, kBox);
-    };
-    auto label = [this](const QString& text, int x, int y, int w) {
-        QLabel* l = placed(new QLabel(text, this), QString(), x, y, w, kBox);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return l;
-    };
-    auto check = [this](const QString& name, const QString& caption, int x, int y, int w, bool ticked = false) {
-        QCheckBox* c = placed(new QCheckBox(caption, this), name, x, y, w, kBox);
-        c->setChecked(ticked);
-        return c;
-    };
+    const PlaceBox box{this, kBox};
+    const PlaceLabel label{this, kBox};
+    const PlaceCheck check{this, kBox};
     auto frame = [this](const QString& name, const QString& caption, int x, int w) {
         return placed(new QGroupBox(caption, this), name, x, 4, w, 84);
     };
     auto option = [](QGroupBox* parent, const QString& name, const QString& caption, int row, bool chosen = false) {
-        QRadioButton* o = placed(new QRadioButton(caption, parent), name, 6, 20 + row * 20, parent->width() - 10, 20);
+        QRadioButton* o = PlaceOption{}(parent, name, caption, 6, 20 + row * 20, parent->width() - 10);
         o->setChecked(chosen);
         return o;
     };
