@@ -182,7 +182,7 @@ void PictureBox::Circle(double x, double y, double r, const QColor& c, std::opti
 // small picture of its own and then copied pixel by pixel: the same circle has the same pixels wherever
 // it lies (and costs a few copies instead of a painter's work). False when the circle is not such one.
 bool PictureBox::stampCircle(QImage& target, const QRect& clip, const QPointF& centre, double radius, const QColor& c,
-                             const std::optional<QColor>& fill, int width)
+                             const std::optional<QColor>& fill, int width) const
 {
     constexpr double kStampRadius = 16;
     constexpr double kFar = 1e6;  // a centre beyond this many pixels is left to the painter's clipping
@@ -362,6 +362,7 @@ void PictureBox::Cls()
     record_.clear();
     marks_.clear();
     markLayer_ = QImage();
+    staleMarks_ = QRect();
     CurrentX = 0;
     CurrentY = 0;
     drawn();
@@ -448,6 +449,7 @@ void PictureBox::showDrawing()
 
 void PictureBox::paintEvent(QPaintEvent* e)
 {
+    refreshMarkLayer();
     QPainter painter(this);
     for (const QRect& r : e->region()) {
         painter.drawImage(r.topLeft(), image_, r);
@@ -502,10 +504,22 @@ void PictureBox::EraseMarks()
     redrawMarks(old);
 }
 
-// The layer of the marks drawn anew inside `area`, and shown.
+// The layer of the marks inside `area` is to be drawn anew, and shown. A run moves its marks at every output
+// interval but shows them only when the window paints, so the layer is drawn when it is shown
+// (refreshMarkLayer), once for all the moves since.
 void PictureBox::redrawMarks(const QRect& area)
 {
     const QRect clip = area & image_.rect();
+    if (clip.isEmpty())
+        return;
+    staleMarks_ |= clip;
+    drawn(QRectF(clip));
+}
+
+void PictureBox::refreshMarkLayer() const
+{
+    const QRect clip = staleMarks_ & image_.rect();
+    staleMarks_ = QRect();
     if (clip.isEmpty())
         return;
     if (markLayer_.size() != image_.size()) {
@@ -521,10 +535,9 @@ void PictureBox::redrawMarks(const QRect& area)
         if (mark.area.intersects(clip))
             for (const MarkShape& shape : mark.shapes)
                 drawShape(markLayer_, clip, shape);
-    drawn(QRectF(clip));
 }
 
-void PictureBox::drawShape(QImage& target, const QRect& clip, const MarkShape& s)
+void PictureBox::drawShape(QImage& target, const QRect& clip, const MarkShape& s) const
 {
     if (!s.line && stampCircle(target, clip, s.a, s.b.x(), s.pen, s.fill, s.width))
         return;
@@ -545,6 +558,7 @@ void PictureBox::drawShape(QImage& target, const QRect& clip, const MarkShape& s
 
 QImage PictureBox::shownImage() const
 {
+    refreshMarkLayer();
     QImage shown = image_.copy();
     if (!markLayer_.isNull()) {
         QPainter painter(&shown);

@@ -153,7 +153,7 @@ private:
     void drawn();
     void drawn(const QRectF& area);
     bool stampCircle(QImage& target, const QRect& clip, const QPointF& centre, double radius, const QColor& c,
-                     const std::optional<QColor>& fill, int width);
+                     const std::optional<QColor>& fill, int width) const;
 
     // One circle or line of a mark, in pixels, with the pen width it was drawn with.
     struct MarkShape {
@@ -169,8 +169,9 @@ private:
         std::vector<MarkShape> shapes;
         QRect area;  // the pixels it covers
     };
-    void drawShape(QImage& target, const QRect& clip, const MarkShape& s);
+    void drawShape(QImage& target, const QRect& clip, const MarkShape& s) const;
     void redrawMarks(const QRect& area);
+    void refreshMarkLayer() const;
 
     // The pixels of a small circle about the pixel (0, 0): runs of pixels along the rows, their colours
     // one after the other.
@@ -194,8 +195,9 @@ private:
     bool repaintHeld_ = false;
     static constexpr int kTiles = 16;      // the picture as kTiles x kTiles tiles
     std::bitset<kTiles * kTiles> unshown_;  // tiles drawn on while the repaint was held, not yet shown
-    std::vector<Stamp> stamps_;
+    mutable std::vector<Stamp> stamps_;  // a cache of the circles' pixels
     std::vector<MarkDrawing> marks_;
     MarkDrawing* marking_ = nullptr;  // the mark that Mark() is drawing
-    QImage markLayer_;                // the marks over a transparent ground, as large as the picture
+    mutable QImage markLayer_;        // the marks over a transparent ground, as large as the picture
+    mutable QRect staleMarks_;        // where the layer is yet to be drawn anew (refreshMarkLayer)
 };
