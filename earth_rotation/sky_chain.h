@@ -35,7 +35,7 @@ struct SkyView {
     std::array<double, 14> RadT{};
     double KcosDel = 1;  // 1 / cos of the topocentric declination of the eclipse disc's centre
     double KcosHgt = 1;  // 1 / cos of the altitude of the eclipse disc's centre
-    // Last drawn line ends of the heliocentric picture, in picture units (metres / Masht).
+    // The Earth's place of the step in the heliocentric picture (slot 3), in picture units (metres / Masht).
     std::array<double, 12> XsledG{}, YsledG{}, ZsledG{};
     // The Sun's topocentric distance of the step, m (the inverse chain starts from it).
     double sunTopoDist = 0;

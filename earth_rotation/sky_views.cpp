@@ -223,9 +223,6 @@ void SkyViews::DrawHelioLines(int i)
 {
     PictureBox* p = helio_;
     const double ms = Main.Masht;
-    v_.XsledG[i] = Main.X[i] / ms;
-    v_.YsledG[i] = Main.Y[i] / ms;
-    v_.ZsledG[i] = Main.Z[i] / ms;
     const QColor c = bodyColour(i);
     // The lines from the Earth move on with the bodies: they are marks of their own, above the bodies'.
     p->Mark(kLineMarks + i, [&] {

@@ -674,9 +674,6 @@ void Form25::drawBodies()
     auto m2At = [&](double x2, double y2, double z2, double xb, double yb, double zb) {
         return fromB ? Place{x2 - xb, y2 - yb, z2 - zb} : Place{x2, y2, z2};
     };
-    r.XsledM1 = r.X[1], r.YsledM1 = r.Y[1], r.ZsledM1 = r.Z[1];
-    r.XsledM2 = r.X[0], r.YsledM2 = r.Y[0], r.ZsledM2 = r.Z[0];
-    r.XsledB = r.Xb, r.YsledB = r.Yb, r.ZsledB = r.Zb;
 
     // Each body at half brightness when it lies below its reference point (Z < 0 for positions from 0).
     const Place a = m1At(r.X[1], r.Y[1], r.Z[1], r.X[0], r.Y[0], r.Z[0], r.Xb, r.Yb, r.Zb);

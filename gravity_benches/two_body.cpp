@@ -239,12 +239,9 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
     X[1] = Yint[4], Y[1] = Yint[5], Z[1] = Yint[6];
     VX[0] = Yint[7], VY[0] = Yint[8], VZ[0] = Yint[9];
     VX[1] = Yint[10], VY[1] = Yint[11], VZ[1] = Yint[12];
-    XsledM2 = X[0], YsledM2 = Y[0], ZsledM2 = Z[0];
-    XsledM1 = X[1], YsledM1 = Y[1], ZsledM1 = Z[1];
     Xb = (m1 * X[1] + m2 * X[0]) / (m1 + m2);
     Yb = (m1 * Y[1] + m2 * Y[0]) / (m1 + m2);
     Zb = (m1 * Z[1] + m2 * Z[0]) / (m1 + m2);
-    XsledB = Xb, YsledB = Yb, ZsledB = Zb;
 
     Rdist = PairDistance(Yint);
     Vcen = std::sqrt(VX[0] * VX[0] + VY[0] * VY[0] + VZ[0] * VZ[0]);

@@ -167,8 +167,6 @@ public:
     double Tmod = 0, dT0 = 0, dT = 0;
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     double Xb = 0, Yb = 0, Zb = 0;           // barycentre
-    double XsledM1 = 0, YsledM1 = 0, ZsledM1 = 0, XsledM2 = 0, YsledM2 = 0, ZsledM2 = 0;
-    double XsledB = 0, YsledB = 0, ZsledB = 0;  // positions drawn last
     double Rdist = 0, R12 = 0;
     // m1 seen from the origin of the measurement: the windows, its longitude, latitude and distance, and the
     // node and periastron last measured (apse.AlfaU, apse.AlfaP, apse.Rv, apse.Eks ...).
