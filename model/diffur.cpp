@@ -24,7 +24,6 @@ namespace {
 constexpr int kB = 11;        // bodies 0..10 of the state vector
 constexpr int kP = kFlatSlots;
 constexpr int kVel = 3 * kB;  // index of the first velocity in Yint and of the first acceleration in Fint
-constexpr int kNewtonLanes = 16;  // receiver lanes of Newton's pull: bodies 0..10 in whole vectors of up to eight
 
 const char* const kPassLine = " число итераций DX=  2";
 
@@ -45,13 +44,11 @@ struct Stages {
     // when the source pulls the receiver, else 0; (source, receiver) the same; in rows of receiver lanes
     // (lanes past the bodies 0), with 1 where the weight is 0 (added to the square distance: a finite
     // stand-in); G m of every slot.
-    const double (&wR)[kB][kP] = StepCachesNow().wR;
     const double (&wS)[kB][kP] = StepCachesNow().wS;
-    const double (&wN)[kB][kNewtonLanes] = StepCachesNow().wN;
-    const double (&padN)[kB][kNewtonLanes] = StepCachesNow().padN;
+    const double (&wN)[kB][kRowSlots] = StepCachesNow().wN;
+    const double (&padN)[kB][kRowSlots] = StepCachesNow().padN;
     const double (&gm)[kP] = StepCachesNow().gm;
 };
-static_assert(kNewtonLanes == kRowSlots, "Newton's receiver lanes are the rows of the caches");
 Stages g;
 
 

@@ -20,8 +20,8 @@
 // Pair loops. Newton's pull (finite speed off, or on with no retardation of the positions and no law)
 // keeps the receiving bodies in the vector lanes and loops over the sources (model/newton_lanes.inc); each
 // receiver sums the sources in their order, so the finite speed ticked with DX0 and no law gives the
-// unticked run's numbers. The post-Newtonian pull takes for each receiver one loop over the source slots
-// and sums them in a fixed tree of four partial sums. With the finite speed on, the retarded stages
+// unticked run's numbers. The post-Newtonian pull (model/oto_stage.inc) keeps the receivers in the lanes
+// the same way and sums the sources 0..10 in their order. With the finite speed on, the retarded stages
 // (model/retarded_stages.inc and the files it names: the trace by the motion, the stored history of DX3, the
 // laws, the pair tables) keep each source's row of receivers in the vector lanes and sum into the receivers
 // in the order of the sources. All of them, and the law kinematics after a step, are compiled for three
@@ -76,8 +76,8 @@ inline FlatBodies FlatFromState(const State& y)
 }
 
 // Receiver slots of a row that the kernels keep in the vector lanes: bodies 0..10 and padding up to whole
-// vectors of eight.
-inline constexpr int kRowSlots = 16;
+// vectors of eight, as in the stage rows.
+inline constexpr int kRowSlots = kFlatRow;
 
 // The distance of every pair of bodies 0..10 at (x, y, z) times `scale`, by source row and receiver slot
 // (the slots past the bodies and a body on itself 0), each unordered pair's square root taken once: the

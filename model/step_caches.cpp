@@ -54,10 +54,8 @@ void RefreshStepCaches()
             const bool on = k < kB && k != i && m.PairOn(i, k) != 0;
             const double w = on ? c.gm[i] : 0.0;
             c.wS[i][k] = w;
-            if (k < kB) c.wR[k][i] = w;
             c.on[i][k] = on ? 1.0 : 0.0;
         }
-    for (int k = 0; k < kB; ++k) c.wR[k][kB] = 0;
     for (int i = 0; i < kB; ++i)
         for (int k = 0; k < kRowSlots; ++k) {
             c.wN[i][k] = k < kP ? c.wS[i][k] : 0.0;

@@ -66,10 +66,10 @@ struct StepCaches {
     decltype(MainState::PairOn) pairOn{};
 
     // The weights: G m of every slot; (source, receiver slot) G m_source where the source pulls the
-    // receiver, else 0, and (receiver, source) the same; the weights in rows of kRowSlots lanes and 1 where
+    // receiver, else 0; the weights in rows of kRowSlots lanes and 1 where
     // such a weight is 0 (a finite stand-in added to a squared distance); 1 for a pair whose switch is on.
     alignas(64) double gm[kFlatSlots];
-    alignas(64) double wS[kCachedBodies][kFlatSlots], wR[kCachedBodies][kFlatSlots];
+    alignas(64) double wS[kCachedBodies][kFlatSlots];
     alignas(64) double wN[kCachedBodies][kRowSlots], padN[kCachedBodies][kRowSlots];
     alignas(64) double on[kCachedBodies][kFlatSlots];
 
