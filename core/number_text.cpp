@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 std::string NumText(double x) {
@@ -24,29 +25,30 @@ double CutDec(double x, int decimals) {
 
 namespace {
 
-// x in its 12-digit scientific form, "-d.dddddddddde-XX" (a computed value within rounding error of a
-// round number is taken as that number); the exponent of its leading digit.
-std::string scientific12(double x, int& exponent) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 11);
-    std::string s(buf, res.ptr);
-    exponent = std::atoi(s.c_str() + s.find('e') + 1);
-    return s;
+// x in its 12-digit scientific form, "-d.dddddddddde-XX", into buf (a computed value within rounding error
+// of a round number is taken as that number); its length, and the exponent of its leading digit.
+int scientific12(double x, char (&buf)[32], int& exponent) {
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 11);
+    *res.ptr = '\0';
+    exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    return int(res.ptr - buf);
 }
 
 }  // namespace
 
 bool ShowsFewDigits(double x, int decimals) {
     if (x == 0 || !std::isfinite(x)) return false;
+    char buf[32];
     int exponent = 0;
-    scientific12(x, exponent);
+    scientific12(x, buf, exponent);
     return exponent < 3 - decimals;
 }
 
 double CutSignificant(double x, int digits) {
     if (x == 0 || !std::isfinite(x) || digits >= 12) return x;
+    char buf[32];
     int exponent = 0;
-    std::string s = scientific12(x, exponent);
+    std::string s(buf, std::size_t(scientific12(x, buf, exponent)));
     const std::size_t point = s.find('.'), e = s.find('e');
     // The leading digit and digits - 1 after the point, then the exponent.
     s = s.substr(0, point + std::size_t(digits > 1 ? digits : 0)) + s.substr(e);

@@ -18,6 +18,12 @@ std::string T3(double x) { return CutText(x, 3); }
 // The design column of the interaction of factors p < q of a k-factor plan.
 int PairColumn(int k, int p, int q) { return k + (p - 1) * (2 * k - p) / 2 + (q - p); }
 
+// Entry (i, j) of the Hessian H of the fitted quadratic of k factors: 2 b_ii on the diagonal, b_ij off it.
+double Hessian(int k, int i, int j) {
+    return i == j ? 2 * Stat.Breg[k + k * (k - 1) / 2 + i]
+                  : Stat.Breg[PairColumn(k, std::min(i, j), std::max(i, j))];
+}
+
 [[noreturn]] void Singular(const std::string& what) {
     throw PlanFault("Система уравнений вырождена: " + what + " равен 0");
 }
@@ -123,15 +129,13 @@ void OptFind() {
     for (int i = 1; i <= 6; ++i) Main.TxtArr[i].clear();
     const int k = Stat.Nf;
     if (k < 2 || k > 6) return;
-    const int nint = k * (k - 1) / 2;
     Stat.Nsys = static_cast<int16_t>(k);
     for (Main.Nobj = 1; Main.Nobj <= k; ++Main.Nobj) {
         const int i = Main.Nobj;
         Stat.Ksys(k, i, 0) = Stat.Breg[i];
         for (Main.Cnt = 1; Main.Cnt <= k; ++Main.Cnt) {
             const int j = Main.Cnt;
-            Stat.Ksys(k, i, j) = j == i ? 2 * Stat.Breg[k + nint + i]
-                                        : Stat.Breg[PairColumn(k, std::min(i, j), std::max(i, j))];
+            Stat.Ksys(k, i, j) = Hessian(k, i, j);
         }
     }
     kSolver[k]();
@@ -200,9 +204,8 @@ StationaryPoint ClassifyStationary() {
     r.count = k;
     // H (1-based) and its eigenvalues by cyclic Jacobi rotations.
     double h[7][7] = {};
-    for (int i = 1; i <= k; ++i) h[i][i] = 2 * Stat.Breg[k + Stat.Nint + i];
-    for (int p = 1; p < k; ++p)
-        for (int q = p + 1; q <= k; ++q) h[p][q] = h[q][p] = Stat.Breg[PairColumn(k, p, q)];
+    for (int i = 1; i <= k; ++i)
+        for (int j = 1; j <= k; ++j) h[i][j] = Hessian(k, i, j);
     for (int sweep = 0; sweep < 50; ++sweep) {
         double off = 0, all = 0;
         for (int p = 1; p <= k; ++p)

@@ -45,12 +45,14 @@ QRect textArea(const QLineEdit* box, QRect* contents = nullptr)
     return {r.x() + kTextMarginX, r.y() + (r.height() - h + 1) / 2, r.width() - 2 * kTextMarginX, h};
 }
 
-QString shortened(const QLineEdit* box)
+// A box with the focus, or without text, shows its text whole.
+bool shownWhole(const QLineEdit* box) { return box->hasFocus() || box->text().isEmpty(); }
+
+// The shortened text of a box whose text shows in `area` (textArea), or none where the whole text fits.
+QString shortened(const QLineEdit* box, const QRect& area)
 {
-    if (box->hasFocus() || box->text().isEmpty())
-        return {};
     const QFontMetrics fm(box->font());
-    const int room = textArea(box).width() - 1;  // the last pixel is the text cursor's
+    const int room = area.width() - 1;  // the last pixel is the text cursor's
     const QString shown =
         ShortNumberText(box->text(), [&](const QString& s) { return fm.horizontalAdvance(s) <= room; });
     return shown == box->text() ? QString() : shown;
@@ -82,15 +84,17 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched != box_)
+        if (watched != box_ || (e->type() != QEvent::Paint && e->type() != QEvent::ToolTip))
+            return false;
+        if (shownWhole(box_))
             return false;
         if (e->type() == QEvent::Paint) {
-            const QString shown = shortened(box_);
+            QRect contents;
+            const QRect line = textArea(box_, &contents);
+            const QString shown = shortened(box_, line);
             if (shown.isEmpty())
                 return false;
             box_->event(e);  // the frame and background as the box paints them
-            QRect contents;
-            const QRect line = textArea(box_, &contents);
             const QStyleOptionFrame opt = frameOption(box_);
             QPainter p(box_);
             p.setClipRect(contents);
@@ -100,13 +104,10 @@ public:
             p.drawText(QPointF(line.x(), line.y() + QFontMetricsF(box_->font()).ascent()), shown);
             return true;
         }
-        if (e->type() == QEvent::ToolTip && box_->toolTip().isEmpty()) {
-            if (shortened(box_).isEmpty())
-                return false;
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), box_->text(), box_);
-            return true;
-        }
-        return false;
+        if (!box_->toolTip().isEmpty() || shortened(box_, textArea(box_)).isEmpty())
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), box_->text(), box_);
+        return true;
     }
 
 private:
@@ -160,13 +161,14 @@ QString ShortNumberText(const QString& text, const std::function<bool(const QStr
     if (fits(text) || !ParseNumber(text, v) || v == 0)
         return text;
     const QString t = text.trimmed();
-    const qsizetype comma = t.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    static const QRegularExpression point(QStringLiteral("[.,]")), leading(QStringLiteral("[1-9]"));
+    const qsizetype comma = t.indexOf(point);
     const bool exponent = t.contains(u'E', Qt::CaseInsensitive);
     // Fewer decimals, down to the fewest that keep four significant digits.
     if (!exponent && comma >= 0) {
         for (int d = int(t.size() - comma - 1) - 1; d >= 0; --d) {
             const QString s = numberText(v, std::chars_format::fixed, d);
-            const qsizetype first = s.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+            const qsizetype first = s.indexOf(leading);
             if (first < 0 || s.size() - first - (s.indexOf(u',') > first ? 1 : 0) < 4)
                 break;
             if (fits(s))
@@ -183,6 +185,8 @@ QString ShortNumberText(const QString& text, const std::function<bool(const QStr
 
 QString ShownBoxText(const QLineEdit* box)
 {
-    const QString s = shortened(box);
+    if (shownWhole(box))
+        return box->text();
+    const QString s = shortened(box, textArea(box));
     return s.isEmpty() ? box->text() : s;
 }
