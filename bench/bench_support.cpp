@@ -19,7 +19,7 @@ void UseOffscreenPlatform(bool keepChosen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-QString BuiltProgramFolder()
+QString BenchWorkspace()
 {
     static QTemporaryDir dir;
     static const QString path = [] {

@@ -12,7 +12,7 @@ void UseOffscreenPlatform(bool keepChosen = false);
 
 // A workspace of this build for this run: a temporary folder (removed at the end) laid out from the build's
 // shared files as the program lays out a new workspace, DE405 files included.
-QString BuiltProgramFolder();
+QString BenchWorkspace();
 
 // Answers every message box with OK and prints "message: <text>" to `out`.
 void AnswerMessagesWithOk(std::FILE* out = stdout);

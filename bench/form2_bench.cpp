@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     UseOffscreenPlatform(true);
     QApplication app(argc, argv);
     AnswerMessagesWithOk();
-    setProgramFolder(BuiltProgramFolder());
+    setProgramFolder(BenchWorkspace());
     const QString endYear = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("2000");
     const bool testText = argc > 2 && std::strcmp(argv[2], "text") == 0;
 

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
 {
     UseOffscreenPlatform();
     QApplication app(argc, argv);
-    setProgramFolder(BuiltProgramFolder());
+    setProgramFolder(BenchWorkspace());
     AnswerMessagesWithOk(stderr);
     setSoundHook([](const QString&) {});
 

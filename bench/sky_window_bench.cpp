@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     UseOffscreenPlatform(true);
     QApplication app(argc, argv);
     AnswerMessagesWithOk();
-    setProgramFolder(BuiltProgramFolder());
+    setProgramFolder(BenchWorkspace());
     StartBenchWorkbench();
     findByName(&forms.get<Form1>(), "Command19")->click();
     const bool hiddenOnly = argc > 1 && std::string(argv[1]) == "hidden";

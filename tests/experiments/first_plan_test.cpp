@@ -1,7 +1,7 @@
 // The README's "A first plan" followed through the windows' buttons, with runs of three years instead of
-// twenty: the observed drifts of Mercury from a post-Newtonian run written through the statistics window,
-// the plan of the system velocity's X and Y components run as a series with the gravity speed at 1, the
-// drifts of its nine runs fitted into the plan's drift file, the weights, the criterion and the optimum.
+// two hundred: the observed drifts of Mercury from a post-Newtonian run written through the statistics
+// window, the plan of the system velocity's X and Y components run as a series with the gravity speed at 1,
+// the drifts of its nine runs fitted into the plan's drift file, the weights, the criterion and the optimum.
 
 #include "core/stat_state.h"
 #include "experiments/Form15.h"
