@@ -213,10 +213,7 @@ void SkyViews::DrawHelioMarks(int i)
 // the picture, which takes the place of the body's last marks and lets what lies under them show again.
 void SkyViews::moving(PictureBox* p, int n, const std::function<void()>& draw)
 {
-    if (on(sw_.trajectories))
-        draw();
-    else
-        p->Mark(n, draw);
+    p->MarkOrKeep(n, on(sw_.trajectories), draw);
 }
 
 void SkyViews::DrawHelioLines(int i)

@@ -686,10 +686,7 @@ void Form25::drawBodies()
             p->Circle(b.x / m, b.y / m, 0.1, RGB(0, 0, bl));
         }
     };
-    if (Check3->isChecked())
-        bodies();
-    else
-        p->Mark(kBodyMarks, bodies);
+    p->MarkOrKeep(kBodyMarks, Check3->isChecked(), bodies);
     if (Check4->isChecked()) {
         const double xb = r.Xb / m, yb = r.Yb / m;
         p->Mark(kCrossMark, [&] {

@@ -907,10 +907,7 @@ void Form1::ShowCheckOutput()
         Picture1->Circle(c.Yint[4] / s, c.Yint[5] / s, rb, cb, cb);
         Picture1->Circle(c.Yint[4] / s, c.Yint[6] / s + 11, rb, cb, cb);
     };
-    if (Check1->isChecked())
-        bodies();
-    else
-        Picture1->Mark(0, bodies);
+    Picture1->MarkOrKeep(0, Check1->isChecked(), bodies);
     if (Check7->isChecked())
         Picture1->Mark(1, [&] { DrawCentreCross(c.centre[0] / s, c.centre[1] / s, RGB(0, 0, 250)); });
 

@@ -1079,13 +1079,8 @@ void Form2::animate()
         const auto map = [&] {
             p2.Circle((Main.X[b] - Main.X[0]) / Main.Masht2, (Main.Y[b] - Main.Y[0]) / Main.Masht2, 0.05, c, c);
         };
-        if (traces) {
-            orbit();
-            map();
-        } else {
-            p1.Mark(b, orbit);
-            p2.Mark(b, map);
-        }
+        p1.MarkOrKeep(b, traces, orbit);
+        p2.MarkOrKeep(b, traces, map);
     }
 }
 

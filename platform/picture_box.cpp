@@ -485,6 +485,14 @@ void PictureBox::Mark(int n, const std::function<void()>& draw)
     redrawMarks(old | it->area);
 }
 
+void PictureBox::MarkOrKeep(int n, bool keep, const std::function<void()>& draw)
+{
+    if (keep)
+        draw();
+    else
+        Mark(n, draw);
+}
+
 void PictureBox::EraseMark(int n)
 {
     const auto it = std::find_if(marks_.begin(), marks_.end(), [n](const MarkDrawing& m) { return m.n == n; });

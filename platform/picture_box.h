@@ -117,6 +117,8 @@ public:
     void setPicture(const QImage& picture);
 
     void Mark(int n, const std::function<void()>& draw);
+    // With `keep` (trajectories shown) drawn into the picture for good, else as the moving mark n.
+    void MarkOrKeep(int n, bool keep, const std::function<void()>& draw);
     void EraseMark(int n);
     void EraseMarks();
     QImage shownImage() const;

@@ -728,10 +728,7 @@ void Form20::ShowOutput()
         Picture1->Circle(Main.X[11] / m, Main.Y[11] / m, 0.07, moon);
         Picture1->Circle(Main.X[11] / m, Main.Z[11] / m + 11, 0.07, moon);
     };
-    if (Check3->isChecked())
-        bodies();
-    else
-        Picture1->Mark(kBodyMarks, bodies);
+    Picture1->MarkOrKeep(kBodyMarks, Check3->isChecked(), bodies);
     if (Check4->isChecked()) {
         const double x = Main.X[14] / m, y = Main.Y[14] / m;
         Picture1->Mark(kCrossMark, [&] {
