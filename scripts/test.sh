@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with warnings as errors and runs every test;
+# Installs what is needed, builds with warnings as errors and runs every test (the program's libraries shared,
+# so that the test programs do not each carry a copy of them);
 # then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once more;
 # then fuzzes every reader of outside files for about a minute (scripts/fuzz.sh).
 set -euo pipefail
@@ -8,11 +9,11 @@ bash scripts/install-deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-bash scripts/build.sh build-check -DORVANE_WERROR=ON
+bash scripts/build.sh build-check -DORVANE_WERROR=ON -DBUILD_SHARED_LIBS=ON
 bash scripts/setup-jpl.sh build-check/app/JPL
 ctest --test-dir build-check --output-on-failure -j "$jobs"
 
-bash scripts/build.sh build-asan -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash scripts/build.sh build-asan -DORVANE_WERROR=ON -DBUILD_SHARED_LIBS=ON -DORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 bash scripts/setup-jpl.sh build-asan/app/JPL
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
