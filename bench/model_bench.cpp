@@ -512,8 +512,11 @@ int main(int argc, char** argv)
     const double peri = Main.AlfaP0[1] * Main.kUgol, node = Main.AlfaU0[1] * Main.kUgol;
     const double e4[4] = {peri, peri + 180, node, node + 180};
     for (int i = 0; i < 4; ++i) windows.edges[i] = std::fmod(std::fmod(e4[i], 360) + 360, 360);
+    const double jdStart = Main.JD;
+    long double stepped = 0;  // the exact time stepped, s
     RunLoopHooks hooks;
     hooks.measureStep = [&] {
+        stepped += Main.dT;  // the step just made (the measurement chooses the next)
         windows.Choose();
         ++windows.all;
         if (Main.dT < Main.dT0) ++windows.fine;
@@ -531,6 +534,8 @@ int main(int argc, char** argv)
                 "(target < 15 s)\n",
                 secs, wall, years / secs, secs / std::max(1L, windows.all) * 1e6);
     std::printf("the same number of reference steps: %.2f s on this machine\n", windows.all * ref * 1e-6);
+    std::printf("the run's date less its start date and the exact time stepped: %.3g s\n",
+                static_cast<double>((Main.JD - (jdStart + stepped / Main.sekD)) * Main.sekD));
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         double load = 0;
         if (std::fscanf(f, "%lf", &load) == 1) std::printf("load average of the machine: %.1f\n", load);

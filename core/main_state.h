@@ -26,6 +26,7 @@
 #include "core/dyn_matrix.h"
 #include "core/matrix.h"
 #include "core/matrix3.h"
+#include "core/stepped_date.h"
 
 struct MainState {
     // ---------------------------------------------------------------------------------------------
@@ -119,6 +120,8 @@ struct MainState {
     double Tmod = 0;                  // model time since the start of the run, s
     double Trk = 0;                   // model time of the current RK stage, s
     double TgZ = 0;                   // tan of the zenith distance (refraction); also the signed model time, s ("T=")
+    SteppedDate ModelDate;            // the run loop's own count of the signed model time, from which JDjpl and JD are
+                                      // worked out after every step (core/stepped_date.h); only the run loop writes it
     double Tperih = 0;                // model time from which the next period is counted, s
     double Timer0 = 0;                // clock reading at the start of a run, s since midnight; also Form10 pause, ms
     double E0sys = 0;                 // energy of the system at the start of a run, J

@@ -28,6 +28,7 @@ struct ExactSum {
         hi = s;
     }
     double Value() const { return hi + lo; }
+    friend bool operator==(const ExactSum&, const ExactSum&) = default;
 };
 
 // A date moved by exact steps from the date it was set to. A loop that does not own its date outright
@@ -58,4 +59,5 @@ struct SteppedDate {
         SteppedDate next = *this;
         return next.Step(now, h, unitsPerDay);
     }
+    friend bool operator==(const SteppedDate&, const SteppedDate&) = default;
 };

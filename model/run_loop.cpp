@@ -77,15 +77,32 @@ void ShiftHistory(double h)
     }
 }
 
-// The model clock moved by `h` seconds in the run's direction of time.
+// The model clock moved by `h` seconds in the run's direction of time. The date comes from the exact
+// signed time stepped since the run's start date (core/stepped_date.h), not from a sum of day fractions.
 void AdvanceClock(double h)
 {
     MainState& m = Main;
     m.Tmod += h;
     m.TgZ += m.Napr * h;
-    m.JDjpl += m.Napr * h / m.sekD;
+    m.JDjpl = m.ModelDate.Step(m.JDjpl, m.Napr * h, m.sekD);
     m.JD = m.JDjpl;
 }
+
+// The clock as it stood before a step, for a step that is taken back.
+struct ClockBefore {
+    double Tmod = Main.Tmod, TgZ = Main.TgZ, JDjpl = Main.JDjpl, JD = Main.JD;
+    SteppedDate date = Main.ModelDate;
+
+    void Restore() const
+    {
+        MainState& m = Main;
+        m.Tmod = Tmod;
+        m.TgZ = TgZ;
+        m.JDjpl = JDjpl;
+        m.JD = JD;
+        m.ModelDate = date;
+    }
+};
 
 // The first Julian date of the year `year` in the calendar as it stands: the smallest date that JDToDate
 // puts into that year or a later one, found by halving between a date of the year before and one of the
@@ -162,7 +179,7 @@ struct EndYearBound {
         const MainState& m = Main;
         if (!on) return false;
         if (first != first) return true;
-        const double jd = m.JDjpl + m.Napr * h / m.sekD;
+        const double jd = m.ModelDate.After(m.JDjpl, m.Napr * h, m.sekD);
         return m.Napr < 0 ? jd < first : jd >= first;
     }
 };
@@ -426,9 +443,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
                 return RunEnd::Fault;
             }
         } else {
+            const ClockBefore before;
             AdvanceClock(h);  // the simulator puts the bodies at the date after this step
             if (!hooks.simulatorStep || !hooks.simulatorStep()) {
-                AdvanceClock(-h);
+                before.Restore();
                 EndRun(hooks, true);
                 return RunEnd::Stopped;
             }

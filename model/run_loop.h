@@ -16,7 +16,9 @@
 //   4. model only: the test display while "текст теста" is ticked (the newest stored point is then
 //      Trk - Tshift old); with a gravity-pressure law (kodPgr != 0) the per-step kinematics, then
 //      dTprev := dT;
-//   5. time: Nstep + 1; Tmod, TgZ (signed by Napr) and JDjpl, JD advance by the step just made (the
+//   5. time: Nstep + 1; Tmod and TgZ (signed by Napr) advance by the step just made, and JDjpl = JD is
+//      the date the run started from plus the exact signed time stepped since (ModelDate,
+//      core/stepped_date.h), so that it does not drift however many fine steps the run makes (the
 //      calendar date God, Mes, Den is worked out from JD where it is shown or written: before every
 //      output interval and at the end of the run);
 //   6. Ncentr and DZrel(Ncentr, Nvyb), then the orbit measurement while it is ticked (it chooses dT for

@@ -168,6 +168,59 @@ TEST(RunLoop, TimeAdvancesByTheStepMade)
     EXPECT_DOUBLE_EQ(Main.dT, 3.6);
 }
 
+// The date after a long run of mostly fine steps is the start date plus the exact time stepped, forward,
+// backward and in a simulator, to within a unit in the last place of the date (4e-5 s): a date that added
+// every step to itself lost about 1e-5 s at each 3.6 s step.
+TEST(RunLoop, DateIsTheStartPlusTheExactTimeStepped)
+{
+    struct Case {
+        const char* name;
+        int16_t napr;
+        bool simulator;
+    };
+    for (const Case& c : {Case{"forward", 1, false}, Case{"backward", -1, false}, Case{"simulator", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.endAtYear = false;
+        Main.Napr = c.napr;
+        Main.LongRel[1] = 100;  // far from longitude 0, where the loop makes the step finer itself
+        Main.kodModel = c.simulator ? 0 : 1;
+        const double jd0 = Main.JD;
+        // The steps as the measurement chooses them near the apsides: 93 fine steps of 3.6 s in 100.
+        long double stepped = 0;
+        double coming = Main.dT;
+        int n = 0;
+        double seenBySimulator = 0;
+        RunLoopHooks hooks;
+        hooks.measureStep = [&] {
+            stepped += c.napr * static_cast<long double>(coming);
+            coming = Main.dT = ++n % 100 < 93 ? 3.6 : 3600;
+        };
+        hooks.simulatorStep = [&] {
+            seenBySimulator = Main.JD;
+            hooks.measureStep();  // the simulator's passes make the same steps
+            return true;
+        };
+        int intervals = 0;
+        hooks.outputInterval = [&] {
+            if (++intervals == 200) Main.kodStop = 1;
+            return true;
+        };
+        RunSw.measure = !c.simulator;
+        Main.NC0 = 1000;
+        ASSERT_EQ(RunLoop(hooks), RunEnd::Stopped);
+        ASSERT_EQ(n, 200000);
+        const long double exact = jd0 + stepped / Main.sekD;
+        EXPECT_LT(std::fabs(static_cast<double>((Main.JD - exact) * Main.sekD)), 4e-5);
+        EXPECT_EQ(Main.JDjpl, Main.JD);
+        if (c.simulator) {
+            EXPECT_EQ(seenBySimulator, Main.JD);
+        }
+        // The signed model time stays the sum of the steps as they were added.
+        EXPECT_NEAR(Main.TgZ, static_cast<double>(stepped), 1e-3);
+    }
+}
+
 TEST(RunLoop, CentresOnTheChosenBody)
 {
     struct Case { bool sol, zem, cm; int32_t ncentr; };
