@@ -48,7 +48,6 @@ constexpr int kHeight = 704;
 constexpr int kBox = 22;
 
 bool g_runActive = false;
-bool g_runHistory = false;
 // A run has been set up whose state "Продолжить" and "NC0 шагов" can go on with.
 bool g_runReady = false;
 // The start of the run on a monotonic clock (the real time shown is not upset by midnight).
@@ -64,11 +63,6 @@ QString qs(const std::string& s)
 bool Form2::runActive()
 {
     return g_runActive;
-}
-
-bool Form2::runHasHistory()
-{
-    return g_runHistory;
 }
 
 Form2::Form2()
@@ -674,7 +668,6 @@ int Form2::setUpAndRun()
     }
     // From here on this is the run: no other start until it has ended.
     setRunning(true);
-    g_runHistory = false;
     struct Release {
         Form2* form;
         ~Release() { form->setRunning(false); }
@@ -693,7 +686,6 @@ int Form2::setUpAndRun()
     Picture2->EraseMarks();
 
     BuildRunState(s);
-    g_runHistory = Main.kodDX == 3;
     if (Main.kodDX == 3)
         printOnOrbitView(-9.5, 1.5, QStringLiteral("массив для DX3= ") + NumTextQ(Stat.kmax));
     if (s.energy) {

@@ -51,8 +51,6 @@ public:
 
     // Whether a model run is going (in this window or in one that was closed while its run unwinds).
     static bool runActive();
-    // Whether the going run was set up with a history of positions (the stored-history retardation).
-    static bool runHasHistory();
 
     // Settings.
     QGroupBox* Frame1;  // "использовать"

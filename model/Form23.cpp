@@ -2,6 +2,7 @@
 
 #include "core/main_state.h"
 #include "model/Form2.h"
+#include "model/run_setup.h"
 #include "model/run_state.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
@@ -134,8 +135,9 @@ void Form23::Formula_Click(int option)
 }
 
 // Stores the window's settings; refused, with nothing stored, for a gravity pressure without a finite
-// gravity speed, for coefficients that are not numbers, and for the stored-history retardation chosen
-// while a run goes that has no history of positions.
+// gravity speed, for coefficients that are not numbers, and for the stored-history retardation chosen while a
+// run goes that has no history of positions serving it (a paused run starts its history when it goes on,
+// model/run_state.h).
 void Form23::Command1_Click()
 {
     int formula = 0;
@@ -157,7 +159,7 @@ void Form23::Command1_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
         return;
     }
-    if (retardation == 3 && Form2::runActive() && !Form2::runHasHistory()) {
+    if (retardation == 3 && Form2::runActive() && !HistoryServes(Main)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
         return;
     }

@@ -74,6 +74,36 @@ double HistoryLength(double vgr, double dT0)
     return k < 2 ? 2 : k;
 }
 
+bool HistoryServes(const MainState& m)
+{
+    const auto& x = m.XDX3;
+    const bool shaped = x.cols() >= 2 && x.rows() > std::size_t(m.Nobj_max) && m.YDX3.rows() == x.rows() &&
+                        m.YDX3.cols() == x.cols() && m.ZDX3.rows() == x.rows() && m.ZDX3.cols() == x.cols();
+    return shaped && m.Tmod - m.Tshift <= m.dT0;
+}
+
+bool HistoryCanStart(const MainState& m)
+{
+    return m.Vgr > 0 && m.dT0 > 0 && FitsInt16(HistoryLength(m.Vgr, m.dT0));
+}
+
+void StartHistory()
+{
+    MainState& m = Main;
+    const int nMax = m.Nobj_max;
+    Stat.kmax = static_cast<int16_t>(HistoryLength(m.Vgr, m.dT0));
+    const std::size_t points = std::size_t(Stat.kmax) + 1;
+    for (DynMat<double>* h : {&m.XDX3, &m.YDX3, &m.ZDX3, &m.Xk, &m.Yk, &m.Zk})
+        h->redim(std::size_t(nMax) + 1, points);
+    for (int b = 0; b <= nMax; ++b)
+        for (std::size_t u = 0; u < points; ++u) {
+            m.XDX3(b, u) = m.X[b] - m.dT0 * m.VX[b] * double(u);
+            m.YDX3(b, u) = m.Y[b] - m.dT0 * m.VY[b] * double(u);
+            m.ZDX3(b, u) = m.Z[b] - m.dT0 * m.VZ[b] * double(u);
+        }
+    m.Tshift = m.Tmod;
+}
+
 RunRefusal CheckRunSettings(const RunSettings& s)
 {
     // The object first: nothing else is read for a wrong one.
@@ -186,6 +216,7 @@ bool StartRun(const RunSettings& s)
     Main.Den0 = Main.Den;
     Main.GodEnd = s.godEnd;
     Main.JDjpl = Main.JD;
+    Main.ModelDate.Start(Main.JDjpl);
 
     Main.Tperih = 0;
     Main.Tmod = 0;
@@ -329,19 +360,11 @@ void BuildRunState(const RunSettings& s)
     StartCarriedValues();
     InvalidateStepCaches();  // a new run keeps nothing of the step of another
 
-    // History of positions for the stored-history retardation: the straight line back along the velocity.
-    if (Main.kodDX == 3) {
-        Stat.kmax = static_cast<int16_t>(HistoryLength(Main.Vgr, Main.dT0));
-        const std::size_t points = std::size_t(Stat.kmax) + 1;
-        for (DynMat<double>* h : {&Main.XDX3, &Main.YDX3, &Main.ZDX3, &Main.Xk, &Main.Yk, &Main.Zk})
-            h->redim(std::size_t(nMax) + 1, points);
-        for (int b = 0; b <= nMax; ++b)
-            for (std::size_t u = 0; u < points; ++u) {
-                Main.XDX3(b, u) = Main.X[b] - Main.dT0 * Main.VX[b] * double(u);
-                Main.YDX3(b, u) = Main.Y[b] - Main.dT0 * Main.VY[b] * double(u);
-                Main.ZDX3(b, u) = Main.Z[b] - Main.dT0 * Main.VZ[b] * double(u);
-            }
-    }
+    // The history of positions for the stored-history retardation; a run without it keeps none of another.
+    if (Main.kodDX == 3)
+        StartHistory();
+    else
+        for (DynMat<double>* h : {&Main.XDX3, &Main.YDX3, &Main.ZDX3}) h->clear();
 
     // State vector, distances, speeds, energy, momentum and the barycentre of bodies 0..B.
     Main.E0sys = 0;

@@ -1,8 +1,10 @@
 #include "model/run_state.h"
 
 #include "core/de405.h"
+#include "core/messages.h"
 #include "core/run_flags.h"
 #include "core/stat_state.h"
+#include "model/run_setup.h"
 
 #include <memory>
 #include <vector>
@@ -111,7 +113,14 @@ bool ResumeRunState()
     Main = g_run->main;
     EachShared([](auto& run, const auto& shared) { run = shared; }, Main, g_others->main);
     EachRunStat([](const auto& mine, auto& shared) { shared = mine; }, g_run->stat, Stat);
-    if (RereadEphemeris()) return true;
+    // The stored-history retardation chosen while the run was paused starts its history here.
+    const bool historyLacking = Main.kodDX == 3 && !HistoryServes(Main);
+    if (historyLacking && !HistoryCanStart(Main))
+        CoreMsg("Задайте правильно данные", "Orvane7");
+    else if (RereadEphemeris()) {
+        if (historyLacking) StartHistory();
+        return true;
+    }
     KeepRunState();  // the run stays paused, the other windows' values come back
     return false;
 }

@@ -16,7 +16,9 @@
 //     elements and body switches of the startup window, the perturbation tables, the history length and
 //     the mass sum of the plan windows): the run goes on with its own values, and when its loop returns,
 //     a value that another window changed while the run was paused is put back.
-// The DE405 file of the "JPL2" simulator is opened again and read up to the run's record.
+// The DE405 file of the "JPL2" simulator is opened again and read up to the run's record. A run switched to
+// the stored-history retardation while paused gets its history of positions when it goes on (StartHistory,
+// model/run_setup.h), so that it computes what the interaction settings window shows.
 
 #include "core/main_state.h"
 
@@ -30,8 +32,10 @@ void DropRunState();
 // while the run was paused put back.
 void KeepRunState();
 
-// "Продолжить", "NC0 шагов": the run's copy put back. False when there is none, or when the DE405 file of
-// the "JPL2" simulator cannot be read again up to the run's record (the reader has shown its message).
+// "Продолжить", "NC0 шагов": the run's copy put back. False when there is none, when the DE405 file of
+// the "JPL2" simulator cannot be read again up to the run's record (the reader has shown its message), or
+// when the stored-history retardation was chosen and the run's gravity speed and step give no history
+// ("Задайте правильно данные").
 bool ResumeRunState();
 
 // A setting of the model's own windows: `set` writes it into Main and, while a run is paused, into its copy.

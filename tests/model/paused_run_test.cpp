@@ -235,6 +235,7 @@ private slots:
     void dx2RunRepeatsBitForBit_data();
     void dx2RunRepeatsBitForBit();
     void ownSettingsReachTheStoppedRun();
+    void storedHistoryChosenWhilePausedIsWhatRuns();
 
 private:
     void applyInteraction(const QStringList& options);
@@ -491,6 +492,35 @@ void PausedRunTest::ownSettingsReachTheStoppedRun()
     QCOMPARE(Main.Masht, 1234e8);
     const QString d = Differences(*straight_, Taken());
     QVERIFY2(!d.isEmpty(), "the run went on without the retardation applied meanwhile");
+}
+
+// The stored-history retardation chosen while a DX2 run is stopped is taken without a message, and the run
+// goes on with it: it starts its history of positions when it goes on and keeps it moving, and its results
+// are not those of the run going on with DX2.
+void PausedRunTest::storedHistoryChosenWhilePausedIsWhatRuns()
+{
+    const QStringList dx2{"Option10"}, dx3{"Option11"};
+    RunResult withDx2;
+    for (const QStringList& chosen : {dx2, dx3}) {
+        applyInteraction(dx2);
+        stopAt(20);
+        click("Command1");
+        QCOMPARE(Main.kodStop, int16_t(1));
+        QVERIFY(Main.God < 1803);
+        applyInteraction(chosen);  // no message
+        click("Command5");         // "Продолжить"
+        QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join("; ")));
+        QCOMPARE(Main.God, 1803);
+        if (chosen == dx2) {
+            withDx2 = Taken();
+            continue;
+        }
+        QCOMPARE(Main.kodDX, int16_t(3));
+        QVERIFY(Main.XDX3.cols() >= 3);
+        QVERIFY2(Main.Tmod - Main.Tshift <= Main.dT0, qPrintable(Full(Main.Tmod - Main.Tshift)));
+        const QString d = Differences(withDx2, Taken());
+        QVERIFY2(!d.isEmpty(), "the run chosen DX3 went on computing DX2");
+    }
 }
 
 QTEST_MAIN(PausedRunTest)
