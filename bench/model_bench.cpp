@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -513,10 +514,10 @@ int main(int argc, char** argv)
     const double e4[4] = {peri, peri + 180, node, node + 180};
     for (int i = 0; i < 4; ++i) windows.edges[i] = std::fmod(std::fmod(e4[i], 360) + 360, 360);
     const double jdStart = Main.JD;
-    long double stepped = 0;  // the exact time stepped, s
+    std::map<double, long> made;  // the steps made, by length: their exact sum is a few products
     RunLoopHooks hooks;
     hooks.measureStep = [&] {
-        stepped += Main.dT;  // the step just made (the measurement chooses the next)
+        ++made[Main.dT];  // the step just made (the measurement chooses the next)
         windows.Choose();
         ++windows.all;
         if (Main.dT < Main.dT0) ++windows.fine;
@@ -534,6 +535,8 @@ int main(int argc, char** argv)
                 "(target < 15 s)\n",
                 secs, wall, years / secs, secs / std::max(1L, windows.all) * 1e6);
     std::printf("the same number of reference steps: %.2f s on this machine\n", windows.all * ref * 1e-6);
+    long double stepped = 0;  // s, each product rounded once
+    for (const auto& [h, n] : made) stepped += static_cast<long double>(h) * n;
     std::printf("the run's date less its start date and the exact time stepped: %.3g s\n",
                 static_cast<double>((Main.JD - (jdStart + stepped / Main.sekD)) * Main.sekD));
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
