@@ -73,6 +73,13 @@ struct StatState {
     // ---------------------------------------------------------------------------------------------
     std::array<double, 11> X0f{};     // zero level of each factor 1..9, natural units (factor 1 in metres); 10 a reduction weight
     std::array<double, 10> dXf{};     // interval of variation of each factor 1..9, natural units
+    // The levels of a plan of the optimisation window, kept for the optimum of its data: the plan number and
+    // the zero levels and intervals of rows 1..7 its series was run with, or its levels file last saved or
+    // read with. None are kept at a start (LevelsKept false).
+    bool LevelsKept = false;
+    int16_t LevelsPlan = 0;
+    std::array<double, 8> LevelsX0{};
+    std::array<double, 8> LevelsDX{};
     Mat<double, 10, 92> Xexp{};       // (factor, run): natural value of each factor in each run (run 0 the zero levels)
     std::array<int16_t, 10> Nfak{};   // (i): factor row 1..9 that is plan factor i
     int16_t Nexp = 0;                 // number of the current run of the plan; shared loop counter of the plan routines

@@ -69,6 +69,35 @@ QString levelsPath(int p)
     return QStringLiteral("\\Plan%1\\OrvanePlan%1.dat").arg(p);
 }
 
+// The levels file of plan p read whole.
+enum class LevelsRead { Ok, CannotOpen, Bad };
+LevelsRead readLevels(int p, PlanLevels& l)
+{
+    QFile f(ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p)));
+    if (!f.open(QIODevice::ReadOnly))
+        return LevelsRead::CannotOpen;
+    const QByteArray bytes = f.readAll();
+    return ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l) ? LevelsRead::Ok
+                                                                                               : LevelsRead::Bad;
+}
+
+// The zero levels and intervals of rows 1..7 in the levels file of plan p; false when it cannot be read or
+// leaves a factor of the plan in the tables without an interval (a file written before any levels were known).
+bool fileLevels(int p, std::array<double, 8>& x0, std::array<double, 8>& dx)
+{
+    PlanLevels l;
+    if (readLevels(p, l) != LevelsRead::Ok)
+        return false;
+    for (int j = 1; j <= Stat.Nf; ++j)
+        if (l.factor[std::size_t(Stat.Nfak[std::size_t(j)])][1] == 0)
+            return false;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        x0[i] = l.factor[i][0];
+        dx[i] = l.factor[i][1];
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Form15::seriesActive()
@@ -371,15 +400,13 @@ void Form15::OptPlanLoad()
         msg7m(QStringLiteral("Задайте правильно данные"));
         return;
     }
-    QFile f(ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p)));
-    if (!f.open(QIODevice::ReadOnly)) {
+    PlanLevels l;
+    const LevelsRead read = readLevels(p, l);
+    if (read == LevelsRead::CannotOpen) {
         msg7m(QStringLiteral("Не могу найти файл ") + levelsPath(p));
         return;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
-    PlanLevels l;
-    if (!ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l)) {
+    if (read == LevelsRead::Bad) {
         msg7m(QStringLiteral("Ошибка при чтении данных из файла ") + levelsPath(p));
         return;
     }
@@ -393,6 +420,7 @@ void Form15::OptPlanLoad()
         Stat.Xopt[std::size_t(i)] = v[2];
         Stat.XoptN[std::size_t(i)] = v[3];
     }
+    KeepPlanLevels(p);
     for (int b = 1; b <= 10; ++b)
         for (int q = 1; q <= 6; ++q)
             Stat.kVesPl(std::size_t(b), std::size_t(q)) = l.weight[std::size_t(b)][std::size_t(q)];
@@ -446,6 +474,7 @@ void Form15::OptPlanSave()
         Stat.Xopt[std::size_t(i)] = v[2];
         Stat.XoptN[std::size_t(i)] = v[3];
     }
+    KeepPlanLevels(p);
     const QString path = ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p));
     std::array<std::string, 21> lines;
     lines[1] = PlanTitleLine(p);
@@ -461,14 +490,10 @@ void Form15::OptPlanSave()
         lines[std::size_t(b + 10)] = PlanWeightLine(w);
     }
     if (Stat.flagVesPl == 0) {
-        QFile old(path);
         PlanLevels l;
-        if (old.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = old.readAll();
-            if (ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l))
-                for (int k = 10; k <= 20; ++k)
-                    lines[std::size_t(k)] = l.lines[std::size_t(k)];
-        }
+        if (readLevels(p, l) == LevelsRead::Ok)
+            for (int k = 10; k <= 20; ++k)
+                lines[std::size_t(k)] = l.lines[std::size_t(k)];
     }
     const std::string bytes = PlanLevelsBytes(lines);
     QSaveFile out(path);
@@ -609,8 +634,34 @@ bool Form15::criterionModel()
                     QStringLiteral("Задайте весовые коэффициенты"));
     if (fault != CriterionFault::None)
         return fail(QStringLiteral("Ошибка чтения данных из файла\n") + last);
+    takePlanLevels(p);
     return true;
 }
+
+// The zero levels and intervals of plan p into X0f and dXf, so that the optimum of its criterion is
+// reckoned from the levels its runs were given, whatever ran before: those kept for plan p in this start
+// (its series, its levels file saved or read); else those of its levels file, when the file gives every
+// factor of the plan an interval; else the table's. A table box that is not a number leaves them as they are.
+void Form15::takePlanLevels(int p)
+{
+    std::array<double, 8> x0{}, dx{};
+    if (Stat.LevelsKept && Stat.LevelsPlan == p) {
+        x0 = Stat.LevelsX0;
+        dx = Stat.LevelsDX;
+    } else if (!fileLevels(p, x0, dx)) {
+        for (int i = 1; i <= 7; ++i) {
+            const auto r = std::size_t(i);
+            if (!ParseNumber(Text11[i]->text(), x0[r]) || !ParseNumber(Text12[i]->text(), dx[r]))
+                return;
+        }
+    }
+    for (std::size_t i = 1; i <= 7; ++i) {
+        Stat.X0f[i] = x0[i];
+        Stat.dXf[i] = dx[i];
+    }
+    KeepPlanLevels(p);
+}
+
 
 // The scale of the value axis, the criterion column beside the plan table and its points.
 void Form15::criterionShow()
@@ -692,6 +743,7 @@ void Form15::SeriesStart()
     Main.kodDX = 2;
     Main.kodPgr = (!Check3[5]->isChecked() && Stat.X0f[5] == 0) ? 0 : 5;
     Main.NumPlan = plan;
+    KeepPlanLevels(plan);
     Main.Y[88] = 0;
 
     g_seriesActive = true;
@@ -796,7 +848,8 @@ void Form15::OptRegression()
     }
 }
 
-// "6- Оптимизировать параметры": the stationary point of the regression.
+// "6- Оптимизировать параметры": the stationary point of the regression, coded and in natural units from
+// the zero levels and intervals of the plan whose criterion was computed (see takePlanLevels).
 void Form15::OptOptimum()
 {
     const auto fail = [] { msg7m(QStringLiteral("Ошибка при решение системы линейных уравнений")); };

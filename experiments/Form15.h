@@ -114,6 +114,8 @@ private:
     void NabDriftLoad();
     void OptCriterion();
     bool criterionModel();
+    // The zero levels and intervals of plan p into X0f and dXf, for the optimum of its criterion.
+    void takePlanLevels(int p);
     void criterionShow();
 
     void SeriesStart();

@@ -3,6 +3,7 @@
 #include "core/basic_math.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "experiments/opt_criterion.h"
 #include "experiments/plan_levels_file.h"
 #include "orbit_stats/drift_files.h"
 #include "orbit_stats/sample_file.h"
@@ -191,6 +192,7 @@ void Form19::WeightsLoad()
         Stat.Xopt[std::size_t(i)] = l.factor[std::size_t(i)][2];
         Stat.XoptN[std::size_t(i)] = l.factor[std::size_t(i)][3];
     }
+    KeepPlanLevels(p);
     for (int b = 1; b <= 10; ++b)
         for (int q = 1; q <= 6; ++q)
             Stat.kVesPl(std::size_t(b), std::size_t(q)) = l.weight[std::size_t(b)][std::size_t(q)];

@@ -150,3 +150,13 @@ CriterionFault CriterionModel(CriterionForm form, const std::array<bool, 11>& bo
     }
     return CriterionFault::None;
 }
+
+void KeepPlanLevels(int plan)
+{
+    Stat.LevelsKept = true;
+    Stat.LevelsPlan = int16_t(plan);
+    for (std::size_t i = 1; i <= 7; ++i) {
+        Stat.LevelsX0[i] = Stat.X0f[i];
+        Stat.LevelsDX[i] = Stat.dXf[i];
+    }
+}

@@ -32,3 +32,7 @@ CriterionFault CriterionTest(CriterionForm form);
 
 // Model mode: bodies[b] (1..10) and params[p] (1..6) say which are ticked. Nothing is changed on a fault.
 CriterionFault CriterionModel(CriterionForm form, const std::array<bool, 11>& bodies, const std::array<bool, 7>& params);
+
+// The zero levels and intervals X0f, dXf of rows 1..7 kept as those of plan `plan` (Stat.LevelsKept,
+// LevelsPlan, LevelsX0, LevelsDX): what its series was run with, or its levels file saved or read.
+void KeepPlanLevels(int plan);

@@ -5,6 +5,7 @@
 // The weight window: a weight save and a drift file viewed and saved.
 
 #include "app/workbench.h"
+#include "core/de405.h"
 #include "core/main_state.h"
 #include "core/plans.h"
 #include "core/regression.h"
@@ -169,8 +170,32 @@ private slots:
     void optimumKindAndDigitsOfHandWorkedCriteria();
     void listingsInTheirOwnBands();
     void criterionOfZeroWeightsRefused();
+    void optimumAcrossTwoStarts();
 
 private:
+    // The program quit and started again in the same folder, as a user does: every window closed, the shared
+    // state as a new start has it, this window opened again from the modelling window.
+    void startAgain()
+    {
+        forms.resetForTests();
+        JplClose();
+        Main = {};
+        Stat = {};
+        startWorkbench();
+        QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);  // "К моделированию"
+        f2_ = &forms.get<Form2>();
+        QVERIFY(openFrom(f2_, "Command10"));  // "К плану"
+    }
+    // A box of this window or of another emptied and typed into; a check box or option clicked.
+    void typeInto(QObject* form, const QString& name, const QString& text)
+    {
+        QLineEdit* b = control<QLineEdit>(form, name);
+        QVERIFY(b);
+        b->clear();
+        typeText(b, text);
+    }
+    void clickOn(const QString& name) { clickIndicator(control<QAbstractButton>(f_, name)); }
+
     // The orthogonal plan of factor rows a and b (9 runs on the grid of -1, 0 and 1), saved as plan 3 with
     // the levels typed into `boxes` and the mass ratios at levels every run can take.
     void twoRowPlan(int a, int b, std::initializer_list<std::pair<const char*, const char*>> boxes)
@@ -927,6 +952,127 @@ void Form15Test::criterionOfZeroWeightsRefused()
     f19.weight[1][1]->setText(QStringLiteral("7"));
     click("Command14");
     QCOMPARE(f19.weight[1][1]->text(), QStringLiteral("50"));
+}
+
+// The optimum of a plan depends on the plan and its data alone, not on what ran since the program started.
+// The README's first plan: rows 1 and 2 (the system velocity's X and Y, km/s), here at zero levels 0,5 and
+// -1 so that the zero levels show in the result, intervals 2; its nine runs as a series (the model's test
+// runs stand in for the model's), the drifts of Mercury's perihelion and node at the runs' coded levels
+// c1, c2 a fixture:
+//   M_P = 570 + 50 c1 + 10 c2 + 3 c1^2 - 2 c1 c2        M_U = -450 + 20 c1 - 60 c2 + 4 c2^2
+// observed 590 and -430, weights 100, criterion "dY^2": y = ((M_P - 590) / 590)^2 + ((M_U + 430) / 430)^2.
+// Worked out apart from the program (a short script: the normal equations of the full quadratic over the
+// nine runs in exact fractions, then the gradient set to 0), the fitted quadratic is
+//   b0 = 0,00330732  b1 = -0,00871004  b2 = 0,00896677  b12 = -0,00991191  b11 = 0,00903396  b22 = 0,01898612
+// and its stationary point, a minimum (4 b11 b22 - b12^2 > 0, b11 > 0), solves
+//   b1 + 2 b11 c1 + b12 c2 = 0,   b2 + b12 c1 + 2 b22 c2 = 0:
+//   c1 = 0,4114458, c2 = -0,1287404 coded; 0,5 + 2 c1 = 1,3228916 and -1 + 2 c2 = -1,2574809 km/s.
+// The start that ran the series shows it; so does a new start of the program, whichever way the user
+// comes back to the plan: with the weights typed again (the levels file keeps the plan's levels), with
+// "2-Загрузить параметры плана №", or with the plan's levels typed into the table when there is no levels
+// file of the plan's levels. In between, a test criterion (which sets the plan's rows to 0 and 1) changes
+// nothing of the plan's optimum.
+void Form15Test::optimumAcrossTwoStarts()
+{
+    const auto planLevels = [this] {
+        for (const auto& [name, value] : {std::pair{"Text11(1)", "0,5"}, {"Text12(1)", "2"}, {"Text11(2)", "-1"},
+                                          {"Text12(2)", "2"}})
+            typeInto(f_, name, value);
+    };
+    const auto twoRows = [this] {
+        clickOn("Check3(3)");
+        clickOn("Check3(4)");
+        click("Command5");  // "1-Создать план"
+        QCOMPARE(box("Text6")->text(), QStringLiteral("9"));
+    };
+    const auto weights = [this] {
+        click("Command6");  // "Весовые коэффициенты и данные моделирования *"
+        Form19& f19 = forms.get<Form19>();
+        QCOMPARE(control<QLineEdit>(&f19, "Text7")->text(), QStringLiteral("1"));
+        typeInto(&f19, "Text11(1)", "100");  // Mercury's "перигелий, вес"
+        typeInto(&f19, "Text12(1)", "100");  // "угол восхождения, вес"
+        click(&f19, "Command5");             // "Сохранить"
+    };
+    const auto optimum = [this](const char* when) {
+        click("Command10");  // "4-2- Рассчитать критерий оптимизации по данным"
+        click("Command1");   // "5- Найти коэффициенты уравнения регрессии"
+        click("Command7");   // "6- Оптимизировать параметры"
+        QVERIFY2(messages_->messages.empty(), qPrintable(QString(when) + ": " + messageTexts().join(" / ")));
+    };
+    // The optimum boxes of rows 1 and 2: coded, km/s, coded, km/s. The worked-out values, cut to six decimals
+    // as the boxes show them.
+    const auto shown = [this] {
+        return QStringList{box("Text14(1)")->text(), box("Text15(1)")->text(), box("Text14(2)")->text(),
+                           box("Text15(2)")->text()};
+    };
+    const QStringList expected{QStringLiteral("0,411445"), QStringLiteral("1,322891"), QStringLiteral("-0,12874"),
+                               QStringLiteral("-1,25748")};
+
+    // Start 1: the plan, its series, the drifts of its runs, the weights, the criterion and the optimum.
+    twoRows();
+    planLevels();
+    for (const auto& [name, value] : {std::pair{"Text11(4)", "1"}, {"Text11(6)", "1047,35"}, {"Text11(7)", "408523,7"}})
+        typeInto(f_, name, value);
+    clickOn("Option5");  // "теста": the model's test runs
+    click("Command8");   // "4-1-..." experiments 1 to 9
+    QCOMPARE(sounds_, QStringList{ProgramPath("Arhiv/Zvuk_end1.wav")});
+    QCOMPARE(box("Text5")->text(), QStringLiteral("10"));
+    clickOn("Option6");  // "модели"
+    const auto drift = [](int e) {
+        const double c1 = Stat.Xplan(1, std::size_t(e)), c2 = Stat.Xplan(2, std::size_t(e));
+        return std::array<double, 7>{0, 570 + 50 * c1 + 10 * c2 + 3 * c1 * c1 - 2 * c1 * c2,
+                                     -450 + 20 * c1 - 60 * c2 + 4 * c2 * c2, 1, 1, 1, 1};
+    };
+    writeRasFile(1, 1, 9, drift);
+    writeNabFile([](int b, int k) { return b == 1 && k == 1 ? 590.0 : b == 1 && k == 2 ? -430.0 : 1.0; });
+    weights();
+    click("Command4");  // "3-Загрузить наблюдаемые ..."
+    clickOn("Check2(2)");  // "Узлу восхождения"
+    clickOn("Option20");   // "dY^2"
+    optimum("start 1");
+    QCOMPARE(shown(), expected);
+    QVERIFY(control<QLabel>(f_, "LabelOpt")->text().contains(QStringLiteral("минимум критерия")));
+
+    // A test criterion between: its own optimum, coded and natural alike (-1/3 for the polynomial with every
+    // coefficient 1); then the plan's criterion again (the test wrote its response into the plan number).
+    clickOn("Option5");
+    optimum("test");
+    QCOMPARE(box("Text14(1)")->text(), QStringLiteral("-0,333333"));
+    QCOMPARE(box("Text15(1)")->text(), QStringLiteral("-0,333333"));
+    clickOn("Option6");
+    typeInto(f_, "Text4", "1");
+    optimum("start 1 after the test");
+    QCOMPARE(shown(), expected);
+    click("Command9");  // "7- задать X0(i) = X(i)opt"
+    QCOMPARE(box("Text11(1)")->text(), expected[1]);
+    QCOMPARE(box("Text11(2)")->text(), expected[3]);
+
+    // Start 2, three ways back to the plan.
+    const struct {
+        const char* name;
+        std::function<void()> levels;
+    } starts[] = {
+        {"weights typed again", weights},
+        {"levels file loaded", [this] { click("Command14"); }},  // "2-Загрузить параметры плана №" (plan 1)
+        {"levels typed, no levels file", [&, this] {
+             QVERIFY(QFile::remove(ProgramPath("Plan1/OrvanePlan1.dat")));
+             planLevels();
+             weights();  // a new levels file, of the levels this start has stored: none
+         }},
+    };
+    for (const auto& s : starts) {
+        startAgain();
+        twoRows();
+        s.levels();
+        click("Command4");
+        clickOn("Check2(2)");
+        clickOn("Option20");
+        optimum(s.name);
+        QVERIFY2(shown() == expected, qPrintable(QString(s.name) + ": " + shown().join(" ")));
+        click("Command9");
+        QCOMPARE(box("Text11(1)")->text(), expected[1]);
+        QCOMPARE(box("Text11(2)")->text(), expected[3]);
+    }
 }
 
 QTEST_MAIN(Form15Test)
