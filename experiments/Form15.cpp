@@ -662,7 +662,6 @@ void Form15::takePlanLevels(int p)
     KeepPlanLevels(p);
 }
 
-
 // The scale of the value axis, the criterion column beside the plan table and its points.
 void Form15::criterionShow()
 {
