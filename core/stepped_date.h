@@ -12,6 +12,9 @@
 //   JD = JD0 + t / u     (u the loop's units per day: sekD = 86400 for seconds, 1 for days),
 // so that after any number of steps the date is within about one unit in its last place of the exact one.
 // A loop that checks whether the next step would take it past a bound uses After, the same formula.
+//
+// A loop whose clock is kept in the unit of its steps (a model time in seconds from 0, a time in days)
+// steps that clock as its date with u = 1.
 
 #include <cmath>
 
