@@ -12,6 +12,12 @@
 //   JD = JD0 + t / u     (u the loop's units per day: sekD = 86400 for seconds, 1 for days),
 // so that after any number of steps the date is within about one unit in its last place of the exact one.
 // A loop that checks whether the next step would take it past a bound uses After, the same formula.
+//
+// A loop whose clock is kept in the unit of its steps (a model time in seconds from 0, a time in days)
+// steps that clock as its date with u = 1. A loop that carries a calendar date (year, month and the day
+// of the month with its fraction) steps the day as its date, with u = 1, and when the day has been rolled
+// over into later months takes the whole days of those months off the count with Roll:
+//   day = day0 + t - Σ D_m   (D_m the lengths of the months rolled over, whole days, taken off exactly).
 
 #include <cmath>
 
@@ -50,6 +56,14 @@ struct SteppedDate {
     {
         if (!(now == last)) Start(now);
         t.Add(h);
+        last = jd0 + t.Value() / unitsPerDay;
+        return last;
+    }
+    // The date moved back by `units` (a whole number of the loop's units: the days of the months a calendar
+    // day has been rolled over), exactly; the count goes on from the date so given.
+    double Roll(double units, double unitsPerDay)
+    {
+        t.Add(-units);
         last = jd0 + t.Value() / unitsPerDay;
         return last;
     }

@@ -118,6 +118,7 @@ SkyEnd SkyLoop::Start(const SkyStart& start)
     clock.year0 = clock.year = god;
     clock.month0 = clock.month = mes;
     clock.day0 = clock.day = den;
+    clock.dayCount.Start(den);
     clock.jd = jd;
     m.JD = m.JDut = m.JDjpl = jd;
     double et1 = 0, et2 = 0;
@@ -569,10 +570,11 @@ bool SkyLoop::Step()
     }
     clock.dT = dT;
     m.ErrDate = 0;
-    NormDate(clock.day + clock.napr * dT, clock.month, clock.year);
+    const double next = clock.dayCount.Step(clock.day, clock.napr * dT, 1);
+    NormDate(next, clock.month, clock.year);
     if (m.ErrDate == 1) return Fail();
     const int32_t god = m.God, mes = m.Mes;
-    const double den = m.Den;
+    const double den = m.Den = clock.dayCount.Roll(std::trunc(next) - m.Nday, 1);
     const double jd = DateToJD(den, mes, god);
     if (m.ErrDate == 1 || !std::isfinite(jd)) return false;  // the date routine has shown its message
     clock.year = god;

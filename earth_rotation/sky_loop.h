@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "core/stepped_date.h"
 #include "earth_rotation/sky_chain.h"
 
 // Settings that the loop reads anew at every step (the window's controls).
@@ -127,6 +128,8 @@ struct SkyClock {
     int32_t year = 0, month = 0;  // date of the next step (calendar of the mode: Gregorian from midnight in
     double day = 0;               // theory mode, the table calendar in table mode), day with its fraction
     double jd = 0;                // its Julian date (UT)
+    SteppedDate dayCount;         // the day: the day of the start plus the exact sum of the steps, less the
+                                  // months rolled over
     int32_t year0 = 0, month0 = 0;  // the normalised start date of the last "Начать"
     double day0 = 0;
     int16_t napr = 1;             // +1 forward, -1 backward

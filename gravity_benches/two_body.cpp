@@ -252,6 +252,7 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
     Vmin = 2 * Vpl;
     Vmax = Vpl / 2;
     Tmod = 0;
+    clock.Start(Tmod);
     Tperih = 0;
     Tnach = 0;
     Tzap0 = 0;
@@ -423,7 +424,7 @@ TwoBodyStatus TwoBodyRun::Step()
 
     ++Nstep;
     ++stepsDone;
-    Tmod += dTmade;
+    Tmod = clock.Step(Tmod, dTmade, 1);
     return TwoBodyStatus::Ok;
 }
 

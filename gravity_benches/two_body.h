@@ -16,6 +16,7 @@
 // points are kept in buffers sized at the start, and the window paints them at the output point.
 
 #include "core/pair_orbit.h"
+#include "core/stepped_date.h"
 
 #include <array>
 #include <cstdint>
@@ -165,6 +166,7 @@ public:
 
     // Run state.
     double Tmod = 0, dT0 = 0, dT = 0;
+    SteppedDate clock;                       // Tmod as the exact sum of the steps made
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     double Xb = 0, Yb = 0, Zb = 0;           // barycentre
     double Rdist = 0, R12 = 0;

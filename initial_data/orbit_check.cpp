@@ -52,6 +52,7 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
     c.E0sys = PairEnergy(y, c.mb, c.mc, c.gamma, c.Rdist);
     c.Vmin = 2 * c.Vpl, c.Vmax = c.Vpl / 2;
     c.Tmod = 0, c.Tperih = 0;
+    c.clock.Start(c.Tmod);
 
     c.NC0 = s.NC0;
     c.StepDiv = s.StepDiv;
@@ -97,7 +98,7 @@ bool OrbitCheck::Step()
     }
 
     ++Nstep;
-    Tmod += dT;
+    Tmod = clock.Step(Tmod, dT, 1);
     return true;
 }
 

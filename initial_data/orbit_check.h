@@ -12,6 +12,7 @@
 // Units: metres, m/s, seconds and kilograms; longitudes and latitudes in degrees unless named otherwise.
 
 #include "core/pair_orbit.h"
+#include "core/stepped_date.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +57,7 @@ public:
     double dT0 = 0, dT = 0;
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     double Tmod = 0, Trk = 0, Tperih = 0;  // Trk: the time the last step reached
+    SteppedDate clock;                     // Tmod as the exact sum of the steps added to it
 
     // Centre of mass of the pair at the start or at the last output (drawn there).
     std::array<double, 3> centre{};

@@ -79,7 +79,8 @@ void ReductionRun::Reset(bool statistics) {
     Nplus = 0;
     Stat.EY = Stat.EwX = Stat.EdL = Stat.EwX2 = Stat.EdLabs = Stat.EdB = Stat.EwX3 = Stat.EdBabs = Stat.EwX4 = 0;
     Main.ErrDate = 0;
-    Main.JD = Main.JDepoh - set.dT;
+    epoch_.Start(Main.JDepoh);
+    Main.JD = epoch_.Step(Main.JDepoh, -set.dT, 1);
     Main.JDint = static_cast<int32_t>(std::trunc(Main.JD));
     Main.JDfrac = Main.JD - Main.JDint;
     histThisRun = statistics;
@@ -106,7 +107,7 @@ void ReductionRun::ReduceObsRun(ReductionHost& host) {
 }
 
 bool ReductionRun::TableEpoch(ReductionHost& host) {
-    Main.JD = Main.JDint + Main.JDfrac + set.dT;
+    Main.JD = epoch_.Step(Main.JDint + Main.JDfrac, set.dT, 1);
     if (!FitsInt32(std::trunc(Main.JD))) return false;
     Main.JDint = static_cast<int32_t>(std::trunc(Main.JD));
     Main.JDfrac = Main.JD - Main.JDint;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/stepped_date.h"
 #include "observations/apparent_place.h"
 #include "observations/report_files.h"
 
@@ -129,6 +130,8 @@ private:
 
     ReductionHost* host_ = nullptr;
     RunOptions opt_;
+    // The epoch of a table run, JDint + JDfrac, as the start date plus the exact sum of the steps.
+    SteppedDate epoch_;
     bool running_ = false;
 };
 

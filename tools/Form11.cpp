@@ -359,6 +359,9 @@ bool Form11::Command1_Click()
         BadData();
         return false;
     }
+    // A day box that still shows the day the stepping wrote holds that day, carried in full.
+    if (Text23->text() == Full(day_.last))
+        den = day_.last;
     Main.God = god;
     Main.Mes = mes;
     Main.Den = den;
@@ -615,7 +618,7 @@ bool Form11::OneStep()
         return false;
     if (!Iterate())
         return false;
-    Main.Den1 = Main.Den + dT_;
+    Main.Den1 = day_.Step(Main.Den, dT_, 1);
     Main.Mes1 = Main.Mes;
     Main.God1 = Main.God;
     Main.ErrDate = 0;
@@ -624,6 +627,7 @@ bool Form11::OneStep()
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7.0"));
         return false;
     }
+    Main.Den = day_.Roll(std::trunc(Main.Den1) - Main.Nday, 1);
     Text43->setText(QString::number(Main.God));
     Text33->setText(QString::number(Main.Mes));
     Text23->setText(Full(Main.Den));

@@ -6,6 +6,7 @@
 // The reduced speed of light, the date step, the sweep's start date, the system velocity and the
 // iteration count are the window's own; they never touch the model's Vgr, dT, JD0 or VXsys..VZsys.
 
+#include "core/stepped_date.h"
 #include "platform/forms.h"
 #include "tools/aberration.h"
 
@@ -119,6 +120,9 @@ private:
     double jd0_ = 2451545;  // start of the stepping: the sweep's origin
     int32_t god0_ = 2000, mes0_ = 1;
     double den0_ = 1.5;
+    // The day of the date boxes as the stepping carries it: the day it started from plus the exact sum of
+    // its steps, less the months rolled over. The box shows it to 15 significant digits.
+    SteppedDate day_;
     bool started_ = false;  // "С шагом" has run
     bool running_ = false;
     bool closing_ = false;

@@ -153,6 +153,7 @@ void Form14::Command1_Click()
     step_ = step;
     model_.W = W / 365.25;
     t_ = 0;
+    clock_.Start(t_);
     started_ = true;
     Main.kodStop = 0;
     CompareRun();
@@ -235,11 +236,11 @@ void Form14::CompareRun()
         if (plotR)
             Picture3->PSet(t_ / MT_, DifR_ / MdR_, RGB(0, 0, 255));
 
-        if (!std::isfinite(t_ + step_)) {
+        if (!std::isfinite(clock_.After(t_, step_, 1))) {
             MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
             return;
         }
-        t_ += step_;
+        t_ = clock_.Step(t_, step_, 1);
         Text17->setText(NumTextQ(t_));
         if (!readRunScales()) {
             MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);

@@ -3,6 +3,7 @@
 // distances seen from the focus, their differences, the geometry and the plots of the differences.
 // The window keeps every quantity of its run in its own members; only the stop flag kodStop is shared.
 
+#include "core/stepped_date.h"
 #include "platform/forms.h"
 #include "tools/ellipse_compare.h"
 
@@ -73,6 +74,7 @@ private:
     EllipseCompare model_;
     bool started_ = false;     // a run was started, so it can be continued or stepped
     double t_ = 0;             // time of the next pass, days
+    SteppedDate clock_;        // t_ as the exact sum of the steps taken since t = 0
     double step_ = 0;          // time step, days
     double Mx_ = 0, MT_ = 0, MdAlfa_ = 0, MdR_ = 0;  // picture and plot scales
     double DifAlfa_ = 0;       // lambda1 - lambda2, rad

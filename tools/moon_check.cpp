@@ -54,6 +54,7 @@ bool MoonCheck::Setup(const MoonCheckStart& s, const MoonCheckSettings& k)
     KDsysY = KD0sysY;
 
     Tmod = 0;
+    clock.Start(Tmod);
     Tperih = 0;
     NC0 = k.NC0;
     dT0 = k.dT0;
@@ -98,7 +99,7 @@ MoonCheck::Pass MoonCheck::Step()
 
     // Model time and the output interval.
     ++Nstep;
-    Tmod += dT;
+    Tmod = clock.Step(Tmod, dT, 1);
     if (Nstep < NC0)
         return Pass::Step;
     Nstep = 0;

@@ -13,6 +13,7 @@
 // VZ; 10-12 the Moon's VX, VY, VZ (m/s). Index 0 is unused.
 
 #include "core/pair_orbit.h"
+#include "core/stepped_date.h"
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,7 @@ public:
     // --- run state ---
     PairState Yint{};
     double Tmod = 0, Tperih = 0, dT = 0, dT0 = 0;
+    SteppedDate clock;  // Tmod as the exact sum of the steps added to it
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
     int32_t Nobor = 0;
     int Nref = 0;  // 0 the Earth, 14 the centre of mass

@@ -2,7 +2,8 @@
 // total eclipse of 29 March 2006 and the sidereal time against ERFA (the Moon from the DE405 reader); the
 // DE405 read-on across a record and a file boundary; the loop's failures (settings that are not numbers, a
 // date outside the record in memory, a start outside the files) and its order (one step, the first step's
-// rising test, the finer step near an equinox, the report hooks); the inverse chain and the grid rows.
+// rising test, the finer step near an equinox, the report hooks); the date after a long run forward and
+// backward; the inverse chain and the grid rows.
 
 #include <gtest/gtest.h>
 #include <erfa.h>
@@ -703,6 +704,38 @@ TEST_F(SkyLoopTest, FinerStepAndReportNearAnEquinox)
         EXPECT_EQ(timeYer, c.near ? 1 : 0);
         EXPECT_NEAR(loop.clock.dT, c.near ? 0.00005 : 0.0005, 1e-15);
         EXPECT_NEAR(loop.clock.jd - c.ut, loop.clock.dT, 1e-8);
+    }
+}
+
+// After a long run the date is the start date plus the exact sum of the steps, forward (the day rolled
+// over into the months) and backward (the day running far below 1), with a "Продолжить" halfway: 10000
+// steps of 3.1 days, within a unit in the last place of the Julian date. Added up step by step the
+// backward run came out 5e-4 s off.
+TEST_F(SkyLoopTest, DateAfterALongRunIsTheStartPlusTheExactSumOfTheSteps)
+{
+    MassDox0();
+    for (const int16_t napr : {int16_t(1), int16_t(-1)}) {
+        SCOPED_TRACE(napr > 0 ? "forward" : "backward");
+        SetUp();
+        MassDox0();
+        loop.settings.stepText = "3,1";
+        Main.kodKal = 0;
+        Main.Hday = 0;
+        const double start = DateToJD(15.3, 6, 2000);
+        SkyStart s;
+        s.year = 2000;
+        s.month = 6;
+        s.day = 15.3;
+        s.napr = napr;
+        maxSteps = 5000;
+        EXPECT_EQ(loop.Start(s), SkyEnd::NoWindow);
+        maxSteps = 10000;
+        EXPECT_EQ(loop.Continue(napr), SkyEnd::NoWindow);
+        ASSERT_EQ(loop.clock.steps, 10000);
+        const long double exact = start + napr * 10000 * static_cast<long double>(3.1);
+        EXPECT_LT(std::fabs(loop.clock.jd - exact) * 86400, 4.1e-5L) << static_cast<double>((loop.clock.jd - exact) * 86400);
+        EXPECT_EQ(loop.clock.jd, DateToJD(loop.clock.day, loop.clock.month, loop.clock.year));
+        EXPECT_TRUE(msgs.texts.empty());
     }
 }
 

@@ -1,6 +1,7 @@
 // The two-body bench without windows: the equations of motion against hand-worked forces and the
-// closed-form retarded positions, the Moon-Earth run against Kepler's laws, the energy balance of the
-// analytic tangential force, and the clock delays of a binary-pulsar set-up against the timing formulas.
+// closed-form retarded positions, the Moon-Earth run against Kepler's laws, the model time after a long
+// run, the energy balance of the analytic tangential force, and the clock delays of a binary-pulsar set-up
+// against the timing formulas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -332,6 +333,48 @@ TEST(TwoBodyRun, NewtonianMoonGivesBackItsElementsAtEveryPeriastron)
         EXPECT_NEAR(r.Period, P1, 2.0);
         // The first periastron comes half a period after the start at the apastron.
         EXPECT_NEAR(r.Tperih, 3 * P1, 2.0);
+    }
+}
+
+// The run's model time after a long run is the exact sum of the steps made: each is the base step or the
+// divided one, so the time is n0 dT0 + n1 (dT0 / StepDiv), worked out here from the two counts in long
+// double. Added up step by step in doubles it came out 4e-3 s and 1e-4 s off.
+TEST(TwoBodyRun, ModelTimeIsTheExactSumOfTheSteps)
+{
+    struct Case {
+        double dT0;
+        int16_t StepDiv;
+        double years;
+    };
+    for (const Case& k : {Case{3600.1, 10, 30}, Case{600.1, 10, 3}}) {
+        SCOPED_TRACE(testing::Message() << k.dT0 << " s / " << k.StepDiv << ", " << k.years << " years");
+        StartUp();
+        TwoBodySetupResult setup;
+        ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+        TwoBodyStart s = MoonStart();
+        s.dT0 = k.dT0;
+        s.StepDiv = k.StepDiv;
+        s.NC0 = 1;
+        TwoBodyRun r;
+        r.Start(s, false, true);
+        ASSERT_TRUE(r.DivisorsOk());
+        const double fine = k.dT0 / k.StepDiv;
+        long n0 = 0, n1 = 0;
+        while (r.Tmod < k.years * 365.25 * 86400) {
+            const double made = r.dT;
+            ASSERT_EQ(r.RunToOutput(), TwoBodyStatus::Ok);
+            r.points.clear();
+            r.prints.clear();
+            if (made == k.dT0) {
+                ++n0;
+            } else {
+                ASSERT_EQ(made, fine);
+                ++n1;
+            }
+        }
+        ASSERT_GT(n1, 1000);
+        const long double exact = n0 * static_cast<long double>(k.dT0) + n1 * static_cast<long double>(fine);
+        EXPECT_LT(std::fabs(r.Tmod - exact), 1e-6L) << static_cast<double>(r.Tmod - exact);
     }
 }
 

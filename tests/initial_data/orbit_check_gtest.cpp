@@ -1,6 +1,6 @@
 // The orbit check without a window: the default Mercury check against the two-body orbit of its initial
-// state, the force along every direction, the failures that keep the last whole step, and the model's run
-// state left alone.
+// state, the clock after a long check, the force along every direction, the failures that keep the last
+// whole step, and the model's run state left alone.
 
 #include "core/main_state.h"
 #include "core/startup.h"
@@ -209,6 +209,42 @@ TEST(OrbitCheckMercury, ForceDirectionsAndFailures)
     EXPECT_GT(zero.Tmod, 0);
     EXPECT_TRUE(std::isfinite(zero.Yint[4]));
     EXPECT_TRUE(std::isfinite(zero.dT));
+}
+
+// The check's clock after a long run is the exact sum of the steps it added: each is the base step or the
+// divided one, so the time is n0 dT0 + n1 (dT0 / StepDiv), worked out here from the two counts in long
+// double. Added up step by step in doubles it came out 4e-4 s and 7e-5 s off.
+TEST(OrbitCheckMercury, ClockIsTheExactSumOfTheSteps)
+{
+    struct Case {
+        double dT0;
+        int16_t StepDiv;
+        double years;
+    };
+    for (const Case& k : {Case{3600.1, 100, 10}, Case{3600, 7, 20}}) {
+        SCOPED_TRACE(testing::Message() << k.dT0 << " s / " << k.StepDiv << ", " << k.years << " years");
+        LoadDefaults();
+        OrbitCheckSettings s;
+        s.dT0 = k.dT0;
+        s.StepDiv = k.StepDiv;
+        s.NC0 = 1;
+        OrbitCheck c;
+        ASSERT_TRUE(c.Start(s));
+        const double fine = k.dT0 / k.StepDiv;
+        long n0 = 0, n1 = 0;
+        while (c.Tmod < k.years * 365.25 * 86400) {
+            ASSERT_TRUE(c.Run());
+            if (c.dT == k.dT0) {
+                ++n0;
+            } else {
+                ASSERT_EQ(c.dT, fine);
+                ++n1;
+            }
+        }
+        ASSERT_GT(n1, 1000);
+        const long double exact = n0 * static_cast<long double>(k.dT0) + n1 * static_cast<long double>(fine);
+        EXPECT_LT(std::fabs(c.Tmod - exact), 1e-6L) << static_cast<double>(c.Tmod - exact);
+    }
 }
 
 // The check writes nothing into the shared state: a stopped model run keeps its state vector, clock,

@@ -1,9 +1,10 @@
-// The epoch loop of a reduction run over stand-in data sources: epochs, deviations, counts, sums, the
-// criterion and its weight, rejection, the histogram, the report files byte for byte, stepping and
-// continuing a run, and the shared state that a run gives back.
+// The epoch loop of a reduction run over stand-in data sources: epochs (also over a long run), deviations,
+// counts, sums, the criterion and its weight, rejection, the histogram, the report files byte for byte,
+// stepping and continuing a run, and the shared state that a run gives back.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -430,6 +431,60 @@ TEST(ReductionRun, ContinueAfterOneStepExtendsTheSameRun) {
     EXPECT_EQ(straight, stepped);
     EXPECT_EQ(e1, e2);
     EXPECT_EQ(straight[0], 11);  // 1.5 January 2000 every 40 days: ten in 2000, the eleventh in 2001
+}
+
+// The epochs of a long table run are the start date plus the exact sum of the steps, within half a unit
+// in the last place of a Julian date (2e-5 s): ten years of 1.28 days, and a run of 0.37 days stopped,
+// given a step of 1.1 days and continued. Added up epoch by epoch both ran 0.05 s off.
+TEST(ReductionRun, TableEpochsAreTheStartPlusTheExactSumOfTheSteps) {
+    struct Case {
+        const char* name;
+        double dT;       // the step of the run
+        std::size_t k;   // after the epoch of this number the run stops and goes on with the step dT2 ...
+        double dT2;      // ... (k = 0: never)
+    };
+    const Case cases[] = {{"1.28 days", 1.28, 0, 0}, {"0.37 days, stopped, then 1.1 days", 0.37, 4000, 1.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Init();
+        struct Stepping : Host {
+            std::size_t k = 0;
+            double dT2 = 0;
+            void EvalTable() override {
+                Host::EvalTable();
+                if (epochs.size() == k) {
+                    settings.dT = dT2;
+                    Main.kodStop = 1;
+                }
+            }
+        } host;
+        host.options = TableOptions();
+        host.options.chain.animate = false;
+        host.settings.dT = c.dT;
+        host.k = c.k;
+        host.dT2 = c.dT2;
+        ReductionRun run;
+        const double start = 2451545.0 - 3652.5;  // 1.5 January 1990
+        StartTable(run, host, start, 1999, false);
+        Main.kodStop = 0;
+        run.ReduceObsRun(host);
+        if (c.k > 0) {
+            ASSERT_EQ(host.epochs.size(), c.k);
+            Main.kodStop = 0;
+            run.ReduceObsRun(host);
+        }
+        ASSERT_GT(host.epochs.size(), 2800u);
+        EXPECT_LT(host.epochs.back(), 2451545.0 + 2);  // the first epoch of 2000
+        double worst = 0;
+        for (std::size_t i = 0; i < host.epochs.size(); ++i) {
+            const long double t = c.k == 0 || i < c.k ? i * static_cast<long double>(c.dT)
+                                                      : (c.k - 1) * static_cast<long double>(c.dT) +
+                                                            (i - c.k + 1) * static_cast<long double>(c.dT2);
+            worst = std::max(worst, static_cast<double>(std::fabs(host.epochs[i] - (start + t)) * 86400));
+        }
+        EXPECT_LT(worst, 2.1e-5);
+        EXPECT_TRUE(host.messages.empty());
+    }
 }
 
 // A run gives the masses, elements, dates and body slots back as it found them (a paused model run or the

@@ -1,9 +1,11 @@
 // The aberration window as a user opens it from the startup window: the receiver's aberration of the
 // Sun against ERFA's eraAb (for the window's own Earth and for eraEpv00's), a year of steps, the
 // aberration in a moving Solar system for the Sun, a planet and a star at rest, the Moon selected by
-// another window, the model's state kept apart, and the failures that stop an operation with its message.
+// another window, the model's state kept apart, the date after many steps, and the failures that stop an
+// operation with its message.
 
 #include "app/workbench.h"
+#include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/stat_state.h"
@@ -113,6 +115,7 @@ private slots:
     void theMoonSelectedElsewhere();
     void failures_data();
     void failures();
+    void steppedDateIsTheExactSum();
 };
 
 void Form11Test::defaults()
@@ -392,6 +395,32 @@ void Form11Test::failures()
         QVERIFY2(!t.contains("nan", Qt::CaseInsensitive) && !t.contains("inf", Qt::CaseInsensitive),
                  qPrintable(b->objectName()));
     }
+}
+
+// 300 steps of an hour back from a day far below 1 (the box holds the day to 15 digits, here to 1e-10 of
+// a day): "Найти параметры" then takes the date that the start date plus 300 steps gives exactly, to a
+// unit in the last place of the Julian date. Carried in the box alone it came out 9e-4 s off.
+void Form11Test::steppedDateIsTheExactSum()
+{
+    object(0);
+    setText("Text43", "2000");
+    setText("Text33", "1");
+    setText("Text23", "-36524,75");
+    setText("Text9", "-0,0416666666666667");
+    int steps = 0;
+    connect(control("Text23"), &QLineEdit::textChanged, f_, [&] {
+        if (++steps == 300)
+            click("Command6");
+    });
+    click("Command5");
+    QCOMPARE(steps, 300);
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    Main.kodKal = 0;
+    Main.Hday = 0;
+    const long double exact = DateToJD(-36524.75, 1, 2000) + 300 * static_cast<long double>(-0.0416666666666667);
+    const long double off = (Main.JD - exact) * 86400;
+    QVERIFY2(std::fabs(off) < 4.1e-5L, qPrintable(QString::number(static_cast<double>(off))));
 }
 
 QTEST_MAIN(Form11Test)

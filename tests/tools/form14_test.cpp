@@ -1,6 +1,6 @@
 // The ellipse comparison as a user drives it: each model against its exact geometry over a revolution, the
 // closed forms of the default settings, the run controls (one step, continue, stop, close, restart), the
-// refused settings, and the model's shared initial data left as they were.
+// time after many passes, the refused settings, and the model's shared initial data left as they were.
 
 #include "app/workbench.h"
 #include "core/main_state.h"
@@ -74,6 +74,7 @@ private slots:
     void refusedSettings();
     void zeroPlotScaleEndsTheRun();
     void sharedInitialDataUnchanged();
+    void timeIsTheExactSumOfTheSteps();
 };
 
 void Form14Test::exactGeometryOverARevolution_data()
@@ -308,6 +309,19 @@ void Form14Test::sharedInitialDataUnchanged()
                                  &MainState::Rsol, &MainState::Rdist, &MainState::Rrel, &MainState::EqCentr,
                                  &MainState::dLam})
         QCOMPARE(Main.*v, before.*v);
+}
+
+// After 500 passes of 1000.1 days the time is 500 x 1000.1 days worked out exactly, to its last place
+// (5e-6 s); added up pass by pass it came out 4e-4 s off.
+void Form14Test::timeIsTheExactSumOfTheSteps()
+{
+    startAtZero("1000,1");
+    for (int pass = 0; pass < 500; ++pass)
+        f_->Command6->click();
+    const long double exact = 500 * static_cast<long double>(1000.1);
+    const long double off = (f_->time() - exact) * 86400;
+    QVERIFY2(std::fabs(off) < 1e-5L, qPrintable(QString::number(static_cast<double>(off))));
+    QVERIFY(messages_->messages.empty());
 }
 
 QTEST_MAIN(Form14Test)

@@ -1,6 +1,6 @@
 // The Earth–Moon check integration without its window: the measured orbit of a two-body Kepler
-// ellipse against its elements at every perigee passage, the conserved quantities, and the failures
-// that must end a run instead of giving numbers that are not.
+// ellipse against its elements at every perigee passage, the conserved quantities, the model time after a
+// long run, and the failures that must end a run instead of giving numbers that are not.
 
 #include "core/kepler.h"
 #include "core/main_state.h"
@@ -155,6 +155,40 @@ TEST(MoonCheck, WindowsAndNodesAcrossZeroDegrees)
     ASSERT_FALSE(r.nodes.empty());
     for (double node : r.nodes) {
         EXPECT_LT(std::fabs(node), 0.01);
+    }
+}
+
+// The model time after a long run is the exact sum of the steps added to it: each is the base step or the
+// divided one, so the time is n0 dT0 + n1 (dT0 / StepDiv), worked out here from the two counts in long
+// double. Added up step by step in doubles it came out 4e-3 s and 6e-6 s off.
+TEST(MoonCheck, ModelTimeIsTheExactSumOfTheSteps)
+{
+    struct Case {
+        double dT0;
+        int16_t StepDiv;
+        double years;
+    };
+    for (const Case& k : {Case{3600.1, 10, 30}, Case{360, 7, 3}}) {
+        SCOPED_TRACE(testing::Message() << k.dT0 << " s / " << k.StepDiv << ", " << k.years << " years");
+        MoonCheckSettings s;
+        s.dT0 = k.dT0;
+        s.StepDiv = k.StepDiv;
+        MoonCheck c;
+        ASSERT_TRUE(c.Setup(GeocentricStart(), s));
+        const double fine = k.dT0 / k.StepDiv;
+        long n0 = 0, n1 = 0;
+        while (c.Tmod < k.years * 365.25 * 86400) {
+            ASSERT_NE(c.Step(), MoonCheck::Pass::Error);
+            if (c.dT == k.dT0) {
+                ++n0;
+            } else {
+                ASSERT_EQ(c.dT, fine);
+                ++n1;
+            }
+        }
+        ASSERT_GT(n1, 1000);
+        const long double exact = n0 * static_cast<long double>(k.dT0) + n1 * static_cast<long double>(fine);
+        EXPECT_LT(std::fabs(c.Tmod - exact), 1e-6L) << static_cast<double>(c.Tmod - exact);
     }
 }
 
