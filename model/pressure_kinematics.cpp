@@ -67,6 +67,29 @@ void PressureKinematics()
     Main.dTprev = Main.dT;
 }
 
+void StartKinematics()
+{
+    MainState& m = Main;
+    double x[kB], y[kB], z[kB], vx[kB], vy[kB], vz[kB];
+    for (int b = 0; b < kB; ++b) {
+        x[b] = m.X[b], y[b] = m.Y[b], z[b] = m.Z[b];
+        vx[b] = m.VX[b], vy[b] = m.VY[b], vz[b] = m.VZ[b];
+    }
+    m.dTprev = m.dT;  // steps of one length: every pass forms its rates
+    for (int n = 2; n >= 0; --n) {
+        const double t = n * m.dT, t2 = t * t / 2;
+        for (int b = 0; b < kB; ++b) {
+            m.X[b] = n == 0 ? x[b] : (x[b] - t * vx[b]) + t2 * m.AX[b];
+            m.Y[b] = n == 0 ? y[b] : (y[b] - t * vy[b]) + t2 * m.AY[b];
+            m.Z[b] = n == 0 ? z[b] : (z[b] - t * vz[b]) + t2 * m.AZ[b];
+            m.VX[b] = n == 0 ? vx[b] : vx[b] - t * m.AX[b];
+            m.VY[b] = n == 0 ? vy[b] : vy[b] - t * m.AY[b];
+            m.VZ[b] = n == 0 ? vz[b] : vz[b] - t * m.AZ[b];
+        }
+        PressureKinematics();
+    }
+}
+
 void PressureKinematicsInRun()
 {
     AllRows(true);

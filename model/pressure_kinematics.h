@@ -25,8 +25,23 @@
 // At the end dTprev := dT. A pair that does not interact (PairOn = 0) is passed over.
 //
 // A gravity speed of 0 (possible only with the finite speed off) gives travel times of 0.
+//
+// At the start of a run the kept speeds and rates are those of the motion through the initial state, not
+// 0: the kinematics above are worked out, from cleared tables, at the states two steps and one step before
+// the start along the initial motion and at the start itself,
+//   x(t0 - n h) = x - n h v + (n h)^2 A / 2,   v(t0 - n h) = v - n h A        (m, m/s; n = 2, 1, 0)
+// with h = dT (and dTprev := dT) and A = AX, AY, AZ the accelerations kept at the start (a uniformly accelerated
+// motion through the initial state). After the last of the three dViPred, dVkPred are the speeds of the
+// initial state, dViDtPred, dVkDtPred their rates over the step before, d2ViDt, d2VkDt the change of those
+// rates, and dRdt, d2Rdt2 what the first stage of the first step reads; the speeds of n = 2 enter only as
+// the first difference that n = 1 forms. A kept speed of 0 would make the first step's d2R/dt2 at its
+// stages 2..4 (vk - vi) 2 / h, about 5 m/s^2 for Mercury and the Sun where the motion has about 0.04.
 
 void PressureKinematics();
+
+// The kinematics at the start of a run (above), once the run's positions, velocities and kept
+// accelerations are in X .. VZ and AX .. AZ and the law tables are cleared; X .. VZ are left as they were.
+void StartKinematics();
 
 // The same work as the run loop's hook. Over equal steps of Liénard–Wiechert with flagDRdt = 1 it keeps
 // at every step only what the next step reads (the geometry below, the trace velocities VXsled, the trace

@@ -1,6 +1,7 @@
 // Gravity-pressure laws: the laws that reduce to Newton's with zero coefficients give the Newtonian run
 // with the same retardation; every law on a fixed pair against values worked out apart from this program;
-// Liénard–Wiechert with a resting source; the per-step rates, their kept values and predictions.
+// Liénard–Wiechert with a resting source; the per-step rates, their kept values and predictions; two
+// years of a law from the run's start against an integrator written apart from this program.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
 #include "model/run_loop.h"
+#include "model/run_setup.h"
 #include "model/run_switches.h"
 #include "tests/model/fixed_pair.h"
+#include "tests/model/initial_state.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
 
@@ -450,6 +453,65 @@ TEST(PressureKinematics, FirstStageOfAStepAtTheStateOrChangedAfterIt)
             EXPECT_NEAR(a.y[b], Main.Fint[44 + b], 1e-12 * scale) << "body " << b;
             EXPECT_NEAR(a.z[b], Main.Fint[55 + b], 1e-12 * scale) << "body " << b;
         }
+    }
+}
+
+// Mercury's displacement by a law over two years from the start of a run, as "Начать" sets it up: the
+// initial data of 1.5 January 1801 (tests/model/initial_state.h), the finite gravity speed Vgr = Vsv with
+// DX1, steps of 3600 s, the Sun as the centre, the measurement off (17532 equal steps); the run with the
+// law against the same run without it. The law's first step starts from the speeds and rates of the
+// motion through the initial state; kept speeds of 0 gave its first stages a d2R/dt2 of (vk - vi) 2 / h
+// (about 5 m/s^2 for Mercury and the Sun instead of 0.04), a kick that doubled these figures (23.209 km
+// and 146.066 km). The figures below are those of the integrator law_start_reference.py beside this
+// file, written from the model's formulas apart from this program:
+//     /usr/bin/python3 -I tests/model/law_start_reference.py --law weber    (11.774540 km)
+//     /usr/bin/python3 -I tests/model/law_start_reference.py --law gerber   (77.254003 km)
+// (with --start zero it gives the figures of kept speeds of 0, 23.208614 and 146.066149 km; with
+// --start instant, the kept speeds of the initial state and rates of 0, 11.775241 and 77.258135 km).
+// The two programs round differently: summing the pulls in another order moves its figures by 2 to 6 cm.
+std::array<double, 3> MercuryAfterTwoYears(int law, double k1, double k2)
+{
+    FreshInitialState();
+    Main.kodDX = 1;
+    Main.kodPgr = static_cast<int16_t>(law);
+    Main.kPgr1 = k1;
+    Main.kPgr2 = k2;
+    Main.flagDRdt = 1;
+    Main.flagD2R = 0;
+    RunSettings rs;
+    rs.finiteSpeed = true;
+    rs.vgrFactor = 1;
+    rs.measure = false;
+    EXPECT_FALSE(CheckRunSettings(rs).refused);
+    EXPECT_TRUE(StartRun(rs));
+    BuildRunState(rs);
+    RunSw = RunSwitches{};
+    RunSw.measure = false;
+    RunSw.endAtYear = false;
+    Main.NC0 = 17532;  // two years of 365.25 days
+    RunLoopHooks hooks;
+    hooks.pressureKinematics = PressureKinematicsInRun;
+    hooks.outputInterval = [] { return false; };  // one output interval ends the run
+    EXPECT_EQ(RunLoop(hooks), RunEnd::NoWindow);
+    EXPECT_EQ(Main.Tmod, 17532 * 3600.0);
+    return {Main.X[1] - Main.X[0], Main.Y[1] - Main.Y[0], Main.Z[1] - Main.Z[0]};
+}
+
+TEST(GravityPressure, TwoYearsOfALawFromTheStartAgainstAnIndependentIntegrator)
+{
+    struct Case {
+        const char* name;
+        int law;
+        double k1, k2;
+        double km;  // Mercury's displacement by the law
+    };
+    const Case cases[] = {{"Weber", 2, 1, 1, 11.774540}, {"Gerber", 3, 3, 6, 77.254003}};
+    const auto none = MercuryAfterTwoYears(0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto with = MercuryAfterTwoYears(c.law, c.k1, c.k2);
+        const double d = Norm({with[0] - none[0], with[1] - none[1], with[2] - none[2]});
+        EXPECT_NEAR(d, c.km * 1000, 0.3);
     }
 }
 
