@@ -18,10 +18,13 @@ void startWorkbench()
     std::setlocale(LC_NUMERIC, "C");
     // The core reports its failures in message boxes.
     installCoreMessages();
-    // A new workspace is laid out before anything reads it.
-    const QString failure = LayOutWorkspace(ProgramFolder(), SharedFolder());
-    if (!failure.isEmpty())
-        MsgBox(failure, QStringLiteral("Orvane7"));
+    // The workspace is prepared (a new one laid out) and checked before anything reads it; what is wrong with
+    // it is said once, in one message.
+    const QString wrong = PrepareWorkspace(ProgramFolder(), SharedFolder());
+    if (!wrong.isEmpty()) {
+        qWarning("Orvane: %s", qPrintable(wrong));
+        MsgBox(wrong, QStringLiteral("Orvane7"));
+    }
     // The DE405 files live in the program's folder JPL.
     SetJplFolder(std::filesystem::path(QFile::encodeName(ProgramPath(QStringLiteral("JPL"))).toStdString()));
     // The startup window: its load sets up the shared state and the default initial data.

@@ -23,7 +23,7 @@ QString BenchWorkspace()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString failure = LayOutWorkspace(dir.path(), QStringLiteral(ORVANE_BUILD_SHARED_DIR));
+        const QString failure = PrepareWorkspace(dir.path(), QStringLiteral(ORVANE_BUILD_SHARED_DIR));
         if (!failure.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(failure));
         return dir.path();

@@ -2,19 +2,113 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The DE405 files that scripts/setup-jpl.sh writes (its list `files`).
+const char* const kDe405Files[] = {"header.405",   "ascp1960.405", "ascp1980.405",
+                                   "ascp2000.405", "ascp2020.405", "ascp2040.405"};
+
+// The lock file of a layout folder, held while the layout goes on.
+const QString kLayoutLock = QStringLiteral(".layout.lock");
+// A lock whose start cannot be asked (a lock written on another machine of a shared home folder) counts as
+// left by an interrupted layout after kLayoutLockStale; a layout takes seconds. A start waits at most
+// kLayoutWait for a layout that another start has under way.
+constexpr std::chrono::minutes kLayoutLockStale{10};
+constexpr std::chrono::minutes kLayoutWait{1};
+
+const QString kOther = QStringLiteral("укажите в переменной ORVANE_HOME другую папку");
+const QString kNewOrEmpty = QStringLiteral(": новую или пустую папку программа заполнит при запуске.");
+
 fs::path fsPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
+
+// A path as a shell word: quoted when it holds anything but plain path characters.
+QString shellWord(const QString& path)
+{
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_./+,:=@%~-]+")));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+// What this user may do in a folder, as the system answers (the owner's rights, a read-only file system,
+// root's rights over any folder).
+bool mayRead(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), R_OK | X_OK) == 0; }
+bool mayWrite(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
+
+// The hidden layout folders of workspace `name` in `folder`: .<name>-XXXXXX.
+QStringList layoutFolders(const QString& folder, const QString& name)
+{
+    QStringList found;
+    const QString prefix = u'.' + name + u'-';
+    for (const QString& entry : QDir(folder).entryList({prefix + QStringLiteral("??????")},
+                                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        bool plain = true;
+        for (const QChar c : QStringView(entry).mid(prefix.size()))
+            plain = plain && c.isLetterOrNumber() && c.unicode() < 128;
+        if (plain)
+            found << folder + u'/' + entry;
+    }
+    return found;
+}
+
+// Removes the layout folders inside the workspace that an interrupted layout left: one with the lock file
+// once no start holds it (waiting a while when one does), one without it when it is empty (a layout
+// interrupted before it took its lock).
+void removeLeftoversInside(const QString& workspace, const QString& name)
+{
+    for (const QString& path : layoutFolders(workspace, name)) {
+        const QString lockPath = path + u'/' + kLayoutLock;
+        if (!QFileInfo(lockPath).exists()) {
+            QDir().rmdir(path);
+            continue;
+        }
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(kLayoutLockStale);
+        if (!lock.tryLock(kLayoutWait))
+            continue;  // still under way, or ended and its folder gone with it
+        lock.unlock();
+        QDir(path).removeRecursively();
+    }
+}
+
+// Removes the layout folders beside the workspace that an interrupted layout of an earlier version left (it
+// made the tree there and renamed it into place): a folder open to its owner alone, as such a layout made
+// it, that holds nothing but folders and files of the template's top level `source`.
+void removeLeftoversBeside(const QString& workspace, const QString& name, const QString& source)
+{
+    const QStringList top = QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (top.isEmpty())
+        return;
+    for (const QString& path : layoutFolders(QFileInfo(workspace).absolutePath(), name)) {
+        std::error_code ec;
+        if (fs::symlink_status(fsPath(path), ec).permissions() != fs::perms::owner_all || ec)
+            continue;
+        bool layout = true;
+        for (const QString& entry : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            layout = layout && top.contains(entry);
+        if (layout)
+            QDir(path).removeRecursively();
+    }
+}
 
 // The template copied into `to` (an existing empty folder): every folder, every file writable by its owner.
 bool copyTemplate(const fs::path& from, const fs::path& to)
@@ -46,38 +140,159 @@ bool setUpDe405(const QString& shared, const QString& jpl)
     return script.waitForFinished(-1) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
+enum class Layout { Done, NoDe405, Failed };
+
+// Lays out the empty folder `workspace` from the template `source` in a layout folder inside it.
+Layout layOut(const QString& workspace, const QString& shared, const QString& source)
+{
+    qInfo("Orvane: laying out the new workspace %s from %s", qPrintable(workspace), qPrintable(shared));
+    QTemporaryDir staging(workspace + QStringLiteral("/.") + QFileInfo(workspace).fileName() + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid())
+        return Layout::Failed;
+    QLockFile lock(staging.path() + u'/' + kLayoutLock);
+    lock.setStaleLockTime(kLayoutLockStale);
+    if (!lock.tryLock(0) || !copyTemplate(fsPath(source), fsPath(staging.path())))
+        return Layout::Failed;
+    const bool de405 = setUpDe405(shared, staging.path() + QStringLiteral("/JPL"));
+    std::error_code ec;
+    for (const QString& entry : QDir(staging.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry == kLayoutLock)
+            continue;
+        fs::rename(fsPath(staging.path() + u'/' + entry), fsPath(workspace + u'/' + entry), ec);
+        if (ec)
+            return Layout::Failed;
+    }
+    return de405 ? Layout::Done : Layout::NoDe405;
+}
+
+// The folders of the template below `source`, relative, each after the folder that holds it.
+QStringList templateFolders(const QString& source)
+{
+    QStringList folders;
+    QDirIterator it(source, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << QDir(source).relativeFilePath(it.next());
+    folders.sort();
+    return folders;
+}
+
+// A folder below the workspace as the program names it in its messages: \Tab\Plan2.
+QString programName(const QString& relative)
+{
+    QString name = u'\\' + relative;
+    name.replace(u'/', u'\\');
+    return name;
+}
+
+QString& sharedOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
 
 QString SharedFolder()
 {
+    if (!sharedOverride().isEmpty())
+        return sharedOverride();
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" ORVANE_SHARED_FROM_PROGRAM));
 }
 
-QString LayOutWorkspace(const QString& folder, const QString& shared)
+void setSharedFolder(const QString& folder) { sharedOverride() = folder; }
+
+QString PrepareWorkspace(const QString& folder, const QString& shared)
 {
     const QString workspace = QDir::cleanPath(QDir(folder).absolutePath());
-    const fs::path target = fsPath(workspace);
-    std::error_code ec;
-    if (fs::exists(target, ec) && !(fs::is_directory(target, ec) && fs::is_empty(target, ec)))
-        return {};
-    const QString cannot = QStringLiteral("Не могу создать рабочую папку\n") + workspace;
-    const fs::path source = fsPath(shared + QStringLiteral("/data"));
-    if (!fs::is_directory(source, ec))
+    const QString name = QFileInfo(workspace).fileName();
+    const QString source = shared + QStringLiteral("/data");
+    const QFileInfo info(workspace);
+    const bool haveTemplate = QFileInfo(source).isDir();
+
+    if (haveTemplate)
+        removeLeftoversBeside(workspace, name, source);
+    if (info.isDir() && mayRead(workspace))
+        removeLeftoversInside(workspace, name);
+
+    if ((info.exists() && !info.isDir()) || (!info.exists() && info.isSymLink()))
+        return QStringLiteral("На месте рабочей папки программы\n") + workspace +
+               QStringLiteral("\nнаходится файл.\nУберите его или ") + kOther + kNewOrEmpty;
+    const QString cannot = QStringLiteral("Не могу создать рабочую папку\n") + workspace +
+                           QStringLiteral("\nПроверьте путь к ней и права на запись или ") + kOther + u'.';
+    const bool made = !info.exists();
+    if (made && (!haveTemplate || !QDir().mkpath(workspace)))
         return cannot;
-    qInfo("Orvane: laying out the new workspace %s from %s", qPrintable(workspace), qPrintable(shared));
-    fs::create_directories(target.parent_path(), ec);
-    QTemporaryDir staging(QFileInfo(workspace).absolutePath() + QStringLiteral("/.") + QFileInfo(workspace).fileName() +
-                          QStringLiteral("-XXXXXX"));
-    if (!staging.isValid() || !copyTemplate(source, fsPath(staging.path())))
-        return cannot;
-    const bool de405 = setUpDe405(shared, staging.path() + QStringLiteral("/JPL"));
-    // The staging folder was made for this user alone; the workspace takes the usual permissions.
-    fs::permissions(fsPath(staging.path()), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                fs::perms::others_read | fs::perms::others_exec, ec);
-    fs::rename(fsPath(staging.path()), target, ec);
-    if (ec)
-        return cannot;
-    if (!de405)
-        return QStringLiteral("Не удалось записать файлы DE405 в папку\n") + workspace + QStringLiteral("/JPL");
-    return {};
+    if (!mayRead(workspace))
+        return QStringLiteral("Рабочая папка программы\n") + workspace +
+               QStringLiteral("\nзакрыта для чтения.\nРазрешите чтение и запись в неё или ") + kOther + u'.';
+    const QString notWritable = QStringLiteral("В рабочую папку программы\n") + workspace +
+                                QStringLiteral("\nнельзя записывать.\nРазрешите запись в неё или ") + kOther + u'.';
+    bool de405Failed = false;
+    if (QDir(workspace).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!mayWrite(workspace))
+            return notWritable;
+        if (!haveTemplate)
+            return cannot;
+        const Layout laid = layOut(workspace, shared, source);
+        if (laid == Layout::Failed) {
+            if (made)
+                QDir().rmdir(workspace);  // a failed start leaves no folder of its own
+            return cannot;
+        }
+        de405Failed = laid == Layout::NoDe405;
+    }
+
+    QStringList wrong;
+    if (haveTemplate) {
+        const QStringList folders = templateFolders(source);
+        QStringList missing;
+        bool anyTop = false;
+        for (const QString& f : folders) {
+            const bool top = !f.contains(u'/');
+            const bool there = QFileInfo(workspace + u'/' + f).isDir();
+            anyTop = anyTop || (top && there);
+            // JPL goes with the DE405 files below; a folder below a missing one goes with it.
+            if (!there && f != QStringLiteral("JPL") && (missing.isEmpty() || !f.startsWith(missing.last() + u'/')))
+                missing << f;
+        }
+        if (!anyTop && !folders.isEmpty())
+            return QStringLiteral("Папка\n") + workspace +
+                   QStringLiteral("\nне рабочая папка программы: в ней нет ни одной из папок программы (\\Dat, \\Plan0, "
+                                  "\\JPL и других).\nУкажите в переменной ORVANE_HOME другую папку") + kNewOrEmpty;
+        if (!mayWrite(workspace))
+            wrong << notWritable;
+        if (!missing.isEmpty()) {
+            QStringList names;
+            for (const QString& f : missing)
+                names << programName(f);
+            const bool one = names.size() == 1;
+            wrong << QStringLiteral("В рабочей папке программы\n") + workspace +
+                         (one ? QStringLiteral("\nнет папки ") : QStringLiteral("\nнет папок ")) + names.join(QStringLiteral(", ")) +
+                         (one ? QStringLiteral(".\nСкопируйте её из папки\n") : QStringLiteral(".\nСкопируйте их из папки\n")) +
+                         source;
+        }
+    } else if (!mayWrite(workspace)) {
+        wrong << notWritable;
+    }
+
+    const QString jpl = workspace + QStringLiteral("/JPL");
+    const QString setUp = QStringLiteral("bash ") + shellWord(shared + QStringLiteral("/scripts/setup-jpl.sh")) + u' ' + shellWord(jpl);
+    QStringList absent;
+    for (const char* f : kDe405Files) {
+        const QFileInfo file(jpl + u'/' + QLatin1String(f));
+        if (!file.isFile() || file.size() <= 0)
+            absent << QLatin1String(f);
+    }
+    if (de405Failed)
+        wrong << QStringLiteral("Не удалось записать файлы DE405 в папку\n") + jpl + QStringLiteral("\nЗапишите их командой\n") + setUp;
+    else if (!QFileInfo(jpl).isDir())
+        wrong << QStringLiteral("В рабочей папке программы\n") + workspace +
+                     QStringLiteral("\nнет папки \\JPL с файлами DE405.\nЗапишите их командой\n") + setUp;
+    else if (absent.size() == 1)
+        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nнет файла DE405 ") + absent.front() +
+                     QStringLiteral(".\nЗапишите его командой\n") + setUp;
+    else if (!absent.isEmpty())
+        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nнет файлов DE405: ") + absent.join(QStringLiteral(", ")) +
+                     QStringLiteral(".\nЗапишите их командой\n") + setUp;
+    return wrong.join(QStringLiteral("\n\n"));
 }

@@ -1,20 +1,36 @@
 #pragma once
-// The first start of a workspace (platform/paths.h decides which folder that is). The program's shared
-// files lie at a fixed place relative to its executable, in the build as in an installed copy:
+// The workspace at every start (platform/paths.h decides which folder that is). The program's shared files
+// lie at a fixed place relative to its executable, in the build as in an installed copy:
 //   <program folder>/ORVANE_SHARED_FROM_PROGRAM     (set by the build: ../share/orvane)
 //     data/                  the workspace's template: the folder tree and the files the program ships
 //     scripts/setup-jpl.sh   writes the DE405 files into a JPL folder (from Debian's casacore-data-jpl-de405)
-// A workspace that does not exist yet, or is an empty folder, is laid out from the template with the DE405
-// files added; the tree is made in a hidden folder beside it and renamed into place at the end, so an
-// interrupted first start leaves no half workspace. A workspace that holds anything is used as it is:
-// nothing is added, replaced or removed.
+//
+// A start first removes what an interrupted layout left (below), then:
+// - a workspace that does not exist yet, or is an empty folder, is laid out from the template with the
+//   DE405 files added. The tree is made in a hidden folder inside the workspace, .<name>-XXXXXX, marked by
+//   a lock file while the layout goes on, and its entries are moved up when it is complete: the folder
+//   itself (its permissions, a link to it, a mount point) stays the one the user made, and an interrupted
+//   layout leaves an empty workspace with that hidden folder, which the next start removes before it lays
+//   the workspace out again. A layout folder whose lock belongs to a start that still runs is waited for
+//   (a minute at most), never removed. Earlier versions of the workbench made the tree beside the
+//   workspace and renamed it into place: a hidden folder .<name>-XXXXXX there, open to its owner alone
+//   and holding nothing but entries of the template's top level, is what such a layout left when it was
+//   killed; it is removed as well.
+// - a workspace that holds anything is used as it is: nothing in it is added, replaced or removed.
+// Then the workspace is checked against the template: that it is a folder this user can read and write
+// (as the system answers for this user, so root's rights count), that it holds the template's folders
+// (none at all: a folder of other files), and that its JPL folder has the DE405 files that the set-up
+// writes. Nothing is written for the check: a workspace that is fine is not touched.
 
 #include <QString>
 
-// The shared files of this program (the folder above data/ and scripts/).
+// The shared files of this program (the folder above data/ and scripts/): the folder that setSharedFolder
+// set (tests give a small template and set-up), else the one beside the program as above.
 QString SharedFolder();
+// Overrides SharedFolder(); an empty text returns to the program's own.
+void setSharedFolder(const QString& folder);
 
-// Lays out `workspace` from `shared` as above. Returns an empty text when the workspace is ready (laid out
-// now or already there), else the message for the user: the workspace could not be made (it then does not
-// exist), or it was made without the DE405 files.
-QString LayOutWorkspace(const QString& workspace, const QString& shared);
+// Prepares `workspace` for a start from `shared` as above. Returns an empty text when the workspace is fine
+// (laid out now or already there), else one message for the user that says everything found wrong, each
+// with the workspace's path and the remedy.
+QString PrepareWorkspace(const QString& workspace, const QString& shared);

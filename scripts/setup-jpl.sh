@@ -4,6 +4,7 @@
 # ../tools/de405_to_ascii.py (beside scripts/ in the repository and in share/orvane of an install). The
 # program runs it for the JPL folder of a new workspace; the tests read the build's app/JPL filled by it.
 # Files already in DIR (a user's own JPL files among them) are left as they are; only missing ones are added.
+# Every start of the program looks for the files of the list `files` (platform/workspace.cpp, kDe405Files).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1

@@ -262,6 +262,7 @@ private slots:
         QDir().mkpath(ProgramPath(QStringLiteral("JPL")));
         for (const char* f : kFiles) {
             const QString name = QString::fromLatin1(f);
+            QFile::remove(ProgramPath(QStringLiteral("JPL/") + name));  // the build's, when it has them
             QVERIFY(QFile::link(jpl + u'/' + name, ProgramPath(QStringLiteral("JPL/") + name)));
         }
         startWorkbench();

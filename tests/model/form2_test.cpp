@@ -44,8 +44,9 @@ QStringList runFiles()
         QDirIterator it(ProgramPath(dir), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            // Files shipped in the program's folder are no run files.
-            if (!QFile::exists(QStringLiteral(ORVANE_SOURCE_DATA_DIR "/") + QDir(ProgramFolder()).relativeFilePath(f)))
+            // Files shipped in the program's folder and the DE405 files linked into it are no run files.
+            if (!QFile::exists(QStringLiteral(ORVANE_SOURCE_DATA_DIR "/") + QDir(ProgramFolder()).relativeFilePath(f)) &&
+                !QFileInfo(f).isSymLink())
                 files << f;
         }
     }

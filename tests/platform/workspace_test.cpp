@@ -1,17 +1,36 @@
-// The workspace: which folder the program works in (a test's folder, ORVANE_HOME, ~/Orvane), and its first
-// start: laid out from the template with the DE405 set-up when it is new or empty, left exactly as it is
-// when it holds anything, never half made.
+// The workspace: which folder the program works in (a test's folder, ORVANE_HOME, ~/Orvane); its first
+// start: laid out from the template with the DE405 set-up when it is new or empty, in the folder the user
+// made (never in place of it), never half made; and every start as a user starts the program: one message
+// naming the path and the remedy when the workspace is not fine, nothing touched when it is, and what an
+// interrupted layout left removed.
 
+#include "app/workbench.h"
+#include "core/de405.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/workspace.h"
+#include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDe405[] = {"header.405", "ascp1960.405", "ascp1980.405", "ascp2000.405", "ascp2020.405", "ascp2040.405"};
 
 QByteArray readAll(const QString& path)
 {
@@ -30,12 +49,33 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 QStringList tree(const QString& root)
 {
     QStringList l;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         l << QDir(root).relativeFilePath(it.next());
     l.sort();
     return l;
 }
+
+// The identity of a folder (its inode) and its permission bits: what a replaced folder would change.
+QString identity(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("<none>");
+    return QStringLiteral("%1 %2").arg(st.st_ino).arg(st.st_mode & 07777, 0, 8);
+}
+
+// When the folder was last changed, to the nanosecond.
+QString changed(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("<none>");
+    return QStringLiteral("%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec, 9, 10, QChar(u'0'));
+}
+
+bool mayWrite(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
 // The shared files of a program: a small template with a read-only file and an empty folder, and a DE405
 // set-up that writes its folder's header, or fails.
@@ -51,28 +91,115 @@ QString makeShared(const QString& dir, bool setUpFails)
     return dir;
 }
 
+// The program's own template (its shipped tree, as the build installs it) with a set-up that writes the six
+// DE405 files of the real one, a line each.
+bool makeProgramShared(const QString& dir)
+{
+    const fs::path source(ORVANE_SOURCE_DATA_DIR), to = fs::path(QFile::encodeName(dir).toStdString()) / "data";
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path rel = fs::relative(it->path(), source, ec);
+        if (rel == "CMakeLists.txt" || rel.filename() == ".keep")
+            continue;
+        if (it->is_directory())
+            fs::create_directories(to / rel, ec);
+        else
+            fs::copy_file(it->path(), to / rel, ec);
+    }
+    QByteArray script = "mkdir -p \"$1\" || exit 1\n";
+    for (const char* f : kDe405)
+        script += QByteArray("echo DE405 > \"$1/") + f + "\"\n";
+    return !ec && writeAll(dir + "/scripts/setup-jpl.sh", script);
+}
+
+// A workspace that is fine: the template's tree with the DE405 files.
+bool makeFineWorkspace(const QString& ws, const QString& shared)
+{
+    std::error_code ec;
+    fs::copy(QFile::encodeName(shared + "/data").toStdString(), QFile::encodeName(ws).toStdString(),
+             fs::copy_options::recursive, ec);
+    bool ok = !ec;
+    for (const char* f : kDe405)
+        ok = ok && writeAll(ws + "/JPL/" + f, "DE405\n");
+    return ok;
+}
+
+// The tree of a laid-out workspace: the template's with the DE405 files.
+QStringList laidOutTree(const QString& shared)
+{
+    QStringList l = tree(shared + "/data");
+    for (const char* f : kDe405)
+        l << QStringLiteral("JPL/") + f;
+    l.sort();
+    return l;
+}
+
+// The lock file of a layout that was killed: written as a layout writes it, then given the number of a
+// process that has ended.
+bool writeKilledLock(const QString& path)
+{
+    QLockFile lock(path);
+    if (!lock.tryLock(0))
+        return false;
+    const QByteArray content = readAll(path);
+    lock.unlock();
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    if (!ended.waitForStarted())
+        return false;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    const qsizetype line = content.indexOf('\n');
+    return line > 0 && writeAll(path, QByteArray::number(pid) + content.mid(line));
+}
+
 }  // namespace
 
 class WorkspaceTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir root_;
+    QByteArray orvaneHome_;
+
+    // The program started as a user starts it, with ORVANE_HOME naming `ws`: the texts of its messages.
+    QStringList start(const QString& ws);
 
 private slots:
+    void initTestCase() { orvaneHome_ = qgetenv("ORVANE_HOME"); }
     void init() { QVERIFY(root_.isValid()); }
     void cleanup()
     {
         setProgramFolder(QString());
+        setSharedFolder(QString());
+        qputenv("ORVANE_HOME", orvaneHome_);
+        // Folders made read-only by a case are opened again so that they can be removed.
+        QDirIterator it(root_.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(QDir(root_.path()).removeRecursively() && QDir().mkpath(root_.path()));
     }
     void folderChosen();
     void laidOut_data();
     void laidOut();
+    void checkedAtStart_data();
+    void checkedAtStart();
 };
+
+QStringList WorkspaceTest::start(const QString& ws)
+{
+    qputenv("ORVANE_HOME", QFile::encodeName(ws));
+    MsgRecorder messages;
+    Main = {};
+    Stat = {};
+    startWorkbench();
+    forms.resetForTests();
+    JplClose();
+    return messages.texts();
+}
 
 void WorkspaceTest::folderChosen()
 {
-    const QByteArray home = qgetenv("HOME"), chosen = qgetenv("ORVANE_HOME");
+    const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(root_.path() + "/home"));
     qunsetenv("ORVANE_HOME");
     QCOMPARE(ProgramFolder(), root_.path() + "/home/Orvane");
@@ -84,19 +211,16 @@ void WorkspaceTest::folderChosen()
     setProgramFolder(QString());
     QCOMPARE(ProgramFolder(), root_.path() + "/ws");
     qputenv("HOME", home);
-    if (chosen.isNull())
-        qunsetenv("ORVANE_HOME");
-    else
-        qputenv("ORVANE_HOME", chosen);
 }
 
 void WorkspaceTest::laidOut_data()
 {
-    QTest::addColumn<QString>("before");  // "none", "empty" or "used"
+    QTest::addColumn<QString>("before");  // "none", "empty", "link" (to an empty folder) or "used"
     QTest::addColumn<bool>("setUpFails");
     QTest::addColumn<bool>("hasTemplate");
     QTest::newRow("new folder") << "none" << false << true;
     QTest::newRow("empty folder") << "empty" << false << true;
+    QTest::newRow("link to an empty folder") << "link" << false << true;
     QTest::newRow("a user's folder") << "used" << false << true;
     QTest::newRow("no DE405") << "none" << true << true;
     QTest::newRow("no template") << "none" << false << false;
@@ -109,22 +233,33 @@ void WorkspaceTest::laidOut()
     QFETCH(bool, hasTemplate);
     const QString shared = hasTemplate ? makeShared(root_.path() + "/share", setUpFails) : root_.path() + "/nothing";
     const QString parent = root_.path() + "/home/user", ws = parent + "/Orvane";
+    const QString elsewhere = root_.path() + "/disk/orvane";  // what the link points at
     if (before == "empty")
         QVERIFY(QDir().mkpath(ws));
+    if (before == "link")
+        QVERIFY(QDir().mkpath(elsewhere) && QDir().mkpath(parent) && QFile::link(elsewhere, ws));
     if (before == "used")
         QVERIFY(writeAll(ws + "/Dat/dL1.dat", "mine"));
+    const QString folderBefore = identity(ws);
 
-    const QString message = LayOutWorkspace(ws, shared);
+    const QString message = PrepareWorkspace(ws, shared);
 
-    // Nothing is left beside the workspace but the workspace.
-    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    // Nothing is left beside the workspace but the workspace, and the folder the user made is the same one.
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              hasTemplate || before != "none" ? QStringList{"Orvane"} : QStringList{});
+    if (before != "none")
+        QCOMPARE(identity(ws), folderBefore);
+    const QString setUp = "bash " + shared + "/scripts/setup-jpl.sh " + ws + "/JPL";
     if (!hasTemplate) {
-        QCOMPARE(message, "Не могу создать рабочую папку\n" + ws);
+        QCOMPARE(message, "Не могу создать рабочую папку\n" + ws +
+                              "\nПроверьте путь к ней и права на запись или укажите в переменной ORVANE_HOME другую папку.");
         return;
     }
     if (before == "used") {
-        QCOMPARE(message, QString());
+        // Used as it is; the start says what it lacks.
+        QCOMPARE(message, "В рабочей папке программы\n" + ws + "\nнет папок \\Arhiv, \\Plan1.\nСкопируйте их из папки\n" +
+                              shared + "/data\n\nВ рабочей папке программы\n" + ws +
+                              "\nнет папки \\JPL с файлами DE405.\nЗапишите их командой\n" + setUp);
         QCOMPARE(tree(ws), (QStringList{"Dat", "Dat/dL1.dat"}));
         QCOMPARE(readAll(ws + "/Dat/dL1.dat"), QByteArray("mine"));
         return;
@@ -134,20 +269,186 @@ void WorkspaceTest::laidOut()
         expected << "JPL/header.405";
     expected.sort();
     QCOMPARE(tree(ws), expected);
+    if (before == "link")
+        QCOMPARE(tree(elsewhere), expected);
     QCOMPARE(readAll(ws + "/Dat/dL1.dat"), QByteArray("coefficients\r\n"));
     QVERIFY(QFileInfo(ws + "/Dat/dL1.dat").isWritable());  // the user's own copy
     QVERIFY(QFileInfo(ws).permissions().testFlag(QFile::ExeOther));
-    QCOMPARE(message, setUpFails ? "Не удалось записать файлы DE405 в папку\n" + ws + "/JPL" : QString());
+    // The small set-up writes the header alone: the files of the real set-up are then missing.
+    QCOMPARE(message, setUpFails ? "Не удалось записать файлы DE405 в папку\n" + ws + "/JPL\nЗапишите их командой\n" + setUp
+                                 : "В папке\n" + ws +
+                                       "/JPL\nнет файлов DE405: ascp1960.405, ascp1980.405, ascp2000.405, ascp2020.405, "
+                                       "ascp2040.405.\nЗапишите их командой\n" + setUp);
     if (!setUpFails)
         QCOMPARE(readAll(ws + "/JPL/header.405"), QByteArray("DE405\n"));
 
     // A later start uses it as it is, even after the user removed a shipped file.
     QVERIFY(QFile::remove(ws + "/Arhiv/tada.wav"));
     QVERIFY(writeAll(ws + "/Dat/dL1.dat", "changed"));
-    QCOMPARE(LayOutWorkspace(ws, shared), QString());
+    PrepareWorkspace(ws, shared);
     expected.removeOne("Arhiv/tada.wav");
     QCOMPARE(tree(ws), expected);
     QCOMPARE(readAll(ws + "/Dat/dL1.dat"), QByteArray("changed"));
+}
+
+// Each case: what the workspace is before the start, and what every start says of it ({ws} the workspace,
+// {share} the program's shared files). "after" is what the start leaves: "as it was" (nothing below the
+// workspace's parent added, changed or removed), or "laid out" (the workspace laid out in the folder the
+// user made, or in a new one, and only the leftovers of interrupted layouts gone beside it).
+void WorkspaceTest::checkedAtStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("after");
+    const QString other = "укажите в переменной ORVANE_HOME другую папку";
+    const QString setUp = "\nЗапишите их командой\nbash {share}/scripts/setup-jpl.sh {ws}/JPL";
+    const QString notWritable = "В рабочую папку программы\n{ws}\nнельзя записывать.\nРазрешите запись в неё или " + other + ".";
+    QTest::newRow("a workspace that is fine") << "fine" << "" << "as it was";
+    QTest::newRow("a file") << "file"
+                            << "На месте рабочей папки программы\n{ws}\nнаходится файл.\nУберите его или " + other +
+                                   ": новую или пустую папку программа заполнит при запуске."
+                            << "as it was";
+    QTest::newRow("a path below a file") << "below a file"
+                                         << "Не могу создать рабочую папку\n{ws}\nПроверьте путь к ней и права на запись или " +
+                                                other + "."
+                                         << "as it was";
+    QTest::newRow("a read-only workspace") << "read-only" << notWritable << "as it was";
+    QTest::newRow("an empty read-only folder") << "empty read-only" << notWritable << "as it was";
+    QTest::newRow("an unreadable workspace") << "unreadable"
+                                             << "Рабочая папка программы\n{ws}\nзакрыта для чтения.\nРазрешите чтение и "
+                                                "запись в неё или " + other + "."
+                                             << "as it was";
+    QTest::newRow("a folder of unrelated files")
+        << "unrelated"
+        << "Папка\n{ws}\nне рабочая папка программы: в ней нет ни одной из папок программы (\\Dat, \\Plan0, \\JPL и "
+           "других).\nУкажите в переменной ORVANE_HOME другую папку: новую или пустую папку программа заполнит при запуске."
+        << "as it was";
+    QTest::newRow("missing folders") << "missing folders"
+                                     << "В рабочей папке программы\n{ws}\nнет папок \\Plan3, \\Tab\\Plan2.\nСкопируйте их "
+                                        "из папки\n{share}/data"
+                                     << "as it was";
+    QTest::newRow("a missing JPL folder") << "no JPL" << "В рабочей папке программы\n{ws}\nнет папки \\JPL с файлами DE405." + setUp
+                                          << "as it was";
+    QTest::newRow("missing DE405 files") << "no DE405"
+                                         << "В папке\n{ws}/JPL\nнет файлов DE405: header.405, ascp2040.405." + setUp
+                                         << "as it was";
+    QString one = "В папке\n{ws}/JPL\nнет файла DE405 ascp1960.405." + setUp;
+    one.replace("Запишите их", "Запишите его");
+    QTest::newRow("an empty DE405 file") << "empty DE405 file" << one << "as it was";
+    QTest::newRow("a folder and the DE405 files missing")
+        << "no Risunki, no DE405"
+        << "В рабочей папке программы\n{ws}\nнет папки \\Risunki.\nСкопируйте её из папки\n{share}/data\n\n"
+           "В папке\n{ws}/JPL\nнет файлов DE405: header.405, ascp1960.405, ascp1980.405, ascp2000.405, ascp2020.405, "
+           "ascp2040.405." + setUp
+        << "as it was";
+    QString quoted = "В рабочей папке программы\n{ws}\nнет папки \\JPL с файлами DE405." + setUp;
+    quoted.replace("{ws}/JPL", "'{ws}/JPL'");
+    QTest::newRow("a path with a blank, no JPL folder") << "blank, no JPL" << quoted << "as it was";
+    QTest::newRow("leftovers of an interrupted layout beside a new workspace") << "leftovers beside" << "" << "laid out";
+    QTest::newRow("an interrupted layout inside the workspace") << "leftovers inside" << "" << "laid out";
+}
+
+void WorkspaceTest::checkedAtStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, after);
+    const QString shared = root_.path() + "/share", home = root_.path() + "/home";
+    QVERIFY(makeProgramShared(shared));
+    setSharedFolder(shared);
+    QVERIFY(QDir().mkpath(home));
+    QString ws = home + (kind.startsWith("blank") ? "/my Orvane" : "/Orvane");
+    const bool fine = kind != "file" && kind != "below a file" && kind != "empty read-only" && kind != "unrelated" &&
+                      !kind.startsWith("leftovers");
+    if (fine)
+        QVERIFY(makeFineWorkspace(ws, shared));
+    if (kind == "file")
+        QVERIFY(writeAll(ws, "a file\n"));
+    if (kind == "below a file") {
+        QVERIFY(writeAll(home + "/notes", "a file\n"));
+        ws = home + "/notes/Orvane";
+    }
+    if (kind == "unrelated") {
+        QVERIFY(writeAll(ws + "/letter.txt", "Dear\n"));
+        QVERIFY(writeAll(ws + "/photos/sea.jpg", "JFIF"));
+    }
+    if (kind == "missing folders")
+        QVERIFY(QDir(ws + "/Plan3").removeRecursively() && QDir(ws + "/Tab/Plan2").removeRecursively());
+    if (kind.endsWith("no JPL"))
+        QVERIFY(QDir(ws + "/JPL").removeRecursively());
+    if (kind == "no DE405")
+        QVERIFY(QFile::remove(ws + "/JPL/header.405") && QFile::remove(ws + "/JPL/ascp2040.405"));
+    if (kind == "empty DE405 file")
+        QVERIFY(writeAll(ws + "/JPL/ascp1960.405", ""));
+    if (kind == "no Risunki, no DE405") {
+        QVERIFY(QDir(ws + "/Risunki").removeRecursively());
+        for (const char* f : kDe405)
+            QVERIFY(QFile::remove(ws + "/JPL/" + f));
+    }
+    if (kind == "empty read-only")
+        QVERIFY(QDir().mkpath(ws));
+    if (kind == "unreadable") {
+        QVERIFY(QFile::setPermissions(ws, QFile::WriteOwner | QFile::ExeOwner));
+        if (::access(QFile::encodeName(ws).constData(), R_OK) == 0)
+            QSKIP("this user may read any folder");
+    }
+    if (kind == "read-only" || kind == "empty read-only") {
+        QVERIFY(QFile::setPermissions(ws, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+        if (mayWrite(ws)) {
+            // This user writes into any folder (root): the permission check cannot fail.
+            if (kind != "empty read-only")
+                QSKIP("this user may write into a read-only folder");
+            message.clear();  // its empty folder is laid out, and stays the one the user made
+            after = "laid out";
+        }
+    }
+    if (kind == "leftovers beside") {
+        // An interrupted layout of an earlier version: the tree half made beside, open to its owner alone.
+        const QString left = home + "/.Orvane-q7RT2k";
+        QVERIFY(writeAll(left + "/Dat/dL1.dat", "coefficients\r\n") && QDir().mkpath(left + "/Arhiv"));
+        QVERIFY(writeAll(left + "/JPL/.de405.Ab3dE9/ascp1960.405", QByteArray(4096, 'x')));
+        QVERIFY(QFile::setPermissions(left, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // Not its leftovers: the user's own folders with names like a layout's.
+        QVERIFY(writeAll(home + "/.Orvane-backup/Dat/Orvane1.dat", "mine"));
+        QVERIFY(writeAll(home + "/.Orvane-Zz9zz9/notes.txt", "mine"));
+        QVERIFY(QFile::setPermissions(home + "/.Orvane-Zz9zz9", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    if (kind == "leftovers inside") {
+        // A layout killed while the DE405 set-up ran: the workspace holds the hidden layout folder alone.
+        const QString left = ws + "/.Orvane-Hk2Lm0";
+        QVERIFY(writeAll(left + "/Dat/dL1.dat", "coefficients\r\n"));
+        QVERIFY(writeAll(left + "/JPL/.de405.Ab3dE9/ascp1960.405", QByteArray(4096, 'x')));
+        QVERIFY(writeKilledLock(left + "/.layout.lock"));
+        QVERIFY(QDir().mkpath(ws + "/.Orvane-Pq8Rs1"));  // one killed before it took its lock
+    }
+    const QStringList treeBefore = tree(home);
+    const QString folderBefore = identity(ws), changedBefore = changed(ws), homeChangedBefore = changed(home);
+
+    message.replace("{ws}", ws).replace("{share}", shared);
+    const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message + " | Orvane7"};
+    QCOMPARE(start(ws), expected);
+    QCOMPARE(start(ws), expected);  // and the same at every start
+
+    if (kind != "below a file" && !kind.startsWith("leftovers beside"))
+        QCOMPARE(identity(ws), folderBefore);  // never a folder in place of the user's
+    if (after == "as it was") {
+        QCOMPARE(tree(home), treeBefore);
+        QCOMPARE(changed(ws), changedBefore);
+        QCOMPARE(changed(home), homeChangedBefore);
+        return;
+    }
+    QCOMPARE(tree(ws), laidOutTree(shared));
+    QStringList beside{QFileInfo(ws).fileName()};
+    if (kind == "leftovers beside")
+        beside << ".Orvane-backup" << ".Orvane-Zz9zz9";
+    beside.sort();
+    QStringList left = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, beside);
+    if (kind == "leftovers beside") {
+        QCOMPARE(readAll(home + "/.Orvane-backup/Dat/Orvane1.dat"), QByteArray("mine"));
+        QCOMPARE(readAll(home + "/.Orvane-Zz9zz9/notes.txt"), QByteArray("mine"));
+    }
 }
 
 QTEST_MAIN(WorkspaceTest)

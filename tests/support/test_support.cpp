@@ -14,7 +14,9 @@
 #include <QThread>
 #include <QProcess>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 void typeText(QWidget* widget, const QString& text)
@@ -83,8 +85,37 @@ MsgRecorder::~MsgRecorder()
 
 namespace {
 
-// The shipped tree (without its build file), copied once per test program; every program folder of a test
-// is then one plain recursive copy of it. Neither copy syncs to the disk: the folders are thrown away.
+#ifdef ORVANE_SOURCE_DATA_DIR
+// The DE405 files that the build's set-up wrote (scripts/setup-jpl.sh <build>/app/JPL), linked into a
+// program folder's JPL as a laid-out workspace holds them; none when the build has none.
+bool LinkBuiltDe405(const std::filesystem::path& jpl)
+{
+    namespace fs = std::filesystem;
+    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
+    const fs::path built = fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
+    std::string missing;
+    for (const char* f : {"header.405", "ascp1960.405", "ascp1980.405", "ascp2000.405", "ascp2020.405", "ascp2040.405"}) {
+        std::error_code ec;
+        if (!fs::is_regular_file(built / f, ec)) {
+            missing += std::string(" ") + f;
+            continue;
+        }
+        const fs::path target = fs::absolute(built / f, ec);
+        if (!ec)
+            fs::create_symlink(target, jpl / f, ec);
+        if (ec)
+            return false;
+    }
+    if (!missing.empty())
+        qWarning("no%s in %s (bash scripts/setup-jpl.sh %s): every start of the program in a test's folder says so",
+                 missing.c_str(), built.c_str(), built.c_str());
+    return true;
+}
+#endif
+
+// The shipped tree (without its build file) with the build's DE405 files, copied once per test program;
+// every program folder of a test is then one plain recursive copy of it (the DE405 files as links). Neither
+// copy syncs to the disk: the folders are thrown away.
 const QString& PristineProgramFolder()
 {
     static QTemporaryDir dir;
@@ -103,7 +134,7 @@ const QString& PristineProgramFolder()
             if (ec)
                 return QString();
         }
-        return ec ? QString() : dir.path();
+        return ec || !LinkBuiltDe405(to / "JPL") ? QString() : dir.path();
 #else
         return QString();
 #endif
@@ -121,7 +152,7 @@ TempProgramFolder::TempProgramFolder()
     valid_ = dir_.isValid() && !pristine.isEmpty();
     if (valid_)
         fs::copy(QFile::encodeName(pristine).toStdString(), QFile::encodeName(dir_.path()).toStdString(),
-                 fs::copy_options::recursive, ec);
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     valid_ = valid_ && !ec;
     if (valid_)
         setProgramFolder(dir_.path());

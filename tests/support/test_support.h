@@ -59,8 +59,9 @@ private:
     MsgAnswerer previous_;
 };
 
-// A copy of the program's shipped folder tree (data/) in a temporary folder that ProgramFolder() points
-// at while this object lives.
+// A copy of the program's shipped folder tree (data/), with the DE405 files of the build's app/JPL linked
+// into its JPL as in a laid-out workspace, in a temporary folder that ProgramFolder() points at while this
+// object lives.
 class TempProgramFolder {
 public:
     TempProgramFolder();
