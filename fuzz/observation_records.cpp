@@ -1,7 +1,8 @@
 // The observatory's observation file on any bytes: its header, then every record of its years for the Moon
 // under both criteria (a rewind between them). A record the reader refuses leaves the shared state as it
-// was before that read.
+// was before that read; a record it accepts has a date, time and place that can be.
 
+#include <cmath>
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
@@ -24,6 +25,12 @@ bool Pass(ObservationFile& f, int32_t first, int32_t last, bool criterionDL)
             return false;
         }
         fuzz::Require(Main.GodD >= first && Main.GodD <= last, "a record accepted outside its years");
+        if (r == ObservationFile::Result::Accepted) {
+            fuzz::Require(Main.MesD >= 1 && Main.MesD <= 12 && Main.Nday >= 1 && Main.Nday <= 31 && Main.Hour >= 0 &&
+                              Main.Hour < 24 && Main.LamB[11] >= 0 && Main.LamB[11] < 360 &&
+                              std::fabs(Main.BetB[11]) <= 90,
+                          "a record accepted whose date, time or place cannot be");
+        }
     }
     return true;
 }

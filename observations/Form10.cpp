@@ -21,6 +21,7 @@
 #include "platform/picture_box.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +220,10 @@ Form10::Form10() {
     box(nullptr, 50, QStringLiteral("200"), c2 + 164, 410, 60);
     check(nullptr, 22, QStringLiteral("++File Bad, Good №"), c2, 434, 160);
     box(nullptr, 57, QStringLiteral("41"), c2 + 164, 434, 60);
+    // How many lines the run has put into its Bad file: rejected epochs and records that cannot be.
+    label(nullptr, QStringLiteral("в Bad"), c2 + 230, 434, 38);
+    TextBad = placeBox(nullptr, QStringLiteral("TextBad"), QString(), c2 + 268, 434, 62);
+    TextBad->setReadOnly(true);
     check(nullptr, 13, QStringLiteral("+File Отладка"), c2, 458, 130);
     check(nullptr, 21, QStringLiteral("+Статистика"), c2 + 136, 458, 110);
     button(15, QStringLiteral("++Статистика"), c2 + 222, 484, 108);
@@ -642,8 +647,12 @@ void Form10::RunLoop() {
         Going() { ++ReductionLoops; }
         ~Going() { --ReductionLoops; }
     } going;
+    ShowBadCount();
     run.ReduceObsRun(*this);
+    ShowBadCount();
 }
+
+void Form10::ShowBadCount() { TextBad->setText(QString::number(run.files.badLines())); }
 
 // ---- the host of the loop -------------------------------------------------------------------------------
 
@@ -712,15 +721,29 @@ void Form10::ReadObsRecord() {
         source_->ReadObsRecord();
         return;
     }
-    const ObservationFile::Result r =
-        kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
-                        : ObservationFile::Result::Failed;
-    if (r == ObservationFile::Result::End) {
-        Main.ErrDate = 1;
-    } else if (r == ObservationFile::Result::Failed) {
-        Main.kodStop = 1;
-        CloseObsFile();
-        MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_, QStringLiteral("Orvane7"));
+    // A record whose date, time or place cannot be is not compared: it goes into the Bad file as read (while
+    // "++File Bad, Good №" is ticked), and the next record is read.
+    for (;;) {
+        const ObservationFile::Result r =
+            kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
+                            : ObservationFile::Result::Failed;
+        if (r == ObservationFile::Result::OutOfRange) {
+            if (Check[22]->isChecked() && !run.files.AppendBadRecord(Main.TxtObs)) {
+                Main.kodStop = 1;
+                Message("Ошибка решения уравнений", "Orvane7.0");
+                return;
+            }
+            ShowBadCount();
+            continue;
+        }
+        if (r == ObservationFile::Result::End) {
+            Main.ErrDate = 1;
+        } else if (r == ObservationFile::Result::Failed) {
+            Main.kodStop = 1;
+            CloseObsFile();
+            MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_, QStringLiteral("Orvane7"));
+        }
+        return;
     }
 }
 
@@ -825,12 +848,24 @@ void Form10::Option4_Click(int i) {
         tables_.CloseBook();
     }
     if (cls == ChoiceClass::None) return;
+    const QString path = ProgramPath(S("Tab/" + Main.NameTab + ".xls"));
     std::optional<BusyWait> wait(std::in_place, LabelWait, S(OpeningTableText(Main.NameTab)));
     try {
-        tables_.engine().Open(ProgramPath(S("Tab/" + Main.NameTab + ".xls")).toStdString(), Nsheet);
+        tables_.engine().Open(path.toStdString(), Nsheet);
     } catch (const std::exception&) {
+        // A workbook that does not serve is let go unsaved, whatever the spreadsheet kept of it, and no table
+        // stays chosen: no start evaluates it and no later choice saves it over the user's file. A file that
+        // is there says that it cannot be read, not that it is missing.
         wait.reset();
-        return notFound();
+        tables_.engine().Release();
+        Main.NameTab.clear();
+        Main.Ntab = 0;
+        Option4[0]->setChecked(true);
+        if (QFileInfo::exists(path))
+            MsgBox(QStringLiteral("Ошибка чтения данных из таблицы\n") + path, QStringLiteral("Orvane6"));
+        else
+            MsgBox(QStringLiteral("Не найдена таблица\n") + path, QStringLiteral("Orvane6"));
+        return;
     }
     DmyToJD();
     Main.JDepoh = Main.JD;
@@ -942,7 +977,10 @@ void Form10::Message(const std::string& text, const std::string& title) {
 
 void Form10::Sleep(int ms) { ::Sleep(ms); }
 
-bool Form10::PumpEvents() { return DoEvents() && !isUnloaded(); }
+bool Form10::PumpEvents() {
+    ShowBadCount();
+    return DoEvents() && !isUnloaded();
+}
 
 // ---- drawing --------------------------------------------------------------------------------------------
 

@@ -62,6 +62,7 @@ public:
     QScrollBar* HScroll2 = nullptr;  // map scale
     QLabel* Label4 = nullptr;        // "масштаб"
     QLabel* LabelWait = nullptr;     // what the window waits for (the office), empty otherwise
+    QLineEdit* TextBad = nullptr;    // "в Bad": the lines the run has put into its Bad file
 
     // The run state: settings, sums of the current epoch, histogram and report files.
     ReductionRun run;
@@ -120,6 +121,7 @@ private:
     void closeTable();
     bool StartAllowed() const;
     void RunLoop();
+    void ShowBadCount();
 
     // Drawing.
     void GeoPicInit();

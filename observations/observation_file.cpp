@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/calendar.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "platform/text_file.h"
@@ -40,6 +41,39 @@ bool Mark(const QString& line, int column) { return Columns(line, column, column
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The parts of a sexagesimal value as a record gives them (whole units, minutes, seconds and the fraction of
+// a second in `parts` parts): none negative, minutes and seconds below 60, the fraction below one second.
+// The sign of a declination stands in a column of its own.
+bool PartsInRange(double whole, double minutes, double seconds, double fraction, double parts) {
+    return whole >= 0 && minutes >= 0 && minutes < 60 && seconds >= 0 && seconds < 60 && fraction >= 0 &&
+           fraction < parts;
+}
+
+// Whether day `day` of month `month` of `year` is a day of that month in the calendar in use (kodKal): the
+// normalisation that a run applies to the record's date carries it into no other month. What the
+// normalisation writes into the shared state is put back.
+bool DayOfItsMonth(int32_t day, int32_t month, int32_t year) {
+    if (day < 1 || month < 1 || month > 12) return false;
+    const int16_t cal = Main.kodKal;
+    const bool table = cal >= 0 && cal <= 2;
+    const int32_t february = table ? Main.DaysMon(cal, 2) : 0;
+    const int32_t god = Main.God, mes = Main.Mes, nday = Main.Nday;
+    const double den = Main.Den, hour = Main.Hour, eanom = Main.Eanom;
+    const int16_t err = Main.ErrDate;
+    Main.ErrDate = 0;
+    NormDate(day, month, year);
+    const bool inMonth = Main.ErrDate == 0 && Main.Mes == month && Main.God == year && Main.Nday == day;
+    if (table) Main.DaysMon(cal, 2) = february;
+    Main.God = god;
+    Main.Mes = mes;
+    Main.Nday = nday;
+    Main.Den = den;
+    Main.Hour = hour;
+    Main.Eanom = eanom;
+    Main.ErrDate = err;
+    return inMonth;
+}
 
 }  // namespace
 
@@ -163,8 +197,13 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         if (!day) return Result::Failed;
         Main.Nday = *day;
         const QString mon = Columns(line, 19, 21);
-        for (int m = 0; m < 12; ++m)
-            if (mon == QLatin1String(kMonths[m])) Main.MesD = m + 1;
+        bool monthNamed = false;
+        for (int m = 0; m < 12; ++m) {
+            if (mon == QLatin1String(kMonths[m])) {
+                Main.MesD = m + 1;
+                monthNamed = true;
+            }
+        }
         auto h = Field(line, 24, 25);
         if (!h) return Result::Failed;
         XJ[1] = *h;
@@ -176,18 +215,21 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         XJ[4] = *fr;
         Main.Hour = XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 10000;
         Main.DenD = Main.Nday + Main.Hour / 24;
+        const bool timeInRange = PartsInRange(*h, *mi, *s, *fr, 10000) && Main.Hour < 24;
         if (Main.GodD > godEnd) return Result::End;
         const auto ra = Field(line, 44, 45);
         if (!ra) return Result::Failed;
         XJ[1] = *ra;
-        if (!(XJ[1] <= 23) || Mark(line, 43)) continue;
+        if (Mark(line, 43)) continue;
         const auto ram = Field(line, 47, 48), ras = Field(line, 50, 51), raf = Field(line, 53, 57);
         if (!ram || !ras || !raf) return Result::Failed;
         XJ[2] = *ram;
         XJ[3] = *ras;
         XJ[4] = *raf;
         if (body < 0 || body >= static_cast<int32_t>(Main.LamB.size())) return Result::Failed;
-        Main.LamB[body] = (XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 100000) * 360 / 24;
+        const double raHours = XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 100000;
+        Main.LamB[body] = raHours * 360 / 24;
+        const bool raInRange = PartsInRange(*ra, *ram, *ras, *raf, 100000) && raHours < 24;
         const auto dd = Field(line, 70, 71), dm = Field(line, 73, 74), ds = Field(line, 76, 77),
                    df = Field(line, 79, 82);
         if (!dd || !dm || !ds || !df) return Result::Failed;
@@ -196,8 +238,13 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         XJ[3] = *ds;
         XJ[4] = *df;
         double dec = XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 10000;
+        const bool decInRange = PartsInRange(*dd, *dm, *ds, *df, 10000) && dec <= 90;
         if (Mark(line, 69)) dec = -dec;
         Main.BetB[body] = dec;
+        // A date, time or place that cannot be is never compared: the caller puts the record aside.
+        if (!monthNamed || !DayOfItsMonth(Main.Nday, Main.MesD, Main.GodD) || !timeInRange || !raInRange ||
+            !decInRange)
+            return Result::OutOfRange;
         const double lam = Main.LamB[body], bet = Main.BetB[body];
         if (criterionDL) {
             if (lam == 0) continue;

@@ -60,6 +60,7 @@ bool ReportFiles::CreateGood(const std::string& path, const std::string& header,
 }
 
 bool ReportFiles::CreateBad(const std::string& path, int32_t body, const std::string& nameTab) {
+    badLines_ = 0;
     return CreateReport(path, body, nameTab, "дата наблюдения и отклонения по долготе (сек) широте (сек) и расстоянию (тыс.км.)",
                         badPath);
 }
@@ -74,6 +75,7 @@ void ReportFiles::Forget() {
     badPath.clear();
     rasPath.clear();
     rasLines_.clear();
+    badLines_ = 0;
 }
 
 bool ReportFiles::AppendGood(const std::string& record) const {
@@ -81,11 +83,21 @@ bool ReportFiles::AppendGood(const std::string& record) const {
     return WriteLines(goodPath, TextFileWriter::Mode::Append, {{PrintItem(record)}});
 }
 
-bool ReportFiles::AppendBad(double denD, int32_t mesD, int32_t godD, double dL, double dB, double dR) const {
+bool ReportFiles::AppendBad(double denD, int32_t mesD, int32_t godD, double dL, double dB, double dR) {
     if (badPath.empty()) return true;
-    return WriteLines(badPath, TextFileWriter::Mode::Append,
-                      {{Fix(denD * kMK) / kMK, mesD, godD, Fix(dL * 1000 * 3600) / 1000, Fix(dB * 1000 * 3600) / 1000,
-                        Fix(dR * 10) / 10}});
+    if (!WriteLines(badPath, TextFileWriter::Mode::Append,
+                    {{Fix(denD * kMK) / kMK, mesD, godD, Fix(dL * 1000 * 3600) / 1000, Fix(dB * 1000 * 3600) / 1000,
+                      Fix(dR * 10) / 10}}))
+        return false;
+    ++badLines_;
+    return true;
+}
+
+bool ReportFiles::AppendBadRecord(const std::string& record) {
+    if (badPath.empty()) return true;
+    if (!WriteLines(badPath, TextFileWriter::Mode::Append, {{PrintItem(record)}})) return false;
+    ++badLines_;
+    return true;
 }
 
 void ReportFiles::Trace(double lam, double bet, double denD, int32_t mesD, int32_t godD, double jd, const char* label) {

@@ -3,7 +3,8 @@
 //
 // GoodFile     the accepted observation records: the four header lines of the observation file, a line
 //              with the start and end years of the run, then one record per line exactly as read.
-// BadDataFile  the rejected epochs: a six-line header, then day, month, year, dL", dB", dR (thousand km).
+// BadDataFile  the rejected epochs: a six-line header, then day, month, year, dL", dB", dR (thousand km);
+//              an observation record whose date, time or place cannot be, exactly as read.
 // RasDataFile  the trace of every stage of the position computation, for checking the chain by hand.
 // StatFile     the histogram of the deviations with the mean deviations of the run.
 // All are Windows-1251 with CR LF line ends, items in 14-column print zones, numbers with the decimal
@@ -39,7 +40,11 @@ public:
 
     // One line appended to a file that this start created; true (and nothing written) when it did not.
     bool AppendGood(const std::string& record) const;
-    bool AppendBad(double denD, int32_t mesD, int32_t godD, double dL, double dB, double dR) const;
+    bool AppendBad(double denD, int32_t mesD, int32_t godD, double dL, double dB, double dR);
+    // A record that is not compared (its date, time or place cannot be) into the BadDataFile as read.
+    bool AppendBadRecord(const std::string& record);
+    // The lines appended to the BadDataFile since it was created.
+    int32_t badLines() const { return badLines_; }
 
     // A trace line and the observation line (followed by an empty line), gathered for Flush().
     void Trace(double lam, double bet, double denD, int32_t mesD, int32_t godD, double jd, const char* label);
@@ -49,6 +54,7 @@ public:
 
 private:
     std::string rasLines_;  // UTF-8 lines, each ended by "\n"
+    int32_t badLines_ = 0;
 };
 
 // The histogram of a run: edges HistEdge(0..59), counts HistCount(0..60) (cells 1..19 |dL| in degrees,

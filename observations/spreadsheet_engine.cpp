@@ -1,18 +1,22 @@
 #include "observations/spreadsheet_engine.h"
 
+#include <utility>
+
 SpreadsheetEngine::~SpreadsheetEngine() { Release(); }
 
 void SpreadsheetEngine::Open(const std::string& path, int sheets) {
+    // The workbook is held here only once it serves: one that cannot (too few worksheets) is closed unsaved
+    // at once, so nothing stays bound that a later closing would save over its file.
+    if (sheets < 0 || sheets >= static_cast<int>(sheets_.size())) throw TableEngineError("sheet count");
     try {
         if (!app_) app_.emplace();
         app_->setVisible(true);
-        book_ = app_->open(QString::fromStdString(path));
-        if (sheets < 0 || sheets >= static_cast<int>(sheets_.size())) throw TableEngineError("sheet count");
-        nsheet_ = 0;
-        for (int k = 1; k <= sheets; ++k) {
-            sheets_[k] = book_.worksheet(k);
-            nsheet_ = k;
-        }
+        Workbook book = app_->open(QString::fromStdString(path));
+        std::array<Worksheet, 12> bound{};
+        for (int k = 1; k <= sheets; ++k) bound[k] = book.worksheet(k);
+        book_ = std::move(book);
+        sheets_ = bound;
+        nsheet_ = sheets;
     } catch (const SpreadsheetError& e) {
         throw TableEngineError(e.what());
     }

@@ -2,7 +2,8 @@
 // counts and cell maps, whose output cells are formulas of the four input cells (made by
 // make_ancient_tables.py beside this file, through MakeAncientTables), evaluated for a date by the cell map; the workbook saved and
 // closed keeps its formulas and the last date written; workbooks that cannot serve (missing, a text file
-// named .xls, too few sheets) are refused at the open. Skipped where the office is not installed.
+// named .xls, too few sheets) are refused at the open and left as they were. Skipped where the office is not
+// installed.
 
 #include "core/main_state.h"
 #include "core/messages.h"
@@ -131,6 +132,11 @@ void AncientOfficeTest::workbooksThatCannotServe()
     for (const Case& c : {Case{dir.filePath(QStringLiteral("AlBattani.xls")), 9},
                           Case{dir.filePath(QStringLiteral("Streete.xls")), 10},
                           Case{dir.filePath(QStringLiteral("Wing.xls")), 10}}) {
+        auto bytes = [&c] {
+            QFile f(c.file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+        };
+        const QByteArray before = bytes();
         SpreadsheetEngine engine;
         bool refused = false;
         try {
@@ -139,8 +145,11 @@ void AncientOfficeTest::workbooksThatCannotServe()
             refused = true;
         }
         QVERIFY2(refused, qPrintable(c.file));
+        // Nothing of a refused workbook stays open: a closing afterwards saves nothing over its file.
+        QVERIFY2(!engine.IsOpen(), qPrintable(c.file));
         engine.Release();
         QVERIFY(!engine.IsOpen());
+        QVERIFY2(bytes() == before, qPrintable(c.file));
     }
 }
 

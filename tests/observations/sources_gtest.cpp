@@ -177,7 +177,7 @@ std::string Line(const Rec& r) {
 
 struct Expect {
     int line;        // of the records below, counted from 0
-    int32_t month;   // the month it comes back with
+    int32_t month;   // the month it comes back with (0: a record that cannot be, put aside)
     double ra, dec;  // degrees
 };
 
@@ -188,7 +188,7 @@ protected:
     std::vector<std::string> lines;
 
     void SetUp() override {
-        ClearSharedState();
+        FreshSharedState();  // the calendars' month lengths
         ASSERT_TRUE(dir.isValid());
         const Rec recs[] = {
             /*0 before the window*/ {"1899", "31", "Dec", ' ', "23", "00", "00", "0", ' ', "01", "00", "00", "0", ' ', "10", "0", "0", "0"},
@@ -200,7 +200,7 @@ protected:
             /*6 dec 0*/ {"1901", "10", "Mar", ' ', "2", "0", "0", "0", ' ', "4", "0", "0", "0", ' ', "0", "0", "0", "0"},
             /*7 dec +90*/ {"1901", "11", "Apr", ' ', "3", "0", "0", "0", ' ', "5", "0", "0", "0", '+', "90", "0", "0", "0"},
             /*8 dec -90*/ {"1901", "12", "May", ' ', "4", "0", "0", "0", ' ', "23", "59", "59", "99999", '-', "90", "0", "0", "0"},
-            /*9 -0.5, month in capitals*/ {"1901", "13", "JUN", ' ', "5", "0", "0", "0", ' ', "6", "0", "0", "0", '-', "0", "30", "0", "0"},
+            /*9 month in capitals*/ {"1901", "13", "JUN", ' ', "5", "0", "0", "0", ' ', "6", "0", "0", "0", '-', "0", "30", "0", "0"},
             /*10 the last year*/ {"1902", "14", "Dec", ' ', "6", "0", "0", "1", ' ', "7", "0", "0", "1", ' ', "1", "0", "0", "1"},
             /*11 after: the end*/ {"1903", "1", "Jan", ' ', "7", "0", "0", "0", ' ', "8", "0", "0", "0", ' ', "1", "0", "0", "0"},
             /*12 never read*/ {"1901", "1", "Jan", ' ', "7", "0", "0", "0", ' ', "9", "0", "0", "0", ' ', "1", "0", "0", "0"},
@@ -219,16 +219,18 @@ double Ra(double h, double m, double s, double f) { return (h + m / 60 + s / 360
 TEST_F(ObservationRecords, SkipsAndFiltersUnderBothCriteria) {
     const Expect dR[] = {
         {1, 1, Ra(1, 2, 3, 12345), Hours(10, 20, 30, 5000)},
+        {4, 0, 0, 0},
         {8, 5, Ra(23, 59, 59, 99999), -90},
-        {9, 5, Ra(6, 0, 0, 0), -0.5},
+        {9, 0, 0, 0},
         {10, 12, Ra(7, 0, 0, 1), Hours(1, 0, 0, 1)},
     };
     const Expect dL[] = {
         {1, 1, Ra(1, 2, 3, 12345), Hours(10, 20, 30, 5000)},
+        {4, 0, 0, 0},
         {6, 3, Ra(4, 0, 0, 0), 0},
         {7, 4, Ra(5, 0, 0, 0), 90},
         {8, 5, Ra(23, 59, 59, 99999), -90},
-        {9, 5, Ra(6, 0, 0, 0), -0.5},
+        {9, 0, 0, 0},
         {10, 12, Ra(7, 0, 0, 1), Hours(1, 0, 0, 1)},
     };
     for (bool criterionDL : {false, true}) {
@@ -243,6 +245,11 @@ TEST_F(ObservationRecords, SkipsAndFiltersUnderBothCriteria) {
         const size_t n = criterionDL ? std::size(dL) : std::size(dR);
         for (size_t i = 0; i < n; ++i) {
             SCOPED_TRACE(testing::Message() << (criterionDL ? "Abs(dL) " : "dR ") << "record " << e[i].line);
+            if (e[i].month == 0) {
+                ASSERT_EQ(f.ReadObsRecord(11, 1900, 1902, criterionDL), ObservationFile::Result::OutOfRange);
+                EXPECT_EQ(Main.TxtObs, lines[e[i].line]);
+                continue;
+            }
             ASSERT_EQ(f.ReadObsRecord(11, 1900, 1902, criterionDL), ObservationFile::Result::Accepted);
             EXPECT_EQ(Main.TxtObs, lines[e[i].line]);
             EXPECT_EQ(Main.MesD, e[i].month);
@@ -262,6 +269,31 @@ TEST_F(ObservationRecords, SkipsAndFiltersUnderBothCriteria) {
         EXPECT_EQ(Main.GodD, 1900);
         EXPECT_EQ(Main.Nday, 5);
         EXPECT_DOUBLE_EQ(Main.Hour, Hours(12, 30, 15, 5000));
+    }
+}
+
+// 29 February 1900 is a day of the Julian calendar, not of the Gregorian one; the check of the day leaves the
+// shared date and the month table as they were.
+TEST_F(ObservationRecords, TheDayOfItsMonthByTheCalendarInUse) {
+    const std::string leap = Line({"1900", "29", "Feb", ' ', "1", "0", "0", "0", ' ', "1", "0", "0", "0", ' ', "10", "0", "0", "0"});
+    const QString p = dir.path() + "/leap.txt";
+    ASSERT_TRUE(WriteBytes(p, QByteArray("a\r\nb\r\nc\r\nd\r\n1900 1900\r\n") + QByteArray::fromStdString(leap) + "\r\n"));
+    for (int16_t cal : {0, 1}) {
+        Main.kodKal = cal;
+        Main.God = 1234;
+        Main.Nday = 7;
+        Main.DaysMon(cal, 2) = 28;
+        ObservationFile f;
+        std::string header;
+        int32_t a = 0, b = 0;
+        ASSERT_TRUE(f.Open(p.toStdString(), header, a, b));
+        EXPECT_EQ(f.ReadObsRecord(11, a, b, false),
+                  cal == 1 ? ObservationFile::Result::Accepted : ObservationFile::Result::OutOfRange) << cal;
+        EXPECT_EQ(Main.God, 1234);
+        EXPECT_EQ(Main.DaysMon(cal, 2), 28);
+        if (cal == 1) {
+            EXPECT_EQ(Main.Nday, 29);
+        }
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -68,6 +69,46 @@ public:
         open = false;
     }
 };
+
+// A spreadsheet over the files "stand-in workbook <sheets>" in the program's Tab folder: a missing file and
+// any other bytes are refused at the open, as the office refuses them; a workbook with too few sheets is
+// refused once it was loaded, and the loaded document stays held until it is saved or let go. Saving writes
+// the workbook back into its file (as the office rewrites a workbook it saves); letting it go writes nothing.
+class StandInWorkbooks : public TableEngine {
+public:
+    std::string path;
+    bool open = false;
+    QStringList saved;  // the files written by saving
+    void Open(const std::string& p, int sheets) override {
+        QFile f(QString::fromStdString(p));
+        if (!f.open(QIODevice::ReadOnly)) throw TableEngineError("no workbook");
+        const QByteArray bytes = f.readAll();
+        if (!bytes.startsWith("stand-in workbook ")) throw TableEngineError("not a workbook");
+        path = p;
+        open = true;
+        if (bytes.mid(18).split('\n').front().trimmed().toInt() < sheets) throw TableEngineError("too few sheets");
+    }
+    bool IsOpen() const override { return open; }
+    void SetValue(int, const char*, int32_t) override {}
+    void SetValue(int, const char*, double) override {}
+    TableCell Value(int, const char*) override { return {TableCell::Kind::Number, 10, ""}; }
+    void SaveAndClose() override {
+        QFile f(QString::fromStdString(path));
+        if (f.open(QIODevice::ReadWrite)) {
+            const QByteArray first = f.readLine();
+            f.seek(0);
+            f.write(first.trimmed() + "\nsaved by the spreadsheet");
+        }
+        saved << QString::fromStdString(path);
+        open = false;
+    }
+    void Release() noexcept override { open = false; }
+};
+
+// A record with the columns from `column` on replaced by `text`.
+QByteArray Patched(QByteArray record, int column, const char* text) {
+    return record.replace(column - 1, int(std::strlen(text)), text);
+}
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -113,6 +154,8 @@ private slots:
     void observatoryRunEndToEnd();
     void observatoryRefusals();
     void refusedChoiceKeepsTheChoiceBefore();
+    void recordsThatCannotBeGoToTheBadFile();
+    void refusedWorkbooksAreLetGoUnsaved();
     void fileCutAfterItsHeaderIsNotRead();
     void perturbationWindowsExistOnce();
 };
@@ -597,6 +640,121 @@ void SourcesTest::perturbationWindowsExistOnce() {
         QCOMPARE(copies("Form22"), 1);
     }
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+}
+
+// Every record of a run's years ends in exactly one of the run's two files: a record whose date, time or
+// place cannot be is not compared and goes into the Bad file as read, and the window counts the Bad file's
+// lines; the others are compared (no rejection here) and go into the Good file.
+void SourcesTest::recordsThatCannotBeGoToTheBadFile() {
+    struct Case {
+        const char* what;
+        QByteArray record;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"5 January", MoonRecord(2000, 5, "Jan", 3.25, 150, 10), false},
+        {"29 February of a leap year", MoonRecord(2000, 29, "Feb", 12, 200, -20), false},
+        {"the last instant of the year, right ascension and declination at their ends",
+         MoonRecord(2000, 31, "Dec", 24 - 0.0001 / 3600, 360 - 15 * 0.00001 / 3600, -90), false},
+        {"99 h", MoonRecord(2000, 6, "Jan", 99, 150, 10), true},
+        {"declination +95", MoonRecord(2000, 7, "Jan", 3, 150, 95), true},
+        {"declination -95", MoonRecord(2000, 7, "Jan", 4, 150, -95), true},
+        {"month Xyz", MoonRecord(2000, 8, "Xyz", 3, 150, 10), true},
+        {"month in capitals", MoonRecord(2000, 8, "JAN", 4, 150, 10), true},
+        {"day 40 of January", MoonRecord(2000, 40, "Jan", 3, 150, 10), true},
+        {"30 February", MoonRecord(2000, 30, "Feb", 3, 150, 10), true},
+        {"day 0", MoonRecord(2000, 0, "Mar", 3, 150, 10), true},
+        {"right ascension 33 h 20 m", MoonRecord(2000, 9, "Jan", 3, 500, 10), true},
+        {"right ascension 24 h", MoonRecord(2000, 9, "Jan", 4, 360, 10), true},
+        {"minute 60 of the time", Patched(MoonRecord(2000, 10, "Jan", 3, 150, 10), 27, "60"), true},
+        {"second 60 of the right ascension", Patched(MoonRecord(2000, 10, "Jan", 4, 150, 10), 50, "60"), true},
+        {"arc minute 60 of the declination", Patched(MoonRecord(2000, 10, "Jan", 5, 150, 10), 73, "60"), true},
+        {"a negative hour", Patched(MoonRecord(2000, 10, "Jan", 6, 150, 10), 24, "-1"), true},
+    };
+    QByteArray file = "GREN\r\n2\r\n3\r\n4\r\n2000 2000\r\n";
+    int good = 0, bad = 0;
+    for (const Case& c : cases) {
+        file += c.record + "\r\n";
+        (c.bad ? bad : good) += 1;
+    }
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/GREN11_G_100.txt")), file));
+    text(65)->setText("2000");
+    check(22)->setChecked(true);  // "++File Bad, Good №"
+    click("Option2");
+    click("Option9(1)");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+
+    const QStringList goodFile = FileRecords(QStringLiteral("Obs/GREN11_G_100LB.txt"));
+    const QStringList badFile = FileRecords(QStringLiteral("Dat/Bad_dataGREN11_100.txt"), 2);
+    for (const Case& c : cases) {
+        const QString record = QString::fromLatin1(c.record);
+        const auto inGood = goodFile.count(record), inBad = badFile.count(record);
+        QVERIFY2(inGood + inBad == 1, qPrintable(QStringLiteral("%1: %2 in Good, %3 in Bad").arg(c.what).arg(inGood).arg(inBad)));
+        QVERIFY2(inBad == (c.bad ? 1 : 0), c.what);
+    }
+    QCOMPARE(badFile.size(), bad);
+    QCOMPARE(Stat.Nobor, good);  // only the records that can be are compared
+    QLineEdit* count = findByName<QLineEdit>(f_, QStringLiteral("TextBad"));
+    QVERIFY(count);
+    QCOMPARE(count->text(), QString::number(bad));
+}
+
+// A workbook that cannot serve as the chosen table (damaged, too few sheets, missing) is refused with its
+// own message and let go unsaved; no table stays chosen, so "Начать" asks for one, and neither the next
+// choice nor closing the window saves anything over the user's file. Once the file is mended, choosing the
+// table again opens it.
+void SourcesTest::refusedWorkbooksAreLetGoUnsaved() {
+    StandInWorkbooks sheet;
+    f_->setTableEngine(&sheet);
+    const QString wing = ProgramPath(QStringLiteral("Tab/Wing.xls"));
+    const QString albattani = ProgramPath(QStringLiteral("Tab/AlBattani.xls"));
+    QVERIFY(WriteBytes(albattani, "stand-in workbook 9"));
+    struct Case {
+        const char* what;
+        QByteArray bytes;  // empty: no file
+        QString message;
+    };
+    const Case cases[] = {
+        {"damaged", "PK\x03\x04 cut short", QStringLiteral("Ошибка чтения данных из таблицы\n") + wing},
+        {"one sheet", "stand-in workbook 1", QStringLiteral("Ошибка чтения данных из таблицы\n") + wing},
+        {"missing", QByteArray(), QStringLiteral("Не найдена таблица\n") + wing},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(wing);
+        if (!c.bytes.isEmpty()) QVERIFY(WriteBytes(wing, c.bytes));
+        click("Option4(1)");  // AlBattani: a table chosen before
+        QVERIFY2(sheet.open, c.what);
+        messages_->messages.clear();
+        click("Option4(10)");  // Wing
+        QVERIFY2(texts() == QStringList{c.message + QStringLiteral(" | Orvane6")}, qPrintable(texts().join("; ")));
+        QVERIFY2(!sheet.open, c.what);
+        QVERIFY2(Main.NameTab.empty() && Main.Ntab == 0, c.what);
+        QVERIFY2(option("Option4(0)")->isChecked() && !option("Option4(10)")->isChecked(), c.what);
+        messages_->messages.clear();
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        QVERIFY2(texts() == QStringList{QStringLiteral("Выберете имитатор | Orvane7.0")}, qPrintable(texts().join("; ")));
+        // The next choice and the closing of the window save nothing over the user's file.
+        click("Option4(1)");
+        QVERIFY2(QString::fromStdString(sheet.path) == albattani, c.what);
+        click("Option2");
+        QVERIFY2(!sheet.saved.contains(wing), c.what);
+        QVERIFY2(c.bytes.isEmpty() ? !QFile::exists(wing) : ReadBytes(wing) == c.bytes, c.what);
+        click("Option1");
+    }
+    // Mended, the table is chosen again.
+    QVERIFY(WriteBytes(wing, "stand-in workbook 10"));
+    messages_->messages.clear();
+    click("Option4(10)");
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Main.NameTab, std::string("Wing"));
+    QVERIFY(sheet.open);
+    // A refusal just before the window closes leaves the file as the user made it, too.
+    QVERIFY(WriteBytes(albattani, "stand-in workbook 2"));
+    click("Option4(1)");
+    QCOMPARE(ReadBytes(albattani), QByteArray("stand-in workbook 2"));
+    closeForm10();
+    QCOMPARE(ReadBytes(albattani), QByteArray("stand-in workbook 2"));
 }
 
 QTEST_MAIN(SourcesTest)

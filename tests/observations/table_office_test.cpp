@@ -1,6 +1,7 @@
 // One table run through the office: the test workbook of the spreadsheet layer, whose date cells and Moon
 // cells lie where AlBattani's do, chosen as that table in the reduction window; every epoch's longitude is
-// the workbook's formula of the date written, and "Закрыть форму" saves the last epoch into the file.
+// the workbook's formula of the date written, and "Закрыть форму" saves the last epoch into the file. A
+// workbook of too few sheets chosen before is refused and left as it was.
 // Skipped where the office is not installed.
 
 #include "app/workbench.h"
@@ -13,6 +14,7 @@
 #include "platform/spreadsheet.h"
 #include "tests/support/test_support.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -48,12 +50,26 @@ void TableOfficeTest::tableRunThroughTheOffice() {
         SpreadsheetApp app;
         QVERIFY(RunOfficeScript(QStringLiteral("platform/make_spreadsheet_fixture.py"), spreadsheetPipeName(), {book}, 60000));
     }
+    // A Wing workbook of one sheet, which the table cannot use.
+    const QString wing = ProgramPath(QStringLiteral("Tab/Wing.xls"));
+    QVERIFY(MakeAncientTables(ProgramPath(QStringLiteral("Tab")), {QStringLiteral("Wing:1")}));
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray wingBytes = bytes(wing);
+    QVERIFY(!wingBytes.isEmpty());
     Main = {};
     Stat = {};
     startWorkbench();
     Main.gamma = 66.7259e-12;
     QTest::mouseClick(findByName<QPushButton>(&forms.get<Form1>(), "Command20"), Qt::LeftButton);
     Form10* f = &forms.get<Form10>();
+    // The one-sheet workbook is refused and let go unsaved: the table chosen next saves nothing over it.
+    QTest::mouseClick(findByName<QRadioButton>(f, "Option4(10)"), Qt::LeftButton, {}, QPoint(6, 9));
+    QCOMPARE(messages.messages.size(), size_t(1));
+    QCOMPARE(messages.messages[0].text, QStringLiteral("Ошибка чтения данных из таблицы\n") + wing);
+    messages.messages.clear();
     QRadioButton* albattani = findByName<QRadioButton>(f, "Option4(1)");
     QTest::mouseClick(albattani, Qt::LeftButton, {}, QPoint(6, 9));
     QVERIFY(messages.messages.empty());
@@ -79,6 +95,8 @@ void TableOfficeTest::tableRunThroughTheOffice() {
     const CellValue b9 = saved.worksheet(1).value(QStringLiteral("B9"));
     QCOMPARE(d9.number, 901.0);
     QCOMPARE(b9.number, double(day));
+    QCOMPARE(bytes(wing), wingBytes);
+    QVERIFY(!QFileInfo::exists(wing + QStringLiteral(".orig")));
     saved.release();
     app.release();
     forms.resetForTests();
