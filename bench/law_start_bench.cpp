@@ -51,21 +51,7 @@ Outcome Run(int law, double k1, double k2, bool measure, double years)
     } else {
         FreshInitialState();
     }
-    Main.kodDX = 1;
-    Main.kodPgr = static_cast<int16_t>(law);
-    Main.kPgr1 = k1;
-    Main.kPgr2 = k2;
-    Main.flagDRdt = 1;
-    Main.flagD2R = 0;
-    RunSettings rs;
-    rs.finiteSpeed = true;
-    rs.vgrFactor = 1;
-    rs.measure = measure;
-    if (CheckRunSettings(rs).refused || !StartRun(rs)) return {};
-    BuildRunState(rs);
-    RunSw = RunSwitches{};
-    RunSw.measure = measure;
-    RunSw.endAtYear = false;
+    if (!SetUpLawRun(law, k1, k2, measure)) return {};
     if (measure) StartMeasurement();
     const double end = years * 365.25 * 86400;
     long done = 0;  // steps made, without the measurement

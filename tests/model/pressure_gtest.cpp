@@ -472,22 +472,7 @@ TEST(PressureKinematics, FirstStageOfAStepAtTheStateOrChangedAfterIt)
 std::array<double, 3> MercuryAfterTwoYears(int law, double k1, double k2)
 {
     FreshInitialState();
-    Main.kodDX = 1;
-    Main.kodPgr = static_cast<int16_t>(law);
-    Main.kPgr1 = k1;
-    Main.kPgr2 = k2;
-    Main.flagDRdt = 1;
-    Main.flagD2R = 0;
-    RunSettings rs;
-    rs.finiteSpeed = true;
-    rs.vgrFactor = 1;
-    rs.measure = false;
-    EXPECT_FALSE(CheckRunSettings(rs).refused);
-    EXPECT_TRUE(StartRun(rs));
-    BuildRunState(rs);
-    RunSw = RunSwitches{};
-    RunSw.measure = false;
-    RunSw.endAtYear = false;
+    EXPECT_TRUE(SetUpLawRun(law, k1, k2, false));
     Main.NC0 = 17532;  // two years of 365.25 days
     RunLoopHooks hooks;
     hooks.pressureKinematics = PressureKinematicsInRun;
