@@ -22,8 +22,10 @@ void startWorkbench()
     const QString failure = LayOutWorkspace(ProgramFolder(), SharedFolder());
     if (!failure.isEmpty())
         MsgBox(failure, QStringLiteral("Orvane7"));
-    // The DE405 files live in the program's folder JPL.
+    // The DE405 files live in the program's folder JPL; the shared set-up script writes the converted ones.
     SetJplFolder(std::filesystem::path(QFile::encodeName(ProgramPath(QStringLiteral("JPL"))).toStdString()));
+    SetJplSetUpScript(
+        std::filesystem::path(QFile::encodeName(SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString()));
     // The startup window: its load sets up the shared state and the default initial data.
     forms.show<Form1>();
 }
