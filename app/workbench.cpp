@@ -25,8 +25,10 @@ void startWorkbench()
         qWarning("Orvane: %s", qPrintable(wrong));
         MsgBox(wrong, QStringLiteral("Orvane7"));
     }
-    // The DE405 files live in the program's folder JPL.
+    // The DE405 files live in the program's folder JPL; the shared set-up script writes the converted ones.
     SetJplFolder(std::filesystem::path(QFile::encodeName(ProgramPath(QStringLiteral("JPL"))).toStdString()));
+    SetJplSetUpScript(
+        std::filesystem::path(QFile::encodeName(SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString()));
     // The startup window: its load sets up the shared state and the default initial data.
     forms.show<Form1>();
 }

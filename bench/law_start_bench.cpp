@@ -31,6 +31,7 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "tests/model/initial_state.h"
+#include "tests/model/law_run.h"
 
 namespace {
 

@@ -147,13 +147,33 @@ private:
 };
 
 std::filesystem::path gFolder;
+std::filesystem::path gSetUpScript = "scripts/setup-jpl.sh";
+// The years whose files scripts/setup-jpl.sh writes (converted from the binary DE405 that Debian ships).
+constexpr int kConvertedFirstYear = 1960;
+constexpr int kConvertedLastYear = 2040;
+int32_t gMissingYear = 0;  // the year whose file the last attempt to open one did not find; 0 when none
 DeFile gFile;
 bool gRecordReady = false;  // a record was read in full and nothing has failed since
 int gRecordsRead = 0;       // records read from the open file
 
 void RefuseDate() {
-    CoreMsg(kNoDateText, kNoDateTitle);
+    CoreMsg(JplWithMissingFile(kNoDateText), kNoDateTitle);
     Main.kodStop = 1;
+}
+
+// A path as one word of a shell command: as it stands when it holds nothing the shell reads otherwise,
+// else in single quotes.
+std::string ShellWord(const std::string& s) {
+    bool plain = !s.empty();
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        plain = plain && (u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          std::string_view("/._-+,:@%").find(c) != std::string_view::npos);
+    }
+    if (plain) return s;
+    std::string quoted = "'";
+    for (const char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 void EvalFault() {
@@ -176,6 +196,22 @@ void SetJplFolder(const std::filesystem::path& folder) { gFolder = folder; }
 
 const std::filesystem::path& JplFolder() { return gFolder; }
 
+void SetJplSetUpScript(const std::filesystem::path& script) { gSetUpScript = script; }
+
+std::string JplWithMissingFile(std::string text) {
+    const int32_t year = gMissingYear;
+    gMissingYear = 0;
+    if (year == 0) return text;
+    const std::string name = "ascp" + std::to_string(year) + ".405";
+    const std::string folder = gFolder.empty() ? std::string("JPL") : gFolder.string();
+    text += "\nНет файла \\JPL\\" + name + ": ";
+    if (year >= kConvertedFirstYear && year <= kConvertedLastYear)
+        text += "запишите файлы DE405 командой bash " + ShellWord(gSetUpScript.string()) + " " + ShellWord(folder);
+    else
+        text += "положите файл " + name + " эфемерид JPL DE405 в папку " + folder;
+    return text;
+}
+
 bool JplFileIsOpen() { return gFile.IsOpen(); }
 
 void JplClose() {
@@ -187,11 +223,16 @@ namespace {
 
 bool OpenFile(bool report) {
     JplClose();
+    gMissingYear = 0;
     const int32_t year = Main.GodJPL;
     Main.NfileJPL = JplFileNumber;
     Main.kodFile = 0;
     const bool known = year >= kFirstYear && year < kFirstYear + 20 * kFileCount && (year - kFirstYear) % 20 == 0;
-    if (!known || !gFile.Open(gFolder / ("ascp" + std::to_string(year) + ".405"))) {
+    const std::filesystem::path path = gFolder / ("ascp" + std::to_string(year) + ".405");
+    if (!known || !gFile.Open(path)) {
+        // Missing, as against there but not to be opened (a folder of that name, no permission).
+        std::error_code ec;
+        if (known && !std::filesystem::exists(path, ec) && !ec) gMissingYear = year;
         if (report) RefuseDate();
         return false;
     }
@@ -248,6 +289,7 @@ bool JplTryReadRecord() { return ReadRecord(false); }
 
 void JplOpenBytes(std::string_view bytes) {
     JplClose();
+    gMissingYear = 0;
     gRecordReady = false;
     gFile.OpenMemory(bytes);
     Main.kodFile = 10;
@@ -259,6 +301,7 @@ bool JplReadToDate() { return ReadToDate(true); }
 namespace {
 
 JplLoadResult Load(bool report) {
+    gMissingYear = 0;
     Main.JDjpl = Main.JD;
     const double jd = Main.JD;
     if (!(jd >= kFileStart.front() && jd < kFileStart.back())) {

@@ -23,9 +23,15 @@
 // layout, or a file that ends before a record holds the date give "В файлах DE405 нет такой даты" (title "Orvane7m") and Main.kodStop = 1, and
 // leave no file open and no record in memory (a date outside 1600..2200 leaves both as they were). JplEval refuses a body without layout and a date outside the
 // record in memory with "Ошибка чтения файлов JPL" (title "Orvane7") and kodStop = 1.
+//
+// A file that is not there is named: every message about a failed reading (the reader's own, and that of
+// a window that names the failure in its own words, JplWithMissingFile) gets one more line with the file
+// and what puts it in place: for the years that scripts/setup-jpl.sh converts (1960..2040) the command
+// that writes them, for the others JPL's own file put into the JPL folder.
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // The file number the reader shows in Main.NfileJPL.
@@ -34,6 +40,14 @@ inline constexpr int16_t JplFileNumber = 1;
 // The folder that holds header.405 and the ascp files: the program folder's JPL (set at start-up).
 void SetJplFolder(const std::filesystem::path& folder);
 const std::filesystem::path& JplFolder();
+// The set-up script that writes the converted files (setup-jpl.sh among the program's shared files), as the
+// line about a missing file names it; until it is set, scripts/setup-jpl.sh of the source tree.
+void SetJplSetUpScript(const std::filesystem::path& script);
+
+// `text` with, when the reader's last attempt to open a file (JplLoad, JplTryLoad, JplOpenFile) did not
+// find it, one more line: "Нет файла \JPL\ascp<yyyy>.405: " and what puts the file in place. The missing
+// file is told once: the next call has nothing to add, nor has any call after a later attempt.
+std::string JplWithMissingFile(std::string text);
 
 // Opens the file that covers Main.JD and reads it up to the record that holds the date (a date on the
 // boundary of two records or two files is taken from the later one). Sets JDjpl := JD, GodJPL, NrecFile,

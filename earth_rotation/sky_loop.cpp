@@ -211,10 +211,10 @@ namespace {
 // file's last record, the record of the date is loaded afresh (the load opens the file that holds it).
 // False, with a message and kodStop = 1, when the date lies further than one record away (the record in
 // memory stays: the reader's evaluation message), when no file holds it (the reader's date message), or when
-// a file cannot be read ("Ошибка решения уравнений").
+// a file cannot be read ("Ошибка решения уравнений", with the file named when it is not there).
 bool ReadFailed()
 {
-    CoreMsg(kSkyFaultText, kSkyFaultTitle);
+    CoreMsg(JplWithMissingFile(kSkyFaultText), kSkyFaultTitle);
     Main.kodStop = 1;
     return false;
 }

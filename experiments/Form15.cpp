@@ -632,6 +632,15 @@ bool Form15::criterionModel()
     if (fault == CriterionFault::ZeroWeights)
         return fail(QStringLiteral("Все весовые коэффициенты отмеченных планет и параметров орбит равны 0\n") +
                     QStringLiteral("Задайте весовые коэффициенты"));
+    if (fault == CriterionFault::WeightsOutOfScale) {
+        // The files are whole: a typed weight so small (or so large) that the criteria lose their scale is
+        // the wrong value.
+        Stat.dRas100 = saved;
+        Stat.Nexp2 = savedNexp2;
+        msg7m(QStringLiteral("Задайте правильно данные\n") +
+              QStringLiteral("Проверьте весовые коэффициенты отмеченных планет и параметров орбит"));
+        return false;
+    }
     if (fault != CriterionFault::None)
         return fail(QStringLiteral("Ошибка чтения данных из файла\n") + last);
     takePlanLevels(p);

@@ -30,6 +30,13 @@ void follow(double y)
         Main.Lmin = y;
 }
 
+// Whether criteria from lmin to lmax give the value axis a scale, (lmax - lmin) / 10, that divides: not 0,
+// not so small that a difference over it has no size, not infinite.
+bool usableScale(double lmin, double lmax)
+{
+    return std::isnormal((lmax - lmin) / 10);
+}
+
 bool planInTables()
 {
     try {
@@ -96,7 +103,7 @@ CriterionFault CriterionTest(CriterionForm form)
         Stat.Yexp[std::size_t(e)] = v;
         follow(v);
     }
-    return Main.Lmax - Main.Lmin > 0 ? CriterionFault::None : CriterionFault::ZeroScale;
+    return usableScale(Main.Lmin, Main.Lmax) ? CriterionFault::None : CriterionFault::ZeroScale;
 }
 
 CriterionFault CriterionModel(CriterionForm form, const std::array<bool, 11>& bodies, const std::array<bool, 7>& params)
@@ -124,25 +131,33 @@ CriterionFault CriterionModel(CriterionForm form, const std::array<bool, 11>& bo
         return CriterionFault::ZeroWeights;
     std::array<double, 92> y{};
     double lmin = 1e12, lmax = -1e6;
-    for (int e = 1; e <= Stat.Nplan; ++e) {
-        double s = 0;
-        for (int b = 1; b <= 10; ++b) {
-            if (!bodies[std::size_t(b)])
-                continue;
-            for (int p = 1; p <= 6; ++p)
-                if (params[std::size_t(p)])
-                    s += CriterionTerm(form, Stat.dRas100(std::size_t(b), std::size_t(p), std::size_t(e)),
-                                       Stat.dNab100(std::size_t(b), std::size_t(p)),
-                                       Stat.kVesPl(std::size_t(b), std::size_t(p)));
+    // The criteria with the weight of each body and parameter given by `weight`.
+    auto criteria = [&](auto weight) {
+        lmin = 1e12;
+        lmax = -1e6;
+        for (int e = 1; e <= Stat.Nplan; ++e) {
+            double s = 0;
+            for (int b = 1; b <= 10; ++b) {
+                if (!bodies[std::size_t(b)])
+                    continue;
+                for (int p = 1; p <= 6; ++p)
+                    if (params[std::size_t(p)])
+                        s += CriterionTerm(form, Stat.dRas100(std::size_t(b), std::size_t(p), std::size_t(e)),
+                                           Stat.dNab100(std::size_t(b), std::size_t(p)), weight(b, p));
+            }
+            y[std::size_t(e)] = s;
+            if (s > lmax)
+                lmax = s;
+            if (s < lmin)
+                lmin = s;
         }
-        y[std::size_t(e)] = s;
-        if (s > lmax)
-            lmax = s;
-        if (s < lmin)
-            lmin = s;
+    };
+    criteria([](int b, int p) { return Stat.kVesPl(std::size_t(b), std::size_t(p)); });
+    if (!usableScale(lmin, lmax)) {
+        // The weights are to blame when the same criteria, each weight that counts taken as 100, spread.
+        criteria([](int b, int p) { return Stat.kVesPl(std::size_t(b), std::size_t(p)) != 0 ? 100.0 : 0.0; });
+        return usableScale(lmin, lmax) ? CriterionFault::WeightsOutOfScale : CriterionFault::ZeroScale;
     }
-    if (!(lmax - lmin > 0))
-        return CriterionFault::ZeroScale;
     startExtremes();
     for (int e = 1; e <= Stat.Nplan; ++e) {
         Stat.Yexp[std::size_t(e)] = y[std::size_t(e)];

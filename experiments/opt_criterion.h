@@ -8,7 +8,9 @@
 //               M = dRas100(b, p, e), the observed drift O = dNab100(b, p) and the weight w = kVesPl(b, p)
 //               in percent: "Y" M w / 100, "dY" (M - O) w / |O| / 100, "dY^2" ((M - O) w / O / 100)^2,
 //               "Abs(dY)" |(M - O) / O| w / 100
-// Both leave the smallest and largest criterion in Main.Lmin and Main.Lmax and set every Breg to 1.
+// Both leave the smallest and largest criterion in Main.Lmin and Main.Lmax and set every Breg to 1. The
+// value axis of the criteria takes (Lmax - Lmin) / 10 as its scale: criteria whose scale is 0, too small to
+// divide by or infinite are refused.
 
 #include <array>
 
@@ -24,6 +26,9 @@ enum class CriterionFault {
     NoBody,         // no body ticked (model mode)
     ZeroWeights,    // every weight of the ticked bodies and parameters is 0: each criterion would be 0
     ZeroScale,      // every criterion equal: the plot has no scale
+    WeightsOutOfScale,  // the criteria have no scale (all equal, or spread too little or too far for a
+                        // number) because of their weights: with each weight that is not 0 taken as 100
+                        // they would have one
 };
 
 // Test mode on the plan in the tables: sets X0f and dXf of the plan's factor rows to 0 and 1, fills

@@ -478,8 +478,8 @@ void Form1::Command3_Click()
         M.JD = jd + deltaT / 24 / 3600;
         const JplLoadResult read = JplTryLoad();
         M.JD = keptJD;
-        if (read == JplLoadResult::ReadFailed)
-            WrongData();  // the file of the date is missing or unreadable
+        if (read == JplLoadResult::ReadFailed)  // the file of the date is missing or unreadable
+            MsgBox(QString::fromStdString(JplWithMissingFile("Задайте правильно данные")), kTitle7m);
         if (read != JplLoadResult::Loaded)
             return;  // a date that no file holds: the reader has said so
     }

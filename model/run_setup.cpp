@@ -276,9 +276,10 @@ bool StartRun(const RunSettings& s)
             JplClose();
             Main.JD = Main.JDstart;
             // A date that no file holds has the reader's own message; the file of the date that cannot be
-            // read is named.
+            // read is named (and when it is not there, what puts it in place).
             if (JplTryLoad() == JplLoadResult::ReadFailed) {
-                CoreMsg("Не могу найти файл \\JPL\\ascp" + std::to_string(Main.GodJPL) + ".405", "Orvane7m");
+                CoreMsg(JplWithMissingFile("Не могу найти файл \\JPL\\ascp" + std::to_string(Main.GodJPL) + ".405"),
+                        "Orvane7m");
                 Main.kodStop = 1;
             }
             if (Main.kodStop == 1)

@@ -552,9 +552,17 @@ bool Form6::LoadSample()
     }
 
     const QString readError = QStringLiteral("Ошибка чтения данных из файла\n") + qs(path);
+    // A scale that divides nothing (0, or so small that a value over it has no size) or a colour number
+    // outside the table is a typed setting that is wrong, not a file that cannot be read.
+    const QString wrongData = QStringLiteral("Задайте правильно данные");
+    auto usableScale = [](double scale) { return std::isnormal(scale); };
     if (!Check3->isChecked()) {
         if (!asText) {
-            if (Main.MP == 0 || Main.MT == 0 || n < 1) {
+            if (!usableScale(Main.MP) || !usableScale(Main.MT)) {
+                msg(wrongData);
+                return false;
+            }
+            if (n < 1) {
                 msg(readError);
                 return false;
             }
@@ -605,8 +613,8 @@ bool Form6::LoadSample()
         if (!asText) {
             double mt = Main.MT, mp = Main.MP;
             plotScale(mt, mp);
-            if (Ncol < 0 || Ncol > 13 || mt == 0 || mp == 0) {
-                msg(readError);
+            if (Ncol < 0 || Ncol > 13 || !usableScale(mt) || !usableScale(mp)) {
+                msg(wrongData);
                 return false;
             }
             drawSample(p, y0, y1, mt, mp);

@@ -173,6 +173,11 @@ void Form24::Command1_Click()
     const JplReaderState saved = SaveJplReader();
     // A date that no file holds has the reader's own message; a missing or unreadable file is bad data.
     const JplLoadResult read = JplTryLoad();
+    // Said before the reader is put back, which opens a file of its own: a file of the date that is not
+    // there is named.
+    const QString readFailure = read == JplLoadResult::ReadFailed
+                                    ? QString::fromStdString(JplWithMissingFile(kBadData.toStdString()))
+                                    : QString();
     const bool loaded = read == JplLoadResult::Loaded && JplFileIsOpen() && Main.JDbeg <= jd && jd < Main.JDend;
     bool evaluated = false;
     if (loaded) {
@@ -188,7 +193,7 @@ void Form24::Command1_Click()
     }
     RestoreJplReader(saved);
     if (read == JplLoadResult::ReadFailed)
-        MsgBox(kBadData, kTitle);
+        MsgBox(readFailure, kTitle);
     if (!evaluated)
         return;
 

@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/missing_de405.h"
 
 namespace fs = std::filesystem;
 
@@ -144,10 +145,10 @@ protected:
         Main.JD = jd;
         JplLoad();
     }
-    // The last message was "no such date" with kodStop set, and nothing is left to evaluate.
-    void ExpectDateRefused() {
+    // The last message was "no such date" (`text`) with kodStop set, and nothing is left to evaluate.
+    void ExpectDateRefused(const std::string& text = kNoDate) {
         ASSERT_FALSE(msgs.texts.empty());
-        EXPECT_EQ(msgs.texts.back(), kNoDate);
+        EXPECT_EQ(msgs.texts.back(), text);
         EXPECT_EQ(msgs.titles.back(), "Orvane7m");
         EXPECT_EQ(Main.kodStop, 1);
     }
@@ -301,7 +302,8 @@ TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
         ASSERT_TRUE(msgs.texts.empty());
         const std::vector<double> record = Stat.RecJPL;
         Load(c.jd);
-        ExpectDateRefused();
+        // A date inside the table asks for a file that is not installed: it is named.
+        ExpectDateRefused(c.insideTable ? kNoDate + MissingDe405Line(c.year, ProgramJplFolder().string(), "") : kNoDate);
         if (!c.insideTable) {
             // Nothing changes but the flag: the file and the record in memory stay.
             EXPECT_TRUE(JplFileIsOpen());
@@ -444,11 +446,72 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
         msgs.clear();
         Main.kodStop = 0;
         Load(c.jd);
-        ExpectDateRefused();
+        // Only the file that is not there is named, with the command that writes it.
+        ExpectDateRefused(std::string(c.what) == "missing"
+                              ? kNoDate + MissingDe405Line(2000, dir.string(), "scripts/setup-jpl.sh")
+                              : kNoDate);
         EXPECT_EQ(msgs.texts.size(), 1u);
         EXPECT_FALSE(JplFileIsOpen());
         EXPECT_EQ(Main.kodFile, 0);
         ExpectEvalRefused(4);
+    }
+}
+
+// A file that is not there is named once, for the message of whoever reports the failed reading: the
+// reader's own or a window's. The line says what puts the file in place: the set-up script for the years it
+// converts, JPL's own file for the others; the paths in a command are quoted where the shell would split
+// or read them. A file that is there but cannot be read, a date no file holds and a later reading that
+// succeeds are no missing file.
+TEST_F(De405BrokenFiles, AMissingFileIsNamedOnceWithWhatPutsItInPlace) {
+    const double in1900 = 2415020.5, in2000 = 2451545.0;
+    const std::string script = "scripts/setup-jpl.sh";
+    auto tryLoad = [](double jd) {
+        Main.JD = jd;
+        return JplTryLoad();
+    };
+
+    // Windows that name the failure themselves: the line once, then nothing.
+    EXPECT_EQ(tryLoad(in1900), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("Задайте правильно данные"),
+              "Задайте правильно данные\nНет файла \\JPL\\ascp1900.405: положите файл ascp1900.405 эфемерид JPL "
+              "DE405 в папку " + dir.string());
+    EXPECT_EQ(JplWithMissingFile("Задайте правильно данные"), "Задайте правильно данные");
+    EXPECT_EQ(tryLoad(in2000), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("a"), "a\nНет файла \\JPL\\ascp2000.405: запишите файлы DE405 командой bash " +
+                                           script + " " + dir.string());
+    EXPECT_TRUE(msgs.texts.empty());
+
+    // Paths that the shell would split or read otherwise.
+    const fs::path odd = dir / "it's JPL";
+    fs::create_directories(odd);
+    SetJplFolder(odd);
+    SetJplSetUpScript("/opt/orvane tools/setup-jpl.sh");
+    EXPECT_EQ(tryLoad(in2000), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("a"), "a\nНет файла \\JPL\\ascp2000.405: запишите файлы DE405 командой bash "
+                                       "'/opt/orvane tools/setup-jpl.sh' '" + dir.string() + "/it'\\''s JPL'");
+    SetJplSetUpScript(script);
+    SetJplFolder(dir);
+
+    // Not missing: a damaged file, a file name taken by a folder, a date outside the files.
+    Write("     1  1018\n  x\n");
+    EXPECT_EQ(tryLoad(in2000), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("a"), "a");
+    fs::create_directories(dir / "ascp1900.405");
+    EXPECT_EQ(tryLoad(in1900), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("a"), "a");
+    fs::remove(dir / "ascp1900.405");
+
+    // A missing file left untold is forgotten by the next reading: one that succeeds, one of a date that
+    // no file holds (the reader's message alone), one that fails otherwise.
+    Write(MadeUpRecords(2451536.5, 2, "%26.18E", "\r\n"));
+    for (double next : {2451540.0, 2200000.5, 2451536.5 + 64 + 1}) {
+        SCOPED_TRACE(next);
+        EXPECT_EQ(tryLoad(in1900), JplLoadResult::ReadFailed);
+        msgs.clear();
+        tryLoad(next);
+        EXPECT_EQ(JplWithMissingFile("a"), "a");
+        EXPECT_EQ(msgs.texts, next == 2200000.5 ? std::vector<std::string>{kNoDate} : std::vector<std::string>{});
+        JplClose();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
+#include "tests/support/missing_de405.h"
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
@@ -379,8 +380,10 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
                                        << "Введите правильно дату | Orvane7.0";
     QTest::newRow("screen box not a number") << "Option7" << "1801" << "1" << "" << "Text5(3)=z" << wrong;
     // The DE405 file of the date: missing, in a missing folder, unreadable; and dates that no file holds.
-    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << "1" << "" << "" << wrong;
-    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << "1" << "no JPL" << "" << wrong;
+    // A file that is not there is named on a line of its own ("%missing 1800" stands for it here).
+    const QString missing = "Задайте правильно данные%missing 1800 | Orvane7m";
+    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << "1" << "" << "" << missing;
+    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << "1" << "no JPL" << "" << missing;
     QTest::newRow("JPL2, unreadable file") << "Option9" << "1801" << "1" << "bad JPL" << "" << wrong;
     QTest::newRow("JPL2 before the table") << "Option9" << "1500" << "1" << "" << ""
                                            << "В файлах DE405 нет такой даты | Orvane7m";
@@ -428,6 +431,8 @@ void Form1DataTest::failedLoadsLeaveTheSet()
     if (!edit.isEmpty())
         setText(edit.section(u'=', 0, 0), edit.section(u'=', 1));
     press("Command3");
+    message.replace(QStringLiteral("%missing 1800"),
+                    QString::fromStdString(MissingDe405Line(1800, ProgramPath("JPL").toStdString(), "")));
     QCOMPARE(messageTexts(), QStringList{message});
     QVERIFY(sameSet(before, Main));
     // The date boxes show the date of the set in memory again, the date whose Julian date is shown.

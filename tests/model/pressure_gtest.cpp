@@ -23,6 +23,7 @@
 #include "model/run_switches.h"
 #include "tests/model/fixed_pair.h"
 #include "tests/model/initial_state.h"
+#include "tests/model/law_run.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
 

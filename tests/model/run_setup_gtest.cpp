@@ -12,6 +12,7 @@
 #include "model/run_setup.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/missing_de405.h"
 
 #include <gtest/gtest.h>
 
@@ -309,10 +310,14 @@ TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
         double jdStart;
         std::string text;
     };
+    // A file that is not there is also named on a line of its own, with what puts it in place.
     const Case cases[] = {
-        {"no JPL folder", "missing", 2378862.0, "Не могу найти файл \\JPL\\ascp1800.405"},
+        {"no JPL folder", "missing", 2378862.0,
+         "Не могу найти файл \\JPL\\ascp1800.405" + MissingDe405Line(1800, (root / "missing").string(), "")},
         {"unreadable file", "bad", 2378862.0, "Не могу найти файл \\JPL\\ascp1800.405"},
-        {"no file for the date", "bad", 2451545.0, "Не могу найти файл \\JPL\\ascp2000.405"},
+        {"no file for the date", "bad", 2451545.0,
+         "Не могу найти файл \\JPL\\ascp2000.405" +
+             MissingDe405Line(2000, (root / "bad").string(), "scripts/setup-jpl.sh")},
         {"date before the files", "bad", 2300000.5, "В файлах DE405 нет такой даты"},
     };
     for (const Case& c : cases) {

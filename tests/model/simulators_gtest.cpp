@@ -22,6 +22,7 @@
 #include "model/simulators.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/missing_de405.h"
 
 namespace fs = std::filesystem;
 
@@ -299,18 +300,21 @@ TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
         int napr;
         double step;
         std::size_t steps;  // steps evaluated before the stop (each at the date after its step)
-        const char* message;
-    };
-    const Case cases[] = {
-        // the files at hand end: the last record of the file of 2040 ends at 2473488.5
-        {"ascp2040.405", 2473456.0, 1, 21600, 129, "В файлах DE405 нет такой даты"},
-        // the next file is missing: the file of 1960 ends at 2444240.5
-        {"ascp1960.405", 2444207.5, 1, 21600, 131, "В файлах DE405 нет такой даты"},
-        // backward out of the record 2451536.5 .. 2451568.5
-        {"ascp2000.405", 2451545.0, -1, kDay, 8, "Ошибка чтения файлов JPL"},
+        std::string message;
     };
     const TempFolder temp;
     const fs::path dir = temp.path() / "JPL";
+    const std::string noDate = "В файлах DE405 нет такой даты";
+    const Case cases[] = {
+        // the files at hand end: the last record of the file of 2040 ends at 2473488.5; the next file is
+        // named, and that the set-up script does not write it
+        {"ascp2040.405", 2473456.0, 1, 21600, 129, noDate + MissingDe405Line(2060, dir.string(), "")},
+        // the next file is missing: the file of 1960 ends at 2444240.5
+        {"ascp1960.405", 2444207.5, 1, 21600, 131,
+         noDate + MissingDe405Line(1980, dir.string(), "scripts/setup-jpl.sh")},
+        // backward out of the record 2451536.5 .. 2451568.5
+        {"ascp2000.405", 2451545.0, -1, kDay, 8, "Ошибка чтения файлов JPL"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         fs::remove_all(dir);

@@ -316,7 +316,9 @@ class LoopFailureTest : public WindowTest {
             {"Form1 NC0 steps after a failed step", [this] { return orbitCheck("1E+300", "Command7"); }},
             {"Form6 plan pass, records damaged in experiments 2 and 3",
              [=, this] { return planPass(damagedFromTheSecond, "100", readError.arg(2)); }},
-            {"Form6 plan pass, time scale 0", [=, this] { return planPass(whole, "0", readError.arg(1)); }},
+            // A scale of 0 is a typed value that is wrong: the sample file is whole.
+            {"Form6 plan pass, time scale 0",
+             [=, this] { return planPass(whole, "0", QStringLiteral("Задайте правильно данные | Orvane7")); }},
             {"Form7 pair test, kPgr1 1e300 with the pressure",
              [this] {
                  Form7* f = fromModel<Form7>("Command7");

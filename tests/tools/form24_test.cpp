@@ -11,6 +11,8 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/workspace.h"
+#include "tests/support/missing_de405.h"
 #include "tests/support/window_test.h"
 #include "tools/Form24.h"
 
@@ -244,18 +246,19 @@ void Form24Test::refusedInput_data()
     QTest::addColumn<QString>("folder");  // the DE405 folder: "" the full one, "missing", "unreadable"
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("missing");  // the year of the file named as missing after the text, or 0
     const QString wrong = QStringLiteral("Задайте правильно данные");
     const QString noDate = QStringLiteral("В файлах DE405 нет такой даты");
-    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << wrong << "Orvane7";
-    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << wrong << "Orvane7";
-    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << wrong << "Orvane7";
-    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "" << wrong << "Orvane7";
-    QTest::newRow("before 1600") << "1" << "1500" << "1" << "" << noDate << "Orvane7m";
-    QTest::newRow("after 2200") << "1" << "2300" << "1" << "" << noDate << "Orvane7m";
-    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "" << wrong << "Orvane7";
-    QTest::newRow("no JPL folder") << "1" << "2001" << "1" << "missing" << wrong << "Orvane7";
-    QTest::newRow("unreadable file") << "1" << "2001" << "1" << "unreadable" << wrong << "Orvane7";
-    QTest::newRow("no JPL folder, date outside") << "1" << "2300" << "1" << "missing" << noDate << "Orvane7m";
+    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << wrong << "Orvane7" << 0;
+    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << wrong << "Orvane7" << 0;
+    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << wrong << "Orvane7" << 0;
+    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "" << wrong << "Orvane7" << 0;
+    QTest::newRow("before 1600") << "1" << "1500" << "1" << "" << noDate << "Orvane7m" << 0;
+    QTest::newRow("after 2200") << "1" << "2300" << "1" << "" << noDate << "Orvane7m" << 0;
+    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "" << wrong << "Orvane7" << 1700;
+    QTest::newRow("no JPL folder") << "1" << "2001" << "1" << "missing" << wrong << "Orvane7" << 2000;
+    QTest::newRow("unreadable file") << "1" << "2001" << "1" << "unreadable" << wrong << "Orvane7" << 0;
+    QTest::newRow("no JPL folder, date outside") << "1" << "2300" << "1" << "missing" << noDate << "Orvane7m" << 0;
 }
 
 // One message, nothing evaluated: the result boxes keep what they showed.
@@ -269,12 +272,14 @@ void Form24Test::refusedInput()
     QFETCH(QString, folder);
     QFETCH(QString, text);
     QFETCH(QString, title);
+    QFETCH(int, missing);
     setDate("1", "1", "2000");
     compute(3);
     const auto before = texts();
     QVERIFY(messages_->messages.empty());
+    QString dir = jpl_;
     if (!folder.isEmpty()) {
-        const QString dir = ProgramPath(QStringLiteral("JPL-") + folder);
+        dir = ProgramPath(QStringLiteral("JPL-") + folder);
         if (folder == u"unreadable") {
             QVERIFY(QDir().mkpath(dir));
             QFile f(dir + QStringLiteral("/ascp2000.405"));
@@ -286,6 +291,9 @@ void Form24Test::refusedInput()
     setDate(day, "1", year);
     f_->Text11->setText(body);
     f_->Command1->click();
+    if (missing)
+        text += QString::fromStdString(MissingDe405Line(
+            missing, dir.toStdString(), (SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString()));
     QCOMPARE(messages_->messages.size(), size_t(1));
     QCOMPARE(messages_->messages[0].text, text);
     QCOMPARE(messages_->messages[0].title, title);

@@ -1,0 +1,278 @@
+// Messages that name what went wrong, as a user meets them: a DE405 file of the date that is not in the
+// workspace's JPL folder, and a typed value that leaves nothing to draw. Each window keeps its own message
+// (its wrong-data message, the model's "Не могу найти файл", the sky loop's failure); a missing file adds
+// one line that names it and what puts it in place: for the years the set-up script converts the command
+// that writes them, for the others JPL's own file put into the folder. A typed value that is wrong is told
+// as wrong data, never as a file that cannot be read. Every case shows exactly one message.
+
+#include "app/workbench.h"
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "earth_rotation/Form16.h"
+#include "experiments/Form15.h"
+#include "experiments/Form19.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "orbit_stats/Form6.h"
+#include "platform/forms.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "platform/workspace.h"
+#include "tests/support/missing_de405.h"
+#include "tests/support/record_texts.h"
+#include "tests/support/window_test.h"
+#include "tools/Form24.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The line that names the DE405 file of `year`, missing from the program's JPL folder.
+QString missingFile(int year)
+{
+    return QString::fromStdString(MissingDe405Line(
+        year, ProgramPath(QStringLiteral("JPL")).toStdString(),
+        (SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString()));
+}
+
+QLineEdit* box(QWidget* w, const QString& name) { return findByName<QLineEdit>(w, name); }
+
+void type(QWidget* w, const QString& name, const QString& text)
+{
+    QLineEdit* b = box(w, name);
+    QVERIFY2(b, qPrintable(name));
+    b->setText(text);
+}
+
+// A push button clicked with the mouse, an option button or a check box on its indicator.
+void press(QWidget* w, const QString& name)
+{
+    QAbstractButton* b = findByName<QAbstractButton>(w, name);
+    QVERIFY2(b && b->isEnabled(), qPrintable(name));
+    if (qobject_cast<QPushButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        clickIndicator(b);
+}
+
+void tick(QWidget* w, const QString& name, bool on)
+{
+    QAbstractButton* b = findByName<QAbstractButton>(w, name);
+    QVERIFY2(b, qPrintable(name));
+    if (b->isChecked() != on)
+        clickIndicator(b);
+    QCOMPARE(b->isChecked(), on);
+}
+
+template <typename Window>
+Window& openFrom(QWidget& from, const QString& button)
+{
+    press(&from, button);
+    return forms.get<Window>();
+}
+
+Form2& modelWindow() { return openFrom<Form2>(forms.get<Form1>(), QStringLiteral("Command1")); }
+
+// A plan's drift file of body 1: experiment e has the drift drift(e) in its first column, 0 in the others.
+void writeRasDriftFile(int plan, int n, const std::function<double(int)>& drift)
+{
+    TextFileWriter w;
+    QVERIFY(w.open(ProgramPath(QStringLiteral("Plan%1/Orvane1Ras.dat").arg(plan))));
+    w.print({QStringLiteral("Обработанные данные расчета для плана № %1  по планете № 1").arg(plan)});
+    w.print({int16_t(n)});
+    w.print({QStringLiteral("№ эксперимента  перигелий")});
+    for (int e = 1; e <= n; ++e)
+        w.print({int16_t(e), std::trunc(drift(e) * 1e6), 0, 0, 0, 0, 0});
+    QVERIFY(w.close());
+}
+
+}  // namespace
+
+class FailureCauseMessagesTest : public WindowTest {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { endProgram(); }
+    void eachFailureNamesItsCause();
+};
+
+void FailureCauseMessagesTest::eachFailureNamesItsCause()
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;  // everything up to the press that fails
+        std::function<QString()> message;
+        const char* title;
+    };
+    // The statistics window on a whole sample file of experiment 1 of plan 1, `box` set to `text`; then the
+    // sample loaded, or with `allOfPlan` the drift of every experiment of the plan (one) stored.
+    auto form6 = [this](const char* box, const char* text, bool allOfPlan) {
+        return [this, box, text, allOfPlan] {
+            const double jd0 = 2433283.0;
+            QByteArray sample = "h1\r\nh2\r\nh3\r\nh4\r\n" + ZonedLine({32000, std::llround(jd0 * 100)});
+            for (int i = 1; i <= 30; ++i)
+                sample += ZonedLine({i, std::llround(365.25 * (i - 1) * 100), 1000000000LL + i * 1000, 2, 3, 4, 5, 6});
+            QFile file(ProgramPath(QStringLiteral("Plan1/Txt1/Orvane1Ras1.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(sample);
+            file.close();
+            writeRasDriftFile(1, 1, [](int) { return 0.0; });
+            Form6& f = openFrom<Form6>(modelWindow(), "Command3");
+            press(&f, "Command4");  // "Смещение в файле =": the plan of one experiment
+            QCOMPARE(Stat.Nplan, int16_t(1));
+            tick(&f, "Check12", allOfPlan);  // "все из плана"
+            type(&f, box, text);
+            messages_->messages.clear();
+            press(&f, allOfPlan ? "Command5" : "Command6");  // "Изменить смещение в файле", "Загрузить данные полученные"
+        };
+    };
+    const QString skyWrongData = QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)");
+    const std::vector<Case> cases = {
+        {"Form1, JPL2 for 1.1.1900",
+         [] {
+             Form1& f = forms.get<Form1>();
+             press(&f, "Option9");
+             type(&f, "Text34", "1900");
+             type(&f, "Text33", "1");
+             type(&f, "Text32", "1");
+             press(&f, "Command3");
+         },
+         [] { return QStringLiteral("Задайте правильно данные") + missingFile(1900); }, "Orvane7m"},
+        {"Form16, JPL2 from 1.1.1900",
+         [] {
+             Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
+             press(&f, "Option9(3)");
+             type(&f, "Text4", "1900");
+             type(&f, "Text3", "1");
+             type(&f, "Text2", "1");
+             press(&f, "Command1");
+         },
+         [&] { return skyWrongData + missingFile(1900); }, "Orvane7.0"},
+        {"Form16, JPL2 from 1.1.1500: no file holds the date",
+         [] {
+             Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
+             press(&f, "Option9(3)");
+             type(&f, "Text4", "1500");
+             press(&f, "Command1");
+         },
+         [] { return QStringLiteral("В файлах DE405 нет такой даты"); }, "Orvane7m"},
+        {"Form16, JPL2 run from the file of 2040 into that of 2060",
+         [] {
+             const QString ascp2040 = QStringLiteral(ORVANE_PROGRAM_DIR "/JPL/ascp2040.405");
+             if (!QFile::exists(ascp2040)) {
+                 qWarning("no DE405 file %s (scripts/setup-jpl.sh): the case is not run", qPrintable(ascp2040));
+                 return;
+             }
+             QVERIFY(QFile::link(ascp2040, ProgramPath(QStringLiteral("JPL/ascp2040.405"))));
+             Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
+             press(&f, "Option9(3)");
+             type(&f, "Text4", "2059");
+             type(&f, "Text3", "12");
+             type(&f, "Text2", "20");
+             type(&f, "Text26", "2");
+             clickAt(500, findByName<QPushButton>(&f, "Command4"));  // "Остановить", should the run go on
+             press(&f, "Command1");
+         },
+         [] {
+             return QFile::exists(QStringLiteral(ORVANE_PROGRAM_DIR "/JPL/ascp2040.405"))
+                        ? QStringLiteral("Ошибка решения уравнений") + missingFile(2060)
+                        : QString();
+         },
+         "Orvane7.0"},
+        {"Form24, 1.1.1900",
+         [] {
+             Form24& f = openFrom<Form24>(forms.get<Form1>(), "Command26");
+             type(&f, "Text7", "1");
+             type(&f, "Text8", "1");
+             type(&f, "Text9", "1900");
+             press(&f, "Command1");
+         },
+         [] { return QStringLiteral("Задайте правильно данные") + missingFile(1900); }, "Orvane7"},
+        {"Form24, 1.1.2000: a file the set-up script writes",
+         [] {
+             Form24& f = openFrom<Form24>(forms.get<Form1>(), "Command26");
+             type(&f, "Text7", "1");
+             type(&f, "Text8", "1");
+             type(&f, "Text9", "2000");
+             press(&f, "Command1");
+         },
+         [] { return QStringLiteral("Задайте правильно данные") + missingFile(2000); }, "Orvane7"},
+        {"Form2, the JPL2 simulator from 1.5.1801",
+         [] {
+             Form2& f = modelWindow();
+             press(&f, "Option4");  // "имитатор"
+             press(&f, "Option6");  // "JPL2"
+             press(&f, "Command1");
+         },
+         [] { return QStringLiteral("Не могу найти файл \\JPL\\ascp1800.405") + missingFile(1800); }, "Orvane7m"},
+        {"Form6, all experiments of a plan with the time scale 0", form6("Text1", "0", true),
+         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
+        {"Form6, a load with the value scale 1e-320", form6("Text2", "1e-320", false),
+         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
+        {"Form6, a load with the colour number 14", form6("Text31", "14", false),
+         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
+        {"Form15, 4-2 with the weight 1e-320",
+         [this] {
+             Form15& f = openFrom<Form15>(modelWindow(), "Command10");
+             press(&f, "Command5");  // "1-Создать план"
+             const int n = Stat.Nplan;
+             QVERIFY(n > 1);
+             TextFileWriter nab;
+             QVERIFY(nab.open(ProgramPath(QStringLiteral("Dox/OrvaneNab.dat"))));
+             nab.print({"Обработанные данные  \\Dox  по всем планетам"});
+             nab.print({"№ планеты      перигелий"});
+             for (int b = 1; b <= 11; ++b)
+                 nab.print({int16_t(b), 1000000, 1000000, 1000000, 1000000, 1000000, 1000000});
+             QVERIFY(nab.close());
+             writeRasDriftFile(1, n, [](int e) { return 1.0 + e; });
+             press(&f, "Command4");  // the observed drifts
+             press(&f, "Option20");  // "dY^2"
+             Form19& weights = openFrom<Form19>(f, "Command6");
+             weights.weight[1][1]->setText(QStringLiteral("1e-320"));  // Mercury's perihelion
+             weights.Text7->setText(QStringLiteral("1"));
+             press(&weights, "Command5");  // "Сохранить"
+             QCOMPARE(Stat.kVesPl(1, 1), 1e-320);
+             messages_->messages.clear();
+             press(&f, "Command10");  // "4-2- Рассчитать критерий оптимизации по данным"
+         },
+         [] {
+             return QStringLiteral("Задайте правильно данные\n"
+                                   "Проверьте весовые коэффициенты отмеченных планет и параметров орбит");
+         },
+         "Orvane7m"},
+    };
+
+    // Every case is run; the ones whose messages differ are listed together.
+    QStringList wrong;
+    for (const Case& c : cases) {
+        QVERIFY(startProgram());
+        c.act();
+        if (QTest::currentTestFailed()) {
+            qWarning("in the case: %s", c.what);
+            return;
+        }
+        const QString message = c.message();
+        const QStringList expected =
+            message.isEmpty() ? QStringList() : QStringList{message + QStringLiteral(" | ") + QString::fromUtf8(c.title)};
+        const QStringList shown = messages_->texts();
+        if (shown != expected)
+            wrong << QStringLiteral("%1:\nshown    %2\nexpected %3")
+                         .arg(QString::fromUtf8(c.what), shown.join(QStringLiteral("\n         ")),
+                              expected.join(QStringLiteral("\n         ")));
+        endProgram();
+    }
+    for (const QString& w : wrong)
+        qWarning("%s", qPrintable(w));
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases show other messages").arg(wrong.size()).arg(cases.size())));
+}
+
+QTEST_MAIN(FailureCauseMessagesTest)
+#include "failure_cause_messages_test.moc"
