@@ -370,6 +370,12 @@ void Form16::ReadLoopSettings()
 // "Начать": the checks and the settings of the run, then the loop.
 void Form16::Command1_Click()
 {
+    StartRun(false);
+}
+
+// The start of a run; one step only with "Start+Stop" or when `oneStep`.
+void Form16::StartRun(bool oneStep)
+{
     if (loop.Running())
         return;
     const bool tableMode = Option[1]->isChecked();
@@ -425,11 +431,11 @@ void Form16::Command1_Click()
     start.kodKal = Main.kodKal;
     start.hday = Main.Hday;
     start.napr = Option[19]->isChecked() ? -1 : 1;
-    start.startStop = Check[1]->isChecked();
+    start.startStop = oneStep || Check[1]->isChecked();
     ReadLoopSettings();
     started_ = false;
     const SkyEnd end = loop.Start(start);
-    if (end == SkyEnd::Refused)
+    if (end == SkyEnd::Refused || end == SkyEnd::StepRefused)
         RefuseSettings();
     started_ = end != SkyEnd::NoStart && end != SkyEnd::NoDate && end != SkyEnd::Refused && end != SkyEnd::Busy;
     AfterRun();
@@ -438,23 +444,33 @@ void Form16::Command1_Click()
 // "Остановить": the loop ends after the step it is computing.
 void Form16::Command4_Click() { Main.kodStop = 1; }
 
-// "Продолжить": on from the date of the next step, in the direction chosen now.
+// "Продолжить": on from the date of the next step, in the direction chosen now; before a run, the start.
 void Form16::Command5_Click()
 {
-    if (loop.Running() || !started_)
+    if (loop.Running())
         return;
+    if (!started_) {
+        StartRun(false);
+        return;
+    }
     ReadLoopSettings();
-    loop.Continue(Option[19]->isChecked() ? -1 : 1);
+    if (loop.Continue(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
+        RefuseSettings();
     AfterRun();
 }
 
-// "+ 1 шаг": one step from the date of the next step.
+// "+ 1 шаг": one step from the date of the next step; before a run, the start with one step.
 void Form16::Command6_Click()
 {
-    if (loop.Running() || !started_)
+    if (loop.Running())
         return;
+    if (!started_) {
+        StartRun(true);
+        return;
+    }
     ReadLoopSettings();
-    loop.OneStep(Option[19]->isChecked() ? -1 : 1);
+    if (loop.OneStep(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
+        RefuseSettings();
     AfterRun();
 }
 

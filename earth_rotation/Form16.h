@@ -75,6 +75,7 @@ protected:
 
 private:
     void Command1_Click();   // "Начать"
+    void StartRun(bool oneStep);
     void Command4_Click();   // "Остановить"
     void Command5_Click();   // "Продолжить"
     void Command6_Click();   // "+ 1 шаг"

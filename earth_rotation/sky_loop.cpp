@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "core/step_check.h"
 #include "core/time_scales.h"
 
 namespace {
@@ -120,6 +121,7 @@ SkyEnd SkyLoop::Start(const SkyStart& start)
     clock.day0 = clock.day = den;
     clock.dayCount.Start(den);
     clock.jd = jd;
+    if (!StepMovesOn()) return SkyEnd::Refused;
     m.JD = m.JDut = m.JDjpl = jd;
     double et1 = 0, et2 = 0;
     if (!TimeScales(et1, et2)) return SkyEnd::Refused;
@@ -169,6 +171,10 @@ SkyEnd SkyLoop::Run()
     lastPump_ = std::chrono::steady_clock::now();
     SkyEnd end;
     for (;;) {
+        if (!StepMovesOn()) {
+            end = SkyEnd::StepRefused;
+            break;
+        }
         lastGood_ = texts;  // copied into the same strings step after step
         if (!Step()) {
             texts = lastGood_;
@@ -187,6 +193,18 @@ SkyEnd SkyLoop::Run()
     if (hooks.showTexts) hooks.showTexts(texts);
     running_ = false;
     return end;
+}
+
+bool SkyLoop::StepMovesOn() const
+{
+    constexpr double kDaysPerDay = 1;
+    double dT0 = 0;
+    if (!SkyParseNumber(settings.stepText, dT0) || !StepMovesDate(clock.day, clock.jd, clock.napr * dT0, kDaysPerDay))
+        return false;
+    if (!settings.fileTimeYer) return true;  // the finer step is taken only with "+File TimeYer"
+    double divisor = 0;
+    return SkyParseNumber(settings.divisorText, divisor) &&
+           StepMovesDate(clock.day, clock.jd, clock.napr * (dT0 / divisor), kDaysPerDay);
 }
 
 bool SkyLoop::Pump(bool force)

@@ -160,9 +160,13 @@ enum class SkyEnd {
     Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the record check's message)
     NoDate,    // "Начать" with "JPL2" and a date no DE405 file holds: no step was computed
     NoStart,   // "Начать" stopped before the loop (a date that cannot be converted, a header not written)
-    Refused,   // "Начать" refused before the loop, with no message of the loop's: the observer's longitude or
-               // an ET - UT puts a time of the first step out of the calendar's reach, or the DE405 file of
-               // the date cannot be read; the window says that its data are wrong
+    Refused,   // refused with no message of the loop's: at "Начать" the observer's longitude or an ET - UT
+               // puts a time of the first step out of the calendar's reach, or the DE405 file of the date
+               // cannot be read, or a step that cannot move the date (StepMovesOn); the window says that its
+               // data are wrong
+    StepRefused,  // a run (started, continued or one step) ended before a step whose step setting cannot move
+               // the date (StepMovesOn), with no message of the loop's; the window says that its data are
+               // wrong, and the run goes on from that step once they are corrected
     Busy,      // the loop is already running: nothing was done
 };
 
@@ -192,7 +196,8 @@ public:
     // A step that fails (a setting that is not a number, a time, date or position that is not a finite
     // number or not a date of the calendar, a DE405 file that cannot be read, a report that cannot be
     // written) shows one message, "Ошибка решения уравнений", and ends the run; the texts stay those of the
-    // last good step, and the clock is not moved, so "Продолжить" tries the same step again.
+    // last good step, and the clock is not moved, so "Продолжить" tries the same step again. A step setting
+    // that cannot move the date (StepMovesOn) ends the run StepRefused before the step, likewise.
     SkyEnd Start(const SkyStart& start);
     // "Продолжить": kodStop = 0 and the loop from the date of the next step.
     SkyEnd Continue(int16_t napr);
@@ -206,6 +211,11 @@ private:
     // One step; false when the run must end at once (a failure: the message has been shown).
     bool Step();
     bool Pump(bool force);
+    // Whether the step settings can move the date of the next step (the typed step, and with "+File TimeYer"
+    // the step divided for an equinox or solstice) and keep it a date of the calendar: read before every
+    // step and by "Начать" before anything is loaded or written; a run whose step cannot work ends
+    // StepRefused before that step, its clock and texts as they were.
+    bool StepMovesOn() const;
     bool Fail();
     // The time scales of the date Main.JDut: ET1 - UT and ET2 - UT in seconds, JDet and JDsr. False when an
     // ET - UT cannot be had, or a time that the step dates (UT, ET1, ET2, and UT and ET2 in the observer's

@@ -71,6 +71,16 @@ QPointF PictureBox::fromPixel(const QPointF& p) const
 }
 
 namespace {
+// Whether numbers can be drawn: a shape with a coordinate or a size that is not a finite number is not drawn
+// (no such number ever reaches the painter).
+bool Drawable(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 // The centre of the pixel that holds a fractional pixel position.
 QPointF pixelCentre(const QPointF& p)
 {
@@ -85,6 +95,8 @@ void PictureBox::PSet(double x, double y)
 
 void PictureBox::PSet(double x, double y, const QColor& c)
 {
+    if (!Drawable({x, y}))
+        return;
     const QPointF p = toPixel(x, y);
     if (DrawWidth <= 1) {
         const double px = std::floor(p.x()), py = std::floor(p.y());
@@ -108,6 +120,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2)
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& c)
 {
+    if (!Drawable({x1, y1, x2, y2}))
+        return;
     if (marking_) {
         const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
         marking_->shapes.push_back({true, a, b, c, std::nullopt, DrawWidth, QRectF(a, b).normalized()});
@@ -118,6 +132,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth, Qt::SolidLine, Qt::SquareCap));
     const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
+    if (!Drawable({a.x(), a.y(), b.x(), b.y()}))
+        return;
     if (a == b)
         painter.drawPoint(a);
     else
@@ -134,6 +150,8 @@ void PictureBox::LineBox(double x1, double y1, double x2, double y2, bool fill)
 
 void PictureBox::LineBox(double x1, double y1, double x2, double y2, const QColor& c, bool fill)
 {
+    if (!Drawable({x1, y1, x2, y2}))
+        return;
     QPainter painter(&image_);
     const QPointF a = pixelCentre(toPixel(x1, y1)), b = pixelCentre(toPixel(x2, y2));
     const QRectF r = QRectF(a, b).normalized();
@@ -156,10 +174,14 @@ void PictureBox::Circle(double x, double y, double r)
 
 void PictureBox::Circle(double x, double y, double r, const QColor& c, std::optional<QColor> fill)
 {
+    if (!Drawable({x, y, r}))
+        return;
     if (keepRecord_)
         record_.push_back({PictureRecordItem::Kind::Circle, x, y, r, QString(), c});
     const double radius = std::fabs(r * image_.width() / width_);
     const QPointF centre = pixelCentre(toPixel(x, y));
+    if (!Drawable({radius, centre.x(), centre.y()}))
+        return;
     if (marking_) {
         marking_->shapes.push_back({false, centre, QPointF(radius, 0), c, fill, DrawWidth,
                                     QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius)});
@@ -267,6 +289,8 @@ void PictureBox::Arc(double x, double y, double r, double start, double end, con
 {
     const double radius = std::fabs(r * image_.width() / width_);
     const QPointF centre = pixelCentre(toPixel(x, y));
+    if (!Drawable({radius, centre.x(), centre.y()}))
+        return;
     const auto [from, span] = arcAngles(start, end);
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth));
@@ -281,6 +305,8 @@ void PictureBox::Sector(double x, double y, double r, double start, double end, 
 {
     const double radius = std::fabs(r * image_.width() / width_);
     const QPointF centre = pixelCentre(toPixel(x, y));
+    if (!Drawable({radius, centre.x(), centre.y()}))
+        return;
     const auto [from, span] = arcAngles(start, end);
     QPainter painter(&image_);
     painter.setPen(QPen(c, DrawWidth));
@@ -293,6 +319,8 @@ void PictureBox::Sector(double x, double y, double r, double start, double end, 
 
 void PictureBox::Ellipse(double x, double y, double r, double aspect, const QColor& c, std::optional<QColor> fill)
 {
+    if (!Drawable({x, y, r, aspect}))
+        return;
     const double radius = std::fabs(r * image_.width() / width_);
     aspect = std::fabs(aspect);
     const double rx = aspect < 1 ? radius : radius / aspect;
@@ -301,6 +329,8 @@ void PictureBox::Ellipse(double x, double y, double r, double aspect, const QCol
     painter.setPen(QPen(c, DrawWidth));
     painter.setBrush(fill ? QBrush(*fill) : QBrush(Qt::NoBrush));
     const QPointF centre = pixelCentre(toPixel(x, y));
+    if (!Drawable({rx, ry, centre.x(), centre.y()}))
+        return;
     painter.drawEllipse(centre, rx, ry);
     CurrentX = x;
     CurrentY = y;

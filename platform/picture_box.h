@@ -10,6 +10,8 @@
 // runs x from -10 to 10 and y from 12 at the top down to -12 (y upwards). Every position below is in the
 // current scale; the scale is not part of the drawing (a new scale does not move what is drawn).
 //
+// A shape whose position or size (in the scale, or in pixels once scaled) is not a finite number is not drawn.
+//
 // Colours are QColor; RGB(r, g, b) builds one from its red, green and blue components (0..255).
 //   PSet(x, y[, c])                  one pixel
 //   Line(x1, y1, x2, y2[, c])        a line; CurrentX/Y move to its end

@@ -6,6 +6,7 @@
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "core/step_check.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -614,6 +615,8 @@ void Form11::Command4_Click() { forms.unload<Form11>(); }
 // False when the step failed and the stepping should end.
 bool Form11::OneStep()
 {
+    if (!ReadStep(dT_))
+        return false;
     if (!Command1_Click())
         return false;
     if (!Iterate())
@@ -631,6 +634,32 @@ bool Form11::OneStep()
     Text43->setText(QString::number(Main.God));
     Text33->setText(QString::number(Main.Mes));
     Text23->setText(Full(Main.Den));
+    return true;
+}
+
+// The date step, read before every step: a number that moves the date in the boxes (as "Найти параметры"
+// reads it) and keeps it a date of the calendar. False, with the window's message, when it cannot work.
+bool Form11::ReadStep(double& step)
+{
+    double value = 0, den = 0;
+    int32_t god = 0, mes = 0;
+    if (!ParseNumber(Text9->text(), value) || !ParseInt32(Text43->text(), god) || !ParseInt32(Text33->text(), mes) ||
+        !ParseNumber(Text23->text(), den)) {
+        BadData();
+        return false;
+    }
+    if (Text23->text() == Full(day_.last))
+        den = day_.last;
+    Main.ErrDate = 0;
+    const double jd = DateToJD(den, mes, god);
+    if (Main.ErrDate == 1)
+        return false;  // the date routine showed its message
+    constexpr double kDaysPerDay = 1;
+    if (!StepMovesDate(den, jd, value, kDaysPerDay)) {
+        BadData();
+        return false;
+    }
+    step = value;
     return true;
 }
 
@@ -660,6 +689,8 @@ void Form11::Command5_Click()
         BadData();
         return;
     }
+    if (!ReadStep(step))
+        return;
     Main.kodStop = 0;
     Check2->setChecked(true);
     Main.ErrDate = 0;
@@ -677,7 +708,7 @@ void Form11::Command5_Click()
 
 void Form11::Command6_Click() { Main.kodStop = 1; }
 
-// "Продолжить": the stepping goes on with the step and the start date it had.
+// "Продолжить": the stepping goes on with the start date it had (each step reads the step box).
 void Form11::Command7_Click()
 {
     if (running_ || !started_)

@@ -109,6 +109,7 @@ private:
     void DrawConstruction();
     void DrawIterationPlots(int shade);
     bool OneStep();
+    bool ReadStep(double& step);
     void SteppingLoop();
     bool XY() const;
 

@@ -1,6 +1,7 @@
 #include "tools/Form14.h"
 
 #include "core/main_state.h"
+#include "core/step_check.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -18,6 +19,8 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Orvane7.0");
+
+void BadData() { MsgBox(QStringLiteral("Введите правильно данные"), kTitle); }
 constexpr double kSmall = 0.1;  // radius of the small circles, picture units
 
 // Whether a pass can be shown and drawn: its numbers are finite, also where a box cuts them to six
@@ -127,17 +130,26 @@ void Form14::Form_Load()
 // "Начать расчет": the settings read afresh and a run from t = 0.
 void Form14::Command1_Click()
 {
-    double a = 0, e = 0, E = 0, W = 0, step = 0, Mx = 0, MT = 0, MdAlfa = 0, MdR = 0;
+    StartRun(false);
+}
+
+// A run from t = 0 with the settings read afresh; one pass only when `onePass`. Settings that cannot work
+// leave the run that was there as it was.
+void Form14::StartRun(bool onePass)
+{
+    double a = 0, e = 0, E = 0, W = 0, Mx = 0;
     const bool read = ParseNumber(Text1->text(), a) && ParseNumber(Text2->text(), e) &&
                       ParseNumber(Text3->text(), E) && ParseNumber(Text4->text(), W) &&
-                      ParseNumber(Text5->text(), Mx) && ParseNumber(Text6->text(), MT) &&
-                      ParseNumber(Text8->text(), MdAlfa) && ParseNumber(Text9->text(), MdR) &&
-                      ParseNumber(Text10->text(), step);
-    // No picture scale, or an ellipse that is none: every pass could only fail to draw. The series square
-    // the eccentricity of the eccentric and scale it by the radius: values whose use overflows are refused.
-    const bool finiteUse = std::isfinite(std::fabs(a) * (4 + 4 * E * E + 4 * std::fabs(E)));
-    if (!read || Mx == 0 || !(std::fabs(e) < 1) || !finiteUse) {
-        MsgBox(QStringLiteral("Введите правильно данные"), kTitle);
+                      ParseNumber(Text5->text(), Mx);
+    // The series square the eccentricity of the eccentric and scale it by the radius: no point drawn lies
+    // further from the focus than `reach`; values whose use overflows are refused, and so is a picture scale
+    // that would take a point of the picture beyond any number (or an ellipse that is none).
+    const double reach = std::fabs(a) * (4 + 4 * E * E + 4 * std::fabs(E));
+    const double perUnit = 1 / Mx;
+    RunValues values;
+    if (!read || !(std::fabs(e) < 1) || !std::isfinite(reach) || !std::isfinite(perUnit) ||
+        !std::isfinite(reach * perUnit) || !ReadRunValues(0, values)) {
+        BadData();
         return;
     }
     model_ = EllipseCompare{};
@@ -147,15 +159,11 @@ void Form14::Command1_Click()
     model_.equant = Option2->isChecked();
     model_.Start();
     Mx_ = Mx;
-    MT_ = MT;
-    MdAlfa_ = MdAlfa;
-    MdR_ = MdR;
-    step_ = step;
     model_.W = W / 365.25;
     t_ = 0;
     clock_.Start(t_);
     started_ = true;
-    Main.kodStop = 0;
+    Main.kodStop = onePass ? 1 : 0;
     CompareRun();
 }
 
@@ -164,19 +172,24 @@ void Form14::Command4_Click()
     Main.kodStop = 1;
 }
 
-// "Продолжить" and "Сделать 1 шаг" go on with the run that "Начать расчет" set up; before one there is none.
+// "Продолжить" and "Сделать 1 шаг" go on with the run that "Начать расчет" set up; before one, they start
+// it from t = 0.
 void Form14::Command5_Click()
 {
-    if (!started_)
+    if (!started_) {
+        StartRun(false);
         return;
+    }
     Main.kodStop = 0;
     CompareRun();
 }
 
 void Form14::Command6_Click()
 {
-    if (!started_)
+    if (!started_) {
+        StartRun(true);
         return;
+    }
     Main.kodStop = 1;
     CompareRun();
 }
@@ -186,33 +199,54 @@ void Form14::Command14_Click()
     forms.unload<Form14>();
 }
 
-bool Form14::readRunScales()
+// The values a pass is made from, read at the start, at "Продолжить", at "Сделать 1 шаг" and before every
+// pass: the step (which must move the time t of the pass) and the plot scales of the ticked plots (which must
+// keep the plotted points finite numbers). False when one cannot work.
+bool Form14::ReadRunValues(double t, RunValues& v) const
 {
-    double MT = 0, MdAlfa = 0, MdR = 0, step = 0;
-    if (!ParseNumber(Text6->text(), MT) || !ParseNumber(Text8->text(), MdAlfa) || !ParseNumber(Text9->text(), MdR) ||
-        !ParseNumber(Text10->text(), step))
+    if (!ParseNumber(Text6->text(), v.MT) || !ParseNumber(Text8->text(), v.MdAlfa) ||
+        !ParseNumber(Text9->text(), v.MdR) || !ParseNumber(Text10->text(), v.step))
         return false;
-    MT_ = MT;
-    MdAlfa_ = MdAlfa;
-    MdR_ = MdR;
-    step_ = step;
-    return true;
+    v.plotAlfa = Check1->isChecked();
+    v.plotR = Check2->isChecked();
+    constexpr double kDaysPerDay = 1;
+    if (!StepMovesSpan(t, v.step, kDaysPerDay))
+        return false;
+    const auto scale = [](double m) { return std::isfinite(1 / m); };
+    return !((v.plotAlfa || v.plotR) && !scale(v.MT)) && !(v.plotAlfa && !scale(v.MdAlfa)) && !(v.plotR && !scale(v.MdR));
 }
 
-// One pass after another until the stop flag is raised, no window is open or this window is closed. A pass
-// whose numbers overflow (a mean angle W t or a time beyond any number) ends the run with its message; the
-// boxes and pictures keep what the last pass showed, and the run stays at that pass.
+// One pass after another until the stop flag is raised, no window is open or this window is closed. Each
+// pass reads its values first: one that cannot work ends the run with the window's wrong-data message before
+// the pass, so that "Продолжить" makes that pass once the value is corrected. A pass whose numbers overflow
+// (a mean angle W t beyond any number) ends the run with its message; the boxes and pictures keep what the
+// last pass showed, and the run stays at that pass.
 void Form14::CompareRun()
 {
     const double kUgol = Main.kUgol;
     for (;;) {
+        RunValues v;
+        if (!ReadRunValues(t_, v)) {
+            BadData();
+            return;
+        }
         EllipseCompare pass = model_;
         pass.Compute(t_);
         if (!Showable(pass, kUgol)) {
             MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
             return;
         }
+        const double plotT = t_ / v.MT, plotAlfa = pass.difAlfa() * kUgol / v.MdAlfa, plotR = pass.difR() / v.MdR;
+        if ((v.plotAlfa && !(std::isfinite(plotT) && std::isfinite(plotAlfa))) ||
+            (v.plotR && !(std::isfinite(plotT) && std::isfinite(plotR)))) {
+            BadData();
+            return;
+        }
         model_ = pass;
+        MT_ = v.MT;
+        MdAlfa_ = v.MdAlfa;
+        MdR_ = v.MdR;
+        step_ = v.step;
         DifAlfa_ = model_.difAlfa();
         DifR_ = model_.difR();
         Text11->setText(NumTextQ(model_.lambda1 * kUgol));
@@ -225,27 +259,13 @@ void Form14::CompareRun()
         DrawGrid14();
         CompareDraw();
 
-        // A plot whose scale is zero cannot be drawn: the run ends.
-        const bool plotAlfa = Check1->isChecked(), plotR = Check2->isChecked();
-        if ((plotAlfa && (MT_ == 0 || MdAlfa_ == 0)) || (plotR && (MT_ == 0 || MdR_ == 0))) {
-            MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
-            return;
-        }
-        if (plotAlfa)
-            Picture3->PSet(t_ / MT_, DifAlfa_ * kUgol / MdAlfa_, RGB(255, 0, 0));
-        if (plotR)
-            Picture3->PSet(t_ / MT_, DifR_ / MdR_, RGB(0, 0, 255));
+        if (v.plotAlfa)
+            Picture3->PSet(plotT, plotAlfa, RGB(255, 0, 0));
+        if (v.plotR)
+            Picture3->PSet(plotT, plotR, RGB(0, 0, 255));
 
-        if (!std::isfinite(clock_.After(t_, step_, 1))) {
-            MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
-            return;
-        }
         t_ = clock_.Step(t_, step_, 1);
         Text17->setText(NumTextQ(t_));
-        if (!readRunScales()) {
-            MsgBox(QStringLiteral("Ошибка при расчете координат"), kTitle);
-            return;
-        }
         if (Main.kodStop == 1)
             return;
         if (!DoEvents() || isUnloaded())

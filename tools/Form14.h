@@ -68,8 +68,13 @@ private:
     void CompareDraw();
     void DrawGrid14();
     void DrawPlotGrid14();
-    // The settings that may change during a run; false when one does not read as a number.
-    bool readRunScales();
+    void StartRun(bool onePass);
+    // The settings that may change during a run.
+    struct RunValues {
+        double MT = 0, MdAlfa = 0, MdR = 0, step = 0;
+        bool plotAlfa = false, plotR = false;
+    };
+    bool ReadRunValues(double t, RunValues& values) const;
 
     EllipseCompare model_;
     bool started_ = false;     // a run was started, so it can be continued or stepped

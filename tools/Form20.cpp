@@ -30,6 +30,9 @@ const QString kTitle = QStringLiteral("Orvane7m");
 
 void BadData() { MsgBox(QStringLiteral("Введите правильно данные"), kTitle); }
 
+// The check's settings, or the set-up it would start from, cannot work.
+void RefuseCheck() { MsgBox(QStringLiteral("Задайте правильно данные"), kTitle); }
+
 bool Finite3(double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 
 }  // namespace
@@ -271,6 +274,8 @@ void Form20::Command11_Click()
 // "Задать координаты и скорости Луны и Земли".
 void Form20::Command6_Click()
 {
+    // Until it hands its data over, the set-up counts as refused: the check refuses to start or go on.
+    setupRefused_ = true;
     // 1. Masses.
     MassDox0();
     if (Option7->isChecked())
@@ -282,7 +287,7 @@ void Form20::Command6_Click()
         double l = 0, e = 0, p = 0, u = 0, a = 0, b = 0, ratio = 0;
         if (!ParseNumber(Text1->text(), l) || !ParseNumber(Text7->text(), e) || !ParseNumber(Text8->text(), p) ||
             !ParseNumber(Text9->text(), u) || !ParseNumber(Text10->text(), a) || !ParseNumber(Text40->text(), b) ||
-            !ParseNumber(Text21->text(), ratio) || ratio == 0) {
+            !ParseNumber(Text21->text(), ratio) || !(ratio > 0)) {
             BadData();
             return;
         }
@@ -384,6 +389,7 @@ void Form20::Command6_Click()
     }
 
     // 9. Hand-off: the Earth into slot 0, the Moon into slot 11 of the initial data.
+    setupRefused_ = false;
     Main.X0[0] = Main.X[3];
     Main.Y0[0] = Main.Y[3];
     Main.Z0[0] = Main.Z[3];
@@ -587,12 +593,16 @@ void Form20::Command1_Click()
 {
     if (running_)
         return;  // a check is already running
+    if (setupRefused_) {
+        RefuseCheck();
+        return;
+    }
     MoonCheckSettings k;
     double vy = 0, nc0 = 0, div = 0;
     if (!ParseNumber(Text44->text(), vy) || !ParseNumber(Text36->text(), nc0) || !ParseNumber(Text22->text(), k.dT0) ||
         !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !CIntTo(nc0, k.NC0) ||
-        !CIntTo(div, k.StepDiv)) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), kTitle);
+        !CIntTo(div, k.StepDiv) || !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
+        RefuseCheck();
         return;
     }
     k.VYsys = vy * 1000;
@@ -614,7 +624,7 @@ void Form20::Command1_Click()
     s.kUgol = Main.kUgol;
     s.sekD = Main.sekD != 0 ? Main.sekD : 86400;
     if (!check_.Setup(s, k)) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), kTitle);
+        RefuseCheck();
         return;
     }
     Main.Nvyb = 11;  // the measured body is the one selected now, for every window
@@ -644,11 +654,19 @@ void Form20::Command1_Click()
 
 void Form20::Command2_Click() { Main.kodStop = 1; }
 
-// "Продолжить": the check goes on from where it stopped.
+// "Продолжить": the check goes on from where it stopped, with the step and the divisor read again.
 void Form20::Command3_Click()
 {
     if (running_ || !check_.IsSet())
         return;  // a check is running, or none was started
+    double dT0 = 0, div = 0;
+    int16_t stepDiv = 0;
+    if (setupRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseNumber(Text23->text(), div) ||
+        !CIntTo(div, stepDiv) || !MoonCheck::StepsMove(check_.Tmod, dT0, stepDiv)) {
+        RefuseCheck();
+        return;
+    }
+    check_.SetSteps(dT0, stepDiv);
     Main.kodStop = 0;
     MoonCheckRun();
 }
@@ -691,7 +709,8 @@ void Form20::MoonCheckRun()
             break;
         }
         ShowOutput();
-        if (!DoEvents() || closing_ || Main.kodStop == 1)
+        // A set-up refused meanwhile ends the check too (its message has been shown).
+        if (!DoEvents() || closing_ || Main.kodStop == 1 || setupRefused_)
             break;
     }
     running_ = false;

@@ -137,4 +137,5 @@ private:
     MoonCheck check_;
     bool running_ = false;
     bool closing_ = false;
+    bool setupRefused_ = false;  // the last "Задать координаты и скорости Луны и Земли" was refused
 };

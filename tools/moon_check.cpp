@@ -1,6 +1,22 @@
 #include "tools/moon_check.h"
 
+#include "core/step_check.h"
+
 #include <cmath>
+
+bool MoonCheck::StepsMove(double t, double dT0, int StepDiv)
+{
+    constexpr double kSecondsPerDay = 86400;
+    return StepMovesSpan(t, dT0, kSecondsPerDay) && StepMovesSpan(t, dT0 / StepDiv, kSecondsPerDay);
+}
+
+void MoonCheck::SetSteps(double newDT0, int16_t newStepDiv)
+{
+    const bool reduced = dT != dT0;
+    dT0 = newDT0;
+    StepDiv = newStepDiv;
+    dT = reduced ? dT0 / StepDiv : dT0;
+}
 
 std::array<double, 3> MoonCheck::CentrePos() const
 {

@@ -54,6 +54,13 @@ public:
     bool Setup(const MoonCheckStart& start, const MoonCheckSettings& settings);
     bool IsSet() const { return set_; }
 
+    // Whether a check whose clock stands at t (s) can step with the base step dT0 (s) and with the reduced
+    // step dT0 / StepDiv (the shared test of a loop's step, core/step_check.h; the clock counts from 0).
+    static bool StepsMove(double t, double dT0, int StepDiv);
+    // The step settings read again when a stopped check goes on: the base step and the divisor, the step of
+    // the next pass following them (the reduced one while a window holds it). They must pass StepsMove.
+    void SetSteps(double dT0, int16_t StepDiv);
+
     // One pass: a Runge–Kutta step and the measurement. Output at the end of an output interval;
     // Error when the equations cannot be solved (the two bodies at one point, a step divisor of 0
     // reaching the reduced step, a value that is no longer finite): the run must end then.

@@ -317,9 +317,13 @@ void Form16Test::startRefusals()
     QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QVERIFY(control("Text19")->text().isEmpty());
     QCOMPARE(Main.JD, jdBefore);
-    // "Продолжить" and "+ 1 шаг" have no run to go on with.
+    // "Продолжить" and "+ 1 шаг" have no run to go on with: they start one, refused the same way.
     click("Command5");
     click("Command6");
+    QCOMPARE(int(messages_->messages.size()), 3);
+    QCOMPARE(messages_->messages[1].text, message);
+    QCOMPARE(messages_->messages[2].text, message);
+    QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QVERIFY(control("Text19")->text().isEmpty());
 }
 

@@ -580,9 +580,12 @@ TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
 
 // ---- Failures and order of the loop ------------------------------------------------------------------
 
-// A loop setting that is not a number, or a divisor of 0 where it is used, ends the run with "Ошибка
-// решения уравнений" and leaves the date where it was.
-TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
+// A step setting that cannot move the date of the next step (not a number, 0, a step lost against the date,
+// one that leaves the calendar; a divisor that does so where it is used): "Начать" is refused before the loop
+// with no message of the loop's (the window says that its data are wrong); typed during a run, the run ends
+// StepRefused before the next step, the date and the texts of the last good step kept, and "Продолжить"
+// goes on from that date once the setting is corrected.
+TEST_F(SkyLoopTest, StepSettingsThatCannotMoveTheDateAreRefused)
 {
     struct Case {
         const char* what;
@@ -593,9 +596,17 @@ TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
         {"step empty", [](SkySettings& s) { s.stepText = ""; }},
         {"step two commas", [](SkySettings& s) { s.stepText = "0,0,5"; }},
         {"step inf", [](SkySettings& s) { s.stepText = "inf"; }},
+        {"step nan", [](SkySettings& s) { s.stepText = "nan"; }},
+        {"step 0", [](SkySettings& s) { s.stepText = "0"; }},
+        {"step -0", [](SkySettings& s) { s.stepText = "-0"; }},
+        {"step 1e-320", [](SkySettings& s) { s.stepText = "1e-320"; }},
+        {"step 1e-12, lost against the date", [](SkySettings& s) { s.stepText = "1e-12"; }},
+        {"step 1e300", [](SkySettings& s) { s.stepText = "1e300"; }},
+        {"step -1e10", [](SkySettings& s) { s.stepText = "-1e10"; }},
         {"divisor 0", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "0"; }},
         {"divisor 0,0", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "0,0"; }},
         {"divisor letters", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "x"; }},
+        {"divisor 1e300", [](SkySettings& s) { s.fileTimeYer = true; s.divisorText = "1e300"; }},
     };
     const double ut = 2453815.26;  // near the March equinox of 2006: the divisor is used
     for (const Case& c : cases) {
@@ -603,22 +614,45 @@ TEST_F(SkyLoopTest, SettingsThatAreNotNumbersEndTheRun)
         SetUp();
         MassDox0();
         c.set(loop.settings);
-        EXPECT_EQ(StartAt(ut, 3), SkyEnd::Fault);
+        EXPECT_EQ(StartAt(ut, 3), SkyEnd::Refused);
         EXPECT_EQ(loop.clock.steps, 0);
-        EXPECT_NEAR(loop.clock.jd, ut, 1e-9);
-        ASSERT_EQ(msgs.texts.size(), 1u);
-        EXPECT_EQ(msgs.texts[0], "Ошибка решения уравнений");
-        msgs.clear();
+        EXPECT_TRUE(msgs.texts.empty());
+
+        // Typed after the first step of a run.
+        SetUp();
+        MassDox0();
+        SkyTexts shown;
+        loop.hooks.showTexts = [&](SkyTexts& t) { shown = t; };
+        afterStep = [&] { c.set(loop.settings); };
+        EXPECT_EQ(StartAt(ut, 3), SkyEnd::StepRefused);
+        EXPECT_EQ(loop.clock.steps, 1);
+        EXPECT_TRUE(msgs.texts.empty());
+        const double next = loop.clock.jd;
+        EXPECT_NEAR(next, ut + 0.0005, 1e-9);
+        EXPECT_NEAR(shown.jd, ut, 1e-9);
+        // Corrected: on from the date the run stopped at.
+        afterStep = nullptr;
+        loop.settings = SkySettings{};
+        loop.settings.theory = SkyTheory::Dox0Plus;
+        loop.settings.et1FromScreen = true;
+        loop.settings.et2FromScreen = true;
+        maxSteps = 2;
+        EXPECT_EQ(loop.Continue(1), SkyEnd::NoWindow);
+        EXPECT_EQ(loop.clock.steps, 2);
+        EXPECT_NEAR(shown.jd, next, 1e-9);
+        EXPECT_TRUE(msgs.texts.empty());
     }
-    // The same settings in their accepted forms run.
-    SetUp();
-    MassDox0();
-    loop.settings.fileTimeYer = true;
-    loop.settings.stepText = " 0.0005 ";
-    loop.settings.divisorText = "1e1";
-    EXPECT_EQ(StartAt(ut, 3), SkyEnd::NoWindow);
-    EXPECT_EQ(loop.clock.steps, 3);
-    EXPECT_TRUE(msgs.texts.empty());
+    // The same settings in their accepted forms run, backward too.
+    for (const int16_t napr : {1, -1}) {
+        SetUp();
+        MassDox0();
+        loop.settings.fileTimeYer = true;
+        loop.settings.stepText = " 0.0005 ";
+        loop.settings.divisorText = "1e1";
+        EXPECT_EQ(StartAt(ut, 3, napr), SkyEnd::NoWindow);
+        EXPECT_EQ(loop.clock.steps, 3);
+        EXPECT_TRUE(msgs.texts.empty());
+    }
 }
 
 // The times of a step: an ET - UT that is not a number, or one or an observer's longitude that puts a time of

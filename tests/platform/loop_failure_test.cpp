@@ -203,23 +203,23 @@ class LoopFailureTest : public WindowTest {
     }
 
     // The comparison of the ellipse window: its mean speed and step typed.
-    Loop ellipse(const QString& speed, const QString& step, bool resumed = false)
+    Loop ellipse(const QString& speed, const QString& step, bool resumed = false,
+                 const QString& message = QStringLiteral("Ошибка при расчете координат | Orvane7.0"))
     {
         Form14* f = fromStartup<Form14>("Command23");
         if (!f)
             return {};
         type(f, "Text4", speed);
-        type(f, "Text10", resumed ? QStringLiteral("0") : step);
+        type(f, "Text10", resumed ? QStringLiteral("1") : step);
         if (resumed) {
-            // Started with a step of 0 and stopped at its first chance, the step typed meanwhile.
+            // Started with a step of 1 and stopped at its first chance, the step typed meanwhile.
             QTimer::singleShot(0, f, [f, step] {
                 press(f, "Command4");
                 type(f, "Text10", step);
             });
             press(f, "Command1");
         }
-        return {f, resumed ? QStringLiteral("Command5") : QStringLiteral("Command1"), "Command4",
-                "Ошибка при расчете координат | Orvane7.0", {}, {}};
+        return {f, resumed ? QStringLiteral("Command5") : QStringLiteral("Command1"), "Command4", message, {}, {}};
     }
 
     // "все из плана" of the statistics window over the three experiments of plan 1, their run files as
@@ -343,12 +343,13 @@ class LoopFailureTest : public WindowTest {
                          in<QCheckBox>(f, indexed("Check1", i))->setChecked(i == 0);
                  type(f, "Text6", "1");
                  type(f, "Text9", "1E+300");
-                 return Loop{f, "Command5", "Command6", "Введите правильно дату | Orvane7.0", {}, {}};
+                 return Loop{f, "Command5", "Command6", "Введите правильно данные  | Orvane7", {}, {}};
              }},
-            {"Form14 comparison, speed and step 1e300", [this] { return ellipse("1E+300", "1E+300"); }},
-            {"Form14 comparison, step 1e308", [this] { return ellipse("1", "1E+308"); }},
+            {"Form14 comparison, speed 1e308 and step 1000", [this] { return ellipse("1E+308", "1000"); }},
+            {"Form14 comparison, step 1e308",
+             [this] { return ellipse("1", "1E+308", false, "Введите правильно данные | Orvane7.0"); }},
             {"Form14 comparison continued into an overflowing pass",
-             [this] { return ellipse("1E+300", "1E+300", true); }},
+             [this] { return ellipse("1E+308", "1000", true); }},
             {"Form20 Moon orbit check, step 1e300",
              [this] {
                  defaultSet();
@@ -357,7 +358,7 @@ class LoopFailureTest : public WindowTest {
                      return Loop{};
                  press(f, "Command6");  // the initial data of the Moon and the Earth handed over
                  type(f, "Text22", "1E+300");
-                 return Loop{f, "Command1", "Command2", "Ошибка решения уравнений | Orvane7m", {}, {}};
+                 return Loop{f, "Command1", "Command2", "Задайте правильно данные | Orvane7m", {}, {}};
              }},
             {"Form2 model run, gravity at 1e-300 of the speed of light",
              [this] {

@@ -44,17 +44,14 @@ double wrapPi(double a)
 class Form14Test : public FormTest<Form14> {
     Q_OBJECT
 
-    // "Начать расчет" with a step of 0, stopped at the first chance, the step then typed in: the boxes show
-    // t = 0 and every "Сделать 1 шаг" after it makes one pass at t = 0, step, 2 step ...
-    void startAtZero(const QString& step)
+    // "Сделать 1 шаг" before any run: a run from t = 0 with one pass. The boxes show the pass at t = 0 and
+    // T = step; every "Сделать 1 шаг" after it makes one pass at t = step, 2 step ...
+    void firstPass(const QString& step)
     {
-        f_->Text10->setText("0");
-        QTimer::singleShot(0, f_, [this, step] {
-            f_->Command4->click();
-            f_->Text10->setText(step);
-        });
-        f_->Command1->click();
-        QCOMPARE(f_->Text17->text(), QString("0"));
+        f_->Text10->setText(step);
+        f_->Command6->click();
+        QCOMPARE(f_->Text11->text(), QString("0"));
+        QCOMPARE(number(f_->Text17), QString(step).replace(u',', u'.').toDouble());
     }
 
 private slots:
@@ -94,10 +91,11 @@ void Form14Test::exactGeometryOverARevolution()
     f_->Text2->setText("0,01");
     f_->Text3->setText("0,02");
     (equant ? f_->Option2 : f_->Option1)->setChecked(true);
-    startAtZero("1");
+    firstPass("1");
     double worstAngle = 0, worstR = 0;
     for (int pass = 0; pass <= 366; ++pass) {
-        f_->Command6->click();
+        if (pass > 0)
+            f_->Command6->click();
         const double t = pass, M = W * t;
         QCOMPARE(number(f_->Text17), t + 1);
 
@@ -145,14 +143,15 @@ void Form14Test::defaultsGiveTheClosedForms()
 {
     QFETCH(bool, equant);
     (equant ? f_->Option2 : f_->Option1)->setChecked(true);
-    startAtZero("7,3");
+    firstPass("7,3");
     QCOMPARE(f_->Text11->text(), QString("0"));
     QCOMPARE(f_->Text12->text(), QString("0"));
     QCOMPARE(number(f_->Text14), 180000.0);
     QCOMPARE(number(f_->Text15), equant ? 180000.0 : 210000.0);
     const double a = 150000, e = 0.2, W = 6.28 / 365.25;
     for (int pass = 0; pass <= 60; ++pass) {
-        f_->Command6->click();
+        if (pass > 0)
+            f_->Command6->click();
         const double M = W * 7.3 * pass;
         double dAlfa, dR;
         if (!equant) {
@@ -170,17 +169,12 @@ void Form14Test::defaultsGiveTheClosedForms()
 }
 
 // "Сделать 1 шаг" moves on by exactly one step; "Продолжить" runs until "Остановить"; closing the window
-// ends its loop; "Начать расчет" starts again from t = 0; neither goes before a first start.
+// ends its loop; "Начать расчет" starts again from t = 0; before a first start, "Сделать 1 шаг" starts a
+// run with one pass.
 void Form14Test::runControls()
 {
-    f_->Command6->click();
-    f_->Command5->click();
-    QCOMPARE(f_->Text17->text(), QString("Text17"));
+    firstPass("0,1");
     QVERIFY(messages_->messages.empty());
-
-    startAtZero("0,1");
-    f_->Command6->click();
-    QCOMPARE(number(f_->Text17), 0.1);
     // The moving points and their lines are marks over the picture: passes move them without cutting the
     // grid and the curves (no pixel of them turns white).
     PictureBox* picture = control<PictureBox>("Picture1");
@@ -194,9 +188,9 @@ void Form14Test::runControls()
                 n += drawn.pixel(x, y) != qRgb(255, 255, 255) && now.pixel(x, y) == qRgb(255, 255, 255);
         return n;
     };
-    f_->Text10->setText("2");  // a step typed during a run is read at the end of the next pass
     f_->Command6->click();
     QCOMPARE(number(f_->Text17), 0.2);
+    f_->Text10->setText("2");  // a step typed during a run is read before the next pass
     f_->Command6->click();
     QCOMPARE(number(f_->Text17), 2.2);
     QCOMPARE(cut(), 0);
@@ -213,8 +207,11 @@ void Form14Test::runControls()
     QVERIFY(number(f_->Text17) > 10);
     QCOMPARE(Main.kodStop, int16_t(1));
 
-    startAtZero("2");
-    QCOMPARE(f_->Text11->text(), QString("0"));
+    // "Начать расчет" again, stopped at its first chance: the passes at t = 0 and t = 2.
+    f_->Text10->setText("2");
+    QTimer::singleShot(0, f_, [this] { f_->Command4->click(); });
+    f_->Command1->click();
+    QCOMPARE(number(f_->Text17), 4.0);
 
     // Closing the window during a run ends the run.
     QTimer::singleShot(0, f_, [this] { f_->Command14->click(); });
@@ -230,6 +227,8 @@ void Form14Test::refusedSettings_data()
     QTest::newRow("a not a number") << "Text1" << "abc";
     QTest::newRow("step empty") << "Text10" << "";
     QTest::newRow("e of 1") << "Text2" << "1";
+    QTest::newRow("Mx 1e-320, no picture") << "Text5" << "1e-320";
+    QTest::newRow("Mx 1e-305, points beyond any number") << "Text5" << "1e-305";
 }
 
 // A setting that does not read, a picture scale of 0 or an ellipse that is none: one message, no run.
@@ -245,26 +244,28 @@ void Form14Test::refusedSettings()
     QCOMPARE(f_->Text17->text(), QString("Text17"));
 }
 
-// A plot scale of 0 while its plot is ticked ends the run at its pass with one message; unticked it is
-// never used.
+// A plot scale of 0 while its plot is ticked is refused with the wrong-data message before the pass;
+// unticked it is never used.
 void Form14Test::zeroPlotScaleEndsTheRun()
 {
     f_->Text8->setText("0");
-    f_->Command1->click();  // returns: the run ended by itself
+    f_->Command1->click();  // returns: refused
     QCOMPARE(messages_->messages.size(), size_t(1));
-    QCOMPARE(messages_->messages[0].text, QString("Ошибка при расчете координат"));
+    QCOMPARE(messages_->messages[0].text, QString("Введите правильно данные"));
+    QCOMPARE(f_->Text17->text(), QString("Text17"));
 
     f_->Check1->setChecked(false);
     f_->Text9->setText("0");
-    startAtZero("0,1");
+    firstPass("0,1");
     f_->Command6->click();
     QCOMPARE(messages_->messages.size(), size_t(1));
-    QCOMPARE(number(f_->Text17), 0.1);
+    QCOMPARE(number(f_->Text17), 0.2);
 
     f_->Check2->setChecked(true);
     f_->Command6->click();
     QCOMPARE(messages_->messages.size(), size_t(2));
-    QCOMPARE(messages_->messages[1].text, QString("Ошибка при расчете координат"));
+    QCOMPARE(messages_->messages[1].text, QString("Введите правильно данные"));
+    QCOMPARE(number(f_->Text17), 0.2);
 }
 
 // The window keeps its quantities to itself: the model's initial positions, elements and times stay.
@@ -291,7 +292,7 @@ void Form14Test::sharedInitialDataUnchanged()
     const MainState before = Main;
 
     f_->Option2->setChecked(true);
-    startAtZero("1");
+    firstPass("1");
     for (int i = 0; i < 20; ++i)
         f_->Command6->click();
 
@@ -315,8 +316,8 @@ void Form14Test::sharedInitialDataUnchanged()
 // (5e-6 s); added up pass by pass it came out 4e-4 s off.
 void Form14Test::timeIsTheExactSumOfTheSteps()
 {
-    startAtZero("1000,1");
-    for (int pass = 0; pass < 500; ++pass)
+    firstPass("1000,1");
+    for (int pass = 1; pass < 500; ++pass)
         f_->Command6->click();
     const long double exact = 500 * static_cast<long double>(1000.1);
     const long double off = (f_->time() - exact) * 86400;

@@ -412,7 +412,7 @@ void Form20Test::failures_data()
                                   << "Введите правильно дату" << false;
     QTest::newRow("check: step not a number") << QStringList{"Text22=x"} << "Command1" << "Задайте правильно данные"
                                               << true;
-    QTest::newRow("check: step divisor 0") << QStringList{"Text23=0"} << "Command1" << "Ошибка решения уравнений"
+    QTest::newRow("check: step divisor 0") << QStringList{"Text23=0"} << "Command1" << "Задайте правильно данные"
                                            << true;
     QTest::newRow("check: the bodies at one point") << QStringList{"same-point"} << "Command1"
                                                    << "Ошибка решения уравнений" << true;
