@@ -171,7 +171,8 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
                  qWarning("no DE405 file %s (scripts/setup-jpl.sh): the case is not run", qPrintable(ascp2040));
                  return;
              }
-             QVERIFY(QFile::link(ascp2040, ProgramPath(QStringLiteral("JPL/ascp2040.405"))));
+             const QString here = ProgramPath(QStringLiteral("JPL/ascp2040.405"));
+             QVERIFY(QFile::exists(here) || QFile::link(ascp2040, here));  // the workspace may link it already
              Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
              press(&f, "Option9(3)");
              type(&f, "Text4", "2059");
@@ -198,6 +199,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
          [] { return QStringLiteral("Задайте правильно данные") + missingFile(1900); }, "Orvane7"},
         {"Form24, 1.1.2000: a file the set-up script writes",
          [] {
+             QFile::remove(ProgramPath(QStringLiteral("JPL/ascp2000.405")));  // the workspace may hold it
              Form24& f = openFrom<Form24>(forms.get<Form1>(), "Command26");
              type(&f, "Text7", "1");
              type(&f, "Text8", "1");
