@@ -9,6 +9,8 @@
 // and, for a loop that also carries a Julian date JD (in days; u the loop's units per day),
 //   JD + h/u ≠ JD              (the date moves),
 //   JD + h/u is a date that the calendar converts (JDConvertible, core/calendar.h).
+// A loop whose clock carries no date and starts at 0 asks instead that the clock moves through the span
+// its work needs (StepMovesThrough below).
 // A step that fails any of these would leave the loop spinning with its clock frozen, or would carry its
 // date out of the calendar; the loop refuses it with its window's own wrong-data message.
 
@@ -29,4 +31,13 @@ inline bool StepMovesDate(double t, double jd, double h, double unitsPerDay)
     if (!StepMoves(t, h) || !(unitsPerDay > 0)) return false;
     const double next = jd + h / unitsPerDay;
     return next != jd && JDConvertible(jd) && JDConvertible(next);
+}
+
+// Whether a step of h moves a clock that has to run through a span s (in the clock's unit, s ≥ 0) from t:
+// the clock moves at t and at |t| + s. A loop whose clock starts at 0 and carries no date tests its step
+// against the span its work needs (one revolution of the orbit it follows): a step that stops moving the
+// clock before that span is passed leaves the loop spinning as surely as one lost at t.
+inline bool StepMovesThrough(double t, double h, double span)
+{
+    return StepMoves(t, h) && std::isfinite(span) && StepMoves(std::fabs(t) + std::fabs(span), h);
 }
