@@ -368,14 +368,17 @@ void Form25::Command6_Click()
         !ParseNumber(Text1->text(), in.AlfaL1) || !ParseNumber(Text7->text(), in.Eks1) ||
         !ParseNumber(Text8->text(), in.AlfaP1) || !ParseNumber(Text9->text(), in.AlfaU1) ||
         !ParseNumber(Text10->text(), in.R1) || !ParseNumber(Text37->text(), in.Betta1)) {
+        setUpRefused_ = true;
         MsgBox(QStringLiteral("Введите правильно данные"), kTitleMM);
         return;
     }
     TwoBodySetupResult r;
     if (!TwoBodySetUp(in, r)) {
+        setUpRefused_ = true;
         MsgBox(QStringLiteral("Введите правильно данные"), kTitleMM);
         return;
     }
+    setUpRefused_ = false;
     const MainState& M = Main;
     PictureBox* p = Picture1;
     markBodies(M.X[0], M.Y[0], M.X[11], M.Y[11], M.Xsled[14], M.Ysled[14]);
@@ -419,7 +422,7 @@ void Form25::Command1_Click()
     TwoBodyStart s;
     double vx = 0, vy = 0, mtDays = 0;
     const int32_t nv = Main.Nvyb, nc = Main.Ncentr;
-    if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0) || s.dT0 == 0 ||
+    if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0) ||
         !ParseInt16(Text23->text(), s.StepDiv) || !ParseNumber(Text24->text(), s.dAlfa) ||
         !ParseInt16(Text36->text(), s.NC0) || !ParseNumber(Text6->text(), mtDays) ||
         !ParseNumber(Text31->text(), vx) || !ParseNumber(Text32->text(), vy) || !ParseNumber(Text3->text(), s.Ft1) ||
@@ -427,6 +430,12 @@ void Form25::Command1_Click()
         !ParseNumber(Text45->text(), s.scaleR) || !ParseNumber(Text46->text(), s.scaleP) || nv < 0 || nv > 13 ||
         nc < 0 || nc > 13 || !std::isfinite(s.VgrFactor * Main.Vsv) || !std::isfinite(mtDays * Main.sekD) ||
         !std::isfinite(vx * 1000) || !std::isfinite(vy * 1000)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+        return;
+    }
+    // The set-up refused last is no set-up to run; a step must move the clock through a revolution.
+    const double period = TwoBodyAnalyticPeriod(Main.mPl[nv], Main.mPl[nc], Main.R0sr[nv], Main.kodBary, Main.gamma);
+    if (setUpRefused_ || !TwoBodyStepsMove(s.dT0, s.StepDiv, 0, period)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
         return;
     }
@@ -452,11 +461,18 @@ void Form25::Command2_Click()
     Main.kodStop = 1;
 }
 
-// "Продолжить": the run goes on from its own state.
+// "Продолжить": the run goes on from its own state, with the step typed now; not after a refused set-up.
 void Form25::Command3_Click()
 {
     if (running_ || !run_.started)
         return;
+    double dT0 = 0;
+    int16_t stepDiv = 0;
+    if (setUpRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseInt16(Text23->text(), stepDiv) ||
+        !run_.SetSteps(dT0, stepDiv)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+        return;
+    }
     Main.kodStop = 0;
     TwoBodyRunLoop();
 }

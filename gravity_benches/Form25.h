@@ -131,5 +131,7 @@ private:
     TwoBodyRun run_;
     bool running_ = false;
     bool closing_ = false;
+    // The last "Задать координаты и скорости" was refused: no run starts or goes on until one succeeds.
+    bool setUpRefused_ = false;
     double masht_ = 1e8;  // metres per picture unit
 };

@@ -289,6 +289,8 @@ bool Form7::circle(double x, double y, double r, const QColor& c)
 void Form7::Command1_Click()
 {
     MainState& m = Main;
+    // Until this set-up has built the pair, the iteration has none to work on.
+    setUpRefused_ = true;
     std::array<bool, 10> ticked{};
     for (std::size_t b = 0; b < 10; ++b) ticked[b] = Check1[b]->isChecked();
     if (!PickPair(ticked)) {
@@ -319,22 +321,23 @@ void Form7::Command1_Click()
         Text1->setText(NumTextQ(alfa1));
         Text2->setText(NumTextQ(alfa2));
     } else {
-        if (!ParseNumber(Text6->text(), v)) return fail();
-        m.Vgr = v * m.Vsv;
-        if (!ParseNumber(Text40->text(), v)) return fail();
-        m.kPgr1 = v;
-        if (!ParseNumber(Text62->text(), v)) return fail();
-        m.kPgr2 = v;
-        double alfa1 = 0, alfa2 = 0;
-        if (!ParseNumber(Text1->text(), alfa1) || !ParseNumber(Text2->text(), alfa2)) return fail();
+        // Every box is read, and the gravity speed must be a positive number, before anything is stored.
+        double vgr = 0, k1 = 0, k2 = 0, alfa1 = 0, alfa2 = 0, vx = 0, vy = 0, vz = 0;
+        const bool withSystem = Check3->isChecked();
+        if (!ParseNumber(Text6->text(), vgr) || !ParseNumber(Text40->text(), k1) ||
+            !ParseNumber(Text62->text(), k2) || !ParseNumber(Text1->text(), alfa1) ||
+            !ParseNumber(Text2->text(), alfa2) || !(vgr * m.Vsv > 0) || !std::isfinite(vgr * m.Vsv))
+            return fail();
+        if (withSystem &&
+            (!ParseNumber(Text3->text(), vx) || !ParseNumber(Text4->text(), vy) || !ParseNumber(Text5->text(), vz)))
+            return fail();
+        m.Vgr = vgr * m.Vsv;
+        m.kPgr1 = k1;
+        m.kPgr2 = k2;
         PlaceCircular(alfa1, alfa2);
-        if (Check3->isChecked()) {
-            double vx = 0, vy = 0, vz = 0;
-            if (!ParseNumber(Text3->text(), vx)) return fail();
+        if (withSystem) {
             m.VXsys = vx;
-            if (!ParseNumber(Text4->text(), vy)) return fail();
             m.VYsys = vy;
-            if (!ParseNumber(Text5->text(), vz)) return fail();
             m.VZsys = vz;
             AddSystemVelocity(vx, vy, vz);
         }
@@ -360,6 +363,7 @@ void Form7::Command1_Click()
     Text8->setText(NumTextQ(m.Tik(a, b)));
     Text9->setText(NumTextQ(m.Fik(a, b)));
     if (!PairDirection()) return fail();
+    setUpRefused_ = false;  // the pair is built; what follows draws it
 
     // Arrows: the force on each body and each body's velocity, then the stored history.
     const bool xy = Option1->isChecked();
@@ -411,7 +415,7 @@ void Form7::printSled(bool first, const SledPrint& p)
 void Form7::Command3_Click()
 {
     MainState& m = Main;
-    if (!PairValid() || !PairCount()) return fail();
+    if (setUpRefused_ || !PairValid() || !PairCount()) return fail();
     Text10->setText(NumTextQ(m.NDiffur));
     PairReferenceAngles();
 

@@ -94,4 +94,6 @@ private:
     bool circle(double x, double y, double r, const QColor& c);
 
     PairTraceForces traceForces_;
+    // The last "Задать положение 2-х планет" was refused: no iteration until a set-up succeeds.
+    bool setUpRefused_ = false;
 };

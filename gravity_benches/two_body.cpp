@@ -4,6 +4,7 @@
 #include "core/kepler.h"
 #include "core/main_state.h"
 #include "core/number_text.h"
+#include "core/step_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,12 +49,12 @@ double TwoBodyAnalyticPeriod(double m1, double m2, double R1, int16_t kodBary, d
 bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out)
 {
     MainState& M = Main;
-    // The masses, and the cube of the distance in metres that the period takes, are checked before anything
-    // is stored.
+    // The masses (m2 positive, m1 not negative), the eccentricity of an ellipse, and the distance in metres
+    // (positive, its cube, which the period takes, finite) are checked before anything is stored.
     const double r = in.R1 * M.MK;
     const double m1 = M.mSol * in.m1Sol, m2 = M.mSol * in.m2Sol;
-    if (!std::isfinite(r * r * r) || m2 == 0 || !std::isfinite(m1) || !std::isfinite(m2) ||
-        !std::isfinite(m1 / m2))
+    if (!std::isfinite(r * r * r) || !(r > 0) || !(m2 > 0) || !(m1 >= 0) || !std::isfinite(m1) ||
+        !std::isfinite(m2) || !std::isfinite(m1 / m2) || !(std::fabs(in.Eks1) < 1))
         return false;
     M.Nobj = 11;
     M.Nvyb = 11;
@@ -293,6 +294,23 @@ void TwoBodyRun::Start(const TwoBodyStart& s, bool begin, bool numeric)
     prints.reserve(64);
     shown = 0;
     started = true;
+}
+
+bool TwoBodyStepsMove(double dT0, int16_t stepDiv, double tmod, double period)
+{
+    const double span = std::isfinite(period) ? period : 0;
+    return stepDiv > 0 && StepMovesThrough(tmod, dT0, span) && StepMovesThrough(tmod, dT0 / stepDiv, span);
+}
+
+bool TwoBodyRun::SetSteps(double newDT0, int16_t newStepDiv)
+{
+    if (!TwoBodyStepsMove(newDT0, newStepDiv, Tmod, Period))
+        return false;
+    dT = dT == dT0 ? newDT0 : newDT0 / newStepDiv;
+    dT0 = newDT0;
+    StepDiv = newStepDiv;
+    SrImp = 1 / dT0;
+    return true;
 }
 
 bool TwoBodyRun::DivisorsOk() const

@@ -74,9 +74,10 @@ double TwoBodyAnalyticPeriod(double m1, double m2, double R1, int16_t kodBary, d
 
 // "Задать координаты и скорости" without the window: Nobj = Nvyb = 11, kodMoon = 1, kodBary, m1's
 // elements, the masses mPl(11) and mPl(13), positions and velocities of slots 11 and 0 and their
-// initial data, the barycentre in Xsled/Ysled/Zsled(14), Period in days. False (with what was stored
-// before the failure left as it is) when the orbit is not an ellipse; nothing is stored when m2 is zero, a mass
-// overflows or the distance is so large that the period overflows.
+// initial data, the barycentre in Xsled/Ysled/Zsled(14), Period in days. False, with nothing stored, when
+// m2 is not positive, m1 is negative, a mass overflows, the eccentricity is not that of an ellipse, or the
+// distance is not positive or so large that the period overflows; false (with what was stored before the
+// failure left as it is) when a position, velocity or period computed from them is not finite.
 bool TwoBodySetUp(const TwoBodySetupInput& in, TwoBodySetupResult& out);
 
 // ---------------------------------------------------------------------------------------------------------
@@ -97,6 +98,11 @@ struct TwoBodySwitches {
     bool plotEks = false, plotAlfaP = false, plotR = false, plotP = false;
     bool plusZero = false;     // "+0"
 };
+
+// Whether the base step dT0 and the fine step dT0 / stepDiv (s) both move the run's clock from tmod through
+// one revolution of the orbit, `period` seconds (StepMovesThrough, core/step_check.h); the divisor is a
+// positive count.
+bool TwoBodyStepsMove(double dT0, int16_t stepDiv, double tmod, double period);
 
 // Settings read at the start of a run.
 struct TwoBodyStart {
@@ -204,6 +210,12 @@ public:
     // Ncentr, the elements of Nvyb, gamma, kodBary) and the typed settings; `begin` and `numeric` give
     // kodVgr. Sets Period and PeriodRef to the analytic period in seconds.
     void Start(const TwoBodyStart& s, bool begin, bool numeric);
+
+    // The step and its divisor as read again when the run goes on ("Продолжить"): false, with nothing
+    // changed, when they do not move the clock from where the run stopped (TwoBodyStepsMove). The next step
+    // is the new base step, or the new fine step when the last one was fine; the base step is the pulse period
+    // from then on.
+    bool SetSteps(double newDT0, int16_t newStepDiv);
 
     // Checks the divisors of the coming steps and output (gravity speed, step divisor, the time scale
     // and the scales of the plots that are on); false when one is zero.

@@ -811,10 +811,22 @@ void Form1::Command13_Click()
 // "Остановить": every stepping loop ends at its next output.
 void Form1::Command5_Click() { Main.kodStop = 1; }
 
-// "Продолжить ": the check goes on from where it stopped.
+// The step and its divisor as typed now, for the check going on from where it stopped; a value that cannot
+// work is refused with the wrong-data message and the check stays as it stopped.
+bool Form1::ReadCheckSteps()
+{
+    double dT0 = 0;
+    int16_t stepDiv = 0;
+    if (ParseNumber(Text30->text(), dT0) && ParseInt16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv))
+        return true;
+    WrongData();
+    return false;
+}
+
+// "Продолжить ": the check goes on from where it stopped, with the step typed now.
 void Form1::Command6_Click()
 {
-    if (checkRunning_)
+    if (checkRunning_ || !ReadCheckSteps())
         return;
     Main.kodStop = 0;
     OrbitCheckLoop();
@@ -830,6 +842,8 @@ void Form1::Command7_Click()
         WrongData();
         return;
     }
+    if (!ReadCheckSteps())
+        return;
     Main.kodStop = 1;
     check_.SetInterval(nc0);
     OrbitCheckLoop();

@@ -23,6 +23,8 @@ class QScrollBar;
 class Form1 : public Form {
     Q_OBJECT
 public:
+    // The orbit check as it stands (its clock and steps).
+    const OrbitCheck& orbitCheck() const { return check_; }
     Form1();
 
     // Body switches (body numbers 0..10) and the body whose orbit is checked.
@@ -168,6 +170,7 @@ private:
     void Command5_Click();
     void Command6_Click();
     void Command7_Click();
+    bool ReadCheckSteps();
     void OrbitCheckLoop();
     void ShowCheckMeasurements();
     void ShowCheckOutput();

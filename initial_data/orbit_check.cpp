@@ -1,6 +1,7 @@
 #include "initial_data/orbit_check.h"
 
 #include "core/main_state.h"
+#include "core/step_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,29 @@ bool isFinite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
+bool CheckStepsMove(double dT0, int16_t stepDiv, double tmod, double jd0, double sekD)
+{
+    if (stepDiv <= 0)
+        return false;
+    const double jd = jd0 + tmod / sekD;
+    return StepMovesDate(tmod, jd, dT0, sekD) && StepMovesDate(tmod, jd, dT0 / stepDiv, sekD);
+}
+
+bool OrbitCheck::SetSteps(double newDT0, int16_t newStepDiv)
+{
+    if (!CheckStepsMove(newDT0, newStepDiv, Tmod, jd0, Main.sekD))
+        return false;
+    dT = dT == dT0 ? newDT0 : newDT0 / newStepDiv;
+    dT0 = newDT0;
+    StepDiv = newStepDiv;
+    return true;
+}
+
 bool OrbitCheck::Start(const OrbitCheckSettings& s)
 {
     const MainState& M = Main;
-    // A step of 0 would never advance the time.
-    if (s.dT0 == 0)
+    // A step that would not advance the clock or that leaves the calendar.
+    if (!CheckStepsMove(s.dT0, s.StepDiv, 0, M.JDstart, M.sekD))
         return false;
     OrbitCheck c = *this;
     const bool moon = s.Nvyb == 10 && M.kodMoon == 1;
@@ -52,6 +71,7 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
     c.E0sys = PairEnergy(y, c.mb, c.mc, c.gamma, c.Rdist);
     c.Vmin = 2 * c.Vpl, c.Vmax = c.Vpl / 2;
     c.Tmod = 0, c.Tperih = 0;
+    c.jd0 = M.JDstart;
     c.clock.Start(c.Tmod);
 
     c.NC0 = s.NC0;

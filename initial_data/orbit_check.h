@@ -17,6 +17,11 @@
 #include <array>
 #include <cstdint>
 
+// Whether the base step dT0 and the fine step dT0 / stepDiv (s) both move the check's clock tmod and the
+// date jd0 + tmod / sekD of the initial data it started from, the date staying within the calendar
+// (StepMovesDate, core/step_check.h). The divisor is a positive count; a negative step runs back in time.
+bool CheckStepsMove(double dT0, int16_t stepDiv, double tmod, double jd0, double sekD);
+
 struct OrbitCheckSettings {
     int Nvyb = 1;              // the chosen body 1..10
     bool fromCentreOfMass = false;  // measure from the pair's centre of mass instead of the central body
@@ -29,14 +34,19 @@ struct OrbitCheckSettings {
 class OrbitCheck {
 public:
     // The check's start from the initial data in Main (X0..VZ0, mPl, VXsys.., the elements of the body,
-    // kodMoon). False when the step is 0, the two masses add up to 0 or a start value is not a finite
-    // number; the check then keeps its previous state.
+    // kodMoon) at the date JDstart. False when the steps do not move the clock (CheckStepsMove), the two
+    // masses add up to 0 or a start value is not a finite number; the check then keeps its previous state.
     bool Start(const OrbitCheckSettings& s);
 
     // Steps until an output is due (the step counter reaching NC0), then computes the output values.
     // False when a step fails (the bodies at one point, a step divisor of 0 on entering a window, a value
     // that is no finite number); the state is then that of the last whole step.
     bool Run();
+
+    // The steps as read again when the check goes on ("Продолжить ", "сделать NC0 шагов"): false, with
+    // nothing changed, when they do not move the clock from where the check stopped (CheckStepsMove).
+    // The next step is the new base step, or the new fine step when the last one was fine.
+    bool SetSteps(double newDT0, int16_t newStepDiv);
 
     // "сделать NC0 шагов": the counter starts again and the next Run makes exactly nc0 steps.
     void SetInterval(int16_t nc0)
@@ -56,6 +66,7 @@ public:
     PairState Yint{};
     double dT0 = 0, dT = 0;
     int16_t StepDiv = 0, NC0 = 0, Nstep = 0;
+    double jd0 = 0;                        // the date of the initial data the check started from
     double Tmod = 0, Trk = 0, Tperih = 0;  // Trk: the time the last step reached
     SteppedDate clock;                     // Tmod as the exact sum of the steps added to it
 

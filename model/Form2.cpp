@@ -474,7 +474,11 @@ void Form2::Command4_Click()
 // "Продолжить": the run goes on from where it stopped, in the direction chosen now.
 void Form2::Command5_Click()
 {
-    if (runActive() || !g_runReady || ReductionGoing() || !ResumeRunState())
+    if (runActive() || !g_runReady || ReductionGoing())
+        return;
+    const int16_t napr = Option2->isChecked() ? int16_t(-1) : int16_t(1);
+    const MainState* run = PausedRunState();
+    if (!run || !intervalSettingsServe(*run, napr) || !ResumeRunState())
         return;
     setRunning(true);
     struct Release {
@@ -483,7 +487,8 @@ void Form2::Command5_Click()
     } release{this};
     Main.kodStop = 0;
     Main.Nstep = 0;
-    ReverseTime(Option2->isChecked() ? int16_t(-1) : int16_t(1));
+    ReverseTime(napr);
+    rereadIntervalSettings(napr);
     const bool windowLeft = enterLoop();
     if (!isUnloaded())
         setRunning(false);
@@ -495,12 +500,8 @@ void Form2::Command2_Click()
 {
     if (runActive() || !g_runReady || ReductionGoing())
         return;
-    int16_t nc0 = 0;
-    if (!ParseInt16(Text37->text(), nc0) || nc0 <= 0) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
-        return;
-    }
-    if (!ResumeRunState())
+    const MainState* run = PausedRunState();
+    if (!run || !intervalSettingsServe(*run, run->Napr) || !ResumeRunState())
         return;
     setRunning(true);
     struct Release {
@@ -509,7 +510,7 @@ void Form2::Command2_Click()
     } release{this};
     Main.kodStop = 1;
     Main.Nstep = 0;
-    Main.NC0 = nc0;
+    rereadIntervalSettings(Main.Napr);  // NC0 among them
     const bool windowLeft = enterLoop();
     if (!isUnloaded())
         setRunning(false);
@@ -763,7 +764,6 @@ int Form2::setUpAndRun()
         return -1;
     Main.Timer0 = Timer();
     g_runStart = SteadyNow();
-    refusedTexts_.clear();
     return enterLoop() ? 1 : 0;
 }
 
@@ -1023,7 +1023,10 @@ bool Form2::outputInterval()
     if (v.longitudeOk)
         v.longitude = Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000;
 
-    rereadIntervalSettings();
+    // A value typed during the run is taken from here on, or refused here: then the run stops at this
+    // output point, as "Остановить" stops it, and "Продолжить" goes on once the value is corrected.
+    if (!rereadIntervalSettings(Main.Napr))
+        stopRun();
     if (Check2->isChecked() && !Main.PathFile.empty()) {
         const std::string error = WriteXyzRecord();
         if (!error.empty()) {
@@ -1164,55 +1167,53 @@ void Form2::refreshRunSwitches()
     RunSw.testText = Check21->isChecked();
 }
 
-// The step, its divisor and the output interval as typed now; a value that the run cannot take is refused
-// (told once per text) and the run keeps the last good one.
-void Form2::rereadIntervalSettings()
-{
-    IntervalSettings s;
-    s.dT0Ok = readNumber(Text38, s.dT0) && s.dT0 > 0;
-    s.stepDivOk = readInt16(Text39, s.stepDiv) && s.stepDiv > 0;
-    s.nc0Ok = readInt16(Text37, s.nc0) && s.nc0 > 0;
-    Main.kodVgr = Check13->isChecked() ? 1 : 0;
-    // The plot scales and the experiment number.
+// The settings that a run reads when it continues and at every output interval, as typed now: the step,
+// its divisor, the output interval, the plot scales and the experiment number.
+struct Form2::IntervalRead {
+    IntervalSettings steps;
     double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
     int16_t nfile = 0;
-    const bool mdAlfaOk = readNumber(Text5, mdAlfa);
-    const bool mtOk = readNumber(Text9, mt);
-    const bool mxOk = readNumber(Text21, mx);
-    const bool dyOk = readNumber(Text36, dy);
-    const bool nfileOk = readInt16(Text8, nfile);
-    if (mdAlfaOk)
-        Main.MdAlfa = mdAlfa;
-    if (mtOk)
-        Main.MT = mt;
-    if (mxOk)
-        Main.Mx = mx;
-    if (dyOk)
-        Main.dY = float(dy);
-    if (nfileOk)
-        Main.Nfile = nfile;
-    const bool othersOk = mdAlfaOk && mtOk && mxOk && dyOk && nfileOk;
-    if (ApplyIntervalSettings(s) && othersOk) {
-        refusedTexts_.clear();
-        return;
-    }
-    bool tell = false;
-    const std::pair<QLineEdit*, bool> boxes[] = {{Text38, s.dT0Ok}, {Text39, s.stepDivOk}, {Text37, s.nc0Ok},
-                                                 {Text5, mdAlfaOk},  {Text9, mtOk},         {Text21, mxOk},
-                                                 {Text36, dyOk},     {Text8, nfileOk}};
-    for (const auto& [box, good] : boxes) {
-        if (good) {
-            refusedTexts_.erase(box);
-            continue;
-        }
-        auto it = refusedTexts_.find(box);
-        if (it == refusedTexts_.end() || it->second != box->text()) {
-            refusedTexts_[box] = box->text();
-            tell = true;
-        }
-    }
-    if (tell)
+    bool othersOk = true;
+};
+
+Form2::IntervalRead Form2::readInterval()
+{
+    IntervalRead r;
+    r.steps.dT0Ok = readNumber(Text38, r.steps.dT0);
+    r.steps.stepDivOk = readInt16(Text39, r.steps.stepDiv);
+    r.steps.nc0Ok = readInt16(Text37, r.steps.nc0);
+    r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
+                 readNumber(Text36, r.dy) && readInt16(Text8, r.nfile);
+    return r;
+}
+
+// Whether the settings typed now serve the run `run` going on in the direction napr; when they do not, the
+// wrong-data message is shown.
+bool Form2::intervalSettingsServe(const MainState& run, int16_t napr)
+{
+    const IntervalRead r = readInterval();
+    if (r.othersOk && IntervalSettingsServe(r.steps, run, napr))
+        return true;
+    MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+    return false;
+}
+
+// The settings typed now, stored for the run in Main going on in the direction napr. A value that the run
+// cannot take stores nothing: the wrong-data message is shown and false returned, and the run stops there.
+bool Form2::rereadIntervalSettings(int16_t napr)
+{
+    const IntervalRead r = readInterval();
+    if (!r.othersOk || !ApplyIntervalSettings(r.steps, napr)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        return false;
+    }
+    Main.kodVgr = Check13->isChecked() ? 1 : 0;
+    Main.MdAlfa = r.mdAlfa;
+    Main.MT = r.mt;
+    Main.Mx = r.mx;
+    Main.dY = float(r.dy);
+    Main.Nfile = r.nfile;
+    return true;
 }
 
 // A box's number as ParseNumber reads it; a text read before is not parsed again.

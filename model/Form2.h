@@ -37,6 +37,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+struct MainState;
 struct RunSettings;
 struct MeasureResult;
 struct OrbitRecord;
@@ -211,7 +212,10 @@ private:
     bool outputInterval();
     bool pumpEvents();
     void refreshRunSwitches();
-    void rereadIntervalSettings();
+    struct IntervalRead;
+    IntervalRead readInterval();
+    bool intervalSettingsServe(const MainState& run, int16_t napr);
+    bool rereadIntervalSettings(int16_t napr);
     void stopRun();
     void setRunning(bool running);
     bool readNumber(QLineEdit* box, double& value);
@@ -220,8 +224,6 @@ private:
     void holdDisplay(bool hold);
     void showRun();
 
-    // Texts of the interval settings already refused during this run (told once per text).
-    std::map<QLineEdit*, QString> refusedTexts_;
     // A series' next start written into Text53 during the hand-over waits until the hand-over returns.
     bool inHandOver_ = false;
     bool startQueued_ = false;

@@ -7,6 +7,7 @@
 #include "core/mass_sets.h"
 #include "core/messages.h"
 #include "core/stat_state.h"
+#include "core/step_check.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 #include "model/step_caches.h"
@@ -127,7 +128,7 @@ RunRefusal CheckRunSettings(const RunSettings& s)
     }
 
     // Step and output interval: the run divides by them and counts with them.
-    if (!(s.dT0 > 0) || !std::isfinite(s.dT0) || s.stepDiv <= 0 || s.nc0 <= 0)
+    if (s.nc0 <= 0 || !RunStepsMove(s.dT0, s.stepDiv, 0, 0, Main.JDstart, s.backward ? -1 : 1))
         return refuse(kBadData, "Orvane7");
     if (dx3 && !FitsInt16(HistoryLength(vgr, s.dT0)))
         return refuse(kBadData, "Orvane7");
@@ -439,20 +440,29 @@ void BuildRunState(const RunSettings& s)
         plannedRecords(s.energy, Main.NobjJ, Main.GodEnd, Main.God0, Main.dT0, Main.NC0));
 }
 
-bool ApplyIntervalSettings(const IntervalSettings& s)
+bool RunStepsMove(double dT0, int16_t stepDiv, double tmod, double tgz, double jd, int16_t napr)
 {
-    bool ok = true;
-    if (s.dT0Ok && s.dT0 > 0 && std::isfinite(s.dT0))
-        Main.dT0 = s.dT0;
-    else
-        ok = false;
-    if (s.stepDivOk && s.stepDiv > 0)
-        Main.StepDiv = s.stepDiv;
-    else
-        ok = false;
-    if (s.nc0Ok && s.nc0 > 0)
-        Main.NC0 = s.nc0;
-    else
-        ok = false;
-    return ok;
+    if (!(dT0 > 0) || stepDiv <= 0)
+        return false;
+    const double sign = napr < 0 ? -1.0 : 1.0;
+    for (const double h : {dT0, dT0 / stepDiv})
+        if (!StepMoves(tmod, h) || !StepMovesDate(tgz, jd, sign * h, Main.sekD))
+            return false;
+    return true;
+}
+
+bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr)
+{
+    return s.dT0Ok && s.stepDivOk && s.nc0Ok && s.nc0 > 0 &&
+           RunStepsMove(s.dT0, s.stepDiv, run.Tmod, run.TgZ, run.JDjpl, napr);
+}
+
+bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr)
+{
+    if (!IntervalSettingsServe(s, Main, napr))
+        return false;
+    Main.dT0 = s.dT0;
+    Main.StepDiv = s.stepDiv;
+    Main.NC0 = s.nc0;
+    return true;
 }

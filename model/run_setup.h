@@ -11,7 +11,7 @@
 //   BuildRunState      positions and velocities, the pair memories, the history of positions, the state
 //                      vector, the energy and momentum at the start, the centre, the period and the
 //                      planned number of records
-// The checks that the run repeats at every output interval are CheckIntervalSettings.
+// The checks that the run repeats when it continues and at every output interval are ApplyIntervalSettings.
 
 #include <cstdint>
 #include <string>
@@ -91,12 +91,23 @@ bool StartRun(const RunSettings& s);
 // Builds the state of the run after StartRun.
 void BuildRunState(const RunSettings& s);
 
-// The settings that a run reads again at every output interval; a refused value keeps the last good one.
+// Whether the base step dT0 (s) and the fine step dT0 / stepDiv of a run both move its model time tmod,
+// its signed time tgz and its date jd in the direction of time napr, the date staying within the calendar
+// (StepMoves and StepMovesDate, core/step_check.h, with sekD seconds a day). A step is a positive number.
+bool RunStepsMove(double dT0, int16_t stepDiv, double tmod, double tgz, double jd, int16_t napr);
+
+// The settings that a run reads again when it continues ("Продолжить", "NC0 шагов") and at every output
+// interval.
 struct IntervalSettings {
     bool dT0Ok = true, stepDivOk = true, nc0Ok = true;  // the box holds a number of its type
     double dT0 = 3600;
     int16_t stepDiv = 1000;
     int16_t nc0 = 1000;
 };
-// Stores the good values into Main.dT0, StepDiv, NC0 and returns false when any was refused.
-bool ApplyIntervalSettings(const IntervalSettings& s);
+// Whether the run `run` can go on with these settings in the direction napr from its time and date
+// (RunStepsMove, a positive NC0).
+struct MainState;
+bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr);
+// Stores them into Main.dT0, StepDiv, NC0 when they serve the run in Main; a refusal stores nothing, so
+// that the run keeps the steps it has made with.
+bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr);

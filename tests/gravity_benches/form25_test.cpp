@@ -348,7 +348,7 @@ void Form25Test::startChecks_data()
     QTest::newRow("step of zero") << "Text22" << "0" << data;
     QTest::newRow("scale not a number") << "Text45" << "десять" << data;
     QTest::newRow("gravity speed factor of zero") << "Text21" << "0" << loop;
-    QTest::newRow("divisor of zero") << "Text23" << "0" << loop;
+    QTest::newRow("divisor of zero") << "Text23" << "0" << data;
 }
 
 // Every setting is checked before anything changes; a zero divisor is found before the first step.

@@ -268,6 +268,37 @@ TEST(TwoBodySetUp, BarycentricAndRelativeSetUps)
     bad = MoonEarth();
     bad.Eks1 = 1.2;
     EXPECT_FALSE(TwoBodySetUp(bad, r));
+
+    // A negative mass, a radius that is not positive, the eccentricity of no ellipse: refused with nothing
+    // stored.
+    const double m1Before = Main.mPl[11], x11 = Main.X0[11];
+    for (auto spoil : {+[](TwoBodySetupInput& in) { in.m1Sol = -3.694e-8; },
+                       +[](TwoBodySetupInput& in) { in.m2Sol = -1; }, +[](TwoBodySetupInput& in) { in.R1 = 0; },
+                       +[](TwoBodySetupInput& in) { in.R1 = -384.4; },
+                       +[](TwoBodySetupInput& in) { in.Eks1 = -1; }}) {
+        bad = MoonEarth();
+        spoil(bad);
+        EXPECT_FALSE(TwoBodySetUp(bad, r));
+        EXPECT_EQ(Main.mPl[11], m1Before);
+        EXPECT_EQ(Main.X0[11], x11);
+    }
+}
+
+// Steps that cannot move the clock through one revolution are refused at the start and when the run goes
+// on; the run keeps what it had.
+TEST(TwoBodySteps, MustMoveTheClockThroughARevolution)
+{
+    const double period = 27.3 * 86400;  // one unit in the last place of it is 4.7e-10 s
+    struct Row {
+        double dT0;
+        int16_t StepDiv;
+        bool moves;
+    } rows[] = {{60, 100, true},      {-60, 100, true},  {1e-9, 1, true},   {0, 100, false}, {-0.0, 100, false},
+                {1e-320, 1, false},   {1e-10, 1, false}, {1e-7, 1000, false}, {60, 0, false},  {60, -1, false},
+                {std::nan(""), 1, false}, {HUGE_VAL, 1, false}};
+    for (const Row& k : rows)
+        EXPECT_EQ(TwoBodyStepsMove(k.dT0, k.StepDiv, 0, period), k.moves) << k.dT0 << " / " << k.StepDiv;
+    EXPECT_FALSE(TwoBodyStepsMove(1e-3, 1, 1e14, period));  // the clock has run too far for it
 }
 
 TwoBodyStart MoonStart()

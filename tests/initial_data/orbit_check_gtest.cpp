@@ -199,16 +199,40 @@ TEST(OrbitCheckMercury, ForceDirectionsAndFailures)
     EXPECT_FALSE(kept.Start(s));
     EXPECT_EQ(kept.Tmod, tBefore);
 
-    // A step divisor of 0 fails where the step would be divided, with the state of the last whole step.
+    // Steps that cannot move the clock and the date of the initial data (one unit in the last place of
+    // JD 2.45e6 is 4.0e-5 s), or that leave the calendar, are refused at the start and when the check goes
+    // on; the check keeps what it had.
     LoadDefaults();
-    s.StepDiv = 0;
-    s.NC0 = 30000;
-    OrbitCheck zero;
-    ASSERT_TRUE(zero.Start(s));
-    EXPECT_FALSE(zero.Run());
-    EXPECT_GT(zero.Tmod, 0);
-    EXPECT_TRUE(std::isfinite(zero.Yint[4]));
-    EXPECT_TRUE(std::isfinite(zero.dT));
+    Main.JDstart = 2451545.0;
+    kept.jd0 = Main.JDstart;
+    struct Row {
+        double dT0;
+        int16_t StepDiv;
+        bool moves;
+    } rows[] = {{3600, 100, true},  {-3600, 100, true}, {1e-3, 1, true},      {0, 100, false},
+                {-0.0, 100, false}, {1e-320, 1, false}, {1e-5, 1, false},     {1e-3, 1000, false},
+                {1e300, 1, false},  {3600, 0, false},   {3600, -1, false},    {std::nan(""), 1, false}};
+    for (const Row& k : rows) {
+        SCOPED_TRACE(testing::Message() << k.dT0 << " s / " << k.StepDiv);
+        OrbitCheckSettings t = s;
+        t.dT0 = k.dT0;
+        t.StepDiv = k.StepDiv;
+        OrbitCheck fresh = kept;
+        EXPECT_EQ(fresh.Start(t), k.moves);
+        const double dT0 = kept.dT0;
+        const int16_t div = kept.StepDiv;
+        EXPECT_EQ(kept.SetSteps(k.dT0, k.StepDiv), k.moves);
+        EXPECT_EQ(kept.Tmod, tBefore);
+        if (!k.moves) {
+            EXPECT_EQ(fresh.Tmod, tBefore);
+            EXPECT_EQ(kept.dT0, dT0);
+            EXPECT_EQ(kept.StepDiv, div);
+        }
+    }
+    // A step that moves at the start no longer does once the clock has run far enough.
+    kept.Tmod = 1e13;
+    EXPECT_FALSE(kept.SetSteps(1e-4, 1));
+    EXPECT_TRUE(kept.SetSteps(1, 1));
 }
 
 // The check's clock after a long run is the exact sum of the steps it added: each is the base step or the

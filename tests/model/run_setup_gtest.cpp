@@ -420,29 +420,59 @@ TEST_F(RunSetup, PeriodAndPlannedRecords)
     }
 }
 
-TEST_F(RunSetup, SettingsReadDuringARunKeepTheLastGoodValue)
+TEST_F(RunSetup, SettingsReadDuringARunAreTakenWholeOrNotAtAll)
 {
     Main.dT0 = 3600;
     Main.StepDiv = 1000;
     Main.NC0 = 1000;
+    Main.Tmod = 3.0e8;
+    Main.TgZ = -3.0e8;
+    Main.JDjpl = 2451545.0 - 3.0e8 / 86400;
     IntervalSettings s;
     s.dT0 = 1800;
     s.stepDiv = 10;
     s.nc0 = 0;
-    EXPECT_FALSE(ApplyIntervalSettings(s));
-    EXPECT_EQ(Main.dT0, 1800);
-    EXPECT_EQ(Main.StepDiv, 10);
-    EXPECT_EQ(Main.NC0, 1000);
+    EXPECT_FALSE(ApplyIntervalSettings(s, 1));
     s.nc0 = 20;
     s.dT0Ok = false;
+    EXPECT_FALSE(ApplyIntervalSettings(s, 1));
+    s.dT0Ok = true;
     s.stepDiv = -1;
-    EXPECT_FALSE(ApplyIntervalSettings(s));
+    EXPECT_FALSE(ApplyIntervalSettings(s, 1));
+    EXPECT_EQ(Main.dT0, 3600);
+    EXPECT_EQ(Main.StepDiv, 1000);
+    EXPECT_EQ(Main.NC0, 1000);
+    s.stepDiv = 10;
+    EXPECT_TRUE(ApplyIntervalSettings(s, -1));
     EXPECT_EQ(Main.dT0, 1800);
     EXPECT_EQ(Main.StepDiv, 10);
     EXPECT_EQ(Main.NC0, 20);
-    s = IntervalSettings{};
-    EXPECT_TRUE(ApplyIntervalSettings(s));
-    EXPECT_EQ(Main.dT0, 3600);
+}
+
+// A step is taken when both it and its fine part move the model time and the date, and the date stays in
+// the calendar: the unit in the last place of the model time is 2e-3 s at 1e13 s, that of the date 4.7e-10 d.
+TEST_F(RunSetup, BothStepsMustMoveTheClockAndTheDate)
+{
+    const double jd = 2451545.0;
+    struct Row {
+        double dT0;
+        int16_t stepDiv;
+        double tmod;
+        int16_t napr;
+        bool moves;
+    } rows[] = {
+        {3600, 1000, 0, 1, true},        {3600, 1000, 3.0e8, -1, true},
+        {1e-320, 1, 0, 1, false},        {0, 1, 0, 1, false},
+        {-3600, 1, 0, 1, false},         {3600, 0, 0, 1, false},
+        {3600, -5, 0, 1, false},         {1e-5, 1, 0, 1, false},          // below half a ulp of the date
+        {1e-3, 1, 0, 1, true},           {1e-3, 1000, 0, 1, false},       // the fine step is lost
+        {1e-4, 1, 1.0e13, 1, false},     // the model time no longer moves
+        {1e300, 1, 0, 1, false},         {1e15, 1, 0, -1, false},        // beyond the calendar
+        {std::nan(""), 1, 0, 1, false},  {HUGE_VAL, 1, 0, 1, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(RunStepsMove(r.dT0, r.stepDiv, r.tmod, r.napr * r.tmod, jd, r.napr), r.moves)
+            << r.dT0 << " / " << r.stepDiv << " at " << r.tmod;
 }
 
 TEST(RunFiles, WholeTurnsPutTheLongitudeNearTheReference)

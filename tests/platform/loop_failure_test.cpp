@@ -188,8 +188,9 @@ class LoopFailureTest : public WindowTest {
         Main.kodBary = 0;
     }
 
-    // The orbit check of the startup window with the step typed; `again`: the check has failed once already
-    // and is pressed on with this button.
+    // The orbit check of the startup window with the step typed; `again`: the check has been refused once
+    // already and is pressed on with this button. A step that carries the date of the initial data beyond
+    // the calendar is refused before any step, as wrong data.
     Loop orbitCheck(const QString& step, const QString& again = {})
     {
         Form1* f = &forms.get<Form1>();
@@ -199,7 +200,7 @@ class LoopFailureTest : public WindowTest {
             messages_->messages.clear();
         }
         return {f, again.isEmpty() ? QStringLiteral("Command13") : again, "Command5",
-                "Ошибка решения уравнений | Orvane7m", {}, {}};
+                "Задайте правильно данные | Orvane7m", {}, {}};
     }
 
     // The comparison of the ellipse window: its mean speed and step typed.
