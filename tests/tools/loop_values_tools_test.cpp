@@ -43,7 +43,7 @@ namespace {
 constexpr int kMaxTicks = 400;
 
 // The loops, with their window, the box of their step and their buttons.
-struct LoopSpec {
+struct LoopWindow {
     const char* name;
     const char* opener;   // the button of the startup window that opens the window
     const char* stepBox;  // the box the step is made from
@@ -55,7 +55,7 @@ struct LoopSpec {
     const char* title;
 };
 
-const LoopSpec kLoops[] = {
+const LoopWindow kLoops[] = {
     {"Form20", "Command25", "Text22", "Command1", "Command2", "Command3", nullptr, "Задайте правильно данные",
      "Orvane7m"},
     {"Form16 Dox0+", "Command19", "Text26", "Command1", "Command4", "Command5", "Command6",
@@ -68,9 +68,9 @@ const LoopSpec kLoops[] = {
      "Orvane7"},
 };
 
-const LoopSpec& Spec(const QString& name)
+const LoopWindow& WindowOf(const QString& name)
 {
-    for (const LoopSpec& s : kLoops)
+    for (const LoopWindow& s : kLoops)
         if (name == QString::fromUtf8(s.name))
             return s;
     qFatal("no loop %s", qPrintable(name));
@@ -86,7 +86,7 @@ class LoopValuesToolsTest : public WindowTest {
     Q_OBJECT
 
     QWidget* w_ = nullptr;
-    const LoopSpec* spec_ = nullptr;
+    const LoopWindow* loop_ = nullptr;
 
     template <typename T = QLineEdit>
     T* c(const QString& name)
@@ -105,8 +105,8 @@ class LoopValuesToolsTest : public WindowTest {
     // The window of a loop opened from the startup window and made ready to run with a good step.
     bool open(const QString& name)
     {
-        spec_ = &Spec(name);
-        QPushButton* b = findByName<QPushButton>(&forms.get<Form1>(), spec_->opener);
+        loop_ = &WindowOf(name);
+        QPushButton* b = findByName<QPushButton>(&forms.get<Form1>(), loop_->opener);
         if (!b)
             return false;
         QTest::mouseClick(b, Qt::LeftButton);
@@ -137,7 +137,7 @@ class LoopValuesToolsTest : public WindowTest {
     // How far the loop has gone.
     double progress() const
     {
-        const QString name = QString::fromUtf8(spec_->name);
+        const QString name = QString::fromUtf8(loop_->name);
         if (name == "Form20")
             return static_cast<Form20*>(w_)->check().Tmod;
         if (name.startsWith("Form16"))
@@ -148,7 +148,7 @@ class LoopValuesToolsTest : public WindowTest {
     }
     bool running() const
     {
-        const QString name = QString::fromUtf8(spec_->name);
+        const QString name = QString::fromUtf8(loop_->name);
         if (name == "Form20")
             return static_cast<Form20*>(w_)->isRunning();
         if (name.startsWith("Form16"))
@@ -168,7 +168,7 @@ class LoopValuesToolsTest : public WindowTest {
             ++ticks;
             if (ticks > kMaxTicks) {
                 if (!hung)
-                    press(spec_->stop);
+                    press(loop_->stop);
                 hung = true;
                 return;
             }
@@ -186,7 +186,7 @@ class LoopValuesToolsTest : public WindowTest {
     {
         QVERIFY(pressGuarded(button, [this](int n) {
             if (n == 3)
-                press(spec_->stop);
+                press(loop_->stop);
         }));
         QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join("; ")));
     }
@@ -194,8 +194,8 @@ class LoopValuesToolsTest : public WindowTest {
     void expectOneRefusal()
     {
         QCOMPARE(int(messages_->messages.size()), 1);
-        QCOMPARE(messages_->messages[0].text, QString::fromUtf8(spec_->message));
-        QCOMPARE(messages_->messages[0].title, QString::fromUtf8(spec_->title));
+        QCOMPARE(messages_->messages[0].text, QString::fromUtf8(loop_->message));
+        QCOMPARE(messages_->messages[0].title, QString::fromUtf8(loop_->title));
         messages_->messages.clear();
     }
 
@@ -234,7 +234,7 @@ void LoopValuesToolsTest::badStep_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<When>("when");
     const char* const values[] = {"0", "-0", "1e-320", "nan", "", "abc", "1e300"};
-    for (const LoopSpec& s : kLoops) {
+    for (const LoopWindow& s : kLoops) {
         for (const char* v : values) {
             const QString row = QStringLiteral("%1 \"%2\" ").arg(QString::fromUtf8(s.name), QString::fromLatin1(v));
             QTest::newRow(qPrintable(row + "before the start")) << s.name << v << When::BeforeStart;
@@ -253,34 +253,34 @@ void LoopValuesToolsTest::badStep()
     QFETCH(QString, value);
     QFETCH(When, when);
     QVERIFY(open(loop));
-    const QString box = QString::fromUtf8(spec_->stepBox);
+    const QString box = QString::fromUtf8(loop_->stepBox);
     const QString good = c(box)->text();
     QVERIFY(messages_->messages.empty());
 
     switch (when) {
     case When::BeforeStart:
         set(box, value);
-        QVERIFY2(pressGuarded(spec_->start), "the loop did not end by itself");
+        QVERIFY2(pressGuarded(loop_->start), "the loop did not end by itself");
         expectOneRefusal();
         QVERIFY2(reports().isEmpty(), qPrintable(reports().join(", ")));  // a refused start writes nothing
         break;
     case When::OneStepBeforeRun:
         set(box, value);
-        QVERIFY2(pressGuarded(spec_->oneStep), "the loop did not end by itself");
+        QVERIFY2(pressGuarded(loop_->oneStep), "the loop did not end by itself");
         expectOneRefusal();
         QVERIFY2(reports().isEmpty(), qPrintable(reports().join(", ")));
         break;
     case When::OneStepAfterStop: {
-        runAndStop(spec_->start);
+        runAndStop(loop_->start);
         QVERIFY(messages_->messages.empty());
         const double at = progress();
         set(box, value);
-        QVERIFY2(pressGuarded(spec_->oneStep), "the loop did not end by itself");
+        QVERIFY2(pressGuarded(loop_->oneStep), "the loop did not end by itself");
         expectOneRefusal();
         QCOMPARE(progress(), at);  // no step was made
         // Corrected, the one step is made from where the loop stood.
         set(box, good);
-        QVERIFY(pressGuarded(spec_->oneStep));
+        QVERIFY(pressGuarded(loop_->oneStep));
         QVERIFY(messages_->messages.empty());
         QVERIFY(progress() != at);
         break;
@@ -290,19 +290,19 @@ void LoopValuesToolsTest::badStep()
         // check (which reads its step when it starts and goes on) "Продолжить" after "Остановить".
         const bool readAtContinue = loop == "Form20";
         double typedAt = 0;
-        QVERIFY2(pressGuarded(spec_->start,
+        QVERIFY2(pressGuarded(loop_->start,
                               [&](int n) {
                                   if (n != 3)
                                       return;
                                   typedAt = progress();
                                   set(box, value);
                                   if (readAtContinue)
-                                      press(spec_->stop);
+                                      press(loop_->stop);
                               }),
                  "the loop did not end by itself");
         if (readAtContinue) {
             QVERIFY(messages_->messages.empty());
-            QVERIFY2(pressGuarded(spec_->cont), "the loop did not end by itself");
+            QVERIFY2(pressGuarded(loop_->cont), "the loop did not end by itself");
         }
         expectOneRefusal();
         QVERIFY(!running());
@@ -310,7 +310,7 @@ void LoopValuesToolsTest::badStep()
         QCOMPARE(at, typedAt);  // stopped at the reading, without the step
         // "Продолжить" once the value is corrected goes on from there.
         set(box, good);
-        runAndStop(spec_->cont);
+        runAndStop(loop_->cont);
         QVERIFY(messages_->messages.empty());
         QVERIFY(progress() != at);
         break;
@@ -436,11 +436,11 @@ void LoopValuesToolsTest::negativeOneStepGoesBack()
 {
     QFETCH(QString, loop);
     QVERIFY(open(loop));
-    set(spec_->stepBox, "-1");
-    QVERIFY(pressGuarded(spec_->oneStep));
+    set(loop_->stepBox, "-1");
+    QVERIFY(pressGuarded(loop_->oneStep));
     QVERIFY(messages_->messages.empty());
     const double first = progress();
-    QVERIFY(pressGuarded(spec_->oneStep));
+    QVERIFY(pressGuarded(loop_->oneStep));
     QVERIFY(messages_->messages.empty());
     if (loop == "Form14") {
         QCOMPARE(first, -1.0);
