@@ -685,6 +685,36 @@ void Form15::criterionShow()
     }
 }
 
+// Why the factor values Xexp(., e) cannot make a run, or an empty text. Every value must be a finite number,
+// and the mass ratios r6, r7 must give finite positive masses mPl(0) / r. The model refuses a gravity speed
+// Vgr = X4 * Vsv (m/s) that is not above 0; a run of the model itself (not the test mode) also needs the
+// system to move slower than gravity, |Vsys| * 1000 < Vgr with Vsys = (X1, X2, X3) in km/s: a source that
+// moves at the speed of gravity or faster has no retarded position, and the run cannot measure an orbit.
+QString Form15::unrunnable(int e, bool testMode) const
+{
+    const auto n = std::size_t(e);
+    for (int i = 1; i <= 7; ++i)
+        if (!std::isfinite(Stat.Xexp(std::size_t(i), n)))
+            return QStringLiteral("значение фактора X%1 не является числом").arg(i);
+    for (int i : {6, 7}) {
+        const double ratio = Stat.Xexp(std::size_t(i), n);
+        const double mass = Main.mPl[0] / ratio;
+        if (!(ratio > 0) || !std::isfinite(mass) || !(mass > 0))
+            return QStringLiteral("отношение масс X%1 = %2 не дает массы планеты").arg(i).arg(NumTextQ(ratio));
+    }
+    const double vgr = Stat.Xexp(4, n) * Main.Vsv;
+    const double vsys = std::hypot(Stat.Xexp(1, n), Stat.Xexp(2, n), Stat.Xexp(3, n));  // km/s
+    const QString x4 = NumTextQ(Stat.Xexp(4, n));
+    if (!(vgr > 0))
+        return QStringLiteral("скорость гравитации X4 = %1 Vsv должна быть больше нуля").arg(x4);
+    if (!std::isfinite(vgr))
+        return QStringLiteral("скорость гравитации X4 = %1 Vsv слишком велика").arg(x4);
+    if (!testMode && !(1000 * vsys < vgr))
+        return QStringLiteral("скорость гравитации X4 = %1 Vsv не больше скорости системы %2 км/с")
+            .arg(x4, NumTextQ(vsys));
+    return {};
+}
+
 // "4-1-...": the series of experiments Text5..Text6 as runs of the model.
 void Form15::SeriesStart()
 {
@@ -723,12 +753,15 @@ void Form15::SeriesStart()
     }
     for (int i = 1; i <= 7; ++i)
         Text13[i]->setText(NumTextQ(Stat.Xexp(std::size_t(i), std::size_t(Stat.Nplan))));
-    // Every run of the range must have masses that can be applied.
-    for (int e = first; e <= last; ++e)
-        if (!(Stat.Xexp(6, std::size_t(e)) > 0) || !(Stat.Xexp(7, std::size_t(e)) > 0)) {
-            refuse();
+    // Every run of the range must be able to run: refused now, not after the runs before it.
+    for (int e = first; e <= last; ++e) {
+        const QString why = unrunnable(e, Option5->isChecked());
+        if (!why.isEmpty()) {
+            msg7m(QStringLiteral("Ошибка при выполнение плана\nЭксперимент № ") + QString::number(e) +
+                  QStringLiteral(": ") + why);
             return;
         }
+    }
     Stat.Nexp2 = last;
     seriesLast_ = last;
 

@@ -119,6 +119,7 @@ private:
     void criterionShow();
 
     void SeriesStart();
+    QString unrunnable(int e, bool testMode) const;
     void RunExperiment();
     void SeriesNext();
     void Text3_Change();

@@ -25,9 +25,11 @@
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
 #include "platform/picture_box.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -660,11 +662,14 @@ int Form2::setUpAndRun()
 {
     if (runActive())
         return -1;
+    runFailed_ = false;
+    runOrbitFile_.clear();
+    runRecords_ = 0;
     const RunSettings s = readSettings();
     const RunRefusal refusal = CheckRunSettings(s);
     if (refusal.refused) {
         if (!refusal.text.empty())
-            MsgBox(refusal.text, refusal.title);
+            runMessage(qs(refusal.text), qs(refusal.title));
         return -1;
     }
     // From here on this is the run: no other start until it has ended.
@@ -720,9 +725,10 @@ int Form2::setUpAndRun()
                        std::to_string(Main.Nfile) + ".txt";
         const std::string error = WriteOrbitHeader(today, s.energy);
         if (!error.empty()) {
-            MsgBox(error, "Orvane7");
+            runMessage(qs(error), QStringLiteral("Orvane7"));
             return -1;
         }
+        runOrbitFile_ = Main.PathRas;
         printOnOrbitView(-10, 10, qs(Main.NameTab) + QStringLiteral("      План №  ") + NumTextQ(Main.NumPlan) +
                                       QStringLiteral("       Эксперимент №  ") + NumTextQ(Main.Nfile) +
                                       QStringLiteral("   kodDX=  ") + NumTextQ(Main.kodDX) +
@@ -736,7 +742,7 @@ int Form2::setUpAndRun()
         const bool roto = forms.get<Form15>().Option2->isChecked();  // the plan type of the test series
         const std::string error = WriteNabPlanHeader(roto);
         if (!error.empty()) {
-            MsgBox(error, "Orvane7");
+            runMessage(qs(error), QStringLiteral("Orvane7"));
             return -1;
         }
         printOnOrbitView(-9, 10, qs(NabPlanHeaderLines(roto).front()));
@@ -748,7 +754,8 @@ int Form2::setUpAndRun()
         Main.PathFile = "\\Dat\\Orvane" + o + "XYZ" + std::to_string(Main.Nfile) + ".txt";
         const std::string error = WriteXyzHeader(today);
         if (!error.empty()) {
-            MsgBox(error, "Orvane7");
+            runMessage(qs(error), QStringLiteral("Orvane7"));
+            endSeriesRun();
             return -1;
         }
     }
@@ -757,14 +764,59 @@ int Form2::setUpAndRun()
     g_runReady = true;
 
     if (!DoEvents()) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        runMessage(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+        endSeriesRun();
         return -1;
     }
     if (isUnloaded())
         return -1;
     Main.Timer0 = Timer();
     g_runStart = SteadyNow();
-    return enterLoop() ? 1 : 0;
+    if (!enterLoop())
+        return 0;
+    endSeriesRun();
+    return 1;
+}
+
+// Whether the run going (or being set up) is an experiment of a plan's series: a plan number is set, and
+// "Остановить" has not cleared it.
+bool Form2::seriesRun() const
+{
+    return Main.NumPlan > 0 && seriesHandOver;
+}
+
+// A message that ends or refuses the run; in a series it names the experiment that failed.
+void Form2::runMessage(const QString& text, const QString& title)
+{
+    runFailed_ = true;
+    if (!seriesRun()) {
+        MsgBox(text, title);
+        return;
+    }
+    MsgBox(text + QStringLiteral("\nСерия экспериментов остановлена: эксперимент № ") + NumTextQ(Stat.Nexp) +
+               QStringLiteral(" плана № ") + NumTextQ(Main.NumPlan) + QStringLiteral(" не выполнен"),
+           title);
+}
+
+// The end of a run of a series (see seriesHandOver): a run that failed, or whose orbit-measurement file
+// got no record, gives its experiment no response; the series ends there and the file goes.
+void Form2::endSeriesRun()
+{
+    if (!seriesRun())
+        return;
+    if (!runFailed_) {
+        if (runOrbitFile_.empty() || runRecords_ > 0)
+            return;
+        runMessage(QStringLiteral("За время расчета в файл ") + qs(runOrbitFile_) +
+                       QStringLiteral(" не записано ни одного оборота планеты № ") + NumTextQ(Main.NobjJ),
+                   QStringLiteral("Orvane7"));
+    }
+    if (!runOrbitFile_.empty())
+        QFile::remove(ProgramPath(qs(runOrbitFile_)));
+    ModelSetting([](MainState& m) {
+        m.PathRas.clear();
+        m.NumPlan = 0;
+    });
 }
 
 // The run loop on the state the set-up left (or a stopped run kept); true when a window is left.
@@ -780,6 +832,7 @@ bool Form2::enterLoop()
     hooks.testDisplay = [this](bool tables) { testDisplay(tables); };
     hooks.showComing = [this] { return SteadyNow() >= nextShow_; };
     hooks.testMode = [this] { testMode(); };
+    hooks.message = [this](const char* text, const char* title) { runMessage(qs(text), qs(title)); };
     struct Display {
         Form2* form;
         bool held;
@@ -881,11 +934,13 @@ void Form2::writeOrbitRecord(const OrbitRecord& r, bool energyMode)
     if (Main.PathRas.empty())
         return;
     const std::string error = WriteOrbitRecord(r, energyMode);
-    if (error.empty())
+    if (error.empty()) {
+        ++runRecords_;
         return;
+    }
     Main.PathRas.clear();
     Main.kodStop = 1;
-    MsgBox(error, "Orvane7");
+    runMessage(qs(error), QStringLiteral("Orvane7"));
 }
 
 void Form2::showMeasurement(const MeasureResult& r)
@@ -996,7 +1051,7 @@ void Form2::testMode()
     const std::string error = WriteNabPlanRecord();
     if (!error.empty()) {
         Main.PathRas.clear();
-        MsgBox(error, "Orvane7");
+        runMessage(qs(error), QStringLiteral("Orvane7"));
     }
 }
 

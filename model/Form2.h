@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,9 @@ public:
     // number is set (and a window is left). The optimisation window starts its next experiment from here
     // by writing Text53; that run is started when this returns, one after the other, not inside the
     // previous run. The optimisation window sets it when it starts a series; empty, a run ends the series.
+    // A run of the series that fails (its start refused, a message that ended it, no revolution recorded)
+    // ends the series instead, with one message that names the experiment, and the run's orbit-measurement
+    // file, which would look like a finished run's, is removed.
     std::function<void()> seriesHandOver;
 
 private:
@@ -202,6 +206,9 @@ private:
     void measureStep();
     void showMeasurement(const MeasureResult& r);
     void writeOrbitRecord(const OrbitRecord& r, bool energyMode);
+    bool seriesRun() const;
+    void runMessage(const QString& text, const QString& title);
+    void endSeriesRun();
     void testDisplay(bool tables);
     void drawTestDisplay();
     void copyTestHistory();
@@ -227,6 +234,11 @@ private:
     // A series' next start written into Text53 during the hand-over waits until the hand-over returns.
     bool inHandOver_ = false;
     bool startQueued_ = false;
+    // The run started last: whether a message ended or refused it, the orbit-measurement file its start
+    // wrote (none in the test mode) and the records written into it since.
+    bool runFailed_ = false;
+    std::string runOrbitFile_;
+    int runRecords_ = 0;
     // The interval settings as last parsed, by box: the text and its number (none when refused).
     std::map<QLineEdit*, std::pair<QString, std::pair<bool, double>>> parsed_;
 

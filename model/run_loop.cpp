@@ -214,6 +214,12 @@ void CompleteTables()
     m.RoRel(c, n) = ro;
 }
 
+void Say(const RunLoopHooks& hooks, const char* text, const char* title)
+{
+    if (hooks.message) hooks.message(text, title);
+    else CoreMsg(text, title);
+}
+
 void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 {
     CompleteTables();
@@ -418,7 +424,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         m.ErrDate = 0;
         JDToDate(m.JDjpl);
         if (m.ErrDate == 0 && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
-            CoreMsg(kEndYearText, kEndYearTitle);
+            Say(hooks, kEndYearText, kEndYearTitle);
             EndRun(hooks, true);
             return RunEnd::EndYear;
         }
@@ -431,14 +437,14 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         const double h = m.dT;  // the step made in this pass
         const bool model = m.kodModel != 0;
         if (!(h > 0) || !std::isfinite(h)) {
-            CoreMsg(kRunFaultText, kRunFaultTitle);
+            Say(hooks, kRunFaultText, kRunFaultTitle);
             EndRun(hooks, true);
             return RunEnd::Fault;
         }
         const bool tables = model && RunSw.testText && TablesShown(hooks, endYear, h);
         if (model) {
             if (!RungeKuttaStep(tables)) {
-                CoreMsg(kRunFaultText, kRunFaultTitle);
+                Say(hooks, kRunFaultText, kRunFaultTitle);
                 EndRun(hooks, true);
                 return RunEnd::Fault;
             }
@@ -454,7 +460,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
 
         if (!CentreBodies(model)) {
             if (model) RestoreStepStart();
-            CoreMsg(kRunFaultText, kRunFaultTitle);
+            Say(hooks, kRunFaultText, kRunFaultTitle);
             EndRun(hooks, true);
             return RunEnd::Fault;
         }

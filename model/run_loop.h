@@ -72,6 +72,9 @@ struct RunLoopHooks {
     std::function<void()> testMode;
     // End of the run, whatever its cause; windowLeft is false when the run ended for lack of a window.
     std::function<void(bool windowLeft)> endOfRun;
+    // Shows the loop's own messages (a fault, an end year already passed); CoreMsg without it. The window
+    // names there the experiment of a series whose run ends so.
+    std::function<void(const char* text, const char* title)> message;
 };
 
 enum class RunEnd {

@@ -171,6 +171,7 @@ private slots:
     void listingsInTheirOwnBands();
     void criterionOfZeroWeightsRefused();
     void optimumAcrossTwoStarts();
+    void seriesRunsThatCannotWork();
 
 private:
     // The program quit and started again in the same folder, as a user does: every window closed, the shared
@@ -639,9 +640,10 @@ void Form15Test::seriesRefusals()
 {
     choose("Option5");
     runnableLevels();
-    const auto refused = [this](const char* what) {
+    const auto refused = [this](const char* what, const QString& experiment = {}) {
         QVERIFY2(!messages_->messages.empty(), what);
-        QCOMPARE(messages_->messages.back().text, QStringLiteral("Ошибка при выполнение плана"));
+        QCOMPARE(messages_->messages.back().text, QStringLiteral("Ошибка при выполнение плана") +
+                                                      (experiment.isEmpty() ? QString() : QLatin1Char('\n') + experiment));
         QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7m"));
         QVERIFY2(!QFile::exists(ProgramPath("Dat/NabPlan4.txt")), what);
         QCOMPARE(Main.NumPlan, int16_t(0));
@@ -653,7 +655,7 @@ void Form15Test::seriesRefusals()
     setBox("Text6", "2");
     setBox("Text11(7)", "0");
     click("Command8");
-    refused("mass ratio 0");
+    refused("mass ratio 0", QStringLiteral("Эксперимент № 1: отношение масс X7 = 0 не дает массы планеты"));
     setBox("Text11(7)", "408523,7");
     setBox("Text11(1)", "x");
     click("Command8");
@@ -678,8 +680,8 @@ void Form15Test::seriesRefusals()
     QCOMPARE(messages_->messages.size(), std::size_t(1));
     messages_->messages.clear();
 
-    // A run the model refuses (gravity speed 0 in experiment 2) ends the series: no plan number is left,
-    // so a later run by hand wakes nothing.
+    // A gravity speed of 0 in a later experiment, which the model would refuse, is refused before the first
+    // run: no run is made, no plan number is left, so a later run by hand wakes nothing.
     choose("Option5");
     setBox("Text11(4)", "0,5");
     setBox("Text12(4)", "0,5");
@@ -691,26 +693,23 @@ void Form15Test::seriesRefusals()
     setBox("Text5", "1");
     setBox("Text6", QString::number(zeroRun + 1));
     click("Command8");
-    QCOMPARE(messageTexts(), QStringList{QStringLiteral("Надо задать скорость гравитации отличную от нуля")});
-    QCOMPARE(Main.NumPlan, int16_t(0));
-    QCOMPARE(box("Text5")->text(), QString::number(zeroRun));
+    QVERIFY(zeroRun > 1);
+    refused("gravity speed 0", QStringLiteral("Эксперимент № %1: скорость гравитации X4 = 0 Vsv должна быть больше нуля").arg(zeroRun));
+    QCOMPARE(box("Text5")->text(), QStringLiteral("1"));
     QVERIFY(sounds_.isEmpty());
-    const QByteArray file = readBytes("Dat/NabPlan4.txt");
-    // The title, the counts, four factor lines and the blank line, then one response per run made.
-    QCOMPARE(lines(file).size(), zeroRun > 1 ? 7 + zeroRun - 1 : 0);
     setBox("Text11(4)", "1");
     f2_->Text35->setText("1");
     click(f2_, "Command1");
-    QCOMPARE(box("Text5")->text(), QString::number(zeroRun));
+    QCOMPARE(box("Text5")->text(), QStringLiteral("1"));
     QVERIFY(sounds_.isEmpty());
 }
 
 void Form15Test::shortModelSeriesStopResumeAndExit()
 {
-    // Runs of one year with a step of ten hours, experiments 1..2 of the default plan into \Plan1.
+    // Runs of one year with a step of an hour, experiments 1..2 of the default plan into \Plan1.
     runnableLevels();
     f2_->Text40->setText("1801");
-    f2_->Text38->setText("36000");
+    f2_->Text38->setText("3600");
     f2_->Check3->setChecked(true);
     f2_->Check13->setChecked(false);
     setBox("Text5", "1");
@@ -727,7 +726,7 @@ void Form15Test::shortModelSeriesStopResumeAndExit()
     QList<QByteArray> uninterrupted;
     for (int e = 1; e <= 2; ++e) {
         const QByteArray f = readBytes(QStringLiteral("Plan1/Txt1/Orvane1Ras%1.txt").arg(e));
-        QVERIFY2(!f.isEmpty(), qPrintable(QString::number(e)));
+        QVERIFY2(lines(f).size() > 5, qPrintable(QString::number(e)));  // records after the header
         uninterrupted << f;
         // The experiment's settings reached its run: its velocities and gravity speed in the header.
         const QString line3 = FromCp1251(lines(f)[2]);
@@ -1073,6 +1072,123 @@ void Form15Test::optimumAcrossTwoStarts()
         QCOMPARE(box("Text11(1)")->text(), expected[1]);
         QCOMPARE(box("Text11(2)")->text(), expected[3]);
     }
+}
+
+// Levels that some run of the range cannot use are refused before the first run, naming the experiment and
+// the cause. A run that fails ends the series with one message that names its experiment and leaves no
+// orbit-measurement file of it; the runs before it keep theirs, and none after it runs.
+void Form15Test::seriesRunsThatCannotWork()
+{
+    f2_->Text40->setText("1801");  // runs of one year with a step of an hour
+    f2_->Text38->setText("3600");
+    const QString plan1 = ProgramPath("Plan1/Txt1");
+    const auto runFiles = [&plan1] { return QDir(plan1).entryList(QDir::Files); };
+    const auto clean = [&] {
+        for (const QString& f : runFiles())
+            QVERIFY(QFile::remove(plan1 + QLatin1Char('/') + f));
+        messages_->messages.clear();
+        sounds_.clear();
+        runnableLevels();  // rows 1..3 at 0 +/- 1 km/s, the gravity speed 1 +/- 0.5
+        for (int i = 1; i <= 3; ++i) {
+            setBox(QStringLiteral("Text11(%1)").arg(i), "0");
+            setBox(QStringLiteral("Text12(%1)").arg(i), "1");
+        }
+        setBox("Text5", "1");
+        setBox("Text6", "9");
+    };
+    const auto still = [this] {
+        for (int i : {1, 2, 3, 4})
+            setBox(QStringLiteral("Text%1(%2)").arg(i == 4 ? 11 : 12).arg(i), i == 4 ? "1" : "0");
+        setBox("Text12(4)", "0");
+    };
+    const auto ended = [&](const char* what, const QString& message, const QStringList& files) {
+        QVERIFY2(messages_->messages.size() == 1, qPrintable(QString(what) + ": " + messageTexts().join('|')));
+        QVERIFY2(messages_->messages.front().text.startsWith(message), qPrintable(messages_->messages.front().text));
+        QCOMPARE(runFiles(), files);
+        QVERIFY(sounds_.isEmpty());
+        QCOMPARE(Main.NumPlan, int16_t(0));
+        QVERIFY(!Form15::seriesActive());
+    };
+
+    // Refused before the first run: one message, no run, no file; Text5 still names the first experiment.
+    struct Refusal {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> boxes;
+        const char* cause;
+    };
+    const Refusal refusals[] = {
+        {"gravity speed below every body's", {{"Text11(4)", "1e-320"}, {"Text12(4)", "0"}},
+         "Эксперимент № 1: скорость гравитации X4 = 9,99988867182683E-321 Vsv не больше скорости системы 1,73205080756888 км/с"},
+        {"system speed 1e300 km/s", {{"Text12(1)", "1e300"}}, "Эксперимент № 1: скорость гравитации X4 = 1,5 Vsv не больше скорости системы 1E+300 км/с"},
+        {"300000 km/s typed for m/s", {{"Text12(1)", "300000"}}, "Эксперимент № 2: скорость гравитации X4 = 0,5 Vsv не больше скорости системы"},
+        {"gravity speed 0", {{"Text11(4)", "0"}, {"Text12(4)", "0"}}, "Эксперимент № 1: скорость гравитации X4 = 0 Vsv должна быть больше нуля"},
+        {"gravity speed beyond any number", {{"Text11(4)", "1e305"}}, "Эксперимент № 1: скорость гравитации X4 = 1E+305 Vsv слишком велика"},
+        {"mass ratio giving an infinite mass", {{"Text11(6)", "1e-320"}}, "Эксперимент № 1: отношение масс X6 = "},
+        {"level beyond any number", {{"Text11(2)", "1e308"}, {"Text12(2)", "1e308"}}, "Эксперимент № 1: значение фактора X2 не является числом"},
+    };
+    for (const Refusal& r : refusals) {
+        clean();
+        for (const auto& [name, text] : r.boxes)
+            setBox(name, text);
+        click("Command8");
+        ended(r.what, QStringLiteral("Ошибка при выполнение плана\n") + QString::fromUtf8(r.cause), {});
+        QCOMPARE(messages_->messages.front().title, QStringLiteral("Orvane7m"));
+        QCOMPARE(box("Text5")->text(), QStringLiteral("1"));
+    }
+
+    // Failed runs: the first experiment's run ends the series with its message and the experiment.
+    const QString first = QStringLiteral("\nСерия экспериментов остановлена: эксперимент № 1 плана № 1 не выполнен");
+    clean();
+    still();
+    setBox("Text11(4)", "1e-320");  // every body faster than gravity: the first step fails
+    click("Command8");
+    ended("first step failed", QStringLiteral("Ошибка решения уравнений") + first, {});
+    QCOMPARE(messages_->messages.front().text, QStringLiteral("Ошибка решения уравнений") + first);
+    QCOMPARE(box("Text5")->text(), QStringLiteral("1"));
+
+    clean();
+    still();
+    setBox("Text11(1)", "200000");  // the planet leaves the Sun: no revolution to record
+    click("Command8");
+    ended("no revolution", QStringLiteral("За время расчета в файл \\Plan1\\Txt1\\Orvane1Ras1.txt не записано ни одного оборота планеты № 1") + first, {});
+
+    clean();
+    f2_->Text38->setText("abc");  // the model refuses the start
+    click("Command8");
+    ended("start refused", QStringLiteral("Задайте правильно данные") + first, {});
+    f2_->Text38->setText("3600");
+
+    // A later run fails: row 1 at 100000 +/- 100000 km/s, experiment e - 1 (the system at rest, coded -1)
+    // keeps its file, experiment e (the system at 200000 km/s or more, coded 1 or above) fails, experiment
+    // e + 1 does not run.
+    clean();
+    still();
+    setBox("Text11(1)", "100000");
+    setBox("Text12(1)", "100000");
+    int e = 2;
+    while (!(Stat.Xplan(1, std::size_t(e - 1)) == -1 && Stat.Xplan(1, std::size_t(e)) > 0))
+        ++e;
+    QVERIFY(e < Stat.Nplan);
+    const QString name = QStringLiteral("Orvane1Ras%1.txt");
+    setBox("Text5", QString::number(e - 1));
+    setBox("Text6", QString::number(e + 1));
+    click("Command8");
+    ended("a later run failed", QStringLiteral("За время расчета в файл \\Plan1\\Txt1\\") + name.arg(e),
+          {name.arg(e - 1)});
+    QVERIFY2(messages_->messages.front().text.endsWith(QStringLiteral("эксперимент № %1 плана № 1 не выполнен").arg(e)),
+             qPrintable(messages_->messages.front().text));
+    QVERIFY(lines(readBytes(QStringLiteral("Plan1/Txt1/") + name.arg(e - 1))).size() > 5);
+    QCOMPARE(box("Text5")->text(), QString::number(e));
+
+    // Corrected, the series runs from experiment e to its end.
+    messages_->messages.clear();
+    setBox("Text11(1)", "0");
+    setBox("Text12(1)", "1");
+    setBox("Text5", QString::number(e));
+    click("Command8");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('|')));
+    QCOMPARE(runFiles(), (QStringList{name.arg(e - 1), name.arg(e), name.arg(e + 1)}));
+    QCOMPARE(sounds_.size(), 1);
 }
 
 QTEST_MAIN(Form15Test)
