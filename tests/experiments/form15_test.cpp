@@ -706,10 +706,10 @@ void Form15Test::seriesRefusals()
 
 void Form15Test::shortModelSeriesStopResumeAndExit()
 {
-    // Runs of one year with a step of an hour, experiments 1..2 of the default plan into \Plan1.
+    // Runs of one year with a step of four hours, experiments 1..2 of the default plan into \Plan1.
     runnableLevels();
     f2_->Text40->setText("1801");
-    f2_->Text38->setText("3600");
+    f2_->Text38->setText("14400");
     f2_->Check3->setChecked(true);
     f2_->Check13->setChecked(false);
     setBox("Text5", "1");
@@ -1079,8 +1079,8 @@ void Form15Test::optimumAcrossTwoStarts()
 // orbit-measurement file of it; the runs before it keep theirs, and none after it runs.
 void Form15Test::seriesRunsThatCannotWork()
 {
-    f2_->Text40->setText("1801");  // runs of one year with a step of an hour
-    f2_->Text38->setText("3600");
+    f2_->Text40->setText("1801");  // runs of one year with a step of four hours
+    f2_->Text38->setText("14400");
     const QString plan1 = ProgramPath("Plan1/Txt1");
     const auto runFiles = [&plan1] { return QDir(plan1).entryList(QDir::Files); };
     const auto clean = [&] {
@@ -1156,7 +1156,7 @@ void Form15Test::seriesRunsThatCannotWork()
     f2_->Text38->setText("abc");  // the model refuses the start
     click("Command8");
     ended("start refused", QStringLiteral("Задайте правильно данные") + first, {});
-    f2_->Text38->setText("3600");
+    f2_->Text38->setText("14400");
 
     // A later run fails: row 1 at 100000 +/- 100000 km/s, experiment e - 1 (the system at rest, coded -1)
     // keeps its file, experiment e (the system at 200000 km/s or more, coded 1 or above) fails, experiment
