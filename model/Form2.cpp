@@ -1183,14 +1183,16 @@ void Form2::energyCheck()
 }
 
 // The other windows' events; the boxes the loop reads at every step may have changed meanwhile.
-// The plan windows use X, Z and kmax as their own scratch (the regression's point and values, the plan's
-// core runs): what their buttons write there meanwhile does not reach the run.
+// The plan windows use some of the run's variables as their own scratch (the regression's point and
+// values, the plan's core runs): what their buttons write there meanwhile does not reach the run
+// (PumpKeeper, model/run_state.h).
 bool Form2::pumpEvents()
 {
-    const auto x = Main.X;
-    const auto z = Main.Z;
-    const int16_t kmax = Stat.kmax;
-    const bool left = DoEvents();
+    bool left = false;
+    {
+        const PumpKeeper kept;
+        left = DoEvents();
+    }
     if (shown_) {
         // The next show waits for the time of the last one (its repaint included) many times over, but
         // not above a second (the pump may have run a long handler of another window).
@@ -1201,9 +1203,6 @@ bool Form2::pumpEvents()
                                                     std::chrono::microseconds(1000000 / kShowsPerSecond),
                                                     std::chrono::seconds(1));
     }
-    Main.X = x;
-    Main.Z = z;
-    Stat.kmax = kmax;
     if (!left || isUnloaded())
         return false;
     refreshRunSwitches();

@@ -1,6 +1,7 @@
 #include "model/run_state.h"
 
 #include "core/de405.h"
+#include "core/field_count.h"
 #include "core/messages.h"
 #include "core/run_flags.h"
 #include "core/stat_state.h"
@@ -11,55 +12,66 @@
 
 namespace {
 
-// The run's variables of Stat.
-struct RunStat {
-    int32_t Nobor = 0, NP1max = 0;
-    int16_t Nexp = 0, kmax = 0;
-    std::vector<double> RecJPL;
-};
+// Each name a field of its struct.
+#define ORVANE_FIELD_OF(name, cls) static_assert(sizeof(MainState::name) > 0);
+ORVANE_MAIN_FIELDS(ORVANE_FIELD_OF)
+#undef ORVANE_FIELD_OF
+#define ORVANE_FIELD_OF(name, cls) static_assert(sizeof(StatState::name) > 0);
+ORVANE_STAT_FIELDS(ORVANE_FIELD_OF)
+#undef ORVANE_FIELD_OF
 
-template <typename F, typename... S>
-void EachRunStat(F f, S&... s)
+// Each name once: an enumerator per name, so that a name given twice is an error.
+namespace main_fields {
+#define ORVANE_NAME(name, cls) name,
+enum Name { ORVANE_MAIN_FIELDS(ORVANE_NAME) kCount };
+#undef ORVANE_NAME
+}  // namespace main_fields
+namespace stat_fields {
+#define ORVANE_NAME(name, cls) name,
+enum Name { ORVANE_STAT_FIELDS(ORVANE_NAME) kCount };
+#undef ORVANE_NAME
+}  // namespace stat_fields
+
+// As many names as fields: with the above, every field of each struct is classified exactly once.
+static_assert(main_fields::kCount == kFieldCount<MainState>,
+              "a field of MainState is not classified in model/run_state_fields.h");
+static_assert(stat_fields::kCount == kFieldCount<StatState>,
+              "a field of StatState is not classified in model/run_state_fields.h");
+
+// f(s.name...) for every field of MainState (of StatState) whose class satisfies Has.
+template <bool (*Has)(RunField), typename F, typename... S>
+void EachMain(F f, S&... s)
 {
-    f(s.Nobor...), f(s.NP1max...), f(s.Nexp...), f(s.kmax...), f(s.RecJPL...);
+#define ORVANE_VISIT(name, cls) \
+    if constexpr (Has(RunField::cls)) f(s.name...);
+    ORVANE_MAIN_FIELDS(ORVANE_VISIT)
+#undef ORVANE_VISIT
 }
 
-// The epochs that the statistics read as shared and the run never writes.
-template <typename F, typename... S>
-void EachShared(F f, S&... s)
+template <bool (*Has)(RunField), typename F, typename... S>
+void EachStat(F f, S&... s)
 {
-    f(s.JDepoh...), f(s.JDsr...);
-}
-
-// What other windows set up for themselves and the run only reads.
-template <typename F, typename... S>
-void EachSetUpElsewhere(F f, S&... s)
-{
-    f(s.AlfaL...), f(s.AlfaP0...), f(s.AlfaU0...), f(s.Betta0...), f(s.Eks0...), f(s.R0sr...), f(s.RsrAU...);
-    f(s.W0sr...), f(s.V0sr...), f(s.Period0...), f(s.Diam...);
-    f(s.mPl...), f(s.km...), f(s.mSol...), f(s.gamma...), f(s.mSum...);
-    f(s.X0...), f(s.Y0...), f(s.Z0...), f(s.VX0...), f(s.VY0...), f(s.VZ0...);
-    f(s.VXsys...), f(s.VYsys...), f(s.VZsys...), f(s.VXsum...), f(s.VYsum...), f(s.VZsum...);
-    f(s.JD0...), f(s.JDstart...), f(s.Lae...);
-    f(s.ObjOn...), f(s.PairOn...), f(s.NobjOn...), f(s.kodMoon...), f(s.kodBary...);
-    f(s.ColR...), f(s.ColG...), f(s.ColB...);
-    f(s.KvozL...), f(s.KvozPl...), f(s.Npert1...), f(s.Npert2...), f(s.kodPert...);
+#define ORVANE_VISIT(name, cls) \
+    if constexpr (Has(RunField::cls)) f(s.name...);
+    ORVANE_STAT_FIELDS(ORVANE_VISIT)
+#undef ORVANE_VISIT
 }
 
 struct Kept {
     MainState main;
-    RunStat stat;
+    StatState stat;  // only its fields kept with the run are written
 };
 
 void Take(Kept& k)
 {
-    k.main = Main;
-    EachRunStat([](auto& mine, const auto& shared) { mine = shared; }, k.stat, Stat);
+    const auto take = [](auto& mine, const auto& shared) { mine = shared; };
+    EachMain<KeptWithRun>(take, k.main, Main);
+    EachStat<KeptWithRun>(take, k.stat, Stat);
 }
 
 std::unique_ptr<Kept> g_run;     // the run's copy while its loop is not running
 std::unique_ptr<Kept> g_others;  // the shared state as the other windows left it at the last resume
-std::vector<bool> g_changed;     // by EachSetUpElsewhere's order (Stat's kmax last): changed while paused
+std::vector<bool> g_changed;     // by the tables' order (Main's, then Stat's) of HandedBack: changed while paused
 
 // The DE405 file of the "JPL2" simulator at the run's record: the reader is shared with other windows.
 bool RereadEphemeris()
@@ -95,8 +107,8 @@ void KeepRunState()
     auto handBack = [&i](auto& shared, const auto& theirs) {
         if (g_changed[i++]) shared = theirs;
     };
-    EachSetUpElsewhere(handBack, Main, g_others->main);
-    handBack(Stat.kmax, g_others->stat.kmax);
+    EachMain<HandedBack>(handBack, Main, g_others->main);
+    EachStat<HandedBack>(handBack, Stat, g_others->stat);
     g_others.reset();
 }
 
@@ -107,12 +119,12 @@ bool ResumeRunState()
     Take(*g_others);
     g_changed.clear();
     auto note = [](const auto& run, const auto& theirs) { g_changed.push_back(!(run == theirs)); };
-    EachSetUpElsewhere(note, g_run->main, g_others->main);
-    note(g_run->stat.kmax, g_others->stat.kmax);
+    EachMain<HandedBack>(note, g_run->main, g_others->main);
+    EachStat<HandedBack>(note, g_run->stat, g_others->stat);
 
-    Main = g_run->main;
-    EachShared([](auto& run, const auto& shared) { run = shared; }, Main, g_others->main);
-    EachRunStat([](const auto& mine, auto& shared) { shared = mine; }, g_run->stat, Stat);
+    const auto putBack = [](auto& shared, const auto& run) { shared = run; };
+    EachMain<PutBackOnResume>(putBack, Main, g_run->main);
+    EachStat<PutBackOnResume>(putBack, Stat, g_run->stat);
     // The stored-history retardation chosen while the run was paused starts its history here.
     const bool historyLacking = Main.kodDX == 3 && !HistoryServes(Main);
     if (historyLacking && !HistoryCanStart(Main))
@@ -123,4 +135,34 @@ bool ResumeRunState()
     }
     KeepRunState();  // the run stays paused, the other windows' values come back
     return false;
+}
+
+std::vector<FieldDifference> DifferingFields(const MainState& a, const MainState& b)
+{
+    std::vector<FieldDifference> d;
+#define ORVANE_COMPARE(name, cls) \
+    if (!(a.name == b.name)) d.push_back({#name, RunField::cls});
+    ORVANE_MAIN_FIELDS(ORVANE_COMPARE)
+#undef ORVANE_COMPARE
+    return d;
+}
+
+PumpKeeper::PumpKeeper()
+{
+#define ORVANE_TAKE(name, cls) main_##name.Take(Main.name);
+    ORVANE_MAIN_FIELDS(ORVANE_TAKE)
+#undef ORVANE_TAKE
+#define ORVANE_TAKE(name, cls) stat_##name.Take(Stat.name);
+    ORVANE_STAT_FIELDS(ORVANE_TAKE)
+#undef ORVANE_TAKE
+}
+
+PumpKeeper::~PumpKeeper()
+{
+#define ORVANE_PUT(name, cls) main_##name.Put(Main.name);
+    ORVANE_MAIN_FIELDS(ORVANE_PUT)
+#undef ORVANE_PUT
+#define ORVANE_PUT(name, cls) stat_##name.Put(Stat.name);
+    ORVANE_STAT_FIELDS(ORVANE_PUT)
+#undef ORVANE_PUT
 }

@@ -20,10 +20,12 @@
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
 #include "model/Form23.h"
+#include "model/run_state.h"
 #include "observations/Form10.h"
 #include "orbit_stats/Form6.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
+#include "platform/picture_box.h"
 #include "tests/model/form2_window.h"
 #include "tests/support/record_texts.h"
 #include "tests/support/stand_in_reduction.h"
@@ -47,6 +49,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -235,6 +238,7 @@ private slots:
     void dx2RunRepeatsBitForBit_data();
     void dx2RunRepeatsBitForBit();
     void ownSettingsReachTheStoppedRun();
+    void ownSettingsWriteOnlySettingsIntoTheRun();
     void storedHistoryChosenWhilePausedIsWhatRuns();
 
 private:
@@ -492,6 +496,30 @@ void PausedRunTest::ownSettingsReachTheStoppedRun()
     QCOMPARE(Main.Masht, 1234e8);
     const QString d = Differences(*straight_, Taken());
     QVERIFY2(!d.isEmpty(), "the run went on without the retardation applied meanwhile");
+}
+
+// What the modelling window and its interaction settings write into a stopped run (ModelSetting) are fields
+// classified as the model's settings (model/run_state_fields.h) and nothing else of the run's state.
+void PausedRunTest::ownSettingsWriteOnlySettingsIntoTheRun()
+{
+    stopAt(20);
+    click("Command1");
+    QCOMPARE(Main.kodStop, int16_t(1));
+    QVERIFY(PausedRunState());
+    const auto before = std::make_unique<MainState>(*PausedRunState());
+
+    applyInteraction({"Option10", "Check5"});  // DX2, the box of the second derivatives toggled
+    control<QScrollBar>("HScroll1")->setValue(1234);
+    control<PictureBox>("Picture2")->onMouseDown(1, 1, 0.5);
+    click("Command4");  // "Остановить"
+
+    QVERIFY(PausedRunState());
+    QStringList settings, others;
+    for (const FieldDifference& f : DifferingFields(*before, *PausedRunState()))
+        (f.cls == RunField::ModelSetting ? settings : others) << QLatin1String(f.name);
+    QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("not settings: ") + others.join(u' ')));
+    for (const char* written : {"kodDX", "flagD2R", "Masht", "Xmouse", "Ymouse"})
+        QVERIFY2(settings.contains(QLatin1String(written)), qPrintable(settings.join(u' ')));
 }
 
 // The stored-history retardation chosen while a DX2 run is stopped is taken without a message, and the run
