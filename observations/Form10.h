@@ -15,8 +15,8 @@
 #include "observations/observation_file.h"
 #include "observations/reduction_own_values.h"
 #include "observations/reduction_run.h"
-#include "observations/spreadsheet_engine.h"
 #include "platform/forms.h"
+#include "platform/spreadsheet_engine.h"
 
 #include <QString>
 
