@@ -1,4 +1,4 @@
-#include "orbit_stats/sample_file.h"
+#include "orbit_files/sample_file.h"
 
 #include "core/basic_math.h"
 #include "core/main_state.h"
