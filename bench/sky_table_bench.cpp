@@ -9,9 +9,9 @@
 #include "core/stat_state.h"
 #include "earth_rotation/ancient_tables.h"
 #include "earth_rotation/sky_loop.h"
-#include "observations/spreadsheet_engine.h"
 #include "platform/msgbox.h"
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_engine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,11 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 std::string NumText(double x) {
@@ -64,3 +66,16 @@ double ShownCut(double x, int decimals, double cut) {
 double ShownCut(double x, int decimals) { return ShownCut(x, decimals, CutDec(x, decimals)); }
 
 std::string CutText(double x, int decimals) { return NumText(ShownCut(x, decimals)); }
+
+double ScaledInt(double v, double scale) {
+    const double x = v * scale;
+    const double r = std::nearbyint(x);
+    if (std::fabs(x - r) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(x)))
+        return r;
+    return std::trunc(x);
+}
+
+double ShownScaled(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return ShownCut(v, decimals, ScaledInt(v, scale) / scale);
+}

@@ -28,3 +28,11 @@ double ShownCut(double x, int decimals);
 // NumText(ShownCut(x, decimals)): the texts of the optimum and every box or picture text that the
 // windows show to a fixed number of decimals. Files keep NumText(CutDec(x, decimals)).
 std::string CutText(double x, int decimals);
+
+// A real value stored as a whole number: Fix(v * scale), where a product that lies within rounding error
+// of a whole number (a few units in its last place) counts as that number (2.3 * 1e8 gives 230000000,
+// not 229999999).
+double ScaledInt(double v, double scale);
+// v shown to `decimals` decimals: ScaledInt(v, 10^decimals) / 10^decimals, or v cut to four significant
+// digits where the decimals would show fewer (ShownCut).
+double ShownScaled(double v, int decimals);

@@ -15,8 +15,8 @@
 // the run as well.
 
 #include "earth_rotation/sky_loop.h"
-#include "observations/spreadsheet_engine.h"
 #include "platform/forms.h"
+#include "platform/spreadsheet_engine.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #pragma once
 // The historical tables of the sky simulator: the seven workbooks (Tab/<name>.xls) with their place, epoch
 // and calendar, and their evaluation for one date (EvalAncientTable) over the cell map of each workbook.
-// The workbook is reached through TableEngine (observations/table_source.h): the window puts the office
-// there (observations/spreadsheet_engine.h), tests a stand-in.
+// The workbook is reached through TableEngine (core/table_source.h): the window puts the office
+// there (platform/spreadsheet_engine.h), tests a stand-in.
 
 #include <cstdint>
 #include <string>
 
-#include "observations/table_source.h"
+#include "core/table_source.h"
 
 // One table of the choice Option4(option).
 struct AncientTable {

@@ -274,6 +274,12 @@ bool RecordFor(double jd)
     return false;
 }
 
+// Calls an optional hook.
+void Call(const std::function<void()>& f)
+{
+    if (f) f();
+}
+
 // ET - UT of law `kind` in seconds for JDut: the law, or the typed minutes when `fromScreen`.
 bool EtMinusUt(int16_t kind, bool fromScreen, const std::string& text, double& seconds)
 {
@@ -306,25 +312,63 @@ bool SkyLoop::TimeScales(double& et1, double& et2)
 
 bool SkyLoop::Step()
 {
-    MainState& m = Main;
-    const SkySettings& s = settings;
-    SkyView& v = view;
-    const bool table = s.tableMode;
-    const SkyTheory theory = table ? SkyTheory::Dox0Plus : s.theory;
-    if (theory == SkyTheory::None || !ObservedBody(m.Nvyb)) return Fail();
-    const int16_t b = static_cast<int16_t>(m.Nvyb);
+    const bool table = settings.tableMode;
+    const SkyTheory theory = table ? SkyTheory::Dox0Plus : settings.theory;
+    if (theory == SkyTheory::None || !ObservedBody(Main.Nvyb)) return Fail();
+    const int16_t b = static_cast<int16_t>(Main.Nvyb);
 
-    // The time scales of the date.
-    m.JD = m.JDut = clock.jd;
     double et1 = 0, et2 = 0;
-    if (!TimeScales(et1, et2)) return Fail();
-    m.Tcy = et2;
-    m.JD = m.JDut;
+    if (!StepTimeScales(et1, et2)) return Fail();
     // The ephemeris record of the date, before anything of the step is shown.
     const bool jpl2 = theory == SkyTheory::JPL2;
-    if (jpl2 && !RecordFor(m.JDet)) return false;
+    if (jpl2 && !RecordFor(Main.JDet)) return false;
+    ShowDate(et1, et2);
+    Main.JD = Main.JDet;
+    Main.JDjpl = Main.JDet;
+    if (!table) ShowPrecession();
 
-    // The date and the time strings.
+    if (jpl2) {
+        if (!SkyPositionsJpl2()) return false;  // the reader has shown its message and set kodStop
+    } else if (!SkyPositionsElements(theory, settings.moonPerturb, settings.planetPerturb)) {
+        return Fail();
+    }
+    GeocentricStage(table, b);
+    DrawHeliocentric(b);
+    ApparentStages(table, theory, b);
+    Main.flagEquinox = 0;
+    if (settings.fileTimeYer && SkyEquinoxTest()) Main.flagEquinox = 1;
+    EquatorialStages(table, b);
+    TopocentricStage(b);
+    HorizonStage(b);
+    RisingAndSetting();
+    DrawEclipse(b);
+    KeepPrevious(b);
+    if (!WriteRecords(table, b)) return Fail();
+    if (!TextsFinite()) return Fail();  // nothing that is not a finite number reaches the window's texts
+    if (!AdvanceDate()) return false;
+
+    if (clock.NCP0 == 1) Call(hooks.initSkyPicture);
+    if (settings.renew) clock.NCP0 = 2;
+    ++clock.steps;
+    return true;
+}
+
+// The time scales of the step's date (Main.JDut is the clock's date).
+bool SkyLoop::StepTimeScales(double& et1, double& et2)
+{
+    MainState& m = Main;
+    m.JD = m.JDut = clock.jd;
+    if (!TimeScales(et1, et2)) return false;
+    m.Tcy = et2;
+    m.JD = m.JDut;
+    return true;
+}
+
+// The date and the time strings.
+void SkyLoop::ShowDate(double et1, double et2)
+{
+    MainState& m = Main;
+    const SkySettings& s = settings;
     texts.year = clock.year;
     texts.month = clock.month;
     texts.day = clock.day;
@@ -352,49 +396,58 @@ bool SkyLoop::Step()
     texts.utEt2 = m.TxtArr[5];
     texts.ltEt2 = m.TxtArr[2];
     texts.changed |= SkyTexts::kDate | SkyTexts::kTimes;
+}
 
-    m.JD = m.JDet;
-    m.JDjpl = m.JDet;
+// The general precession in longitude since the epoch 1579341 and since J2000.
+void SkyLoop::ShowPrecession()
+{
+    MainState& m = Main;
+    const double T = (1579341 - m.JD2000) / 36525;
+    m.T2000 = T;
+    m.T2000b = (m.JD - m.JD2000) / 36525;
+    double t = m.T2000b - T;
+    m.Tcy = t;
+    m.Pprec = ((5029.0966 + 2.22226 * T - 0.000042 * T * T) * t + (1.11113 - 0.000042 * T) * t * t -
+               0.000006 * t * t * t) / 3600;
+    texts.precDate = ShownCut(m.Pprec, 4);
+    t = m.T2000b;
+    m.Pprec = (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) / 3600;
+    texts.precJ2000 = ShownCut(m.Pprec, 4);
+    texts.changed |= SkyTexts::kPrec;
+}
 
-    // The general precession in longitude since the epoch 1579341 and since J2000.
-    if (!table) {
-        const double T = (1579341 - m.JD2000) / 36525;
-        m.T2000 = T;
-        m.T2000b = (m.JD - m.JD2000) / 36525;
-        double t = m.T2000b - T;
-        m.Tcy = t;
-        m.Pprec = ((5029.0966 + 2.22226 * T - 0.000042 * T * T) * t + (1.11113 - 0.000042 * T) * t * t -
-                   0.000006 * t * t * t) / 3600;
-        texts.precDate = ShownCut(m.Pprec, 4);
-        t = m.T2000b;
-        m.Pprec = (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) / 3600;
-        texts.precJ2000 = ShownCut(m.Pprec, 4);
-        texts.changed |= SkyTexts::kPrec;
-    }
+// Row r of the grid: the ecliptic longitude and latitude of the Sun and of body b.
+void SkyLoop::GridRow(int r, int16_t b)
+{
+    auto& g = texts.grid[r];
+    g[0] = ShownCut(Main.LamB[0], 6);
+    g[1] = ShownCut(Main.LamB[b], 6);
+    g[2] = ShownCut(Main.BetB[0], 6);
+    g[3] = ShownCut(Main.BetB[b], 6);
+    texts.changed |= SkyTexts::Row(r);
+}
 
-    // Positions.
-    if (jpl2) {
-        if (!SkyPositionsJpl2()) return false;  // the reader has shown its message and set kodStop
-    } else if (!SkyPositionsElements(theory, s.moonPerturb, s.planetPerturb)) {
-        return Fail();
-    }
+// Row r of the grid: the azimuth and altitude of the Sun and of body b.
+void SkyLoop::HorizonRow(int r, int16_t b)
+{
+    auto& g = texts.grid[r];
+    g[0] = ShownCut(view.AzimT[0], 6);
+    g[1] = ShownCut(view.AzimT[b], 6);
+    g[2] = ShownCut(view.HgtT[0], 6);
+    g[3] = ShownCut(view.HgtT[b], 6);
+    texts.changed |= SkyTexts::Row(r);
+}
 
-    auto row = [this, b](int r) {
-        auto& g = texts.grid[r];
-        g[0] = ShownCut(Main.LamB[0], 6);
-        g[1] = ShownCut(Main.LamB[b], 6);
-        g[2] = ShownCut(Main.BetB[0], 6);
-        g[3] = ShownCut(Main.BetB[b], 6);
-        texts.changed |= SkyTexts::Row(r);
-    };
-
-    // Stage 1: geocentric directions; in table mode the table's.
+// Stage 1: geocentric directions; in table mode the table's.
+void SkyLoop::GeocentricStage(bool table, int16_t b)
+{
+    MainState& m = Main;
     SkyGeocentric();
-    if (!table) row(1);
+    if (!table) GridRow(1, b);
     if (table) {
         m.kodKal = clock.kalTab;
         m.Hday = clock.hdayTab;
-        JDToDate(m.JDet + s.LonTab / 15 / 24);
+        JDToDate(m.JDet + settings.LonTab / 15 / 24);
         m.GodD = m.God;
         m.MesD = m.Mes;
         m.Nday = static_cast<int32_t>(std::floor(m.Den));
@@ -407,8 +460,13 @@ bool SkyLoop::Step()
         }
         SkyTableRebuild();
     }
+}
 
-    // The heliocentric picture.
+// The heliocentric picture.
+void SkyLoop::DrawHeliocentric(int16_t b)
+{
+    MainState& m = Main;
+    SkyView& v = view;
     if (hooks.drawHelioMarks)
         for (int16_t i : {int16_t(0), int16_t(3), b}) {
             m.Nobj = i;
@@ -422,39 +480,47 @@ bool SkyLoop::Step()
     v.XsledG[3] = m.X[3] / m.Masht;
     v.YsledG[3] = m.Y[3] / m.Masht;
     v.ZsledG[3] = m.Z[3] / m.Masht;
+}
 
-    // Stages 2 to 5.
+// Stages 2 to 5: the shift to the geocentre, light time, aberration and precession.
+void SkyLoop::ApparentStages(bool table, SkyTheory theory, int16_t b)
+{
     SkyGeoShift();
     if (!table) {
         const double sunLon = texts.grid[1][0], sunLat = texts.grid[1][2];
         SkyLightTime();
-        row(2);
+        GridRow(2, b);
         texts.grid[2][0] = sunLon;
         texts.grid[2][2] = sunLat;
         SkyAberration();
-        row(3);
+        GridRow(3, b);
         if (theory != SkyTheory::New0) SkyPrecession();
     }
-    row(4);
+    GridRow(4, b);
+}
 
-    // Equinox and solstice test.
-    m.flagEquinox = 0;
-    if (s.fileTimeYer && SkyEquinoxTest()) m.flagEquinox = 1;
-
-    // Stages 6 and 7.
+// Stages 6 and 7: equatorial coordinates and nutation.
+void SkyLoop::EquatorialStages(bool table, int16_t b)
+{
+    MainState& m = Main;
     SkyEquatorial();
-    row(5);
+    GridRow(5, b);
     if (!table) {
         SkyNutation();
-        row(6);
+        GridRow(6, b);
     }
     m.LamB[17] = m.LamB[0];
     m.BetB[17] = m.BetB[0];
+}
 
-    // The Earth's shadow, the topocentric stage and the sidereal times.
+// The Earth's shadow, the topocentric stage and the sidereal times.
+void SkyLoop::TopocentricStage(int16_t b)
+{
+    MainState& m = Main;
+    SkyView& v = view;
     SkyShadow(v);
     SkyTopocentric(v);
-    row(7);
+    GridRow(7, b);
     texts.gmst = HMS(m.GMST / 24);
     texts.lmst = HMS(m.LMST / 15 / 24);
     texts.changed |= SkyTexts::kSidereal;
@@ -467,13 +533,18 @@ bool SkyLoop::Step()
     m.BetB[18] = m.BetB[0];
     for (int i = 0; i <= 13; ++i)
         if (v.AlfT[i] > 350) v.AlfT[i] -= 360;
+}
 
-    // Apparent radii from the observer, the eclipse disc and its limb.
+// Apparent radii from the observer, the eclipse disc and its limb; the horizontal stage and refraction.
+void SkyLoop::HorizonStage(int16_t b)
+{
+    MainState& m = Main;
+    const SkySettings& s = settings;
+    SkyView& v = view;
     v.RadT[0] = std::atan(m.Diam[0] * 0.5 / m.Rik(12, 0)) * m.kUgol;
     v.RadT[b] = std::atan(m.Diam[b] * 0.5 / m.Rik(12, b)) * m.kUgol;
     SkyLimbPoints(v, s.solarEclipse);
 
-    // Horizontal stage and refraction.
     for (int16_t i : {int16_t(0), b, int16_t(13)}) SkyHorizon(v, i);
     v.KcosHgt = 1 / std::cos(v.HgtT[s.solarEclipse ? 0 : 11] / m.kUgol);
     for (int16_t i = 30; i <= 37; ++i) {
@@ -483,27 +554,24 @@ bool SkyLoop::Step()
             texts.changed |= SkyTexts::kTsol;
         }
     }
-    auto horizonRow = [this, b, &v](int r) {
-        auto& g = texts.grid[r];
-        g[0] = ShownCut(v.AzimT[0], 6);
-        g[1] = ShownCut(v.AzimT[b], 6);
-        g[2] = ShownCut(v.HgtT[0], 6);
-        g[3] = ShownCut(v.HgtT[b], 6);
-        texts.changed |= SkyTexts::Row(r);
-    };
-    horizonRow(8);
+    HorizonRow(8, b);
     if (!s.test && s.refraction) {
         SkyRefract(v, 0);
         if (b != 0) SkyRefract(v, b);
         SkyRefract(v, 13);
         for (int16_t i = 30; i <= 37; ++i) SkyRefract(v, i);
     }
-    horizonRow(9);
+    HorizonRow(9, b);
     for (int16_t i : {int16_t(0), b}) SphToXYZ(i, v.AzimT[i], v.HgtT[i], m.Rik(12, i));
     if (hooks.drawTopoMarks) hooks.drawTopoMarks();
+}
 
-    // Rising and setting of the Sun's upper limb.
-    m.TxtArr[3] = s.localTimeUt ? m.TxtArr[1] : m.TxtArr[2];
+// Rising and setting of the Sun's upper limb.
+void SkyLoop::RisingAndSetting()
+{
+    MainState& m = Main;
+    const SkyView& v = view;
+    m.TxtArr[3] = settings.localTimeUt ? m.TxtArr[1] : m.TxtArr[2];
     if (clock.previousValid) {
         const double now = v.RadT[0] + v.HgtT[0], before = m.RrelPrev + v.HgtT0[0];
         if (now > 0 && before < 0) {
@@ -515,32 +583,39 @@ bool SkyLoop::Step()
             texts.changed |= SkyTexts::kSet;
         }
     }
+}
 
-    // Eclipse pictures.
-    auto call = [](const std::function<void()>& f) {
-        if (f) f();
-    };
-    if (s.solarEclipse) {
-        if (m.Rik(3, 0) > m.Rik(3, b)) call(hooks.drawSunSky);
-        call(hooks.drawBodySky);
-        if (m.Rik(3, b) > m.Rik(3, 0)) call(hooks.drawSunSky);
-        call(hooks.drawSkyGrid);
+// Eclipse pictures.
+void SkyLoop::DrawEclipse(int16_t b)
+{
+    MainState& m = Main;
+    SkyView& v = view;
+    if (settings.solarEclipse) {
+        if (m.Rik(3, 0) > m.Rik(3, b)) Call(hooks.drawSunSky);
+        Call(hooks.drawBodySky);
+        if (m.Rik(3, b) > m.Rik(3, 0)) Call(hooks.drawSunSky);
+        Call(hooks.drawSkyGrid);
         m.RrelPrev = v.RadT[0];
-        call(hooks.drawSunOutline);
+        Call(hooks.drawSunOutline);
     } else {
         v.RadT[13] = v.RadT[13] * m.Rik(3, 11) / m.Rik(12, 11);
-        call(hooks.drawSunSky);
-        call(hooks.drawBodySky);
-        call(hooks.drawShadowSky);
-        call(hooks.drawSkyGrid);
+        Call(hooks.drawSunSky);
+        Call(hooks.drawBodySky);
+        Call(hooks.drawShadowSky);
+        Call(hooks.drawSkyGrid);
         v.AzimT0[13] = v.AzimT[13];
         v.HgtT0[13] = v.HgtT[13];
         m.Rcen0[13] = v.RadT[13];
         v.AlfT0[13] = v.AlfT[13];
         v.DelT0[13] = v.DelT[13];
     }
+}
 
-    // Previous values.
+// Previous values.
+void SkyLoop::KeepPrevious(int16_t b)
+{
+    MainState& m = Main;
+    SkyView& v = view;
     for (int16_t i : {int16_t(0), b}) {
         v.AzimT0[i] = v.AzimT[i];
         v.HgtT0[i] = v.HgtT[i];
@@ -555,28 +630,44 @@ bool SkyLoop::Step()
         v.DelT0[i] = v.DelT[i];
     }
     clock.previousValid = true;
+}
 
+// The report records: the overlap record, and near an equinox or solstice the inverse chain and its
+// record. False when a record cannot be written.
+bool SkyLoop::WriteRecords(bool table, int16_t b)
+{
+    const SkySettings& s = settings;
+    SkyView& v = view;
     // Overlap record: the discs of the body and the Sun overlap in altitude and in azimuth.
     const double dAz = SkyWrap180(v.AzimT[b] - v.AzimT[0]);
     const bool overlap = v.HgtT[b] - v.RadT[b] <= v.HgtT[0] + v.RadT[0] &&
                          v.HgtT[b] + v.RadT[b] >= v.HgtT[0] - v.RadT[0] && dAz - v.RadT[b] <= v.RadT[0] &&
                          dAz + v.RadT[b] >= -v.RadT[0];
-    if (overlap && s.fileParam && hooks.writeParamRecord && !hooks.writeParamRecord()) return Fail();
+    if (overlap && s.fileParam && hooks.writeParamRecord && !hooks.writeParamRecord()) return false;
 
     // Equinox or solstice: the inverse chain and its record.
-    if (m.flagEquinox == 1) {
+    if (Main.flagEquinox == 1) {
         SkyInverseChain(v, !table, s.test);
-        if (hooks.writeTimeYerRecord && !hooks.writeTimeYerRecord()) return Fail();
+        if (hooks.writeTimeYerRecord && !hooks.writeTimeYerRecord()) return false;
     }
+    return true;
+}
 
-    // Nothing that is not a finite number reaches the window's texts.
+bool SkyLoop::TextsFinite() const
+{
     bool finite = std::isfinite(texts.jd) && std::isfinite(texts.day) && std::isfinite(texts.et1Minutes) &&
                   std::isfinite(texts.et2Minutes) && std::isfinite(texts.precDate) && std::isfinite(texts.precJ2000);
     for (const auto& r : texts.grid)
         for (double x : r) finite = finite && std::isfinite(x);
-    if (!finite) return Fail();
+    return finite;
+}
 
-    // The step and the next date.
+// The step (divided near an equinox or solstice) and the next date. False when the run must end (the
+// message has been shown).
+bool SkyLoop::AdvanceDate()
+{
+    MainState& m = Main;
+    const SkySettings& s = settings;
     double dT0 = 0;
     if (!SkyParseNumber(s.stepText, dT0)) return Fail();
     clock.dT0 = dT0;
@@ -600,9 +691,5 @@ bool SkyLoop::Step()
     clock.day = den;
     clock.jd = jd;
     m.JD = jd;
-
-    if (clock.NCP0 == 1) call(hooks.initSkyPicture);
-    if (s.renew) clock.NCP0 = 2;
-    ++clock.steps;
     return true;
 }

@@ -221,6 +221,24 @@ private:
     // ET - UT cannot be had, or a time that the step dates (UT, ET1, ET2, and UT and ET2 in the observer's
     // local time or the table's) is not a date of the calendar.
     bool TimeScales(double& et1, double& et2);
+    // The parts of a step, in their order (`table`: the step is in table mode).
+    bool StepTimeScales(double& et1, double& et2);
+    void ShowDate(double et1, double et2);
+    void ShowPrecession();
+    void GeocentricStage(bool table, int16_t b);
+    void DrawHeliocentric(int16_t b);
+    void ApparentStages(bool table, SkyTheory theory, int16_t b);
+    void EquatorialStages(bool table, int16_t b);
+    void TopocentricStage(int16_t b);
+    void HorizonStage(int16_t b);
+    void RisingAndSetting();
+    void DrawEclipse(int16_t b);
+    void KeepPrevious(int16_t b);
+    bool WriteRecords(bool table, int16_t b);
+    bool TextsFinite() const;
+    bool AdvanceDate();
+    void GridRow(int r, int16_t b);
+    void HorizonRow(int r, int16_t b);
 
     bool running_ = false;
     SkyTexts lastGood_;  // the texts before the step being computed

@@ -2,7 +2,6 @@
 
 #include "core/basic_math.h"
 #include "core/number_text.h"
-#include "orbit_stats/sample_file.h"
 
 #include <cmath>
 #include <cstdint>

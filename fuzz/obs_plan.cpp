@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/obs_plan_file.h"
 #include "fuzz/fuzz_support.h"
-#include "observations/obs_plan_file.h"
 #include "platform/text_file.h"
 
 namespace {

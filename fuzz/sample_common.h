@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "orbit_stats/sample_file.h"
+#include "orbit_files/sample_file.h"
 
 namespace fuzz {
 

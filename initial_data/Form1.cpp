@@ -366,20 +366,32 @@ void Show(QLineEdit* box, const QString& text)
 QString ObjectDataName(int16_t n) { return QStringLiteral("\\Dat\\Orvane%1.dat").arg(n); }
 QString ObjectDataPath(int16_t n) { return ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(n)); }
 
-// The values of the screen set, read in full before any of them is stored.
-struct ScreenSet {
-    double mSol = 0, gamma = 0, laeKm = 0;
-    std::array<std::array<double, 7>, 11> grid{};  // [body][row]: Text1..Text7
-};
-
 }  // namespace
+
+// What "Загрузить параметры на" reads and checks before the set in memory is touched.
+struct Form1::SetLoad {
+    enum class Kind { JPL0, Dox0, JPL2, File, Screen, New0 };
+    Kind kind = Kind::New0;
+    int32_t god = 0, mes = 0;
+    double den = 0;
+    double jd = 0;      // the date's Julian date
+    double keptJD = 0;  // Main.JD before the load
+    double deltaT = 0;  // ET - UT of the date, seconds
+    ObjectData file;    // the object data file (File)
+    double fileJD = 0;  // the Julian date of its date
+    // The values of the screen set, read in full before any of them is stored.
+    struct Screen {
+        double mSol = 0, gamma = 0, laeKm = 0;
+        std::array<std::array<double, 7>, 11> grid{};  // [body][row]: Text1..Text7
+    } screen;
+    bool screenElements = false;  // the grid holds elements (else the initial data)
+};
 
 // "Загрузить параметры на": the chosen parameter set for the typed date. Everything the set needs is read
 // and checked first (the date, the object data file, the typed grid, the DE405 record of the date), so a
 // load that fails leaves the set in memory as it was.
 void Form1::Command3_Click()
 {
-    MainState& M = Main;
     // After a load that fails the date boxes show the date of the set in memory again, the date whose
     // Julian date Text24 shows.
     bool loaded = false;
@@ -390,106 +402,131 @@ void Form1::Command3_Click()
             for (int k = 0; QLineEdit* box : {Text34, Text33, Text32, Text24})
                 box->setText(loadedDate_[k++]);
     });
-    enum class Kind { JPL0, Dox0, JPL2, File, Screen, New0 };
-    const Kind kind = Option5->isChecked()   ? Kind::JPL0
-                      : Option8->isChecked() ? Kind::Dox0
-                      : Option9->isChecked() ? Kind::JPL2
-                      : Option6->isChecked() ? Kind::File
-                      : Option7->isChecked() ? Kind::Screen
-                                             : Kind::New0;
-
-    // The date and its ephemeris time.
-    int32_t god = 0, mes = 0;
-    double den = 0;
-    if (!ParseInt32(Text34->text(), god) || !ParseInt32(Text33->text(), mes) || !ParseNumber(Text32->text(), den)) {
-        WrongData();
+    using Kind = SetLoad::Kind;
+    SetLoad load;
+    load.kind = Option5->isChecked()   ? Kind::JPL0
+                : Option8->isChecked() ? Kind::Dox0
+                : Option9->isChecked() ? Kind::JPL2
+                : Option6->isChecked() ? Kind::File
+                : Option7->isChecked() ? Kind::Screen
+                                       : Kind::New0;
+    if (!ReadSetDate(load))
         return;
-    }
-    M.ErrDate = 0;
-    const double jd = DateToJD(den, mes, god);
-    if (M.ErrDate == 1)
-        return;  // the date routine has said so
-    const double keptJD = M.JD;
-    M.JD = jd;
-    const double deltaT = DeltaT1900();
-    M.JD = keptJD;
-    if (!std::isfinite(deltaT)) {
-        WrongData();
+    if (load.kind == Kind::File && !ReadSetFile(load))
         return;
-    }
-
-    // The object data file, read and checked in full.
-    ObjectData file;
-    double fileJD = 0;
-    if (kind == Kind::File) {
-        int16_t n = 0;
-        if (!ParseInt16(Text23->text(), n)) {
-            WrongData();
-            return;
-        }
-        M.Nfile = n;
-        QFile f(ObjectDataPath(n));
-        if (!f.open(QIODevice::ReadOnly)) {
-            MsgBox(QStringLiteral("Не могу найти файл ") + ObjectDataName(n), kTitle7m);
-            return;
-        }
-        const QByteArray bytes = f.readAll();
-        const bool read = f.error() == QFileDevice::NoError;
-        f.close();
-        if (!read || !ParseObjectData(std::string_view(bytes.constData(), std::size_t(bytes.size())), file)) {
-            MsgBox(QStringLiteral("Ошибка чтения данных из файла ") + ObjectDataName(n), kTitle7m);
-            return;
-        }
-        M.ErrDate = 0;
-        fileJD = DateToJD(file.day1000 / 1000, file.month, file.year);
-        if (M.ErrDate == 1)
-            return;
-    }
-
-    // The typed constants and grid.
-    ScreenSet screen;
-    const bool screenElements = Option2->isChecked();
-    if (kind == Kind::Screen) {
-        bool ok = ParseNumber(Text25->text(), screen.mSol) && ParseNumber(Text26->text(), screen.gamma) &&
-                  ParseNumber(Text11->text(), screen.laeKm);
-        const std::array<QLineEdit*, 11>* rows[7] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
-        ok = ok && std::isfinite(screen.laeKm * 1000);
-        // Each value is scaled by at most MK on its way into the state, and the state's distances and speeds
-        // are squared (the shown positions are cut to MK as well): a value whose square overflows there is refused.
-        for (int i = 0; ok && i <= M.Nobj_max; ++i)
-            for (int r = 0; ok && r < 7; ++r) {
-                ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]);
-                const double scaled = screen.grid[i][r] * M.MK;
-                ok = ok && std::isfinite(scaled * scaled);
-            }
-        // In the initial-data mode the last row holds the mass ratios, from which the masses follow.
-        for (int i = 0; ok && !screenElements && i <= M.Nobj_max; ++i)
-            ok = screen.grid[i][6] != 0 && std::isfinite(screen.mSol / screen.grid[i][6]);
-        if (!ok) {
-            WrongData();
-            return;
-        }
-    }
-
-    // The DE405 record of the date, in ephemeris time.
-    if (kind == Kind::JPL2) {
-        if (M.kodFile == 10 || JplFileIsOpen())
-            JplClose();
-        M.JD = jd + deltaT / 24 / 3600;
-        const JplLoadResult read = JplTryLoad();
-        M.JD = keptJD;
-        if (read == JplLoadResult::ReadFailed)  // the file of the date is missing or unreadable
-            MsgBox(QString::fromStdString(JplWithMissingFile("Задайте правильно данные")), kTitle7m);
-        if (read != JplLoadResult::Loaded)
-            return;  // a date that no file holds: the reader has said so
-    }
+    load.screenElements = Option2->isChecked();
+    if (load.kind == Kind::Screen && !ReadScreenSet(load))
+        return;
+    if (load.kind == Kind::JPL2 && !LoadSetRecord(load))
+        return;
 
     // From here on the set is replaced.
+    StoreSetDate(load);
+    if (!FillSet(load))
+        return;
+    ShowLoadedSet();
+    loaded = true;
+}
+
+// The date and its ephemeris time. False when the date is wrong (its message shown).
+bool Form1::ReadSetDate(SetLoad& load)
+{
+    MainState& M = Main;
+    if (!ParseInt32(Text34->text(), load.god) || !ParseInt32(Text33->text(), load.mes) ||
+        !ParseNumber(Text32->text(), load.den)) {
+        WrongData();
+        return false;
+    }
+    M.ErrDate = 0;
+    load.jd = DateToJD(load.den, load.mes, load.god);
+    if (M.ErrDate == 1)
+        return false;  // the date routine has said so
+    load.keptJD = M.JD;
+    M.JD = load.jd;
+    load.deltaT = DeltaT1900();
+    M.JD = load.keptJD;
+    if (!std::isfinite(load.deltaT)) {
+        WrongData();
+        return false;
+    }
+    return true;
+}
+
+// The object data file, read and checked in full. False when it cannot be (its message shown).
+bool Form1::ReadSetFile(SetLoad& load)
+{
+    MainState& M = Main;
+    int16_t n = 0;
+    if (!ParseInt16(Text23->text(), n)) {
+        WrongData();
+        return false;
+    }
+    M.Nfile = n;
+    QFile f(ObjectDataPath(n));
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("Не могу найти файл ") + ObjectDataName(n), kTitle7m);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const bool read = f.error() == QFileDevice::NoError;
+    f.close();
+    if (!read || !ParseObjectData(std::string_view(bytes.constData(), std::size_t(bytes.size())), load.file)) {
+        MsgBox(QStringLiteral("Ошибка чтения данных из файла ") + ObjectDataName(n), kTitle7m);
+        return false;
+    }
+    M.ErrDate = 0;
+    load.fileJD = DateToJD(load.file.day1000 / 1000, load.file.month, load.file.year);
+    return M.ErrDate != 1;
+}
+
+// The typed constants and grid. False when a value is wrong (its message shown).
+bool Form1::ReadScreenSet(SetLoad& load)
+{
+    MainState& M = Main;
+    SetLoad::Screen& screen = load.screen;
+    bool ok = ParseNumber(Text25->text(), screen.mSol) && ParseNumber(Text26->text(), screen.gamma) &&
+              ParseNumber(Text11->text(), screen.laeKm);
+    const std::array<QLineEdit*, 11>* rows[7] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
+    ok = ok && std::isfinite(screen.laeKm * 1000);
+    // Each value is scaled by at most MK on its way into the state, and the state's distances and speeds
+    // are squared (the shown positions are cut to MK as well): a value whose square overflows there is refused.
+    for (int i = 0; ok && i <= M.Nobj_max; ++i)
+        for (int r = 0; ok && r < 7; ++r) {
+            ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]);
+            const double scaled = screen.grid[i][r] * M.MK;
+            ok = ok && std::isfinite(scaled * scaled);
+        }
+    // In the initial-data mode the last row holds the mass ratios, from which the masses follow.
+    for (int i = 0; ok && !load.screenElements && i <= M.Nobj_max; ++i)
+        ok = screen.grid[i][6] != 0 && std::isfinite(screen.mSol / screen.grid[i][6]);
+    if (!ok)
+        WrongData();
+    return ok;
+}
+
+// The DE405 record of the date, in ephemeris time. False when it cannot be had (the message shown).
+bool Form1::LoadSetRecord(const SetLoad& load)
+{
+    MainState& M = Main;
+    if (M.kodFile == 10 || JplFileIsOpen())
+        JplClose();
+    M.JD = load.jd + load.deltaT / 24 / 3600;
+    const JplLoadResult read = JplTryLoad();
+    M.JD = load.keptJD;
+    if (read == JplLoadResult::ReadFailed)  // the file of the date is missing or unreadable
+        MsgBox(QString::fromStdString(JplWithMissingFile("Задайте правильно данные")), kTitle7m);
+    return read == JplLoadResult::Loaded;  // else a date that no file holds: the reader has said so
+}
+
+// The date of the set and its time scales.
+void Form1::StoreSetDate(const SetLoad& load)
+{
+    MainState& M = Main;
     M.R0sr[0] = M.W0sr[0] = M.Eks0[0] = M.AlfaU0[0] = M.AlfaP0[0] = M.Betta0[0] = 0;
-    M.God0 = god;
-    M.Mes0 = mes;
-    M.Den0 = den;
-    M.JD = jd;
+    M.God0 = load.god;
+    M.Mes0 = load.mes;
+    M.Den0 = load.den;
+    M.JD = load.jd;
     M.JD0 = M.JD;
     Text24->setText(NumTextQ(M.JD0));
     M.JDepoh = M.JD0;
@@ -498,68 +535,84 @@ void Form1::Command3_Click()
     M.JDsr = M.JD;
     M.JDet = M.Tcy / 24 / 3600 + M.JD;
     M.JD = M.JDet;
-    if (kind == Kind::Dox0)
+    if (load.kind == SetLoad::Kind::Dox0)
         M.JD = M.JDsr;  // the Dox0 elements are taken at the universal-time date
     M.kodMoon = Check3->isChecked() ? 1 : 0;
+}
 
-    switch (kind) {
+// The set itself: the file's, the typed one, or an element theory's. False when the theory's set cannot
+// be had (the DE405 reader has said why).
+bool Form1::FillSet(const SetLoad& load)
+{
+    MainState& M = Main;
+    using Kind = SetLoad::Kind;
+    switch (load.kind) {
     case Kind::File:
-        ObjectDataToState(file);
+        ObjectDataToState(load.file);
         Text34->setText(QString::number(M.God0));
         Text33->setText(QString::number(M.Mes0));
         Text32->setText(NumTextQ(M.Den0));
-        M.JD = M.JD0 = M.JDepoh = M.JDstart = fileJD;
+        M.JD = M.JD0 = M.JDepoh = M.JDstart = load.fileJD;
         Text24->setText(NumTextQ(M.JD0));
-        break;
+        return true;
     case Kind::Screen:
-        M.mSol = screen.mSol;
-        M.gamma = screen.gamma;
-        M.Lae = screen.laeKm * 1000;
-        for (int i = 0; i <= M.Nobj_max; ++i) {
-            const auto& g = screen.grid[i];
-            if (screenElements) {
-                M.AlfaL[i] = g[0] / M.kUgol;
-                M.R0sr[i] = g[1] * M.MK;
-                M.W0sr[i] = g[2] / M.sekG;
-                M.Eks0[i] = g[3];
-                M.Betta0[i] = g[4] / M.kUgol;
-                M.AlfaP0[i] = g[5] / M.kUgol;
-                M.AlfaU0[i] = g[6] / M.kUgol;
-            } else {
-                M.X[i] = M.X0[i] = g[0] * M.MK;
-                M.Y[i] = M.Y0[i] = g[1] * M.MK;
-                M.Z[i] = M.Z0[i] = g[2] * M.MK;
-                M.VX[i] = M.VX0[i] = g[3];
-                M.VY[i] = M.VY0[i] = g[4];
-                M.VZ[i] = M.VZ0[i] = g[5];
-                M.km[i] = g[6];
-                M.mPl[i] = M.mSol / M.km[i];
-            }
-        }
-        break;
+        StoreScreenSet(load);
+        return true;
     default: {
-        const ElementSet set = kind == Kind::JPL0   ? ElementSet::JPL0
-                               : kind == Kind::Dox0 ? ElementSet::Dox0
-                               : kind == Kind::JPL2 ? ElementSet::JPL2
-                                                    : ElementSet::New0;
+        const ElementSet set = load.kind == Kind::JPL0   ? ElementSet::JPL0
+                               : load.kind == Kind::Dox0 ? ElementSet::Dox0
+                               : load.kind == Kind::JPL2 ? ElementSet::JPL2
+                                                         : ElementSet::New0;
         std::string moonMessage;
         const bool ok = LoadElementSet(set, moonMessage);
         if (!moonMessage.empty())
             MsgBox(QString::fromStdString(moonMessage), QStringLiteral("Orvane7"));
-        if (!ok)
-            return;  // the DE405 reader has said why
-        break;
+        return ok;
     }
     }
+}
 
-    // Common end: mean orbital speeds, the constants, the grid and the picture.
+// The typed set into the state: elements, or positions, velocities and mass ratios.
+void Form1::StoreScreenSet(const SetLoad& load)
+{
+    MainState& M = Main;
+    const SetLoad::Screen& screen = load.screen;
+    M.mSol = screen.mSol;
+    M.gamma = screen.gamma;
+    M.Lae = screen.laeKm * 1000;
+    for (int i = 0; i <= M.Nobj_max; ++i) {
+        const auto& g = screen.grid[i];
+        if (load.screenElements) {
+            M.AlfaL[i] = g[0] / M.kUgol;
+            M.R0sr[i] = g[1] * M.MK;
+            M.W0sr[i] = g[2] / M.sekG;
+            M.Eks0[i] = g[3];
+            M.Betta0[i] = g[4] / M.kUgol;
+            M.AlfaP0[i] = g[5] / M.kUgol;
+            M.AlfaU0[i] = g[6] / M.kUgol;
+        } else {
+            M.X[i] = M.X0[i] = g[0] * M.MK;
+            M.Y[i] = M.Y0[i] = g[1] * M.MK;
+            M.Z[i] = M.Z0[i] = g[2] * M.MK;
+            M.VX[i] = M.VX0[i] = g[3];
+            M.VY[i] = M.VY0[i] = g[4];
+            M.VZ[i] = M.VZ0[i] = g[5];
+            M.km[i] = g[6];
+            M.mPl[i] = M.mSol / M.km[i];
+        }
+    }
+}
+
+// Common end: mean orbital speeds, the constants, the grid and the picture.
+void Form1::ShowLoadedSet()
+{
+    MainState& M = Main;
     for (int i = 1; i <= M.Nobj_max; ++i)
         M.V0sr[i] = M.W0sr[i] * M.R0sr[i];
     Text25->setText(NumTextQ(M.mSol));
     Text26->setText(NumTextQ(M.gamma));
     Text11->setText(NumTextQ(M.Lae / 1000));
     ShowGridAndPicture();
-    loaded = true;
 }
 
 // "Рассчитать по параметрам орбит начальные данные": masses and initial positions and velocities of every

@@ -160,6 +160,17 @@ private:
     // left them.
     std::array<QString, 4> loadedDate_;
 
+    // The steps of "Загрузить параметры на" (Command3_Click), with what they pass on.
+    struct SetLoad;
+    bool ReadSetDate(SetLoad& load);
+    bool ReadSetFile(SetLoad& load);
+    bool ReadScreenSet(SetLoad& load);
+    bool LoadSetRecord(const SetLoad& load);
+    void StoreSetDate(const SetLoad& load);
+    bool FillSet(const SetLoad& load);
+    void StoreScreenSet(const SetLoad& load);
+    void ShowLoadedSet();
+
     // The grid in the mode chosen by Option2/Option3, and the picture cleared, scaled and drawn again.
     void ShowGridAndPicture();
     // The coordinate grid and the bodies on the picture as it stands.

@@ -11,12 +11,12 @@
 // The epoch loop lives in observations/reduction_run.*, the chain of the apparent place in
 // observations/apparent_place.*; this class is their host (options, boxes, drawing, source).
 
+#include "core/table_source.h"
 #include "observations/observation_file.h"
 #include "observations/reduction_own_values.h"
 #include "observations/reduction_run.h"
-#include "observations/spreadsheet_engine.h"
-#include "observations/table_source.h"
 #include "platform/forms.h"
+#include "platform/spreadsheet_engine.h"
 
 #include <QString>
 

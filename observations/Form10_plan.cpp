@@ -6,11 +6,11 @@
 
 #include "core/basic_math.h"
 #include "core/main_state.h"
+#include "core/number_text.h"
 #include "core/plans.h"
 #include "core/regression.h"
 #include "core/stat_state.h"
 #include "experiments/Form13.h"
-#include "orbit_stats/sample_file.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"

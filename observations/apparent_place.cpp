@@ -162,13 +162,16 @@ void RefractionStage(int16_t N) {
     SphToXYZ(N, Main.LamB[N], Main.BetB[N], length);
 }
 
-ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, ApparentPlace& out) {
-    const int32_t nv = Main.Nvyb;
-    if (nv < 0 || nv > 11 || nv == 3 || nv == 10) return ApparentStatus::Failure;
-    const int16_t N = static_cast<int16_t>(nv);
-    const bool plan = o.planetTheory == 2;
+namespace {
 
-    // A. Bodies, heliocentric, ecliptic J2000.
+// P1 (date -> J2000), rebuilt where it is used: the theories do not touch MatR.
+void RotateToJ2000(double Tut) {
+    PrecMatEcl(Tut, 0);
+    RotatePos();
+}
+
+// A. The planets by the theory of date, heliocentric, ecliptic J2000. Returns the Julian centuries of JDut.
+double StartBodies() {
     Main.kodBary = 0;
     Main.kodMoon = 0;
     Main.JD = Main.JDut;
@@ -177,43 +180,48 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
         Main.Nobj = b;
         ElemDox0Plus();
     }
-    // P1 (date -> J2000) is rebuilt where it is used: the theories do not touch MatR.
-    auto rotateToJ2000 = [&] {
-        PrecMatEcl(Tut, 0);
-        RotatePos();
-    };
+    return Tut;
+}
 
+// The Earth-Moon barycentre (slot 3), heliocentric, with its periodic terms.
+bool EarthPlace(const ApparentOptions& o, ApparentHooks& hooks, int16_t N, double Tut) {
+    const bool plan = o.planetTheory == 2;
     Main.Nobj = 3;
     bool ok;
     if (N == 0 && plan) {
         ok = TheoryPlan(o.epochJD, o.Prec100);
-        if (ok && o.epochJD) rotateToJ2000();
+        if (ok && o.epochJD) RotateToJ2000(Tut);
     } else if (o.earthTheory == 0) {
         ok = TheoryJPL0();
     } else {
         ok = TheoryDox0(o.earthTheory);
     }
-    if (!ok) return ApparentStatus::Failure;
+    if (!ok) return false;
     PlaceOf(0, 3);
     Main.Rik(0, 3) = Main.Rrel;
     hooks.Trace("  Zem Gelio Ecl J2000  ");
     if (o.pertEarthMoon) {
         Main.Nobj = 3;
-        if (!PlanetPerturb(o.pertPlan)) return ApparentStatus::Failure;
+        if (!PlanetPerturb(o.pertPlan)) return false;
         SphToXYZ(3, Main.LamB[3], Main.BetB[3], Main.Rik(0, 3));
         hooks.Trace("  Zem_dLdB    GEЛИO ECL JD-J2000 ");
     }
+    return true;
+}
 
-    // The Moon, geocentric.
+// The Moon, geocentric, with its periodic terms.
+bool MoonPlace(const ApparentOptions& o, ApparentHooks& hooks, int16_t N, double Tut) {
+    const bool plan = o.planetTheory == 2;
     Main.Nobj = 11;
     Main.kodMoon = 1;
+    bool ok;
     if (N == 11 && plan) {
         ok = TheoryPlan(o.epochJD, o.Prec100);
-        if (ok && o.epochJD) rotateToJ2000();
+        if (ok && o.epochJD) RotateToJ2000(Tut);
     } else if (o.earthTheory == 0) {
         ok = TheoryJPL0();
         if (ok) {
-            rotateToJ2000();
+            RotateToJ2000(Tut);
             // The JPL0 elements of the Moon are of the date and the Earth's of J2000: the arguments
             // of the periodic terms need both of one equinox.
             PrecMoonElem();
@@ -221,7 +229,7 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
     } else {
         ok = TheoryDox0(o.earthTheory);
     }
-    if (!ok) return ApparentStatus::Failure;
+    if (!ok) return false;
     Main.Nobj = 11;
     Main.JD = Main.JDut;
     PlaceOf(0, 11);
@@ -232,8 +240,11 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
         SphToXYZ(11, Main.LamB[11], Main.BetB[11], Main.Rik(3, 11));
         hooks.Trace(" MOON_dLdB_012    GEO ECL JD-J2000 ");
     }
+    return true;
+}
 
-    // From the barycentre to the Earth, then the Moon heliocentric.
+// From the barycentre to the Earth, then the Moon heliocentric.
+void EarthFromBarycentre(const ApparentOptions& o, ApparentHooks& hooks) {
     const double moonShare = Main.mPl[11] / (Main.mPl[13] + Main.mPl[11]);
     Main.X[3] -= moonShare * Main.X[11];
     Main.Y[3] -= moonShare * Main.Y[11];
@@ -253,35 +264,40 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
     Main.Nobj = 3;
     PlaceOf(0, 3);
     hooks.Trace("  Zem Gelio Ecl J2000  ");
+}
 
-    // The observed planet.
-    if (N != 0 && N != 11) {
-        Main.Nobj = N;
-        Main.kodMoon = 0;
-        if (plan) {
-            ok = TheoryPlan(o.epochJD, o.Prec100);
-            if (ok && o.epochJD) rotateToJ2000();
-        } else if (o.planetTheory == 0) {
-            ok = TheoryJPL0();
-        } else {
-            ok = TheoryDox0(o.earthTheory);
-        }
-        if (!ok) return ApparentStatus::Failure;
-        Main.Nobj = N;
-        Main.VX[N] += o.VXsys;
-        Main.VY[N] += o.VYsys;
-        Main.VZ[N] += o.VZsys;
-        PlaceOf(0, N);
-        Main.Rik(0, N) = Main.Rrel;
-        hooks.Trace("  Ras Gelio Ecl     ");
-        if (o.pertPlanet) {
-            if (!PlanetPerturb(o.pertPlan)) return ApparentStatus::Failure;
-            SphToXYZ(N, Main.LamB[N], Main.BetB[N], Main.Rik(0, N));
-            hooks.Trace("  Planeta_dLdB    GEO ECL JD-J2000 ");
-        }
+// The observed planet N, heliocentric, with its periodic terms.
+bool PlanetPlace(const ApparentOptions& o, ApparentHooks& hooks, int16_t N, double Tut) {
+    const bool plan = o.planetTheory == 2;
+    Main.Nobj = N;
+    Main.kodMoon = 0;
+    bool ok;
+    if (plan) {
+        ok = TheoryPlan(o.epochJD, o.Prec100);
+        if (ok && o.epochJD) RotateToJ2000(Tut);
+    } else if (o.planetTheory == 0) {
+        ok = TheoryJPL0();
+    } else {
+        ok = TheoryDox0(o.earthTheory);
     }
+    if (!ok) return false;
+    Main.Nobj = N;
+    Main.VX[N] += o.VXsys;
+    Main.VY[N] += o.VYsys;
+    Main.VZ[N] += o.VZsys;
+    PlaceOf(0, N);
+    Main.Rik(0, N) = Main.Rrel;
+    hooks.Trace("  Ras Gelio Ecl     ");
+    if (o.pertPlanet) {
+        if (!PlanetPerturb(o.pertPlan)) return false;
+        SphToXYZ(N, Main.LamB[N], Main.BetB[N], Main.Rik(0, N));
+        hooks.Trace("  Planeta_dLdB    GEO ECL JD-J2000 ");
+    }
+    return true;
+}
 
-    // B. Sidereal time and the observer (equatorial of date).
+// B. Sidereal time and the observer (equatorial of date).
+void ObserverPlace() {
     Main.JD = Main.JDut;
     Main.GMST = SiderealTime(Main.JDut - 2400000.5);
     Main.GMST = 24 * Frac(Main.GMST / 24);
@@ -289,12 +305,14 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
     if (Main.LMST > 24) Main.LMST -= 24;
     Main.LMST *= 15;
     SphToXYZ(12, Main.LMST, Main.ObsB, kEarthRadius);
+}
 
-    // C. Views and visibility on the positions of date.
+// C. Views and visibility on the positions of date (T Julian centuries of JDut); the J2000 vectors of the
+// Earth and the body are back in their slots afterwards, the Sun at the origin.
+ApparentStatus ViewsOfDate(const ApparentOptions& o, ApparentHooks& hooks, int16_t N, double T) {
     const int16_t keep = static_cast<int16_t>(N + 20);
     CopySlot(23, 3);
     CopySlot(keep, N);
-    const double T = (Main.JD - Main.JD2000) / 36525;
     PrecMatEcl(0, T);
     Main.Nobj = 3;
     RotatePos();
@@ -302,53 +320,59 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
     RotatePos();
     if (o.animate) hooks.HelioView();
     if (o.visibility && VisibilityTest(o, hooks) == ApparentStatus::NotVisible) return ApparentStatus::NotVisible;
-
-    // D. The apparent place of body N.
     Main.X[0] = Main.Y[0] = Main.Z[0] = 0;
     CopySlot(3, 23);
     CopySlot(N, keep);
-    GeocentricShift(N);
+    return ApparentStatus::Visible;
+}
 
+// D. The geometric place of body N from the Earth; returns its longitude.
+double GeometricPlace(ApparentHooks& hooks, int16_t N) {
+    GeocentricShift(N);
     Main.Nobj = N;
     PlaceOf(3, N);
     Main.Rdist = Main.Rrel;
     Main.Tik(3, N) = Main.Rrel / Main.Vsv;
     hooks.Trace("  Ras GEO ECL J2000   ");
     hooks.Stage(21, 22, Main.LamB[N], Main.BetB[N]);
-    const double geometricLon = Main.LamB[N];
+    return Main.LamB[N];
+}
 
-    if (o.lightTime) {
-        Main.X0[N] = Main.X[N];
-        Main.Y0[N] = Main.Y[N];
-        Main.Z0[N] = Main.Z[N];
-        for (int pass = 0; pass < 3; ++pass) {
-            Main.X[N] = Main.X0[N] - Main.Tik(3, N) * Main.VX[N];
-            Main.Y[N] = Main.Y0[N] - Main.Tik(3, N) * Main.VY[N];
-            Main.Z[N] = Main.Z0[N] - Main.Tik(3, N) * Main.VZ[N];
-            RelPos(3, N);
-            Main.Tik(3, N) = Main.Rrel / Main.Vsv;
-        }
-        Main.Alfaik(10, 0) = Main.LamB[N];
-        hooks.AberrationShift(1, Main.LamB[N] - Main.LongRel[N]);
-        Main.LamB[N] = Main.LongRel[N];
-        Main.BetB[N] = Main.BetRel;
-        hooks.Trace("  GEO ECL Ras Apl    ");
-        hooks.Stage(31, 41, Main.LamB[N], Main.BetB[N]);
+// The light time: the body where it was when its light left it (three passes).
+void LightTimeStage(ApparentHooks& hooks, int16_t N) {
+    Main.X0[N] = Main.X[N];
+    Main.Y0[N] = Main.Y[N];
+    Main.Z0[N] = Main.Z[N];
+    for (int pass = 0; pass < 3; ++pass) {
+        Main.X[N] = Main.X0[N] - Main.Tik(3, N) * Main.VX[N];
+        Main.Y[N] = Main.Y0[N] - Main.Tik(3, N) * Main.VY[N];
+        Main.Z[N] = Main.Z0[N] - Main.Tik(3, N) * Main.VZ[N];
+        RelPos(3, N);
+        Main.Tik(3, N) = Main.Rrel / Main.Vsv;
     }
+    Main.Alfaik(10, 0) = Main.LamB[N];
+    hooks.AberrationShift(1, Main.LamB[N] - Main.LongRel[N]);
+    Main.LamB[N] = Main.LongRel[N];
+    Main.BetB[N] = Main.BetRel;
+    hooks.Trace("  GEO ECL Ras Apl    ");
+    hooks.Stage(31, 41, Main.LamB[N], Main.BetB[N]);
+}
 
-    if (o.aberration) {
-        const double before = Main.LamB[N];
-        Main.X[N] += Main.Tik(3, N) * Main.VX[3];
-        Main.Y[N] += Main.Tik(3, N) * Main.VY[3];
-        Main.Z[N] += Main.Tik(3, N) * Main.VZ[3];
-        PlaceOf(3, N);
-        hooks.AberrationShift(2, before - Main.LamB[N]);
-        hooks.Trace("  GEO ECL Ras Azv    ");
-        hooks.Stage(32, 42, Main.LamB[N], Main.BetB[N]);
-        hooks.AberrationShift(3, geometricLon - Main.LamB[N]);
-    }
+// The aberration by the Earth's motion over the light time.
+void AberrationStage(ApparentHooks& hooks, int16_t N, double geometricLon) {
+    const double before = Main.LamB[N];
+    Main.X[N] += Main.Tik(3, N) * Main.VX[3];
+    Main.Y[N] += Main.Tik(3, N) * Main.VY[3];
+    Main.Z[N] += Main.Tik(3, N) * Main.VZ[3];
+    PlaceOf(3, N);
+    hooks.AberrationShift(2, before - Main.LamB[N]);
+    hooks.Trace("  GEO ECL Ras Azv    ");
+    hooks.Stage(32, 42, Main.LamB[N], Main.BetB[N]);
+    hooks.AberrationShift(3, geometricLon - Main.LamB[N]);
+}
 
-    // Precession to the ecliptic of date, then the equator of date.
+// Precession to the ecliptic of date, then the equator of date.
+void PrecessionStage(ApparentHooks& hooks, int16_t N, double T) {
     Main.Nobj = N;
     PrecMatEcl(0, T);
     RotatePos();
@@ -359,36 +383,68 @@ ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, 
     PlaceOf(3, N);
     hooks.Trace("  GEO ECL -> GEO EQU   ");
     hooks.Stage(33, 43, Main.LamB[N], Main.BetB[N]);
+}
 
-    if (o.parallax) {
-        Main.X[N] -= Main.X[12];
-        Main.Y[N] -= Main.Y[12];
-        Main.Z[N] -= Main.Z[12];
-        PlaceOf(3, N);
-        hooks.Trace("  GEO EQU Ras Par   ");
-        hooks.Stage(34, 44, Main.LamB[N], Main.BetB[N]);
-    }
+// The parallax: from the Earth's centre to the observer.
+void ParallaxStage(ApparentHooks& hooks, int16_t N) {
+    Main.X[N] -= Main.X[12];
+    Main.Y[N] -= Main.Y[12];
+    Main.Z[N] -= Main.Z[12];
+    PlaceOf(3, N);
+    hooks.Trace("  GEO EQU Ras Par   ");
+    hooks.Stage(34, 44, Main.LamB[N], Main.BetB[N]);
+}
 
-    if (o.refraction) {
-        RefractionStage(N);
-        hooks.Trace("  GEO EQU Ras Ref   ");
-        hooks.Stage(35, 45, Main.LamB[N], Main.BetB[N]);
-    }
+// The refraction stage, reported.
+void RefractionStageShown(ApparentHooks& hooks, int16_t N) {
+    RefractionStage(N);
+    hooks.Trace("  GEO EQU Ras Ref   ");
+    hooks.Stage(35, 45, Main.LamB[N], Main.BetB[N]);
+}
 
-    if (o.nutation) {
-        Nutation(T, Main.X[N], Main.Y[N], Main.Z[N], 0);
-        PlaceOf(3, N);
-        hooks.Trace("  GEO EQU Ras Nut   ");
-        hooks.Stage(36, 38, Main.LamB[N], Main.BetB[N]);
-    }
+// The nutation: the equator of date to the true equator.
+void NutationStage(ApparentHooks& hooks, int16_t N, double T) {
+    Nutation(T, Main.X[N], Main.Y[N], Main.Z[N], 0);
+    PlaceOf(3, N);
+    hooks.Trace("  GEO EQU Ras Nut   ");
+    hooks.Stage(36, 38, Main.LamB[N], Main.BetB[N]);
+}
 
-    if (o.tableRun) {
-        Main.Nobj = N;
-        EquToEcl(T);
-        PlaceOf(3, N);
-        hooks.Trace("  GEO EQU -> GEO ECL   ");
-        hooks.Stage(37, 39, Main.LamB[N], Main.BetB[N]);
-    }
+// A table run compares on the ecliptic of date.
+void EclipticStage(ApparentHooks& hooks, int16_t N, double T) {
+    Main.Nobj = N;
+    EquToEcl(T);
+    PlaceOf(3, N);
+    hooks.Trace("  GEO EQU -> GEO ECL   ");
+    hooks.Stage(37, 39, Main.LamB[N], Main.BetB[N]);
+}
+
+}  // namespace
+
+ApparentStatus ApparentPosition(const ApparentOptions& o, ApparentHooks& hooks, ApparentPlace& out) {
+    const int32_t nv = Main.Nvyb;
+    if (nv < 0 || nv > 11 || nv == 3 || nv == 10) return ApparentStatus::Failure;
+    const int16_t N = static_cast<int16_t>(nv);
+
+    // A. Bodies, heliocentric, ecliptic J2000.
+    const double Tut = StartBodies();
+    if (!EarthPlace(o, hooks, N, Tut) || !MoonPlace(o, hooks, N, Tut)) return ApparentStatus::Failure;
+    EarthFromBarycentre(o, hooks);
+    if (N != 0 && N != 11 && !PlanetPlace(o, hooks, N, Tut)) return ApparentStatus::Failure;
+    // B. The observer.
+    ObserverPlace();
+    // C. Views and visibility.
+    const double T = (Main.JD - Main.JD2000) / 36525;
+    if (ViewsOfDate(o, hooks, N, T) == ApparentStatus::NotVisible) return ApparentStatus::NotVisible;
+    // D. The apparent place of body N.
+    const double geometricLon = GeometricPlace(hooks, N);
+    if (o.lightTime) LightTimeStage(hooks, N);
+    if (o.aberration) AberrationStage(hooks, N, geometricLon);
+    PrecessionStage(hooks, N, T);
+    if (o.parallax) ParallaxStage(hooks, N);
+    if (o.refraction) RefractionStageShown(hooks, N);
+    if (o.nutation) NutationStage(hooks, N, T);
+    if (o.tableRun) EclipticStage(hooks, N, T);
 
     out.LamRas = Main.LamB[N];
     out.BetRas = Main.BetB[N];

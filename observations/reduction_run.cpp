@@ -145,7 +145,6 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
         host.Message(kFailText, kFailTitle);
         return Pass::Fail;
     }
-
     // 1. The epoch and the observed place.
     bool compare = true;
     if (opt_.table) {
@@ -154,156 +153,192 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
             return Pass::Fail;
         }
     } else {
-        Main.kodKal = kodKal0;
-        Main.Hday = Hday0;
-        for (;;) {
-            host.ReadObsRecord();
-            if (Main.ErrDate == 1 || Main.kodStop == 1) break;
-            NormDate(Main.DenD, Main.MesD, Main.GodD);
-            if (Main.ErrDate == 1) break;
-            host.SetBox(4, std::to_string(Main.God));
-            host.SetBox(3, std::to_string(Main.Mes));
-            host.SetBox(2, NumText(Main.Den));
-            Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
-            if (Main.ErrDate == 1 || Main.JD >= Main.JDepoh) break;
-        }
-        if (Main.ErrDate == 1 || Main.kodStop == 1) {
-            compare = false;
-        } else {
-            DayFracToHMS(Main.Den);
-            host.SetBox(58, EpochText(Main.Chas, Main.Min, Main.Den, Main.Mes, Main.God));
-        }
+        compare = NextObservation(host);
     }
-
-    if (compare) {
-        LamNab = Main.LamB[N];
-        BetNab = Main.BetB[N];
-        // 2, 3. Boxes and time scales; the Sun at the origin moving with the system.
-        host.SetBox(63, NumText(LamNab));
-        host.SetBox(64, NumText(BetNab));
-        Main.X[0] = Main.Y[0] = Main.Z[0] = 0;
-        Main.VX[0] = VXsys;
-        Main.VY[0] = VYsys;
-        Main.VZ[0] = VZsys;
-        Main.JDut = Main.JD;
-        host.SetBox(5, CutBox(Main.JD));
-        const double etut = DeltaT1900();
-        Main.JDet = Main.JDut + etut / 86400;
-        host.SetBox(40, CutBox(etut));
-
-        // 4. Bodies, visibility and the apparent place.
-        ApparentOptions chain = opt_.chain;
-        chain.tableRun = opt_.table;
-        chain.VXsys = VXsys;
-        chain.VYsys = VYsys;
-        chain.VZsys = VZsys;
-        chain.pertPlan = kodPertPlan;
-        chain.Prec100 = Prec100;
-        chain.AlfaPmin = set.AlfaPmin;
-        chain.AlfaPmax = set.AlfaPmax;
-        ApparentPlace place;
-        const ApparentStatus st = ApparentPosition(chain, *this, place);
-        // A place that is no number (a velocity or distance beyond any number on the way) fails the pass
-        // as the chain's own failures do.
-        const bool placed = Finite(place.LamRas, place.BetRas) && Finite(place.XRas, place.YRas) &&
-                            std::isfinite(place.ZRas);
-        if (st == ApparentStatus::Failure || (st == ApparentStatus::Visible && !placed)) {
-            files.Flush();
-            host.Message(kFailText, kFailTitle);
-            return Pass::Fail;
-        }
-        if (st == ApparentStatus::Visible) {
-            LamRas = place.LamRas;
-            BetRas = place.BetRas;
-            XRas = place.XRas;
-            YRas = place.YRas;
-            ZRas = place.ZRas;
-
-            // 5. Deviations.
-            if (opt_.debugFile) files.Observation(LamNab, BetNab, Main.DenD, Main.MesD, Main.GodD, Main.JD);
-            dL = LamRas - LamNab;
-            dB = BetRas - BetNab;
-            if (dL > 300) dL -= 360;
-            if (dL < -300) dL += 360;
-            if (dB > 300) dB -= 360;
-            if (dB < -300) dB += 360;
-            SphToXYZ(static_cast<int16_t>(N), LamNab, BetNab, Main.Rdist);
-            Main.DXrel(N, N) = Main.X[N] - XRas;
-            Main.DYrel(N, N) = Main.Y[N] - YRas;
-            Main.DZrel(N, N) = Main.Z[N] - ZRas;
-            dR = std::sqrt(Main.DXrel(N, N) * Main.DXrel(N, N) + Main.DYrel(N, N) * Main.DYrel(N, N) +
-                           Main.DZrel(N, N) * Main.DZrel(N, N)) / Main.MK;
-            if (!std::isfinite(dR)) {  // positions so far apart that their distance is no number
-                files.Flush();
-                host.Message(kFailText, kFailTitle);
-                return Pass::Fail;
-            }
-
-            // 6. Graphs of the positions, the views, the histogram and the rejection.
-            const double x = GraphX();
-            if (opt_.rasPlot && opt_.lon) host.Plot(x, LamRas / set.MAlfa + set.dY, 0, 0, 255, false);
-            if (opt_.rasPlot && opt_.lat) host.Plot(x, BetRas / set.MAlfa + set.dY, 50, 0, 200, false);
-            if (opt_.nabPlot && opt_.lon) host.Plot(x, LamNab / set.MAlfa + set.dY, 220, 250, 0, false);
-            if (opt_.nabPlot && opt_.lat) host.Plot(x, BetNab / set.MAlfa + set.dY, 220, 250, 0, false);
-            bool accepted = true;
-            if (opt_.chain.animate) {
-                if (opt_.geoView) {
-                    const int16_t n = static_cast<int16_t>(N);
-                    const double T = (Main.JD - Main.JD2000) / 36525;
-                    if (!opt_.table) {
-                        Main.Nobj = n;
-                        EquToEcl(T);
-                        RelPos(3, n);
-                        LamNab = Main.LongRel[n];
-                        BetNab = Main.BetRel;
-                        Main.X[n] = XRas;
-                        Main.Y[n] = YRas;
-                        Main.Z[n] = ZRas;
-                        EquToEcl(T);
-                    } else {
-                        Main.X[n] = XRas;
-                        Main.Y[n] = YRas;
-                        Main.Z[n] = ZRas;
-                    }
-                    host.GeoView(LamNab, BetNab, opt_.rays);
-                }
-                if (opt_.statistics && histThisRun) hist.Count(dL, dB, dR);
-                if (opt_.rejection) {
-                    accepted = !RejectedEpoch(opt_.criterionDL, dL, dR, set.Ra);
-                    if (!accepted) {
-                        if (opt_.goodBad && !files.AppendBad(Main.DenD, Main.MesD, Main.GodD, dL, dB, dR)) {
-                            files.Flush();
-                            host.Message(kFailText, kFailTitle);
-                            return Pass::Fail;
-                        }
-                        if (opt_.criterionDL) {
-                            if (opt_.dLdBPlot) host.Plot(x, dL * 3600 / set.MdAlfa + 4 + set.dY, 200, 0, 0, true);
-                        } else if (opt_.dRPlot) {
-                            host.Plot(x, dR / set.Mx + set.dY, 0, 0, 200, true);
-                        }
-                    }
-                }
-            }
-            if (accepted && !Accept(host)) {
-                files.Flush();
-                host.Message(kFailText, kFailTitle);
-                return Pass::Fail;
-            }
-        }
-    }
-
+    // 2 to 6. The computed place, the deviations, the pictures and the rejection.
+    if (compare && !CompareEpoch(host, N)) return Pass::Fail;
     // 8. The settings that may change during a run.
-    if (!host.ReadLoopSettings(set)) {
-        files.Flush();
-        host.Message(kFailText, kFailTitle);
-        return Pass::Fail;
-    }
+    if (!host.ReadLoopSettings(set)) return FailFlushed(host);
     if (!files.Flush()) {
         host.Message(kFailText, kFailTitle);
         return Pass::Fail;
     }
+    return EndTests(host);
+}
 
-    // 9. End tests.
+// The report files flushed and the failure shown.
+ReductionRun::Pass ReductionRun::FailFlushed(ReductionHost& host) {
+    files.Flush();
+    host.Message(kFailText, kFailTitle);
+    return Pass::Fail;
+}
+
+// The next observation record of the body at or after JDepoh, with its date in the boxes; false at the end
+// of the data or on a stop.
+bool ReductionRun::NextObservation(ReductionHost& host) {
+    Main.kodKal = kodKal0;
+    Main.Hday = Hday0;
+    for (;;) {
+        host.ReadObsRecord();
+        if (Main.ErrDate == 1 || Main.kodStop == 1) break;
+        NormDate(Main.DenD, Main.MesD, Main.GodD);
+        if (Main.ErrDate == 1) break;
+        host.SetBox(4, std::to_string(Main.God));
+        host.SetBox(3, std::to_string(Main.Mes));
+        host.SetBox(2, NumText(Main.Den));
+        Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
+        if (Main.ErrDate == 1 || Main.JD >= Main.JDepoh) break;
+    }
+    if (Main.ErrDate == 1 || Main.kodStop == 1) return false;
+    DayFracToHMS(Main.Den);
+    host.SetBox(58, EpochText(Main.Chas, Main.Min, Main.Den, Main.Mes, Main.God));
+    return true;
+}
+
+// The observed place of body N compared with the computed one. False when the pass fails (the message
+// shown).
+bool ReductionRun::CompareEpoch(ReductionHost& host, int32_t N) {
+    ObservedPlaceAndTimes(host, N);
+    ApparentStatus st = ApparentStatus::Failure;
+    if (!ComputedPlace(host, st)) return false;
+    if (st != ApparentStatus::Visible) return true;
+    if (!Deviations(host, N)) return false;
+    return ShowAndJudge(host, N);
+}
+
+// 2, 3. Boxes and time scales; the Sun at the origin moving with the system.
+void ReductionRun::ObservedPlaceAndTimes(ReductionHost& host, int32_t N) {
+    LamNab = Main.LamB[N];
+    BetNab = Main.BetB[N];
+    host.SetBox(63, NumText(LamNab));
+    host.SetBox(64, NumText(BetNab));
+    Main.X[0] = Main.Y[0] = Main.Z[0] = 0;
+    Main.VX[0] = VXsys;
+    Main.VY[0] = VYsys;
+    Main.VZ[0] = VZsys;
+    Main.JDut = Main.JD;
+    host.SetBox(5, CutBox(Main.JD));
+    const double etut = DeltaT1900();
+    Main.JDet = Main.JDut + etut / 86400;
+    host.SetBox(40, CutBox(etut));
+}
+
+// 4. Bodies, visibility and the apparent place (kept in LamRas ... ZRas when visible). False when the pass
+// fails (the message shown).
+bool ReductionRun::ComputedPlace(ReductionHost& host, ApparentStatus& st) {
+    ApparentOptions chain = opt_.chain;
+    chain.tableRun = opt_.table;
+    chain.VXsys = VXsys;
+    chain.VYsys = VYsys;
+    chain.VZsys = VZsys;
+    chain.pertPlan = kodPertPlan;
+    chain.Prec100 = Prec100;
+    chain.AlfaPmin = set.AlfaPmin;
+    chain.AlfaPmax = set.AlfaPmax;
+    ApparentPlace place;
+    st = ApparentPosition(chain, *this, place);
+    // A place that is no number (a velocity or distance beyond any number on the way) fails the pass
+    // as the chain's own failures do.
+    const bool placed = Finite(place.LamRas, place.BetRas) && Finite(place.XRas, place.YRas) &&
+                        std::isfinite(place.ZRas);
+    if (st == ApparentStatus::Failure || (st == ApparentStatus::Visible && !placed)) {
+        FailFlushed(host);
+        return false;
+    }
+    if (st == ApparentStatus::Visible) {
+        LamRas = place.LamRas;
+        BetRas = place.BetRas;
+        XRas = place.XRas;
+        YRas = place.YRas;
+        ZRas = place.ZRas;
+    }
+    return true;
+}
+
+// 5. Deviations. False when the pass fails (the message shown).
+bool ReductionRun::Deviations(ReductionHost& host, int32_t N) {
+    if (opt_.debugFile) files.Observation(LamNab, BetNab, Main.DenD, Main.MesD, Main.GodD, Main.JD);
+    dL = LamRas - LamNab;
+    dB = BetRas - BetNab;
+    if (dL > 300) dL -= 360;
+    if (dL < -300) dL += 360;
+    if (dB > 300) dB -= 360;
+    if (dB < -300) dB += 360;
+    SphToXYZ(static_cast<int16_t>(N), LamNab, BetNab, Main.Rdist);
+    Main.DXrel(N, N) = Main.X[N] - XRas;
+    Main.DYrel(N, N) = Main.Y[N] - YRas;
+    Main.DZrel(N, N) = Main.Z[N] - ZRas;
+    dR = std::sqrt(Main.DXrel(N, N) * Main.DXrel(N, N) + Main.DYrel(N, N) * Main.DYrel(N, N) +
+                   Main.DZrel(N, N) * Main.DZrel(N, N)) / Main.MK;
+    if (!std::isfinite(dR)) {  // positions so far apart that their distance is no number
+        FailFlushed(host);
+        return false;
+    }
+    return true;
+}
+
+// 6. Graphs of the positions, the views, the histogram and the rejection; an accepted epoch counted. False
+// when the pass fails (the message shown).
+bool ReductionRun::ShowAndJudge(ReductionHost& host, int32_t N) {
+    const double x = GraphX();
+    if (opt_.rasPlot && opt_.lon) host.Plot(x, LamRas / set.MAlfa + set.dY, 0, 0, 255, false);
+    if (opt_.rasPlot && opt_.lat) host.Plot(x, BetRas / set.MAlfa + set.dY, 50, 0, 200, false);
+    if (opt_.nabPlot && opt_.lon) host.Plot(x, LamNab / set.MAlfa + set.dY, 220, 250, 0, false);
+    if (opt_.nabPlot && opt_.lat) host.Plot(x, BetNab / set.MAlfa + set.dY, 220, 250, 0, false);
+    bool accepted = true;
+    if (opt_.chain.animate) {
+        if (opt_.geoView) ShowGeoView(host, N);
+        if (opt_.statistics && histThisRun) hist.Count(dL, dB, dR);
+        if (opt_.rejection && !Rejection(host, x, accepted)) return false;
+    }
+    if (accepted && !Accept(host)) {
+        FailFlushed(host);
+        return false;
+    }
+    return true;
+}
+
+// The geocentric view: the observed direction on the ecliptic of date, the body at its computed place.
+void ReductionRun::ShowGeoView(ReductionHost& host, int32_t N) {
+    const int16_t n = static_cast<int16_t>(N);
+    const double T = (Main.JD - Main.JD2000) / 36525;
+    if (!opt_.table) {
+        Main.Nobj = n;
+        EquToEcl(T);
+        RelPos(3, n);
+        LamNab = Main.LongRel[n];
+        BetNab = Main.BetRel;
+        Main.X[n] = XRas;
+        Main.Y[n] = YRas;
+        Main.Z[n] = ZRas;
+        EquToEcl(T);
+    } else {
+        Main.X[n] = XRas;
+        Main.Y[n] = YRas;
+        Main.Z[n] = ZRas;
+    }
+    host.GeoView(LamNab, BetNab, opt_.rays);
+}
+
+// The rejection rule: a rejected epoch is written to the file of bad epochs and marked on the graph. False
+// when the pass fails (the message shown).
+bool ReductionRun::Rejection(ReductionHost& host, double x, bool& accepted) {
+    accepted = !RejectedEpoch(opt_.criterionDL, dL, dR, set.Ra);
+    if (accepted) return true;
+    if (opt_.goodBad && !files.AppendBad(Main.DenD, Main.MesD, Main.GodD, dL, dB, dR)) {
+        FailFlushed(host);
+        return false;
+    }
+    if (opt_.criterionDL) {
+        if (opt_.dLdBPlot) host.Plot(x, dL * 3600 / set.MdAlfa + 4 + set.dY, 200, 0, 0, true);
+    } else if (opt_.dRPlot) {
+        host.Plot(x, dR / set.Mx + set.dY, 0, 0, 200, true);
+    }
+    return true;
+}
+
+// 9. End tests.
+ReductionRun::Pass ReductionRun::EndTests(ReductionHost& host) {
     if (Main.kodStop == 1) return Pass::End;
     if (opt_.pause) host.Sleep(static_cast<int>(std::lround(std::fmin(std::fmax(set.Timer0, 0), 2e9))));
     if (opt_.table && godLocal > Main.GodEnd) return Pass::End;

@@ -116,6 +116,17 @@ public:
 private:
     enum class Pass { Next, End, Fail };
     Pass OnePass(ReductionHost& host);
+    // The steps of a pass. The bool ones return false when the pass fails, its message shown.
+    Pass FailFlushed(ReductionHost& host);
+    bool NextObservation(ReductionHost& host);  // false at the end of the data or on a stop
+    bool CompareEpoch(ReductionHost& host, int32_t N);
+    void ObservedPlaceAndTimes(ReductionHost& host, int32_t N);
+    bool ComputedPlace(ReductionHost& host, ApparentStatus& st);
+    bool Deviations(ReductionHost& host, int32_t N);
+    bool ShowAndJudge(ReductionHost& host, int32_t N);
+    void ShowGeoView(ReductionHost& host, int32_t N);
+    bool Rejection(ReductionHost& host, double x, bool& accepted);
+    Pass EndTests(ReductionHost& host);
     bool TableEpoch(ReductionHost& host);
     bool Accept(ReductionHost& host);  // false on a failure
     double GraphX() const;

@@ -6,8 +6,8 @@
 #include "core/stat_state.h"
 #include "experiments/Form15.h"
 #include "initial_data/Form9.h"
-#include "orbit_stats/drift_files.h"
-#include "orbit_stats/sample_file.h"
+#include "orbit_files/drift_files.h"
+#include "orbit_files/sample_file.h"
 #include "orbit_stats/trend_fit.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
@@ -38,6 +38,7 @@ constexpr double kMaxPictureSide = 16777215.0;
 
 const QString kTitle = QStringLiteral("Orvane7");
 const QString kFitTitle = QStringLiteral("Orvane7mm");
+const QString kFitFailed = QStringLiteral("Ошибка при обработке данных или маленькие масштабы");
 
 QString qs(const std::string& s)
 {
@@ -67,6 +68,13 @@ QColor bodyColour(int n)
 QString cut6(double v)
 {
     return CutTextQ(v, 6);
+}
+
+// The message of a fit that cannot go on; false.
+bool fitFailed()
+{
+    msg(kFitFailed, kFitTitle);
+    return false;
 }
 
 }  // namespace
@@ -446,11 +454,59 @@ void Form6::Command7_Click()
 // Loading
 // ------------------------------------------------------------------------------------------------------
 
+// The state of one load, passed from step to step.
+struct Form6::LoadRun {
+    int32_t p = 0, e = 0;  // plan and experiment
+    std::string path;      // the sample file below the program's folder
+    int16_t kind = 0;      // the kodSample it gives: 3 a simulator's, 4 a model's, 5 dated element points
+    SampleView view;
+    SampleFile file;
+    int n = 0;             // points read
+    bool asText = false;   // listed as text instead of plotted
+};
+
 bool Form6::LoadSample()
 {
-    int32_t p = 0, e = 0, ncol = 0;
+    LoadRun l;
+    if (!readLoadBoxes(l))
+        return false;
+    chooseSampleFile(l);
+    if (!readSample(l))
+        return false;
+    keepSample(l);
+    if (l.n > 32000) {
+        msg(QStringLiteral("У Вас в файле ") + QString::number(l.n) + QStringLiteral(" записей. Это больше допустимых\n") +
+            QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
+            QStringLiteral("т.е. количество шагов для вывода данных в файл"));
+        return false;
+    }
+    ApplySampleView(l.view);
+    findValueRange(l.n);
+    if (!Check3->isChecked()) {
+        const PictureChoice picture = newSamplePicture(l);
+        if (picture == PictureChoice::Failed)
+            return false;
+        if (picture == PictureChoice::Declined)
+            return true;  // loaded, not drawn
+    }
+    if (!showSample(l))
+        return false;
+    if (l.asText) {
+        Picture1->CurrentX = 0.1;
+        Picture1->CurrentY = Main.Hpic - 1;
+        Picture1->Print(listing_);
+    }
+    if (Option17->isChecked())
+        Text4->setText(QStringLiteral("1"));
+    return true;
+}
+
+// The plan, the experiment, the scale and the colour. False when a box is wrong (its message shown).
+bool Form6::readLoadBoxes(LoadRun& l)
+{
+    int32_t ncol = 0;
     double mt = 0, mp = 0;
-    if (!parseInt(Text28, p) || !parseInt(Text10, e) || !parseNum(Text1, mt) || !parseNum(Text2, mp) ||
+    if (!parseInt(Text28, l.p) || !parseInt(Text10, l.e) || !parseNum(Text1, mt) || !parseNum(Text2, mp) ||
         !parseInt(Text31, ncol) || !FitsInt16(ncol)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return false;
@@ -459,7 +515,13 @@ bool Form6::LoadSample()
     Main.MP = mp;
     Ncol = int16_t(ncol);
     kodSample = 0;
+    return true;
+}
 
+// The file of the chosen source, body and parameter, and what the window shows differently from it.
+void Form6::chooseSampleFile(LoadRun& l)
+{
+    const int32_t p = l.p, e = l.e;
     Main.DirImit = "\\Dox\\Plan" + std::to_string(p);
     if (Option14->isChecked())
         Main.DirImit = "\\JPL";
@@ -469,80 +531,88 @@ bool Form6::LoadSample()
     NplVyb = b;
     Npar = int16_t(checkedParameter());
 
-    std::string path;
-    int16_t kind = 0;
     if (Option8->isChecked()) {
-        path = "\\Plan" + std::to_string(p) + "\\Txt" + std::to_string(b) + "\\Orvane" + std::to_string(b) + "Ras" +
-               std::to_string(e) + ".txt";
-        kind = 4;
+        l.path = "\\Plan" + std::to_string(p) + "\\Txt" + std::to_string(b) + "\\Orvane" + std::to_string(b) + "Ras" +
+                 std::to_string(e) + ".txt";
+        l.kind = 4;
     } else if (Option17->isChecked()) {
-        path = "\\Dox\\Plan" + std::to_string(p) + "\\Orvane" + std::to_string(b) + "Nab.txt";
-        kind = 5;
+        l.path = "\\Dox\\Plan" + std::to_string(p) + "\\Orvane" + std::to_string(b) + "Nab.txt";
+        l.kind = 5;
     } else {
-        path = Main.DirImit + "\\Orvane" + std::to_string(b) + "Nab.txt";
-        kind = 3;
+        l.path = Main.DirImit + "\\Orvane" + std::to_string(b) + "Nab.txt";
+        l.kind = 3;
     }
 
-    SampleView view;
+    SampleView& view = l.view;
     if (Check1->isChecked() && (Npar == 1 || Npar == 2 || Npar == 7))
         view.fixAlfaColumn = Npar;
     if (Npar == 6 && b == 11)
         view.moonW0From = Check11->isChecked() ? 9 : Check10->isChecked() ? 8 : 0;
     view.clearIntervals = (b == 11 && (Npar == 1 || Npar == 2)) || Npar == 7;
+}
 
-    SampleFile file;
-    const SampleRead read = ReadSampleFile(path, kind == 5, file);
+// The file read into the shared sample (what was read before a read error too). False when it cannot be
+// opened or read (its message shown).
+bool Form6::readSample(LoadRun& l)
+{
+    const SampleRead read = ReadSampleFile(l.path, l.kind == 5, l.file);
     if (read == SampleRead::CannotOpen) {
-        msg(QStringLiteral("Не могу найти файл\n") + qs(path));
+        msg(QStringLiteral("Не могу найти файл\n") + qs(l.path));
         return false;
     }
-    Main.PathNab = path;
-    FillSampleArrays(file, view);
+    Main.PathNab = l.path;
+    FillSampleArrays(l.file, l.view);
     if (read == SampleRead::ReadError) {
-        msg(QStringLiteral("Ошибка чтения данных из файла\n") + qs(path));
+        msg(QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path));
         return false;
     }
-    const int n = Stat.NP1max;
-    const bool asText = Check2->isChecked();
-    QString listing;
-    if (asText) {
-        listing = qs(Main.TxtArr[3]) + "\n" + NumTextQ(file.planned) + "         " + NumTextQ(Main.JD0) + "\n";
-        const QString dashes = QStringLiteral("---------------------");
-        for (int i = 1; i <= n; ++i) {
-            const std::size_t k = std::size_t(i);
-            if (i == Main.Nscr)
-                listing += dashes + "\n";
-            JDToDate(Main.JD0 + Stat.dTvyb[k]);
-            QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
-            line += "   IG= " + ShownFormat(Main.God, u"0000");
-            line += "    dT= " + ShownFormat(Stat.dTvyb[k], u"0000000.00");
-            line += "    ddT= " + ShownFormat(Stat.ddT[k], u"000000.00");
-            line += "    Ves= " + ShownFormat(Stat.ParVyb(k, 10), u"0.0000");
-            line += "    AlfaP  = " + ShownFormat(Stat.ParVyb(k, 1), u"000000.00");
-            line += "    AlfaU  = " + ShownFormat(Stat.ParVyb(k, 2), u"000000.00");
-            line += "    Betta  = " + ShownFormat(Stat.ParVyb(k, 3), u"00.00000");
-            line += "    Eks  = " + ShownFormat(Stat.ParVyb(k, 4), u"0.000000000");
-            line += "    Rsr  = " + ShownFormat(Stat.ParVyb(k, 5), u"0000.0000000");
-            line += "    W0  = " + ShownFormat(Stat.ParVyb(k, 6), u"0000.00000");
-            line += "    AlfaL0  = " + ShownFormat(Stat.ParVyb(k, 7), u"0000000.000");
-            line += "    dP11  = " + ShownFormat(Stat.ParVyb(k, 8), u"00.000000");
-            line += "    dU11  = " + ShownFormat(Stat.ParVyb(k, 9), u"00.000000");
-            listing += line + "\n";
-            if (i == Main.Nscr)
-                listing += dashes + "\n";
-        }
-    }
-    listing_ = listing;
-    kodSample = kind;
-    LoadedSample() = {file, path, view};
+    l.n = Stat.NP1max;
+    l.asText = Check2->isChecked();
+    return true;
+}
 
-    if (n > 32000) {
-        msg(QStringLiteral("У Вас в файле ") + QString::number(n) + QStringLiteral(" записей. Это больше допустимых\n") +
-            QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
-            QStringLiteral("т.е. количество шагов для вывода данных в файл"));
-        return false;
+// The listing (when the sample is listed as text), the kind of sample and the file behind it kept.
+void Form6::keepSample(const LoadRun& l)
+{
+    listing_ = l.asText ? sampleListing(l.file, l.n) : QString();
+    kodSample = l.kind;
+    LoadedSample() = {l.file, l.path, l.view};
+}
+
+// The sample as text: the title, the count and JD0, then one line per point (the point Nscr between dashes).
+QString Form6::sampleListing(const SampleFile& file, int n) const
+{
+    QString listing = qs(Main.TxtArr[3]) + "\n" + NumTextQ(file.planned) + "         " + NumTextQ(Main.JD0) + "\n";
+    const QString dashes = QStringLiteral("---------------------");
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t k = std::size_t(i);
+        if (i == Main.Nscr)
+            listing += dashes + "\n";
+        JDToDate(Main.JD0 + Stat.dTvyb[k]);
+        QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
+        line += "   IG= " + ShownFormat(Main.God, u"0000");
+        line += "    dT= " + ShownFormat(Stat.dTvyb[k], u"0000000.00");
+        line += "    ddT= " + ShownFormat(Stat.ddT[k], u"000000.00");
+        line += "    Ves= " + ShownFormat(Stat.ParVyb(k, 10), u"0.0000");
+        line += "    AlfaP  = " + ShownFormat(Stat.ParVyb(k, 1), u"000000.00");
+        line += "    AlfaU  = " + ShownFormat(Stat.ParVyb(k, 2), u"000000.00");
+        line += "    Betta  = " + ShownFormat(Stat.ParVyb(k, 3), u"00.00000");
+        line += "    Eks  = " + ShownFormat(Stat.ParVyb(k, 4), u"0.000000000");
+        line += "    Rsr  = " + ShownFormat(Stat.ParVyb(k, 5), u"0000.0000000");
+        line += "    W0  = " + ShownFormat(Stat.ParVyb(k, 6), u"0000.00000");
+        line += "    AlfaL0  = " + ShownFormat(Stat.ParVyb(k, 7), u"0000000.000");
+        line += "    dP11  = " + ShownFormat(Stat.ParVyb(k, 8), u"00.000000");
+        line += "    dU11  = " + ShownFormat(Stat.ParVyb(k, 9), u"00.000000");
+        listing += line + "\n";
+        if (i == Main.Nscr)
+            listing += dashes + "\n";
     }
-    ApplySampleView(view);
+    return listing;
+}
+
+// Ymin..Ymax of the column over points 1..n.
+void Form6::findValueRange(int n)
+{
     Ymax = -1000000;
     Ymin = 1e12;
     for (int i = 1; i <= n; ++i) {
@@ -550,48 +620,68 @@ bool Form6::LoadSample()
         Ymax = std::max(Ymax, v);
         Ymin = std::min(Ymin, v);
     }
+}
 
-    const QString readError = QStringLiteral("Ошибка чтения данных из файла\n") + qs(path);
-    // A scale that divides nothing (0, or so small that a value over it has no size) or a colour number
-    // outside the table is a typed setting that is wrong, not a file that cannot be read.
-    const QString wrongData = QStringLiteral("Задайте правильно данные");
-    auto usableScale = [](double scale) { return std::isnormal(scale); };
-    if (!Check3->isChecked()) {
-        if (!asText) {
-            if (!usableScale(Main.MP) || !usableScale(Main.MT)) {
-                msg(wrongData);
-                return false;
-            }
-            if (n < 1) {
-                msg(readError);
-                return false;
-            }
-            // A sample whose picture would be smaller than the plot area is spread over it: the years it
-            // spans across the area's width, its values over the area's height.
-            const double span = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25;
-            const double areaW = Picture3->width() / kUnitPx, areaH = (Picture3->height() - 4) / kUnitPx;
-            boxMT_ = plotMT_ = Main.MT;
-            boxMP_ = plotMP_ = Main.MP;
-            if (Main.MT > 0 && span > 0 && span / Main.MT + 2 < areaW)
-                plotMT_ = span / (areaW - 2);
-            if (Main.MP > 0 && Ymax > Ymin && Fix(Ymax / Main.MP - Ymin / Main.MP) + 3 < areaH)
-                plotMP_ = (Ymax - Ymin) / (areaH - 3);
-            Main.Hpic = Fix(Ymax / plotMP_ - Ymin / plotMP_) + 3;
-            Main.PicWidth = span / plotMT_ + 2;
-        } else {
-            Main.Hpic = n / 2.0 + 20;
-            Main.PicWidth = 52;
+namespace {
+
+// A scale that divides nothing (0, or so small that a value over it has no size) or a colour number
+// outside the table is a typed setting that is wrong, not a file that cannot be read.
+const QString kWrongData = QStringLiteral("Задайте правильно данные");
+bool usableScale(double scale)
+{
+    return std::isnormal(scale);
+}
+
+}  // namespace
+
+// A new picture sized for the sample (a plot, or the listing), after asking whether a large one is
+// wanted. Failed when a scale is wrong, the sample is empty or the picture cannot be made (its message
+// shown).
+Form6::PictureChoice Form6::newSamplePicture(const LoadRun& l)
+{
+    const int n = l.n;
+    const QString readError = QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path);
+    if (!l.asText) {
+        if (!usableScale(Main.MP) || !usableScale(Main.MT)) {
+            msg(kWrongData);
+            return PictureChoice::Failed;
         }
-        if (Main.PicWidth * Main.Hpic >= 3000 &&
-            MsgBox(QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, то придется подождать"),
-                   kTitle, MsgButtons::YesNo) == MsgAnswer::No)
-            return true;  // loaded, not drawn
-        if (!SampleFrame()) {
+        if (n < 1) {
             msg(readError);
-            return false;
+            return PictureChoice::Failed;
         }
+        // A sample whose picture would be smaller than the plot area is spread over it: the years it
+        // spans across the area's width, its values over the area's height.
+        const double span = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25;
+        const double areaW = Picture3->width() / kUnitPx, areaH = (Picture3->height() - 4) / kUnitPx;
+        boxMT_ = plotMT_ = Main.MT;
+        boxMP_ = plotMP_ = Main.MP;
+        if (Main.MT > 0 && span > 0 && span / Main.MT + 2 < areaW)
+            plotMT_ = span / (areaW - 2);
+        if (Main.MP > 0 && Ymax > Ymin && Fix(Ymax / Main.MP - Ymin / Main.MP) + 3 < areaH)
+            plotMP_ = (Ymax - Ymin) / (areaH - 3);
+        Main.Hpic = Fix(Ymax / plotMP_ - Ymin / plotMP_) + 3;
+        Main.PicWidth = span / plotMT_ + 2;
+    } else {
+        Main.Hpic = n / 2.0 + 20;
+        Main.PicWidth = 52;
     }
+    if (Main.PicWidth * Main.Hpic >= 3000 &&
+        MsgBox(QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, то придется подождать"),
+               kTitle, MsgButtons::YesNo) == MsgAnswer::No)
+        return PictureChoice::Declined;
+    if (!SampleFrame()) {
+        msg(readError);
+        return PictureChoice::Failed;
+    }
+    return PictureChoice::Drawn;
+}
 
+// The sample's range in the boxes (points, values, dates) and, unless it is listed, its plot. False when
+// a scale or the colour is wrong (its message shown).
+bool Form6::showSample(const LoadRun& l)
+{
+    const int n = l.n;
     if (n >= 1) {
         const std::size_t N = std::size_t(n);
         Text15->setText(QStringLiteral("1"));
@@ -610,26 +700,19 @@ bool Form6::LoadSample()
         Text22->setText(NumTextQ(Main.God));
         Text21->setText(NumTextQ(Main.Mes));
         Text20->setText(NumTextQ(Main.Den));
-        if (!asText) {
+        if (!l.asText) {
             double mt = Main.MT, mp = Main.MP;
             plotScale(mt, mp);
             if (Ncol < 0 || Ncol > 13 || !usableScale(mt) || !usableScale(mp)) {
-                msg(wrongData);
+                msg(kWrongData);
                 return false;
             }
-            drawSample(p, y0, y1, mt, mp);
+            drawSample(l.p, y0, y1, mt, mp);
         }
     } else {
         Text3->setText(QStringLiteral("0"));
         Text16->setText(QStringLiteral("0"));
     }
-    if (asText) {
-        Picture1->CurrentX = 0.1;
-        Picture1->CurrentY = Main.Hpic - 1;
-        Picture1->Print(listing_);
-    }
-    if (Option17->isChecked())
-        Text4->setText(QStringLiteral("1"));
     return true;
 }
 
@@ -785,92 +868,133 @@ void Form6::Command3_Click()
 // Trend fit and group-size search
 // ------------------------------------------------------------------------------------------------------
 
+// The state of one trend fit, passed from step to step: what the boxes say, the scale of the picture and
+// the range of group sizes.
+struct Form6::FitRun {
+    int32_t nBox = 0, i1 = 0, i2 = 0, y0 = 0;
+    double mx2 = 0, ig = 0;
+    double jdOrigin = 0;  // 1 January of the origin year y0
+    double factor = 1;    // display units per unit of the column
+    bool hasUnit = true;  // the column has a unit (and so a drift)
+    double mt = 0, mp = 0, mdp = 0;
+    TrendDegree degree = TrendDegree::Const;
+    bool search = false;  // every group size from 1 on
+    int32_t s1 = 0;
+    int smax = 0;
+    std::vector<double> value, weight;  // the column and the weights of every point
+    TrendInput in;
+};
+
 bool Form6::FitSample()
 {
-    const QString fail = QStringLiteral("Ошибка при обработке данных или маленькие масштабы");
-    int32_t nBox = 0, i1 = 0, i2 = 0, ncol = 0, y0 = 0;
-    double mx2 = 0, ig = 0;
-    if (!parseInt(Text3, nBox) || !parseInt(Text15, i1) || !parseInt(Text16, i2) || !parseInt(Text31, ncol) ||
-        !parseNum(Text29, mx2) || !parseNum(Text19, ig) || !parseInt(Text23, y0) || ncol < 0 || ncol > 13) {
-        msg(fail, kFitTitle);
+    FitRun f;
+    if (!readFitBoxes(f))
         return false;
-    }
+    if (Check8->isChecked() && !makeTestSample(f))
+        return false;
+    showFitUnit(f);
+    if (!readFitScales(f) || !readGroupSizes(f) || !checkFitRange(f))
+        return false;
+    prepareTrendInput(f);
+    if (!fitEveryGroupSize(f))
+        return false;
+    if (f.search && !showGroupSizeSearch(f))
+        return false;
+    return storeFittedDrift();
+}
+
+void Form6::printAt(double x, double y, const QString& text)
+{
+    Picture1->CurrentX = x;
+    Picture1->CurrentY = y;
+    Picture1->Print(text);
+}
+
+// The range of points, the colour, the scale of the search picture, the year IG and the origin year, with
+// its Julian date. False when a box is wrong (its message shown) or the date routine refused the year.
+bool Form6::readFitBoxes(FitRun& f)
+{
+    int32_t ncol = 0;
+    if (!parseInt(Text3, f.nBox) || !parseInt(Text15, f.i1) || !parseInt(Text16, f.i2) || !parseInt(Text31, ncol) ||
+        !parseNum(Text29, f.mx2) || !parseNum(Text19, f.ig) || !parseInt(Text23, f.y0) || ncol < 0 || ncol > 13)
+        return fitFailed();
     Ncol = int16_t(ncol);
     Main.ErrDate = 0;
-    double jdOrigin = DateToJD(1.5, 1, y0);
-    if (Main.ErrDate == 1)
-        return false;  // the date routine has shown its message
+    f.jdOrigin = DateToJD(1.5, 1, f.y0);
+    return Main.ErrDate != 1;  // on 1 the date routine has shown its message
+}
 
-    if (Check8->isChecked()) {
-        double k[4];
-        if (nBox < 1 || nBox > 32000 || !parseNum(Text37, k[0]) || !parseNum(Text36, k[1]) ||
-            !parseNum(Text35, k[2]) || !parseNum(Text14, k[3])) {
-            msg(fail, kFitTitle);
-            return false;
-        }
-        kodSample = 6;
-        Npar = 7;
-        Main.JD0 = 1721058.0;
-        jdOrigin = 1721058.0;
-        y0 = 0;
-        Text23->setText(QStringLiteral("0"));
-        const std::size_t n = std::size_t(nBox);
-        Stat.NP1max = nBox;
-        Stat.dTvyb.assign(n + 1, 0.0);
-        Stat.ddT.assign(n + 1, 0.0);
-        Stat.ParVyb.redim(n + 1, 11);
-        Ymax = 0;
-        Ymin = 1e6;
-        for (std::size_t i = 1; i <= n; ++i) {
-            const double dT = (double(i) * 36525) / double(n) * 25;
-            const double T = dT / 36525;
-            const double v = k[0] + k[1] * T + k[2] * T * T + k[3] * (TestRnd() - 0.5);
-            Stat.dTvyb[i] = dT;
-            Stat.ParVyb(i, 7) = v;
-            Ymax = std::max(Ymax, v);
-            Ymin = std::min(Ymin, v);
-        }
-        Main.Hpic = 13;
-        Main.PicWidth = 29.5;
-        if (!SampleFrame()) {
-            msg(fail, kFitTitle);
-            return false;
-        }
-        Picture1->CurrentX = 1.1;
-        Picture1->CurrentY = 8;
-        Picture1->Print(QStringLiteral("Ymax=  ") + NumTextQ(Ymax));
-        Picture1->CurrentX = 1.1;
-        Picture1->CurrentY = 7.5;
-        Picture1->Print(QStringLiteral("Ymin=  ") + NumTextQ(Ymin));
-        Main.MT = 100;
-        Text1->setText(QStringLiteral("100"));
-        Main.MP = (Ymax - Ymin) / 10;
-        Text2->setText(NumTextQ(Main.MP));
-        boxMT_ = plotMT_ = Main.MT;
-        boxMP_ = plotMP_ = Main.MP;
-        Text17->setText(NumTextQ(Stat.ParVyb(1, 7)));
-        Text18->setText(NumTextQ(Stat.ParVyb(n, 7)));
-        if (Main.MP != 0)
-            for (std::size_t i = 1; i <= n; ++i)
-                Picture1->Circle(Stat.dTvyb[i] / 365.25 / Main.MT + 1, (Stat.ParVyb(i, 7) - Ymin) / Main.MP + 1, 0.08,
-                                 RGB(255, 0, 0));
+// Test data: nBox points over 25 centuries on the curve k0 + k1 T + k2 T^2 with a noise of amplitude k3,
+// in column 7, plotted on a new picture.
+bool Form6::makeTestSample(FitRun& f)
+{
+    double k[4];
+    if (f.nBox < 1 || f.nBox > 32000 || !parseNum(Text37, k[0]) || !parseNum(Text36, k[1]) ||
+        !parseNum(Text35, k[2]) || !parseNum(Text14, k[3]))
+        return fitFailed();
+    kodSample = 6;
+    Npar = 7;
+    Main.JD0 = 1721058.0;
+    f.jdOrigin = 1721058.0;
+    f.y0 = 0;
+    Text23->setText(QStringLiteral("0"));
+    const std::size_t n = std::size_t(f.nBox);
+    Stat.NP1max = f.nBox;
+    Stat.dTvyb.assign(n + 1, 0.0);
+    Stat.ddT.assign(n + 1, 0.0);
+    Stat.ParVyb.redim(n + 1, 11);
+    Ymax = 0;
+    Ymin = 1e6;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double dT = (double(i) * 36525) / double(n) * 25;
+        const double T = dT / 36525;
+        const double v = k[0] + k[1] * T + k[2] * T * T + k[3] * (TestRnd() - 0.5);
+        Stat.dTvyb[i] = dT;
+        Stat.ParVyb(i, 7) = v;
+        Ymax = std::max(Ymax, v);
+        Ymin = std::min(Ymin, v);
     }
+    Main.Hpic = 13;
+    Main.PicWidth = 29.5;
+    if (!SampleFrame())
+        return fitFailed();
+    Picture1->CurrentX = 1.1;
+    Picture1->CurrentY = 8;
+    Picture1->Print(QStringLiteral("Ymax=  ") + NumTextQ(Ymax));
+    Picture1->CurrentX = 1.1;
+    Picture1->CurrentY = 7.5;
+    Picture1->Print(QStringLiteral("Ymin=  ") + NumTextQ(Ymin));
+    Main.MT = 100;
+    Text1->setText(QStringLiteral("100"));
+    Main.MP = (Ymax - Ymin) / 10;
+    Text2->setText(NumTextQ(Main.MP));
+    boxMT_ = plotMT_ = Main.MT;
+    boxMP_ = plotMP_ = Main.MP;
+    Text17->setText(NumTextQ(Stat.ParVyb(1, 7)));
+    Text18->setText(NumTextQ(Stat.ParVyb(n, 7)));
+    if (Main.MP != 0)
+        for (std::size_t i = 1; i <= n; ++i)
+            Picture1->Circle(Stat.dTvyb[i] / 365.25 / Main.MT + 1, (Stat.ParVyb(i, 7) - Ymin) / Main.MP + 1, 0.08,
+                             RGB(255, 0, 0));
+    return true;
+}
 
-    double factor = 1;
-    bool hasUnit = true;
+// The unit of the column (its label and the factor to display units); the fitted coefficients cleared.
+void Form6::showFitUnit(FitRun& f)
+{
     switch (Npar) {
     case 1:
     case 2:
     case 3:
-        factor = 3600;
+        f.factor = 3600;
         Label20->setText(QStringLiteral("угл.сек."));
         break;
     case 4:
-        factor = 1e6;
+        f.factor = 1e6;
         Label20->setText(QStringLiteral("* 10^6"));
         break;
     case 5:
-        factor = 1e6;
+        f.factor = 1e6;
         Label20->setText(QStringLiteral("км"));
         break;
     case 6:
@@ -880,208 +1004,237 @@ bool Form6::FitSample()
         Label20->setText(QStringLiteral("град"));
         break;
     default:
-        hasUnit = false;
+        f.hasUnit = false;
         break;
     }
     Text11->setText(QStringLiteral("0"));
     Text12->setText(QStringLiteral("0"));
     Text13->setText(QStringLiteral("0"));
-    double mt = 0, mp = 0, mdp = 0;
-    if (!parseNum(Text1, mt) || !parseNum(Text2, mp) || !parseNum(Text7, mdp)) {
-        msg(fail, kFitTitle);
-        return false;
-    }
-    Main.MT = mt;
-    Main.MP = mp;
-    plotScale(mt, mp);
+}
 
-    const TrendDegree degree = TrendDegree(fitDegree());
-    const int gmin = MinGroups(degree);
-    const int n = i2 - i1 + 1;
-    int smax = int(Fix(double(n) / gmin));
-    const bool search = Check6->isChecked();
-    if (search)
+// The scales of the boxes, and the scale the picture is drawn at.
+bool Form6::readFitScales(FitRun& f)
+{
+    if (!parseNum(Text1, f.mt) || !parseNum(Text2, f.mp) || !parseNum(Text7, f.mdp))
+        return fitFailed();
+    Main.MT = f.mt;
+    Main.MP = f.mp;
+    plotScale(f.mt, f.mp);
+    return true;
+}
+
+// The group sizes to fit: the one in the box, or (search) every size from 1 to the largest that still
+// leaves the degree's least number of groups.
+bool Form6::readGroupSizes(FitRun& f)
+{
+    f.degree = TrendDegree(fitDegree());
+    const int gmin = MinGroups(f.degree);
+    const int n = f.i2 - f.i1 + 1;
+    f.smax = int(Fix(double(n) / gmin));
+    f.search = Check6->isChecked();
+    if (f.search)
         Text4->setText(QStringLiteral("1"));
-    int32_t s1 = 0;
-    if (!parseInt(Text4, s1) || s1 == 0) {
-        msg(fail, kFitTitle);
-        return false;
-    }
-    if (!search)
-        smax = s1;
-    if (Fix(double(n) / s1) < gmin) {
+    if (!parseInt(Text4, f.s1) || f.s1 == 0)
+        return fitFailed();
+    if (!f.search)
+        f.smax = f.s1;
+    if (Fix(double(n) / f.s1) < gmin) {
         msg(QStringLiteral("Первичные данные должны быть\nразбиты минимум на ") + QString::number(gmin) +
                 QStringLiteral(" группы"),
             kTitle);
         return false;
     }
-    const int N = nBox;
-    if (i1 < 1 || i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
-        Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || mt == 0 || mp == 0) {
-        msg(fail, kFitTitle);
-        return false;
-    }
+    return true;
+}
 
+// The range of points lies within the sample in memory, the column is one of it, and the scales divide.
+bool Form6::checkFitRange(const FitRun& f) const
+{
+    const int N = f.nBox;
+    if (f.i1 < 1 || f.i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
+        Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || f.mt == 0 || f.mp == 0)
+        return fitFailed();
+    return true;
+}
+
+// What the fit reads: the column and the weights of the sample, its times, and the choices of the window.
+void Form6::prepareTrendInput(FitRun& f) const
+{
     const std::size_t rows = Stat.ParVyb.rows();
-    std::vector<double> value(rows), weight(rows);
+    f.value.resize(rows);
+    f.weight.resize(rows);
     for (std::size_t i = 0; i < rows; ++i) {
-        value[i] = Stat.ParVyb(i, std::size_t(Npar));
-        weight[i] = Stat.ParVyb(i, 10);
+        f.value[i] = Stat.ParVyb(i, std::size_t(Npar));
+        f.weight[i] = Stat.ParVyb(i, 10);
     }
-    TrendInput in;
-    in.value = &value;
+    TrendInput& in = f.in;
+    in.value = &f.value;
     in.dT = &Stat.dTvyb;
     in.ddT = &Stat.ddT;
-    in.weight = &weight;
+    in.weight = &f.weight;
     in.jd0 = Main.JD0;
-    in.jdOrigin = jdOrigin;
-    in.first = i1;
-    in.last = i2;
-    in.degree = degree;
+    in.jdOrigin = f.jdOrigin;
+    in.first = f.i1;
+    in.last = f.i2;
+    in.degree = f.degree;
     in.doxRules = kodSample == 5;
     in.noHalfInterval = Npar == 7 || (NplVyb == 11 && (Npar == 1 || Npar == 2));
     in.unitWeights = Check4->isChecked();
-    in.hasUnit = hasUnit;
-    in.factor = factor;
-    in.yearOrigin = y0;
-    in.yearIG = ig;
+    in.hasUnit = f.hasUnit;
+    in.factor = f.factor;
+    in.yearOrigin = f.y0;
+    in.yearIG = f.ig;
+}
 
-    dAlfaP100Mn_.assign(std::size_t(std::max(smax, 0)) + 2, 0.0);
-    dAlfaP100Sn_.assign(std::size_t(std::max(smax, 0)) + 2, 0.0);
-    auto printAt = [this](double x, double y, const QString& text) {
-        Picture1->CurrentX = x;
-        Picture1->CurrentY = y;
-        Picture1->Print(text);
-    };
-    for (int s = s1; s <= smax; ++s) {
-        in.groupSize = s;
-        const TrendResult r = FitTrend(in);
-        if (!r.ok) {
-            msg(fail, kFitTitle);
-            return false;
-        }
+// The fit for every group size of the range; a single size is drawn and shown, every size's drift kept
+// for the search.
+bool Form6::fitEveryGroupSize(FitRun& f)
+{
+    dAlfaP100Mn_.assign(std::size_t(std::max(f.smax, 0)) + 2, 0.0);
+    dAlfaP100Sn_.assign(std::size_t(std::max(f.smax, 0)) + 2, 0.0);
+    for (int s = f.s1; s <= f.smax; ++s) {
+        f.in.groupSize = s;
+        const TrendResult r = FitTrend(f.in);
+        if (!r.ok)
+            return fitFailed();
         Stat.VesMax = r.vesMax;
         Stat.VesSum = r.vesSum;
         Stat.Sigma = r.sigma;
-        if (!search) {
-            int g = 0;
-            for (const TrendGroup& grp : r.groups) {
-                ++g;
-                Picture1->Circle(((jdOrigin - Main.JD0) / 365.25 + 100 * grp.t) / mt + 1, (grp.y - Ymin) / mp + 1,
-                                 0.5 * grp.w, RGB(1, 0, 0));
-                if (Check7->isChecked())
-                    printAt(22, Main.Hpic - g / 2.0,
-                            QStringLiteral("i=  ") + QString::number(g) + QStringLiteral("   Ves=  ") + cut6(grp.w));
-            }
-        }
+        if (!f.search)
+            drawGroupMeans(f, r);
         if (Check7->isChecked()) {
             printAt(1.9, 6.5, QStringLiteral("VesMax=  ") + cut6(r.vesMax));
             printAt(1.9, 6, QStringLiteral("VesSum=  ") + cut6(r.vesSum));
         }
-        if (hasUnit && !search) {
+        if (f.hasUnit && !f.search) {
             Text24->setText(NumTextQ(r.drift));
             Text27->setText(NumTextQ(r.driftErr));
         }
         if (r.hasValueAtIG)
             Text39->setText(NumTextQ(r.valueAtIG));
-        if (!search) {
-            const std::size_t last = std::size_t(N);
-            const QColor c = bodyColour(Ncol);
-            // The 20-day steps of the curve from the first point to the end of the last interval, drawn
-            // where they fall on the picture (steps off it draw nothing, so they are not walked).
-            double dStart = Fix(Stat.dTvyb[1]);
-            double dEnd = Fix(Stat.dTvyb[last] + Stat.ddT[last]);
-            const double span1 = -365.25 * mt, span2 = (Main.PicWidth + 1) * 365.25 * mt;
-            const double dLeft = std::min(span1, span2), dRight = std::max(span1, span2);
-            if (dStart < dLeft)
-                dStart += 20 * std::ceil((dLeft - dStart) / 20);
-            dEnd = std::min(dEnd, dRight);
-            for (double d = dStart; d <= dEnd; d += 20) {
-                const double T = (d + Main.JD0 - jdOrigin) / 36525;
-                const double F = r.k0 + r.k1 * T + r.k2 * T * T;
-                const double x = d / 365.25 / mt + 1;
-                Picture1->PSet(x, (F + 2 * r.sigma - Ymin) / mp + 1, c);
-                Picture1->PSet(x, (F - Ymin) / mp + 1, c);
-                Picture1->PSet(x, (F - 2 * r.sigma - Ymin) / mp + 1, c);
-            }
-            Text11->setText(NumTextQ(r.k0));
-            Text12->setText(NumTextQ(r.k1));
-            Text13->setText(NumTextQ(r.k2));
-            if (Check9->isChecked()) {
-                const double ty = degree == TrendDegree::Quadratic ? 2.3 : Main.Hpic - 0.5;
-                printAt(8, ty, QStringLiteral("dY=  ") + cut6(r.drift) + QStringLiteral("    2*Sigma=  ") +
-                                   cut6(r.driftErr));
-                printAt(8, ty - 0.7, QStringLiteral("Y=  ") + cut6(r.k0) + QStringLiteral("  +  ") + cut6(r.k1) +
-                                         QStringLiteral(" *  X  +  ") + cut6(r.k2) + QStringLiteral(" *  X^2"));
-            }
-        }
+        if (!f.search)
+            showTrend(f, r);
         Text4->setText(QString::number(s));
         dAlfaP100Mn_[std::size_t(s)] = r.drift;
         dAlfaP100Sn_[std::size_t(s)] = r.driftErr;
     }
+    return true;
+}
 
-    if (search) {
-        const SearchResult sr = GroupSizeSearch(dAlfaP100Mn_, dAlfaP100Sn_, smax);
-        Stat.NCP0 = int16_t(sr.ncp0);
-        const QString minLine = QStringLiteral("минимальное при NCP0 = ") + QString::number(sr.ncp0) +
-                                QStringLiteral("   dAlfaP100M = ") + NumTextQ(sr.minDrift) +
-                                QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.minErr);
-        if (!Check3->isChecked())
-            dParRef = sr.minDrift;
-        if (mdp == 0 || mx2 == 0) {
-            msg(fail, kFitTitle);
-            return false;
-        }
-        auto yOf = [&](double v) { return (v - dParRef) / mdp + 5; };
-        auto xOf = [&](double s) { return s / mx2 + 1; };
-        for (int s = 2; s <= smax; ++s) {
-            const double d0 = dAlfaP100Mn_[std::size_t(s - 1)], e0 = dAlfaP100Sn_[std::size_t(s - 1)];
-            const double d1 = dAlfaP100Mn_[std::size_t(s)], e1 = dAlfaP100Sn_[std::size_t(s)];
-            Picture1->Line(xOf(s - 1), yOf(d0 - e0), xOf(s), yOf(d1 - e1), RGB(0, 255, 0));
-            Picture1->Line(xOf(s - 1), yOf(d0), xOf(s), yOf(d1), RGB(0, 0, 255));
-            Picture1->Line(xOf(s - 1), yOf(d0 + e0), xOf(s), yOf(d1 + e1), RGB(255, 0, 0));
-        }
-        for (const BandStep& st : sr.steps) {
-            Picture1->Line(st.from / mx2 + 1, yOf(st.hi), (st.s - 1) / mx2 + 1, yOf(st.hi), RGB(1, 0, 0));
-            Picture1->Line(st.from / mx2 + 1, yOf(st.lo), (st.s - 1) / mx2 + 1, yOf(st.lo), RGB(1, 0, 0));
-            printAt(st.s / mx2 + 0.5, st.raisedHi ? 12 : 11, QString::number(st.s));
-        }
-        Picture1->Line(1, yOf(sr.hi), xOf(smax), yOf(sr.hi), RGB(0, 0, 0));
-        Picture1->Line(1, yOf(sr.lo), xOf(smax), yOf(sr.lo), RGB(0, 0, 0));
-        const QString maxMinLine = QStringLiteral("максимин    dAlfaP100M = ") + NumTextQ(sr.maxMinDrift) +
-                                   QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.maxMinErr);
-        const QString meanLine = QStringLiteral("средние       dAlfaP100M = ") + NumTextQ(sr.meanDrift) +
-                                 QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.meanErr);
-        if (Check9->isChecked()) {
-            printAt(3, 2, minLine);
-            printAt(6.9, 2.5, maxMinLine);
-            printAt(6.9, 3, meanLine);
-        }
-        double d = sr.maxMinDrift, e = sr.maxMinErr;
-        if (Option12->isChecked()) {
-            d = sr.minDrift;
-            e = sr.minErr;
-        } else if (Option16->isChecked()) {
-            d = sr.meanDrift;
-            e = sr.meanErr;
-        }
-        Text24->setText(CutTextQ(d, 6));
-        Text27->setText(CutTextQ(e, 6));
+// The group means as circles sized by their weights (with the weights as text on "+текст Ves").
+void Form6::drawGroupMeans(const FitRun& f, const TrendResult& r)
+{
+    int g = 0;
+    for (const TrendGroup& grp : r.groups) {
+        ++g;
+        Picture1->Circle(((f.jdOrigin - Main.JD0) / 365.25 + 100 * grp.t) / f.mt + 1, (grp.y - Ymin) / f.mp + 1,
+                         0.5 * grp.w, RGB(1, 0, 0));
+        if (Check7->isChecked())
+            printAt(22, Main.Hpic - g / 2.0,
+                    QStringLiteral("i=  ") + QString::number(g) + QStringLiteral("   Ves=  ") + cut6(grp.w));
     }
+}
 
+// The fitted curve with its band of two sigmas, its coefficients in the boxes and (on "+текст k(i)") as text.
+void Form6::showTrend(const FitRun& f, const TrendResult& r)
+{
+    const double mt = f.mt, mp = f.mp;
+    const std::size_t last = std::size_t(f.nBox);
+    const QColor c = bodyColour(Ncol);
+    // The 20-day steps of the curve from the first point to the end of the last interval, drawn
+    // where they fall on the picture (steps off it draw nothing, so they are not walked).
+    double dStart = Fix(Stat.dTvyb[1]);
+    double dEnd = Fix(Stat.dTvyb[last] + Stat.ddT[last]);
+    const double span1 = -365.25 * mt, span2 = (Main.PicWidth + 1) * 365.25 * mt;
+    const double dLeft = std::min(span1, span2), dRight = std::max(span1, span2);
+    if (dStart < dLeft)
+        dStart += 20 * std::ceil((dLeft - dStart) / 20);
+    dEnd = std::min(dEnd, dRight);
+    for (double d = dStart; d <= dEnd; d += 20) {
+        const double T = (d + Main.JD0 - f.jdOrigin) / 36525;
+        const double F = r.k0 + r.k1 * T + r.k2 * T * T;
+        const double x = d / 365.25 / mt + 1;
+        Picture1->PSet(x, (F + 2 * r.sigma - Ymin) / mp + 1, c);
+        Picture1->PSet(x, (F - Ymin) / mp + 1, c);
+        Picture1->PSet(x, (F - 2 * r.sigma - Ymin) / mp + 1, c);
+    }
+    Text11->setText(NumTextQ(r.k0));
+    Text12->setText(NumTextQ(r.k1));
+    Text13->setText(NumTextQ(r.k2));
+    if (Check9->isChecked()) {
+        const double ty = f.degree == TrendDegree::Quadratic ? 2.3 : Main.Hpic - 0.5;
+        printAt(8, ty, QStringLiteral("dY=  ") + cut6(r.drift) + QStringLiteral("    2*Sigma=  ") + cut6(r.driftErr));
+        printAt(8, ty - 0.7, QStringLiteral("Y=  ") + cut6(r.k0) + QStringLiteral("  +  ") + cut6(r.k1) +
+                                 QStringLiteral(" *  X  +  ") + cut6(r.k2) + QStringLiteral(" *  X^2"));
+    }
+}
+
+// The search over group sizes: the drifts of every size with their error band, the bands' steps, the
+// chosen criterion's drift in the boxes.
+bool Form6::showGroupSizeSearch(const FitRun& f)
+{
+    const int smax = f.smax;
+    const double mdp = f.mdp, mx2 = f.mx2;
+    const SearchResult sr = GroupSizeSearch(dAlfaP100Mn_, dAlfaP100Sn_, smax);
+    Stat.NCP0 = int16_t(sr.ncp0);
+    const QString minLine = QStringLiteral("минимальное при NCP0 = ") + QString::number(sr.ncp0) +
+                            QStringLiteral("   dAlfaP100M = ") + NumTextQ(sr.minDrift) +
+                            QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.minErr);
+    if (!Check3->isChecked())
+        dParRef = sr.minDrift;
+    if (mdp == 0 || mx2 == 0)
+        return fitFailed();
+    auto yOf = [&](double v) { return (v - dParRef) / mdp + 5; };
+    auto xOf = [&](double s) { return s / mx2 + 1; };
+    for (int s = 2; s <= smax; ++s) {
+        const double d0 = dAlfaP100Mn_[std::size_t(s - 1)], e0 = dAlfaP100Sn_[std::size_t(s - 1)];
+        const double d1 = dAlfaP100Mn_[std::size_t(s)], e1 = dAlfaP100Sn_[std::size_t(s)];
+        Picture1->Line(xOf(s - 1), yOf(d0 - e0), xOf(s), yOf(d1 - e1), RGB(0, 255, 0));
+        Picture1->Line(xOf(s - 1), yOf(d0), xOf(s), yOf(d1), RGB(0, 0, 255));
+        Picture1->Line(xOf(s - 1), yOf(d0 + e0), xOf(s), yOf(d1 + e1), RGB(255, 0, 0));
+    }
+    for (const BandStep& st : sr.steps) {
+        Picture1->Line(st.from / mx2 + 1, yOf(st.hi), (st.s - 1) / mx2 + 1, yOf(st.hi), RGB(1, 0, 0));
+        Picture1->Line(st.from / mx2 + 1, yOf(st.lo), (st.s - 1) / mx2 + 1, yOf(st.lo), RGB(1, 0, 0));
+        printAt(st.s / mx2 + 0.5, st.raisedHi ? 12 : 11, QString::number(st.s));
+    }
+    Picture1->Line(1, yOf(sr.hi), xOf(smax), yOf(sr.hi), RGB(0, 0, 0));
+    Picture1->Line(1, yOf(sr.lo), xOf(smax), yOf(sr.lo), RGB(0, 0, 0));
+    const QString maxMinLine = QStringLiteral("максимин    dAlfaP100M = ") + NumTextQ(sr.maxMinDrift) +
+                               QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.maxMinErr);
+    const QString meanLine = QStringLiteral("средние       dAlfaP100M = ") + NumTextQ(sr.meanDrift) +
+                             QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.meanErr);
+    if (Check9->isChecked()) {
+        printAt(3, 2, minLine);
+        printAt(6.9, 2.5, maxMinLine);
+        printAt(6.9, 3, meanLine);
+    }
+    double d = sr.maxMinDrift, e = sr.maxMinErr;
+    if (Option12->isChecked()) {
+        d = sr.minDrift;
+        e = sr.minErr;
+    } else if (Option16->isChecked()) {
+        d = sr.meanDrift;
+        e = sr.meanErr;
+    }
+    Text24->setText(CutTextQ(d, 6));
+    Text27->setText(CutTextQ(e, 6));
+    return true;
+}
+
+// The drift in the box stored as the body's and column's drift of the drift file in memory (and of the
+// plan's experiment when a plan is given).
+bool Form6::storeFittedDrift()
+{
     if (Npar >= 1 && Npar <= 6) {
         double drift = 0;
         int32_t p = 0, e = 0;
-        if (!parseNum(Text24, drift) || !parseInt(Text28, p) || !parseInt(Text10, e) || NplVyb < 1 || NplVyb > 11) {
-            msg(fail, kFitTitle);
-            return false;
-        }
+        if (!parseNum(Text24, drift) || !parseInt(Text28, p) || !parseInt(Text10, e) || NplVyb < 1 || NplVyb > 11)
+            return fitFailed();
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
         if (p > 0) {
-            if (e < 0 || e > 91) {
-                msg(fail, kFitTitle);
-                return false;
-            }
+            if (e < 0 || e > 91)
+                return fitFailed();
             Stat.dRas100(std::size_t(NplVyb), std::size_t(Npar), std::size_t(e)) = drift;
         }
     }

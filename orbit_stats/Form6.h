@@ -25,6 +25,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QWidget;
+struct SampleFile;
+struct TrendResult;
 
 class Form6 : public Form {
     Q_OBJECT
@@ -168,6 +170,34 @@ private:
     void plotScale(double& mt, double& mp) const;
     bool editAllowed(bool add);
     bool rewriteSample();
+
+    // The steps of the load (LoadSample), with the state they pass on.
+    struct LoadRun;
+    enum class PictureChoice { Drawn, Declined, Failed };
+    bool readLoadBoxes(LoadRun& l);
+    void chooseSampleFile(LoadRun& l);
+    bool readSample(LoadRun& l);
+    void keepSample(const LoadRun& l);
+    QString sampleListing(const SampleFile& file, int n) const;
+    void findValueRange(int n);
+    PictureChoice newSamplePicture(const LoadRun& l);
+    bool showSample(const LoadRun& l);
+
+    // The steps of the trend fit (FitSample), with the state they pass on.
+    struct FitRun;
+    bool readFitBoxes(FitRun& f);
+    bool makeTestSample(FitRun& f);
+    void showFitUnit(FitRun& f);
+    bool readFitScales(FitRun& f);
+    bool readGroupSizes(FitRun& f);
+    bool checkFitRange(const FitRun& f) const;
+    void prepareTrendInput(FitRun& f) const;
+    bool fitEveryGroupSize(FitRun& f);
+    void drawGroupMeans(const FitRun& f, const TrendResult& r);
+    void showTrend(const FitRun& f, const TrendResult& r);
+    bool showGroupSizeSearch(const FitRun& f);
+    bool storeFittedDrift();
+    void printAt(double x, double y, const QString& text);
 
     int16_t Ncol = 0;
     int fitDegree() const;

@@ -8,8 +8,8 @@
 #include "core/main_state.h"
 #include "core/messages.h"
 #include "earth_rotation/ancient_tables.h"
-#include "observations/spreadsheet_engine.h"
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_engine.h"
 #include "tests/support/test_support.h"
 
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "core/table_source.h"
 #include "observations/observation_file.h"
 #include "observations/perturbation_file.h"
-#include "observations/table_source.h"
 #include "platform/text_file.h"
 #include "tests/support/gtest_support.h"
 #include "tests/support/stand_in_tables.h"

@@ -3,7 +3,7 @@
 // in `cells`, and it records every read and write, the workbook it was asked to open, and the saves and
 // releases.
 
-#include "observations/table_source.h"
+#include "core/table_source.h"
 
 #include <cctype>
 #include <map>

@@ -16,19 +16,13 @@
 // The sample in memory (Stat.ParVyb, dTvyb, ddT, NP1max, Main.JD0, TxtArr(3)) is filled from the kept
 // file by FillSampleArrays; SampleView says what the window changes for display.
 
+#include "core/number_text.h"  // ScaledInt, ShownScaled: the stored whole numbers
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A real value stored as a whole number: Fix(v * scale), where a product that lies within rounding error
-// of a whole number (a few units in its last place) counts as that number (2.3 * 1e8 gives 230000000,
-// not 229999999).
-double ScaledInt(double v, double scale);
-// v shown to `decimals` decimals: ScaledInt(v, 10^decimals) / 10^decimals, or v cut to four significant
-// digits where the decimals would show fewer (ShownCut, core/number_text.h).
-double ShownScaled(double v, int decimals);
 
 struct SampleRecord {
     double t = 0;                  // Fix(t * 100): days after the file's JD0, in hundredths

@@ -3,9 +3,9 @@
 // leaving the values as they were, and the template of a plan against published elements.
 
 #include "core/main_state.h"
+#include "core/obs_plan_file.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
-#include "observations/obs_plan_file.h"
 #include "tests/support/gtest_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "core/main_state.h"
 #include "core/stat_state.h"
-#include "orbit_stats/sample_file.h"
+#include "orbit_files/sample_file.h"
 #include "platform/paths.h"
 #include "tests/support/gtest_support.h"
 

@@ -2,7 +2,7 @@
 // The historical tables as a data source of the reduction: the table list with its defaults, the classes
 // of a choice, the evaluation of a table for one epoch (EvalTable) over the cell map of each workbook, and
 // the closing of the workbook (CloseTable). The workbooks are reached through TableEngine, the operations of
-// a spreadsheet (observations/spreadsheet_engine.* puts the office behind it; tests put a stand-in there).
+// a spreadsheet (platform/spreadsheet_engine.* puts the office behind it; tests put a stand-in there).
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "observations/spreadsheet_engine.h"
+#include "platform/spreadsheet_engine.h"
 
 #include <utility>
 

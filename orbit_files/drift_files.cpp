@@ -1,8 +1,8 @@
-#include "orbit_stats/drift_files.h"
+#include "orbit_files/drift_files.h"
 
 #include "core/basic_math.h"
 #include "core/stat_state.h"
-#include "orbit_stats/sample_file.h"
+#include "orbit_files/sample_file.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"

@@ -1,11 +1,10 @@
-#include "observations/obs_plan_file.h"
+#include "core/obs_plan_file.h"
 
 #include "core/basic_math.h"
 #include "core/elements.h"
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
-#include "orbit_stats/sample_file.h"
 
 #include <cmath>
 

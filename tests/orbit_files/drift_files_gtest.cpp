@@ -2,7 +2,7 @@
 // rows read before the failure, and the listed rows use the patterns of their file.
 
 #include "core/stat_state.h"
-#include "orbit_stats/drift_files.h"
+#include "orbit_files/drift_files.h"
 #include "platform/paths.h"
 #include "tests/support/gtest_support.h"
 

@@ -1,4 +1,4 @@
-#include "observations/table_source.h"
+#include "core/table_source.h"
 
 #include <cstring>
 

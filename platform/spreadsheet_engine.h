@@ -1,7 +1,7 @@
 #pragma once
 // The office's spreadsheet (platform/spreadsheet.h) behind the operations that a historical table needs.
 
-#include "observations/table_source.h"
+#include "core/table_source.h"
 #include "platform/spreadsheet.h"
 
 #include <array>

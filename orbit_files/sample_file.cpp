@@ -1,4 +1,4 @@
-#include "orbit_stats/sample_file.h"
+#include "orbit_files/sample_file.h"
 
 #include "core/basic_math.h"
 #include "core/main_state.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace {
@@ -59,21 +58,6 @@ double twoJD2000x100()
 }
 
 }  // namespace
-
-double ScaledInt(double v, double scale)
-{
-    const double x = v * scale;
-    const double r = std::nearbyint(x);
-    if (std::fabs(x - r) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(x)))
-        return r;
-    return std::trunc(x);
-}
-
-double ShownScaled(double v, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return ShownCut(v, decimals, ScaledInt(v, scale) / scale);
-}
 
 double ColumnScale(int column)
 {
