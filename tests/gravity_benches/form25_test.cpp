@@ -599,16 +599,23 @@ void Form25Test::extraParameters()
     QCOMPARE(e.kDrag, 2.5);
 
     // A new load of the bench resets the settings, not the scales; a step of zero leaves the rate empty.
+    // The windows unloaded are deleted first (their deletion carried out here, as the event loop does), so
+    // that what is shown next is a fresh load of each.
     findByName<QPushButton>(x, "Command2")->click();
+    const QPointer<Form25> oldBench(f_);
+    const QPointer<Form26> oldExtra(x);
     forms.unload<Form25>();
-    QTest::qWait(10);
+    QVERIFY(!forms.isLoaded<Form25>() && !forms.isLoaded<Form26>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(oldBench.isNull());
+    QVERIFY(oldExtra.isNull());
     f_ = &forms.show<Form25>();
+    QVERIFY(QTest::qWaitForWindowActive(f_));
     QCOMPARE(e.kGrafOTO, int16_t(0));
     QCOMPARE(e.kodDelay, int16_t(0));
     QCOMPARE(e.kDrag, 0.0);
     QCOMPARE(e.kZnakVY, int16_t(1));
     QCOMPARE(e.MOTO, 0.001);
-    QTest::qWait(10);
     setText("Text22", "0");
     click("Command5");
     QCOMPARE(findByName<QLineEdit>(&forms.get<Form26>(), "Text4")->text(), QString());

@@ -24,6 +24,7 @@
 #include "model/run_setup.h"
 #include "model/run_switches.h"
 #include "model/test_display.h"
+#include "model/vec4.h"
 #include "tests/model/initial_state.h"
 
 namespace {
@@ -196,10 +197,12 @@ uint64_t Fingerprint(const Outcome& o)
     return h;
 }
 
-// Run by the test below in a program of its own, at the level of its environment: one line per run.
+// Run by the test below in a program of its own, at the level of its environment: the level the model
+// runs, then one line per run.
 TEST(OneArithmetic, PrintFingerprintsAtThisLevel)
 {
     if (!std::getenv("ORVANE_PRINT_FINGERPRINTS")) GTEST_SKIP() << "run by EveryProcessorLevelRunsTheSameNumbers";
+    std::printf("level %d\n", vec4::ProcessorLevel());
     RunCase newton, weber, lienard2, lienard3, oto;
     newton.finite = false;
     weber.law = 2;
@@ -232,10 +235,22 @@ TEST(OneArithmetic, EveryProcessorLevelRunsTheSameNumbers)
         FILE* p = popen(command.c_str(), "r");
         ASSERT_NE(p, nullptr);
         char buf[256];
-        while (std::fgets(buf, sizeof buf, p))
+        int ran = 0;
+        while (std::fgets(buf, sizeof buf, p)) {
             if (std::strncmp(buf, "fingerprint ", 12) == 0) lines[l].emplace_back(buf);
+            std::sscanf(buf, "level %d", &ran);
+        }
         EXPECT_EQ(pclose(p), 0) << "level " << levels[l];
         ASSERT_EQ(lines[l].size(), 5u) << "level " << levels[l];
+        // A level above the processor's own runs at its own: said, so that a pass on such a processor
+        // is not taken for a test of the level asked for.
+        EXPECT_GE(ran, 1) << "level " << levels[l];
+        if (ran != std::atoi(levels[l])) {
+            std::printf("ORVANE_CPU_LEVEL=%s ran level %d: this processor does not offer x86-64-v%s; level %s is "
+                        "not tested here\n",
+                        levels[l], ran, levels[l], levels[l]);
+            testing::Test::RecordProperty(std::string("level") + levels[l] + "_ran", std::to_string(ran));
+        }
     }
     for (std::size_t r = 0; r < 5; ++r) {
         EXPECT_EQ(lines[1][r], lines[0][r]) << "level 3 against level 1";

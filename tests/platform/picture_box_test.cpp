@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -249,7 +250,9 @@ void PictureBoxTest::smallCirclesLookTheSameEverywhere()
 }
 
 // While the repaint is held, drawing goes into the picture but the widget is not repainted; showDrawing()
-// repaints it once, and only when something was drawn since.
+// repaints it once, and only when something was drawn since. That nothing waits to be repainted is told
+// without a clock: the next drawing of one pixel brings a paint of that pixel's neighbourhood alone, into
+// which a repaint still pending would have been merged.
 void PictureBoxTest::heldRepaintWaitsForShowDrawing()
 {
     PictureBox pic(nullptr, 100, 100);
@@ -258,9 +261,13 @@ void PictureBoxTest::heldRepaintWaitsForShowDrawing()
     QApplication::processEvents();
     struct Counter : QObject {
         int paints = 0;
+        QRegion last;  // what the last paint covered
         bool eventFilter(QObject*, QEvent* e) override
         {
-            paints += e->type() == QEvent::Paint;
+            if (e->type() == QEvent::Paint) {
+                ++paints;
+                last = static_cast<QPaintEvent*>(e)->region();
+            }
             return false;
         }
     } counter;
@@ -277,12 +284,19 @@ void PictureBoxTest::heldRepaintWaitsForShowDrawing()
     QCOMPARE(pic.image().pixelColor(49, 90), QColor(0, 255, 0));  // drawn all the same
     pic.showDrawing();
     QTRY_COMPARE(counter.paints, 1);
+    QVERIFY(counter.last.contains(QPoint(49, 90)));
     pic.showDrawing();  // nothing new
     pic.holdRepaint(false);
-    QTest::qWait(20);
-    QCOMPARE(counter.paints, 1);
     pic.PSet(5, 5, RGB(1, 2, 3));  // not held: repainted as drawn
     QTRY_COMPARE(counter.paints, 2);
+    QVERIFY(counter.last.contains(QPoint(5, 5)));
+    const QRect painted = counter.last.boundingRect();
+    QVERIFY2(painted.width() < 20 && painted.height() < 20,
+             qPrintable(QStringLiteral("a repaint of %1 x %2 pixels at (%3, %4)")
+                            .arg(painted.width())
+                            .arg(painted.height())
+                            .arg(painted.x())
+                            .arg(painted.y())));
 }
 
 // A moving mark lies on a layer above the picture: moving or erasing it shows the grid and the text it

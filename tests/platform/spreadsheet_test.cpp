@@ -102,6 +102,8 @@ private slots:
     void saveKeepsTheWorkbook();
     void saveRespectsAReadOnlyWorkbook();
     void saveIntoAFolderThatIsGone();
+    void saveWhereTheWorkbookBecameAFolder_data();
+    void saveWhereTheWorkbookBecameAFolder();
     void killedProcess_data();
     void killedProcess();
     void cleanupTestCase();
@@ -346,7 +348,7 @@ void SpreadsheetTest::saveKeepsTheWorkbook()
 void SpreadsheetTest::saveRespectsAReadOnlyWorkbook()
 {
     if (::geteuid() == 0)
-        QSKIP("run as root: every file may be written");
+        QSKIP("run as root: every file may be written (the failures root meets are the two tests below)");
     const QString path = copyFixture(QStringLiteral("ReadOnly.xls"));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     Workbook book = app_->open(path);
@@ -357,6 +359,7 @@ void SpreadsheetTest::saveRespectsAReadOnlyWorkbook()
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".orig")));
 }
 
+// A file where the workbook's folder was (root meets this failure too).
 void SpreadsheetTest::saveIntoAFolderThatIsGone()
 {
     const QString folder = dir_.path() + QStringLiteral("/Gone");
@@ -366,11 +369,59 @@ void SpreadsheetTest::saveIntoAFolderThatIsGone()
     book.worksheet(1).setValue(QStringLiteral("D9"), 1234);
     QVERIFY(QDir().rename(folder, folder + QStringLiteral("-moved")));
     QVERIFY(writeBytes(folder, "a file where the folder was"));
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, book.saveAndClose());
+    const QByteArray failure = failureOf([&book] { book.saveAndClose(); });
+    QVERIFY2(failure.startsWith("cannot write into the folder of "), failure.constData());
     QVERIFY(!book.isOpen());
     QCOMPARE(fileBytes(folder + QStringLiteral("-moved/Tab.xls")), fixture_);
     const QStringList left = QDir(folder + QStringLiteral("-moved")).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left == QStringList{QStringLiteral("Tab.xls")}, qPrintable(left.join(u' ')));
+    Workbook next = app_->open(tab(QStringLiteral("Fix.xls")));
+    QCOMPARE(number(next.worksheet(1), "A6"), 0.1);
+}
+
+// Failures that root meets too (the read-only workbook above is writable for root): the workbook's file
+// replaced by a folder while it was open. The first save cannot keep the file as .orig, a later one cannot
+// rename the saved copy over it; either way the workbook is closed, the folder and the .orig are left as
+// they were, and no saved copy is left beside them.
+void SpreadsheetTest::saveWhereTheWorkbookBecameAFolder_data()
+{
+    QTest::addColumn<bool>("savedBefore");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("first save") << false << QByteArray("cannot keep ");
+    QTest::newRow("a later save") << true << QByteArray("cannot replace ");
+}
+
+void SpreadsheetTest::saveWhereTheWorkbookBecameAFolder()
+{
+    QFETCH(bool, savedBefore);
+    QFETCH(QByteArray, reason);
+    const QString name = savedBefore ? QStringLiteral("FolderLater.xls") : QStringLiteral("FolderFirst.xls");
+    const QString path = copyFixture(name);
+    const QString orig = path + QStringLiteral(".orig");
+    QFile::remove(orig);
+    if (savedBefore) {
+        Workbook book = app_->open(path);
+        book.worksheet(1).setValue(QStringLiteral("D9"), 1111);
+        book.saveAndClose();
+        QCOMPARE(fileBytes(orig), fixture_);
+    }
+    Workbook book = app_->open(path);
+    book.worksheet(1).setValue(QStringLiteral("D9"), 1234);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(writeBytes(path + QStringLiteral("/inside.txt"), "kept"));
+    const QByteArray failure = failureOf([&book] { book.saveAndClose(); });
+    QVERIFY2(failure.startsWith(reason), failure.constData());
+    QVERIFY(!book.isOpen());
+    QCOMPARE(fileBytes(path + QStringLiteral("/inside.txt")), QByteArray("kept"));
+    QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"inside.txt"});
+    if (savedBefore)
+        QCOMPARE(fileBytes(orig), fixture_);
+    else
+        QVERIFY(!QFileInfo::exists(orig));
+    const QStringList copies =
+        QDir(dir_.path() + QStringLiteral("/Tab")).entryList({u'.' + name + u'*'}, QDir::AllEntries | QDir::Hidden);
+    QVERIFY2(copies.isEmpty(), qPrintable(copies.join(u' ')));
     Workbook next = app_->open(tab(QStringLiteral("Fix.xls")));
     QCOMPARE(number(next.worksheet(1), "A6"), 0.1);
 }
