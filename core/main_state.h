@@ -233,7 +233,7 @@ struct MainState {
     // ---------------------------------------------------------------------------------------------
     double Vgr = 0;                   // speed of propagation of gravity, m/s; also Form11 reduced speed of light
     int16_t kodVgr = 0;               // 1 = finite gravity speed; also a saved calendar code in Form10/Form16
-    int16_t kodPgr = 0;               // gravity-pressure formula: 0 none, 2 Weber, 3 Gerber, 4 Gerber closed, 5 Lienard-Wiechert, 6, 7
+    int16_t kodPgr = 0;               // gravity-pressure law: the code of a law of the table in model/pressure_laws.h, 0 none
     double kPgr1 = 0;                 // coefficient k1 of the gravity-pressure formulas; also Form25 drag
     double kPgr2 = 0;                 // coefficient k2 of the gravity-pressure formulas; also Form25 drag
     int16_t kodDX = 0;                // retardation of the source position: 0 none, 1 velocities, 2 + accelerations, 3 history

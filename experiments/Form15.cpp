@@ -10,6 +10,7 @@
 #include "experiments/plan_levels_file.h"
 #include "initial_data/Form9.h"
 #include "model/Form2.h"
+#include "model/pressure_laws.h"
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
 #include "platform/clock.h"
@@ -782,7 +783,7 @@ void Form15::SeriesStart()
     };
     Main.kodVgr = 1;
     Main.kodDX = 2;
-    Main.kodPgr = (!Check3[5]->isChecked() && Stat.X0f[5] == 0) ? 0 : 5;
+    Main.kodPgr = (!Check3[5]->isChecked() && Stat.X0f[5] == 0) ? NoPressureLaw::kodPgr : LienardWiechertLaw::kodPgr;
     Main.NumPlan = plan;
     KeepPlanLevels(plan);
     Main.Y[88] = 0;

@@ -11,6 +11,7 @@
 #include "initial_data/Form1.h"
 #include "model/Form23.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
 #include "model/run_files.h"
 #include "model/orbit_measure.h"
 #include "model/run_loop.h"
@@ -303,7 +304,7 @@ void Form2::Form_Load()
     ModelSetting([](MainState& m) {
         m.N1 = 1;
         m.N2 = 2;
-        m.kodPgr = 0;
+        m.kodPgr = NoPressureLaw::kodPgr;
         m.kodDX = 1;
         m.flagEfull = 1;
         m.flagDRdt = 1;

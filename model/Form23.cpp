@@ -21,6 +21,20 @@ namespace {
 // The formula options are the laws of the table (model/pressure_laws.h): their codes, captions and the k1,
 // k2 that a click puts into the boxes. The window grows by a row for each.
 constexpr int kLaws = PressureLaws::size;
+// The options' names are the window's own whatever the number of laws: Option1 .. Option7 the first seven
+// laws of the table, Option8 .. Option11 the retardations (kodDX 0 .. 3); a law after the seventh goes on
+// from Option12.
+constexpr int kNamedLaws = 7;
+constexpr int kRetardations = 4;
+static_assert(kLaws >= kNamedLaws, "the window's options Option1 .. Option7 are laws of the table");
+QString LawOptionName(int law)
+{
+    return QStringLiteral("Option%1").arg(law < kNamedLaws ? law + 1 : law + 1 + kRetardations);
+}
+QString RetardationOptionName(int kodDX)
+{
+    return QStringLiteral("Option%1").arg(kNamedLaws + 1 + kodDX);
+}
 constexpr int kLawRows = 24 + kLaws * 24;  // the top of the row under the formula options in Frame1
 constexpr int kWidth = 1000;
 constexpr int kHeight = kLawRows + 402;
@@ -39,7 +53,7 @@ Form23::Form23()
                     "Frame1", 8, 8, kWidth - 16, kLawRows + 138);
     for (int i = 0; i < kLaws; ++i) {
         formulas_[i] = placed(new QRadioButton(QString::fromUtf8(kPressureLawOptions[i].caption), Frame1),
-                              QStringLiteral("Option%1").arg(i + 1), 10, 24 + i * 24, Frame1->width() - 20, 22);
+                              LawOptionName(i), 10, 24 + i * 24, Frame1->width() - 20, 22);
         connect(formulas_[i], &QRadioButton::clicked, this, [this, i] { Formula_Click(i); });
     }
     Option1 = formulas_[0];
@@ -74,16 +88,15 @@ Form23::Form23()
                                                  "координатам"),
                                   this),
                     "Frame2", 8, kLawRows + 152, kWidth - 16, 124);
-    const QString retardationCaptions[4] = {
+    const QString retardationCaptions[kRetardations] = {
         QStringLiteral("не учитывать запаздвание потенциала по координатам"),
         QStringLiteral("DX1-учитывать запаздывание по скоростям в текущий момент времени"),
         QStringLiteral("DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени"),
         QStringLiteral("DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет"),
     };
-    for (int i = 0; i < 4; ++i)
-        retardations_[i] = placed(new QRadioButton(retardationCaptions[i], Frame2),
-                                  QStringLiteral("Option%1").arg(kLaws + 1 + i), 10, 24 + i * 24,
-                                  Frame2->width() - 20, 22);
+    for (int i = 0; i < kRetardations; ++i)
+        retardations_[i] = placed(new QRadioButton(retardationCaptions[i], Frame2), RetardationOptionName(i), 10,
+                                  24 + i * 24, Frame2->width() - 20, 22);
     Option8 = retardations_[0];
     Option9 = retardations_[1];
     Option10 = retardations_[2];
@@ -119,7 +132,7 @@ void Form23::Form_Load()
     Check2->setChecked(Main.flagDRdt != 0);
     Text1->setText(NumTextQ(Main.kPgr1));
     Text2->setText(NumTextQ(Main.kPgr2));
-    if (Main.kodDX >= 0 && Main.kodDX <= 3)
+    if (Main.kodDX >= 0 && Main.kodDX < kRetardations)
         retardations_[Main.kodDX]->setChecked(true);
     Check1->setChecked(Main.flagEfull == 1);
     Check3->setChecked(Main.flagBaryOut == 1);
@@ -145,11 +158,12 @@ void Form23::Command1_Click()
         if (formulas_[i]->isChecked())
             formula = i;
     int retardation = 1;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kRetardations; ++i)
         if (retardations_[i]->isChecked())
             retardation = i;
 
-    if (formula != 0 && !forms.get<Form2>().Check13->isChecked()) {
+    if (PressureLawKind(kPressureLawOptions[formula].kodPgr) != LawKind::kNone &&
+        !forms.get<Form2>().Check13->isChecked()) {
         MsgBox(QStringLiteral("Давление гравитации не может быть задано без скорости гравитации"),
                QStringLiteral("Orvane7"));
         return;

@@ -52,8 +52,8 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    // The formula options, one for each law of the table (model/pressure_laws.h: kodPgr 0, 2..7), and the
-    // retardation options 8..11 (kodDX 0..3).
+    // The formula options, one for each law of the table (model/pressure_laws.h) in its order, and the
+    // retardation options Option8 .. Option11 (kodDX 0 .. 3).
     std::array<QRadioButton*, PressureLaws::size> formulas_{};
     std::array<QRadioButton*, 4> retardations_{};
 };

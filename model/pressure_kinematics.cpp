@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include "core/main_state.h"
+#include "model/pressure_laws.h"
 #include "model/pull_formulas.h"
 #include "model/run_switches.h"
 #include "model/step_caches.h"

@@ -18,10 +18,11 @@
 //     (dViPred, dVkPred, dViDtPred, dVkDtPred); with flagDRdt = 0 dVi, dVk are predicted for the middle
 //     of the next step (+ dT dViDtPred / 2) and dViDt, dVkDt for its end (+ dT d2ViDt); with flagDRdt = 1
 //     dViDt, dVkDt for its middle (+ dT d2ViDt / 2); dRdt = dVk - dVi, d2Rdt2 = dVkDt - dViDt;
-//   Liénard–Wiechert (kodPgr = 5) only: per source l, dAXdt = (AX - AXpred)/dT (when dT = dTprev),
-//     AXpred = AX; per receiver m the trace acceleration AXsled = AXsled0 = AX(l) - Tik dAXdt(l); with
-//     flagDRdt = 0 the trace velocity VXzap = VXsled + dT AX(l)/2, AXsled + dT dAXdt(l)/2 and Vzap for
-//     the middle of the next step; dAXi .. dAi along the line.
+//   a law that replaces the pull only (Liénard–Wiechert, model/pressure_laws.h): per source l,
+//     dAXdt = (AX - AXpred)/dT (when dT = dTprev), AXpred = AX; per receiver m the trace acceleration
+//     AXsled = AXsled0 = AX(l) - Tik dAXdt(l); with flagDRdt = 0 the trace velocity VXzap = VXsled +
+//     dT AX(l)/2, AXsled + dT dAXdt(l)/2 and Vzap for the middle of the next step; dAXi .. dAi along the
+//     line.
 // At the end dTprev := dT. A pair that does not interact (PairOn = 0) is passed over.
 //
 // A gravity speed of 0 (possible only with the finite speed off) gives travel times of 0.

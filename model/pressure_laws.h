@@ -25,8 +25,9 @@
 // PressureLaws is the table of the laws: each entry gives the code, the caption of its option in the
 // interaction window (Form23), the coefficients that the option puts into its boxes, the scalar reference
 // form (the formula as it reads above, for one pair) and the vector form (the stages' arithmetic, for any
-// lane type). The window, the stage set-up and the stages' law dispatch all take the laws from it, so a new
-// law is one entry here and its row in the tests.
+// lane type). The window, the stage set-up, the stages' law dispatch and the per-step kinematics all take the
+// laws from it (a law's kind, not its code, says what it does with the pull), so a new law is one entry here
+// and its rows of the fixed pair in the tests (tests/model/fixed_pair.py, which writes tests/model/fixed_pair.h).
 
 #include <array>
 #include <cstdint>

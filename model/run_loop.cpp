@@ -12,6 +12,7 @@
 #include "core/stat_state.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
 #include "model/run_state.h"
 #include "model/run_switches.h"
 #include "model/vec4.h"
@@ -468,7 +469,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         if (model) {
             ShiftHistory(h);
             if (RunSw.testText && hooks.testDisplay) hooks.testDisplay(tables);
-            if (m.kodPgr != 0) {
+            if (m.kodPgr != NoPressureLaw::kodPgr) {
                 if (hooks.pressureKinematics) hooks.pressureKinematics();
                 m.dTprev = m.dT;
             }

@@ -10,6 +10,7 @@
 #include "core/step_check.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
 #include "model/step_caches.h"
 
 #include <cmath>
@@ -364,7 +365,7 @@ void BuildRunState(const RunSettings& s)
     StartCarriedValues();
     InvalidateStepCaches();  // a new run keeps nothing of the step of another
     // A law's first step takes the speeds and rates of the motion through the initial state.
-    if (Main.kodModel == 1 && Main.kodPgr != 0)
+    if (Main.kodModel == 1 && Main.kodPgr != NoPressureLaw::kodPgr)
         StartKinematics();
 
     // The history of positions for the stored-history retardation; a run without it keeps none of another.

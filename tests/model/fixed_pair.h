@@ -22,6 +22,7 @@
 //           ar = 0.0225448 m/s²
 //
 // then each law's factor or force (model/pressure_laws.h gives them), Fik and FXik .. FZik in newtons.
+// Written by /usr/bin/python3 -I tests/model/fixed_pair.py > tests/model/fixed_pair.h.
 // Shared by the test of the stages (tests/model/pressure_gtest.cpp) and of the laws' two forms
 // (tests/model/pressure_laws_gtest.cpp).
 

@@ -1,6 +1,6 @@
-// The interaction settings window: what it shows when it opens, the coefficients that each formula puts
-// into the boxes, the apply with its refusals (nothing stored at all), closing without applying, and
-// opening again after an apply.
+// The interaction settings window: what it shows when it opens, its options by their names, the coefficients
+// that each formula puts into the boxes, the apply with its refusals (nothing stored at all), closing without
+// applying, and opening again after an apply.
 
 #include "app/workbench.h"
 #include "core/main_state.h"
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -50,6 +51,13 @@ class Form23Test : public WindowTest {
     {
         return findByName<T>(&f, name);
     }
+    // An option by its name, which stays the window's own whatever the number of laws.
+    QRadioButton* option(Form23& f, const QString& name)
+    {
+        QRadioButton* o = control<QRadioButton>(f, name);
+        if (!o) qFatal("no option %s", qPrintable(name));
+        return o;
+    }
 
 private slots:
     void init()
@@ -61,6 +69,8 @@ private slots:
     void cleanup() { endProgram(); }
 
     void opensWithTheModelDefaults();
+    void optionsByTheirNames_data();
+    void optionsByTheirNames();
     void formulaPutsItsCoefficients_data();
     void formulaPutsItsCoefficients();
     void applyStoresEverySetting();
@@ -76,12 +86,12 @@ void Form23Test::opensWithTheModelDefaults()
     QCOMPARE(f.windowTitle(), QString("Дополнительные параметры   Orvane7mmm - форма 23"));
     QVERIFY(f.width() <= 1366);
     QVERIFY(f.height() + 32 <= 768);
-    QVERIFY(f.Option1->isChecked());
-    QCOMPARE(f.Option1->text(), QString("Не учитывать давление гравитации"));
+    QVERIFY(option(f, "Option1")->isChecked());
+    QCOMPARE(option(f, "Option1")->text(), QString("Не учитывать давление гравитации"));
     QCOMPARE(f.Text1->text(), QString("0"));
     QCOMPARE(f.Text2->text(), QString("0"));
     QVERIFY(f.Check2->isChecked());   // flagDRdt 1
-    QVERIFY(f.Option9->isChecked());  // DX1
+    QVERIFY(option(f, "Option9")->isChecked());  // DX1
     QVERIFY(f.Check1->isChecked());   // flagEfull 1
     QVERIFY(!f.Check3->isChecked());
     QVERIFY(!f.Check4->isChecked());
@@ -93,6 +103,54 @@ void Form23Test::opensWithTheModelDefaults()
                      "R', V'i и Ai' это векторы, а Rf=R' - R' * V' / Vgr, где R', V' и A' -запаздывающие)"));
     // Showing it again brings the same window to the front.
     QCOMPARE(&open(), &f);
+}
+
+void Form23Test::optionsByTheirNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("caption");
+    const struct {
+        const char* name;
+        const char* group;
+        const char* caption;
+    } kOptions[] = {
+        {"Option1", "Frame1", "Не учитывать давление гравитации"},
+        {"Option2", "Frame1", "Вебер   Fik = F0ik * (1 - k1 * (dR/dt)^2  / Vgr^2 + k2 * R * d2R/dt2 /  Vgr^2"},
+        {"Option3", "Frame1", "Гербер Fik = F0ik * (1 - k1  * (dR/dt)^2 / Ve^2 + k2 * R * d2R/dt2  / Ve^2) "},
+        {"Option4", "Frame1",
+         "Гербер Fik = F0ik *Ve^2* (Ve^2 + 3*(dR/dt)^2 + 6*R*d2R/dt2 - 4*Ve*dR/dt) / (Ve - dR/dt)^4"},
+        {"Option5", "Frame1",
+         "Л-В Fik= (F00ik / Rf / Vgr^2) * ((R' - R'*Vik' / Vgr) * (k1*R' * Ai' + Vgr^2 - Vi'^2) - k2*R'*Rf * Ai')"},
+        {"Option6", "Frame1", "Нурф Fik = F0ik * (1 - k1 * Vk / Vgr) / (1 - k2 * Vi / Vgr)"},
+        {"Option7", "Frame1",
+         "Vazivorud  Fik = F0ik * sqrt (Vgr^2 + V(k)^2 - 2 * Vgr * Vk) / sqrt (Vgr^2 + Vi^2 - 2 * Vgr * Vi)"},
+        {"Option8", "Frame2", "не учитывать запаздвание потенциала по координатам"},
+        {"Option9", "Frame2", "DX1-учитывать запаздывание по скоростям в текущий момент времени"},
+        {"Option10", "Frame2", "DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени"},
+        {"Option11", "Frame2", "DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет"},
+    };
+    for (const auto& o : kOptions) QTest::newRow(o.name) << o.name << o.group << QString::fromUtf8(o.caption);
+}
+
+// Each option of the window under its own name, in its group, with its caption; no two controls of the
+// window share a name, however many laws the formula group holds.
+void Form23Test::optionsByTheirNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(QString, caption);
+    Form23& f = open();
+    const QList<QRadioButton*> named = f.findChildren<QRadioButton*>(name);
+    QCOMPARE(named.size(), 1);
+    QCOMPARE(named[0]->text(), caption);
+    QCOMPARE(named[0]->parent()->objectName(), group);
+    QSet<QString> names;
+    for (const QWidget* w : f.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+        QVERIFY2(!names.contains(w->objectName()), qPrintable(w->objectName()));
+        names.insert(w->objectName());
+    }
 }
 
 void Form23Test::formulaPutsItsCoefficients_data()
@@ -129,9 +187,9 @@ void Form23Test::applyStoresEverySetting()
 {
     f2_->Check13->setChecked(true);
     Form23& f = open();
-    f.Option2->click();
+    option(f, "Option2")->click();
     f.Text1->setText("0,7");
-    f.Option11->setChecked(true);
+    option(f, "Option11")->setChecked(true);
     f.Check2->setChecked(false);
     f.Check1->setChecked(false);
     f.Check3->setChecked(true);
@@ -147,10 +205,10 @@ void Form23Test::applyStoresEverySetting()
     QTest::mouseClick(f.Command2, Qt::LeftButton);
     QVERIFY(!forms.isLoaded<Form23>());
     Form23& again = open();
-    QVERIFY(again.Option2->isChecked());
+    QVERIFY(option(again, "Option2")->isChecked());
     QCOMPARE(again.Text1->text(), QString("0,7"));
     QCOMPARE(again.Text2->text(), QString("1"));
-    QVERIFY(again.Option11->isChecked());
+    QVERIFY(option(again, "Option11")->isChecked());
     QVERIFY(!again.Check2->isChecked());
     QVERIFY(!again.Check1->isChecked());
     QVERIFY(again.Check3->isChecked() && again.Check4->isChecked() && again.Check5->isChecked() &&
@@ -171,6 +229,8 @@ void Form23Test::refusalsStoreNothing_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("Weber without the finite speed")
         << false << "Option2" << "0,5" << "Давление гравитации не может быть задано без скорости гравитации";
+    QTest::newRow("Л-В without the finite speed")
+        << false << "Option5" << "1" << "Давление гравитации не может быть задано без скорости гравитации";
     QTest::newRow("Vazivorud without the finite speed")
         << false << "Option7" << "0" << "Давление гравитации не может быть задано без скорости гравитации";
     QTest::newRow("k1 not a number") << true << "Option2" << "0,5x" << "Задайте правильно данные";
@@ -186,7 +246,7 @@ void Form23Test::refusalsStoreNothing()
     Form23& f = open();
     findByName<QRadioButton>(&f, formula)->click();
     f.Text1->setText(k1);
-    f.Option8->setChecked(true);
+    option(f, "Option8")->setChecked(true);
     f.Check1->setChecked(false);
     f.Check6->setChecked(true);
     const Settings before = current();
@@ -197,7 +257,7 @@ void Form23Test::refusalsStoreNothing()
     QVERIFY(current() == before);
 
     // Without a pressure law the same visit is accepted with every setting.
-    f.Option1->click();
+    option(f, "Option1")->click();
     QTest::mouseClick(f.Command1, Qt::LeftButton);
     QCOMPARE(messages_->messages.size(), std::size_t(1));
     QVERIFY(current() == (Settings{0, 0, 1, 0, 1, 0, 0, 0, 0, 0}));
@@ -208,8 +268,8 @@ void Form23Test::closeWithoutApplying()
     f2_->Check13->setChecked(true);
     Form23& f = open();
     const Settings before = current();
-    f.Option5->click();
-    f.Option10->setChecked(true);
+    option(f, "Option5")->click();
+    option(f, "Option10")->setChecked(true);
     f.Check3->setChecked(true);
     QTest::mouseClick(f.Command2, Qt::LeftButton);
     QVERIFY(current() == before);

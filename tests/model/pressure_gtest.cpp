@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "model/pressure.h"
 #include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
@@ -85,7 +87,8 @@ TEST(GravityPressure, ZeroCoefficientsOfWeberGerberAndNurfGiveTheNewtonianRun)
 }
 
 // Two bodies that alone interact (tests/model/fixed_pair.h), at the last stage of a step: every law's
-// pull of each pair in the tables and in the motion against the values worked out apart from this program.
+// pull of each pair in the tables and in the motion against the values worked out apart from this program
+// (in 50-digit decimals by /usr/bin/python3 -I tests/model/fixed_pair.py > tests/model/fixed_pair.h).
 TEST(GravityPressure, EveryLawOnAFixedPairAgainstAnIndependentEvaluation)
 {
     using namespace fixed_pair;
@@ -287,34 +290,66 @@ TEST(PressureKinematics, TraceByVelocityAndAcceleration)
         }
 }
 
-// Liénard–Wiechert: the rate of the acceleration over equal steps, the trace acceleration at the travel
-// time, and with flagDRdt = 0 both trace values moved to the middle of the next step.
-TEST(PressureKinematics, LienardWiechertTraceAcceleration)
+// The codes of the table's laws of the given kind.
+template <class... Laws>
+std::vector<int> CodesOf(LawKind kind, LawList<Laws...>)
 {
-    for (int flag : {1, 0}) {
-        SCOPED_TRACE(testing::Message() << "flagDRdt " << flag);
+    std::vector<int> codes;
+    ((Laws::kind == kind ? codes.push_back(Laws::kodPgr) : void()), ...);
+    return codes;
+}
+
+// A law that replaces the pull (Liénard–Wiechert): the rate of the acceleration over equal steps, the trace
+// acceleration at the travel time, and with flagDRdt = 0 both trace values moved to the middle of the next
+// step. A law that scales the pull leaves them as they were.
+TEST(PressureKinematics, TraceAccelerationOfTheLawsThatReplaceThePull)
+{
+    const std::vector<int> replacing = CodesOf(LawKind::kReplaces, PressureLaws{});
+    EXPECT_NE(std::find(replacing.begin(), replacing.end(), 5), replacing.end());  // Liénard–Wiechert
+    for (int code : replacing)
+        for (int flag : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "kodPgr " << code << " flagDRdt " << flag);
+            SourceAndReceiver();
+            Main.kodVgr = 1;
+            Main.kodDX = 1;
+            Main.kodPgr = static_cast<int16_t>(code);
+            Main.flagDRdt = static_cast<int16_t>(flag);
+            Main.dT = Main.dTprev = 3600;
+            Main.VX[0] = 3e4;
+            Main.AX[0] = 1e-3;
+            PressureKinematics();
+            Main.AX[0] = 2e-3;
+            PressureKinematics();
+            const double rate = 1e-3 / 3600, T = Main.Tik(0, 1);
+            EXPECT_DOUBLE_EQ(Main.dAXdt[0], rate);
+            EXPECT_DOUBLE_EQ(Main.AXpred[0], 2e-3);
+            EXPECT_DOUBLE_EQ(Main.AXsled0(0, 1), 2e-3 - T * rate);
+            const double mid = flag == 0 ? 3600 * rate / 2 : 0;
+            EXPECT_DOUBLE_EQ(Main.AXsled(0, 1), 2e-3 - T * rate + mid);
+            EXPECT_DOUBLE_EQ(Main.dAi(0, 1), Main.AXsled(0, 1));  // along +x, the source moving along +x
+            if (flag == 0) {
+                EXPECT_DOUBLE_EQ(Main.VXzap(0, 1), Main.VXsled(0, 1) + 3600 * 2e-3 / 2);
+                EXPECT_DOUBLE_EQ(Main.Vzap(0, 1), std::fabs(Main.VXzap(0, 1)));
+            }
+        }
+    for (int code : CodesOf(LawKind::kScales, PressureLaws{})) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << code);
         SourceAndReceiver();
         Main.kodVgr = 1;
         Main.kodDX = 1;
-        Main.kodPgr = 5;
-        Main.flagDRdt = static_cast<int16_t>(flag);
+        Main.kodPgr = static_cast<int16_t>(code);
+        Main.flagDRdt = 1;
         Main.dT = Main.dTprev = 3600;
-        Main.VX[0] = 3e4;
+        Main.dAXdt[0] = 7e-9;
+        Main.AXsled0(0, 1) = Main.AXsled(0, 1) = 5e-4;
         Main.AX[0] = 1e-3;
         PressureKinematics();
         Main.AX[0] = 2e-3;
         PressureKinematics();
-        const double rate = 1e-3 / 3600, T = Main.Tik(0, 1);
-        EXPECT_DOUBLE_EQ(Main.dAXdt[0], rate);
-        EXPECT_DOUBLE_EQ(Main.AXpred[0], 2e-3);
-        EXPECT_DOUBLE_EQ(Main.AXsled0(0, 1), 2e-3 - T * rate);
-        const double mid = flag == 0 ? 3600 * rate / 2 : 0;
-        EXPECT_DOUBLE_EQ(Main.AXsled(0, 1), 2e-3 - T * rate + mid);
-        EXPECT_DOUBLE_EQ(Main.dAi(0, 1), Main.AXsled(0, 1));  // along +x, the source moving along +x
-        if (flag == 0) {
-            EXPECT_DOUBLE_EQ(Main.VXzap(0, 1), Main.VXsled(0, 1) + 3600 * 2e-3 / 2);
-            EXPECT_DOUBLE_EQ(Main.Vzap(0, 1), std::fabs(Main.VXzap(0, 1)));
-        }
+        EXPECT_EQ(Main.dAXdt[0], 7e-9);
+        EXPECT_EQ(Main.AXpred[0], 0);
+        EXPECT_EQ(Main.AXsled0(0, 1), 5e-4);
+        EXPECT_EQ(Main.AXsled(0, 1), 5e-4);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -127,7 +128,8 @@ void CompareForms(LawList<Laws...>)
 TEST(PressureLaws, VectorFormGivesTheReferencesPullInEveryLane) { CompareForms(PressureLaws{}); }
 
 // The reference form of each law on the fixed pair against the independent evaluation (per kilogram of
-// the receiver: the pair tables' newtons over its mass).
+// the receiver: the pair tables' newtons over its mass; written by
+// /usr/bin/python3 -I tests/model/fixed_pair.py > tests/model/fixed_pair.h). Every law of the table has rows.
 TEST(PressureLaws, ReferenceOnAFixedPairAgainstAnIndependentEvaluation)
 {
     for (const fixed_pair::Row& r : fixed_pair::kRows) {
@@ -146,6 +148,13 @@ TEST(PressureLaws, ReferenceOnAFixedPairAgainstAnIndependentEvaluation)
             for (int x = 0; x < 3; ++x)
                 EXPECT_NEAR(Component(q, x) * mk, want[1 + x], 1e-12 * std::fabs(want[1 + x])) << x;
         }
+    }
+    // Every law of the table has its rows.
+    for (const PressureLawOption& o : kPressureLawOptions) {
+        if (PressureLawKind(o.kodPgr) == LawKind::kNone) continue;
+        EXPECT_TRUE(std::any_of(std::begin(fixed_pair::kRows), std::end(fixed_pair::kRows),
+                                [&o](const fixed_pair::Row& r) { return r.law == o.kodPgr; }))
+            << "no row of kodPgr " << o.kodPgr;
     }
 }
 
@@ -217,21 +226,42 @@ TEST(PressureLaws, ZeroCoefficientsLeaveTheLawFreePullToTheLastBit)
     same(NoPressureLaw{});
 }
 
-// The table's codes are distinct, each names its own law, and a code no law has is no law.
+// The table's codes are distinct, each names its own law of its own kind; the codes that stored settings and
+// plans use keep their laws; a code no law has is no law.
+template <class... Laws>
+void CodesAndKinds(LawList<Laws...>)
+{
+    auto one = [](auto law) {
+        using Law = decltype(law);
+        int found = -1;
+        EXPECT_TRUE(WithPressureLaw(Law::kodPgr, [&](auto l) { found = decltype(l)::kodPgr; }));
+        EXPECT_EQ(found, Law::kodPgr);
+        EXPECT_EQ(PressureLawKind(Law::kodPgr), Law::kind) << Law::kodPgr;
+    };
+    (one(Laws{}), ...);
+}
+
 TEST(PressureLaws, TableCodesAndKinds)
 {
     std::set<int> codes;
     for (const PressureLawOption& o : kPressureLawOptions) {
         EXPECT_TRUE(codes.insert(o.kodPgr).second) << o.kodPgr;
         EXPECT_GT(std::strlen(o.caption), 0u);
-        int found = -1;
-        EXPECT_TRUE(WithPressureLaw(o.kodPgr, [&](auto law) { found = decltype(law)::kodPgr; }));
-        EXPECT_EQ(found, o.kodPgr);
     }
-    EXPECT_EQ(PressureLawKind(0), LawKind::kNone);
-    EXPECT_EQ(PressureLawKind(2), LawKind::kScales);
-    EXPECT_EQ(PressureLawKind(5), LawKind::kReplaces);
-    for (int code : {1, 8, -1}) {
+    CodesAndKinds(PressureLaws{});
+    const struct {
+        int code;
+        LawKind kind;
+    } kStored[] = {{0, LawKind::kNone},   {2, LawKind::kScales},   {3, LawKind::kScales}, {4, LawKind::kScales},
+                   {5, LawKind::kReplaces}, {6, LawKind::kScales}, {7, LawKind::kScales}};
+    for (const auto& c : kStored) {
+        EXPECT_TRUE(codes.count(c.code)) << c.code;
+        EXPECT_EQ(PressureLawKind(c.code), c.kind) << c.code;
+    }
+    // Codes no law has: below and above the table's, and the first one missing from 0 up.
+    int gap = 0;
+    while (codes.count(gap)) ++gap;
+    for (int code : {*codes.begin() - 1, gap, *codes.rbegin() + 1}) {
         EXPECT_FALSE(WithPressureLaw(code, [](auto) {})) << code;
         EXPECT_EQ(PressureLawKind(code), LawKind::kNone) << code;
     }
