@@ -55,6 +55,14 @@ QString cut6(double v)
     return NumTextQ(ShownScaled(v, 6));
 }
 
+// The plan table's columns of coded levels: factor j's column starts at levelColumn(j) (picture units), the
+// criterion's columns after the last factor at levelColumn(Nf + 1).
+constexpr double kLevelColumn = 1.5;
+double levelColumn(int j)
+{
+    return 2 + kLevelColumn * (j - 1);
+}
+
 void msg7m(const QString& text)
 {
     MsgBox(text, QStringLiteral("Orvane7m"));
@@ -332,15 +340,16 @@ void Form15::OptPlanCreate()
     OptPicInit();
     const double h = hpic_;
     Picture1->ForeColor = Qt::black;
-    // The coded levels keep their two decimals: the columns lie one unit apart, room for "-1,41" and no more.
+    // The coded levels to two decimals, or four significant digits ("-1,414"), in columns kLevelColumn units
+    // apart: room for the sign, the digits and a gap before the next column.
     printAt(0, h - 19, QStringLiteral("Номер эксперимента, уровни плана и значение критерия (экспериментальное и расчетное)"));
     for (int n = 1; n <= Stat.Nplan; ++n) {
         const double y = h - 19.5 - n / 2.0;
         printAt(0, y, QString::number(n));
         for (int j = 1; j <= nf; ++j)
-            printAt(j + 1, y, NumTextQ(CutDec(Stat.Xplan(std::size_t(j), std::size_t(n)), 2)));
+            printAt(levelColumn(j), y, CutTextQ(Stat.Xplan(std::size_t(j), std::size_t(n)), 2));
     }
-    xpic_ = nf + 2;
+    xpic_ = levelColumn(nf + 1);
     ypic_ = h - 19.5 - (Stat.Nplan + 1) / 2.0;
     Main.Xpic = xpic_;
     Main.Ypic = ypic_;

@@ -170,8 +170,7 @@ Form18::Form18()
     Command14 = button("Command14", QStringLiteral("Создать план"), 8, 420, 430);
     Command4 = button("Command4", QStringLiteral("Выполнить эксперименты и рассчитать критерий"), 8, 450, 430);
     Command1 = button("Command1", QStringLiteral("Найти коэффициенты уравнения регрессии"), 8, 480, 430);
-    Command5 = button("Command5", QStringLiteral("Оптимизировать параметры"), 8, 510, 214);
-    LabelOpt = placed(new QLabel(this), "LabelOpt", 228, 510, 210, 26);
+    Command5 = button("Command5", QStringLiteral("Оптимизировать параметры"), 8, 510, 430);
     Command13 = button("Command13", QStringLiteral("Построить графики по уравнению регрессии при X(i)=X(i)opt"), 8, 540,
                        430);
     Command6 = button("Command6", QStringLiteral("задать X(i)opt=0"), 8, 570, 430);
@@ -181,17 +180,21 @@ Form18::Form18()
     Command3 = button("Command3", QStringLiteral("Закрыть форму"), 8, 664, 430);
 
     // The sheet in its container, with the two scroll bars.
-    Picture3 = placed(new PictureBox(this, 886, 664), "Picture3", 450, 4, 886, 664);
+    Picture3 = placed(new PictureBox(this, 886, 618), "Picture3", 450, 4, 886, 618);
     Picture1 = new PictureBox(Picture3, 100, 100);
     Picture1->setObjectName("Picture1");
     QFont f = Picture1->font();
     f.setPixelSize(10);
     Picture1->setFont(f);
-    VScroll1 = placed(new QScrollBar(Qt::Vertical, this), "VScroll1", 1338, 4, 17, 664);
+    VScroll1 = placed(new QScrollBar(Qt::Vertical, this), "VScroll1", 1338, 4, 17, 618);
     VScroll1->setRange(0, 100);
     VScroll1->setPageStep(10);
     VScroll1->setValue(100);
-    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 450, 670, 886, 17);
+    HScroll1 = placed(new QScrollBar(Qt::Horizontal, this), "HScroll1", 450, 624, 886, 17);
+    // What the optimum is, with the Hessian's eigenvalues, under the sheet.
+    LabelOpt = placed(new QLabel(this), "LabelOpt", 452, 646, 884, 44);
+    LabelOpt->setWordWrap(true);
+    LabelOpt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     HScroll1->setRange(0, 100);
     HScroll1->setPageStep(10);
     HScroll1->setValue(0);
@@ -332,13 +335,14 @@ bool Form18::buildPlan()
         PlanRotCoef();
 
         // The plan table: the coded levels of every design column, its sums below, to two decimals (the
-        // columns lie 1.2 units apart, room for " -1,41 " and no more digits).
+        // columns lie 1.2 units apart, room for " -1,41 " and no more digits; the interaction columns,
+        // whose levels are whole numbers, 0.8 apart, room for " -1 " and the sums' two digits).
         const int m = s.Nint, N = s.Nplan, cols = 2 * k + m;
         const double H = Main.Hpic;
         Main.Ypic = H - N / 2.0;
         double p = 0;
         for (int j = 1; j <= cols; ++j) {
-            if (j > 1) p += (j == k + 1) ? 1.0 : (j > k + 1 && j <= k + m) ? 0.5 : 1.2;
+            if (j > 1) p += (j > k + 1 && j <= k + m) ? 0.8 : 1.2;
             for (int n = 1; n <= N; ++n) printAt(p, H - (n - 1) / 2.0, PrintNum(CutDec(s.Xplan(j, n), 2)));
             printAt(p, Main.Ypic - 0.5, PrintNum(CutDec(s.EXi[j], 2)));
             printAt(p, Main.Ypic - 1, PrintNum(CutDec(s.EXi2[j], 2)));
@@ -372,6 +376,11 @@ bool Form18::buildPlan()
         MsgBox(kPlanError, kTitle);
         return false;
     }
+    // The sheet shown from its top, the plan table's first row, rather than from its bottom.
+    if (VScroll1->value() == 0)
+        VScroll1_Change();
+    else
+        VScroll1->setValue(0);
     return true;
 }
 
@@ -588,8 +597,7 @@ void Form18::Command5_Click()
     // What the stationary point is, under its lines and beside the button.
     const StationaryPoint kind = ClassifyStationary();
     printAt(12, Y - 16.5 - (k + 1) / 2.0, QString::fromStdString(StationaryText(kind)));
-    LabelOpt->setText(QString::fromStdString(StationaryKindText(kind.kind)));
-    LabelOpt->setToolTip(QString::fromStdString(StationaryText(kind)));
+    LabelOpt->setText(QString::fromStdString(StationaryText(kind)));
     for (int i = 1; i <= k; ++i) {
         const int row = s.Nfak[i];
         printAt(12, Y - 16.5 - i / 2.0, QString::fromStdString(Main.TxtArr[10 + i]));

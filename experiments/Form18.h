@@ -58,7 +58,7 @@ public:
     QPushButton* Command4;   // "Выполнить эксперименты и рассчитать критерий"
     QPushButton* Command1;   // "Найти коэффициенты уравнения регрессии"
     QPushButton* Command5;   // "Оптимизировать параметры"
-    QLabel* LabelOpt;        // what the optimum is: a minimum, a maximum or a saddle of the criterion
+    QLabel* LabelOpt;        // what the optimum is (a minimum, a maximum or a saddle), with the Hessian's eigenvalues
     QPushButton* Command13;  // "Построить графики по уравнению регрессии при X(i)=X(i)opt"
     QPushButton* Command6;   // "задать X(i)opt=0"
     QPushButton* Command9;   // "f (X1...X6)="

@@ -397,10 +397,9 @@ void Form25::Command6_Click()
     printAt(p, -10, -8.5, QStringLiteral("VX1 VY1 VZ1 (м/с)=  ") + vel(11));
     printAt(p, -10, -9.2, QStringLiteral("VX2 VY2 VZ2 (м/с)=  ") + vel(0));
     printAt(p, -9, 8,
-            QStringLiteral("m1=  ") + NumTextQ(Fix(M.MK * r.m1) / M.MK) + QStringLiteral("  m2 = ") +
-                NumTextQ(Fix(M.MK * r.m2) / M.MK));
+            QStringLiteral("m1=  ") + CutTextQ(r.m1, 6) + QStringLiteral("  m2 = ") + CutTextQ(r.m2, 6));
     printAt(p, -9, 7.2,
-            QStringLiteral("эффективная масса =  ") + NumTextQ(Fix(1000 * r.Meff / M.mPl[0]) / 1000) +
+            QStringLiteral("эффективная масса =  ") + CutTextQ(r.Meff / M.mPl[0], 3) +
                 QStringLiteral(" * Msol"));
     printAt(p, -9, 6.4, QStringLiteral("P1 дни (аналитически)=  ") + NumTextQ(r.PeriodDays));
 }
@@ -606,10 +605,10 @@ void Form25::flushSteps(bool failed)
             p->Line(pr.x, 9, pr.x, -1, RGB(250, 0, 0));
             break;
         case TwoBodyPrint::Kind::Extremes:
-            printAt(p, 20, 4, QStringLiteral("Vmin=  ") + NumTextQ(Fix(pr.v[0]) / 1000));
-            printAt(p, 20, 3, QStringLiteral("Vmax=  ") + NumTextQ(Fix(pr.v[1]) / 1000));
-            printAt(p, 20, 2, QStringLiteral("dTmin=  ") + NumTextQ(Fix(1000 * pr.v[2]) / 1000));
-            printAt(p, 20, 1, QStringLiteral("dTmax=  ") + NumTextQ(Fix(1000 * pr.v[3]) / 1000));
+            printAt(p, 20, 4, QStringLiteral("Vmin=  ") + CutTextQ(pr.v[0] / 1000, 3));
+            printAt(p, 20, 3, QStringLiteral("Vmax=  ") + CutTextQ(pr.v[1] / 1000, 3));
+            printAt(p, 20, 2, QStringLiteral("dTmin=  ") + CutTextQ(pr.v[2], 3));
+            printAt(p, 20, 1, QStringLiteral("dTmax=  ") + CutTextQ(pr.v[3], 3));
             break;
         case TwoBodyPrint::Kind::DelayLines:
             printAt(p, 17, 8.5, QStringLiteral("dTv=  ") + NumTextQ(pr.v[0]));
@@ -738,8 +737,8 @@ void Form25::Option10_Click()
         p->Line(x, 9, x, -1, RGB(250, 0, 0));
     const double sekG = run_.sekG, MK = run_.MK;
     printAt(p, 0.1, 2.5,
-            QStringLiteral("dT=  ") + NumTextQ(Fix(1000 * d.tEnd) / 1000) + QStringLiteral(" - ") +
-                NumTextQ(Fix(1000 * d.tBeg) / 1000) + QStringLiteral(" = ") + NumTextQ(d.dT) +
+            QStringLiteral("dT=  ") + CutTextQ(d.tEnd, 3) + QStringLiteral(" - ") +
+                CutTextQ(d.tBeg, 3) + QStringLiteral(" = ") + NumTextQ(d.dT) +
                 QStringLiteral("  сек = ") + NumTextQ(d.dT / sekG) + QStringLiteral(" лет "));
     if (!ok) {
         MsgBox(QStringLiteral("Ошибка в расчетах"), kTitleMM);

@@ -38,11 +38,10 @@ QColor BodyColour(int b)
     return RGB(Main.ColR[i], Main.ColG[i], Main.ColB[i]);
 }
 
-// Degrees cut toward zero to `decimals` decimals.
+// Degrees cut toward zero to `decimals` decimals, or to four significant digits where those show fewer.
 QString Degrees(double radians, int decimals)
 {
-    const double f = std::pow(10.0, decimals);
-    return NumTextQ(Fix(radians * f * Main.kUgol) / f);
+    return CutTextQ(radians * Main.kUgol, decimals);
 }
 
 double SignOf0(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
@@ -491,13 +490,13 @@ void Form7::showReport()
     if (m.Fik(k, i) == 0) return fail();
     Text30->setText(NumTextQ(m.Fik(i, k) / m.Fik(k, i)));
     Text41->setText(NumTextQ(traceForces_.Fs[d]));
-    Text42->setText(NumTextQ(m.Fik(i, k)));
-    Text43->setText(NumTextQ(m.FXik(i, k)));
-    Text44->setText(NumTextQ(m.FYik(i, k)));
-    Text45->setText(NumTextQ(m.FZik(i, k)));
-    Text56->setText(NumTextQ(m.FXik(i, k) - traceForces_.FXs[d]));
-    Text57->setText(NumTextQ(m.FYik(i, k) - traceForces_.FYs[d]));
-    Text58->setText(NumTextQ(m.FZik(i, k) - traceForces_.FZs[d]));
+    // The forces' column in one form.
+    const QStringList forces = ColumnTextsQ({m.Fik(i, k), m.FXik(i, k), m.FYik(i, k), m.FZik(i, k),
+                                             m.FXik(i, k) - traceForces_.FXs[d], m.FYik(i, k) - traceForces_.FYs[d],
+                                             m.FZik(i, k) - traceForces_.FZs[d]});
+    QLineEdit* const forceBoxes[] = {Text42, Text43, Text44, Text45, Text56, Text57, Text58};
+    for (std::size_t b = 0; b < std::size(forceBoxes); ++b)
+        forceBoxes[b]->setText(forces[qsizetype(b)]);
 }
 
 void Form7::Command4_Click() { forms.unload<Form7>(); }

@@ -165,8 +165,8 @@ Form2::Form2()
     Check3 = check("Check3", QStringLiteral("Анимация"), 868, 178, 96, true);
     Check1 = check("Check1", QStringLiteral("Траектории "), 966, 178, 104);
     Check14 = check("Check14", QStringLiteral("закончить в"), 1072, 178, 110, true);
-    Text40 = box("Text40", QStringLiteral("2000"), 1184, 178, 56);
-    label(QStringLiteral("году"), 1244, 178, 40);
+    Text40 = box("Text40", QStringLiteral("2000"), 1184, 178, 84);
+    label(QStringLiteral("году"), 1272, 178, 40);
 
     Check22 = check("Check22", QStringLiteral("+0 обновить"), 868, 206, 110, true);
     Check12 = check("Check12", QStringLiteral("dEsys, dMsys, %"), 980, 206, 140);
@@ -236,12 +236,13 @@ Form2::Form2()
     Text31 = box("Text31", QString(), 970, 564, 70);
     Text32 = box("Text32", QString(), 1044, 564, 36);
     Text33 = box("Text33", QString(), 1084, 564, 60);
-    Text11 = box("Text11", QString(), 1158, 538, 76);
-    Check5 = check("Check5", QStringLiteral("X, тыс.км"), 1238, 538, 104);
-    Text12 = box("Text12", QString(), 1158, 564, 76);
-    Check6 = check("Check6", QStringLiteral("Y, тыс.км"), 1238, 564, 104);
-    Text30 = box("Text30", QString(), 1158, 590, 76);
-    Check7 = check("Check7", QStringLiteral("Z, тыс.км"), 1238, 590, 104);
+    // The coordinates reach 1E+19 km: room for the sign, four digits and the exponent.
+    Text11 = box("Text11", QString(), 1148, 538, 92);
+    Check5 = check("Check5", QStringLiteral("X, тыс.км"), 1244, 538, 96);
+    Text12 = box("Text12", QString(), 1148, 564, 92);
+    Check6 = check("Check6", QStringLiteral("Y, тыс.км"), 1244, 564, 96);
+    Text30 = box("Text30", QString(), 1148, 590, 92);
+    Check7 = check("Check7", QStringLiteral("Z, тыс.км"), 1244, 590, 96);
 
     // Buttons along the bottom.
     const int by = kHeight - 8 - 30;
@@ -709,10 +710,10 @@ int Form2::setUpAndRun()
 
     // The run files. A file that cannot be written stops the start with a message naming it.
     const std::string today = DateText().toStdString();
-    const QString speedLine = QStringLiteral(" VXSys = ") + NumTextQ(Fix(Main.VXsys)) + QStringLiteral("    VYSys = ") +
-                              NumTextQ(Fix(Main.VYsys)) + QStringLiteral("    VZSys = ") + NumTextQ(Fix(Main.VZsys)) +
+    const QString speedLine = QStringLiteral(" VXSys = ") + CutTextQ(Main.VXsys, 0) + QStringLiteral("    VYSys = ") +
+                              CutTextQ(Main.VYsys, 0) + QStringLiteral("    VZSys = ") + CutTextQ(Main.VZsys, 0) +
                               QStringLiteral("  (км/с)   Vgr = ") +
-                              NumTextQ(Fix(100 * Main.kodVgr * Main.Vgr / Main.Vsv) / 100) + QStringLiteral(" (Vsv)") +
+                              CutTextQ(Main.kodVgr * Main.Vgr / Main.Vsv, 2) + QStringLiteral(" (Vsv)") +
                               QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
                               NumTextQ(Main.kPgr2);
     const bool orbitFile = Check20->isChecked();

@@ -166,10 +166,10 @@ void Form10::PlanReport() {
     at(0, H - 1, QStringLiteral("Данные оптимизированы с ") + NumTextQ(Main.Den0) + u'.' + QString::number(Main.Mes0) +
                      u'.' + QString::number(Main.God0) + QStringLiteral(" по ") + QString::number(Main.GodEnd));
     at(0, H - 2, QStringLiteral("Нулевые уровни, интервалы варьирования и оптимальные значения параметров"));
-    at(1, H - 3, QStringLiteral("X1          ") + NumTextQ(ScaledInt(Stat.X0f[1], 1) / MK) + QStringLiteral("          ") +
-                     NumTextQ(ScaledInt(Stat.dXf[1], 1) / MK) + QStringLiteral("            Xopt1") +
+    at(1, H - 3, QStringLiteral("X1          ") + Cut(Stat.X0f[1] / MK, 6) + QStringLiteral("          ") +
+                     Cut(Stat.dXf[1] / MK, 6) + QStringLiteral("            Xopt1") +
                      QStringLiteral("             ") + Cut(Stat.Xopt[1], 6) + QStringLiteral("          ") +
-                     NumTextQ(ScaledInt(Stat.XoptN[1], 1) / MK));
+                     Cut(Stat.XoptN[1] / MK, 6));
     for (int i = 2; i <= 9; ++i)
         at(1, H - 2.5 - i / 2.0,
            QStringLiteral("X") + QString::number(i) + QStringLiteral("             ") + Cut(Stat.X0f[i], 6) +
@@ -180,8 +180,8 @@ void Form10::PlanReport() {
        QStringLiteral("Скорость Солнечной системы по осям X Y Z км/с и прецессия (угл. сек.) за 100 лет и вес точки\n"));
     const Form13& plan = forms.get<Form13>();
     at(0, H - 9,
-       ZoneLine({Fix(plan.VXsys) / 1000, Fix(plan.VYsys) / 1000, Fix(plan.VZsys) / 1000,
-                 ScaledInt(Main.Prec100, MK) / MK, ScaledInt(Stat.X0f[10], MK) / MK}));
+       ZoneLine({ShownScaled(plan.VXsys / 1000, 3), ShownScaled(plan.VYsys / 1000, 3), ShownScaled(plan.VZsys / 1000, 3),
+                 ShownScaled(Main.Prec100, 6), ShownScaled(Stat.X0f[10], 6)}));
     at(0, H - 10, QStringLiteral("Номер эксперимента, уровни и значение критерия (экспериментальное и расчетное)"));
     const int nplan = std::min<int>(Stat.Nplan, 91);
     for (int i = 1; i <= Stat.Nf && i <= 6; ++i)

@@ -147,3 +147,36 @@ bool ParseInt32(const QString& text, int32_t& value)
     double v = 0;
     return ParseNumber(text, v) && CIntTo(v, value);
 }
+
+QStringList ColumnTextsQ(std::initializer_list<double> values)
+{
+    QStringList texts;
+    bool exponent = false;
+    for (const double v : values) {
+        texts << NumTextQ(v);
+        exponent = exponent || texts.back().contains(u'E');
+    }
+    if (!exponent)
+        return texts;
+    texts.clear();
+    for (const double v : values) {
+        if (!std::isfinite(v) || v == 0) {
+            texts << NumTextQ(v);
+            continue;
+        }
+        // The mantissa to 15 significant digits without the zeros at its end, as NumText writes it.
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+        std::string s(buf, res.ptr);
+        const std::size_t e = s.find('e');
+        std::size_t end = e;
+        while (end > 0 && s[end - 1] == '0')
+            --end;
+        if (end > 0 && s[end - 1] == '.')
+            --end;
+        QString t = QString::fromStdString(s.substr(0, end) + 'E' + s.substr(e + 1));
+        t.replace(u'.', u',');
+        texts << t;
+    }
+    return texts;
+}

@@ -19,6 +19,9 @@
 //   Format(6.5, "00")    "07"      significant digits and then rounded, a half away from zero
 //                                  (Format(2.345, "0.00") is "2,35"); a minus sign before a negative value
 //                                  that does not round to zero
+//   ColumnTextsQ({3.05e15, -6.8e13})  {"3,05E+15", "-6,8E+13"}: the NumTextQ texts of the values of one
+//                                  column, all in exponent form where one of them needs it, so that a column
+//                                  reads in one form (a mantissa with up to 15 significant digits)
 //   ShownFormat(v, pattern)        Format(v, pattern) where that shows v exactly or with four significant
 //                                  digits at least; else v rounded to four significant digits in the
 //                                  general form: ShownFormat(0.00001234, "000.0000") "1,234E-05",
@@ -39,10 +42,12 @@
 #include "core/number_text.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 // ReportNonFinite(where): the number-to-text path (NumTextQ and the forms built on it, so also every
 // number printed into a file) and the guarded boxes (platform/text_boxes.h) call it when they meet a number
@@ -59,6 +64,7 @@ QString PrintNum(double v);
 QString CutTextQ(double v, int decimals);
 QString Format(double v, QStringView pattern);
 QString ShownFormat(double v, QStringView pattern);
+QStringList ColumnTextsQ(std::initializer_list<double> values);
 
 bool ParseNumber(const QString& text, double& value);
 bool ParseInt16(const QString& text, int16_t& value);

@@ -1,6 +1,7 @@
 #include "platform/text_boxes.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -84,6 +85,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (watched == box_ && e->type() == QEvent::FocusIn) {
+            // The box takes the focus as it does (from the keyboard it selects its whole text, which puts
+            // the cursor at the end and scrolls a long text to it); a text the program wrote then shows
+            // its start, the cursor before the first character, still all selected.
+            box_->event(e);
+            const qsizetype n = box_->text().size();
+            if (!box_->isModified() && n > 0 && box_->cursorPosition() == n &&
+                static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason) {
+                if (box_->selectedText().size() == n)
+                    box_->setSelection(int(n), -int(n));
+                else
+                    box_->setCursorPosition(0);
+            }
+            return true;
+        }
         if (watched != box_ || (e->type() != QEvent::Paint && e->type() != QEvent::ToolTip))
             return false;
         if (shownWhole(box_))
@@ -125,6 +141,25 @@ QString numberText(double v, std::chars_format format, int precision)
     s.replace(u'.', u',');
     s.replace(u'e', u'E');
     return s;
+}
+
+// A rounded text with only the digits the number has: the zeros that rounding leaves at the end of its
+// decimals (of the mantissa in exponent form) dropped, and the comma with them where none is left:
+// "2,158000000" (2,15799999999374 to nine decimals) is "2,158", "1,000E-04" is "1E-04".
+QString withoutPadding(QString s)
+{
+    const qsizetype comma = s.indexOf(u',');
+    if (comma < 0)
+        return s;
+    qsizetype end = s.indexOf(u'E');
+    const QString exponent = end < 0 ? QString() : s.mid(end);
+    if (end < 0)
+        end = s.size();
+    while (end > comma + 1 && s[end - 1] == u'0')
+        --end;
+    if (end == comma + 1)
+        --end;
+    return s.left(end) + exponent;
 }
 
 }  // namespace
@@ -171,14 +206,13 @@ QString ShortNumberText(const QString& text, const std::function<bool(const QStr
             const qsizetype first = s.indexOf(leading);
             if (first < 0 || s.size() - first - (s.indexOf(u',') > first ? 1 : 0) < 4)
                 break;
-            if (fits(s))
-                return s;
+            if (const QString kept = withoutPadding(s); fits(kept))
+                return kept;
         }
     }
     for (int p = 14; p > 0; --p) {
-        const QString s = numberText(v, std::chars_format::scientific, p);
-        if (fits(s))
-            return s;
+        if (const QString kept = withoutPadding(numberText(v, std::chars_format::scientific, p)); fits(kept))
+            return kept;
     }
     return numberText(v, std::chars_format::scientific, 0);
 }

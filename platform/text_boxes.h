@@ -13,6 +13,8 @@
 //     focus: "-1,06865905014075E-13" in a box with room for eleven characters shows "-1,0687E-13", not
 //     "-1,06865905014" (which reads as another number). The box still holds the whole text (text(), what
 //     the windows and files read), shows it whole once it is given the focus, and gives it as its tool tip.
+//     A box the program wrote into that takes the focus from the keyboard shows the start of its text (all
+//     of it selected, the cursor before the first character), not its end.
 //   - A text the program writes that holds "inf" or "nan" (the text of a number that is not finite) is
 //     refused: the box keeps the text it had, and ReportNonFinite is called.
 //   The guard is the box's QValidator (it accepts every text) and event filter; a window must not set a
@@ -36,7 +38,8 @@ bool IsNonFiniteText(const QString& text);
 // The shortest change of a number's text that `fits`: the text itself when it fits or is no number (as
 // ParseNumber reads one); else the number rounded to fewer decimals while that still shows four significant
 // digits ("123456,789012345" -> "123456,789"), else in exponent form with as many digits of its mantissa as
-// fit ("-1,0687E-13"), at least one ("-1E-13").
+// fit ("-1,0687E-13"), at least one ("-1E-13"). A rounded text keeps only the digits the number has: no
+// zeros that the rounding leaves at its end ("2,15799999999374" -> "2,158", not "2,158000000").
 QString ShortNumberText(const QString& text, const std::function<bool(const QString&)>& fits);
 
 // What a guarded box paints now: its text, or the shortened number while it has no focus and its number

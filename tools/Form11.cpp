@@ -115,13 +115,14 @@ Form11::Form11()
     const int x0 = 526;
     Command1 = button("Command1", QStringLiteral("Найти параметры Земли и объекта наблюдения "), x0, 8, 360);
     Check2 = check("Check2", QStringLiteral("по теории New0 для"), x0, 40, 170);
-    Text23 = box("Text23", QStringLiteral("1,5"), x0 + 174, 40, 60);
-    Text33 = box("Text33", QStringLiteral("1"), x0 + 238, 40, 34);
-    Text43 = box("Text43", QStringLiteral("2000"), x0 + 276, 40, 56);
-    label(QStringLiteral("GelioL3"), x0 + 344, 40, 54);
-    Text1 = box("Text1", QStringLiteral("270"), x0 + 398, 40, 110);
-    label(QStringLiteral("GelioLpl"), x0 + 514, 40, 58);
-    Text2 = box("Text2", QStringLiteral("90"), x0 + 572, 40, 94);
+    // The day runs to millions of days in a sweep backwards: room for the sign, four digits and the exponent.
+    Text23 = box("Text23", QStringLiteral("1,5"), x0 + 174, 40, 84);
+    Text33 = box("Text33", QStringLiteral("1"), x0 + 262, 40, 34);
+    Text43 = box("Text43", QStringLiteral("2000"), x0 + 300, 40, 56);
+    label(QStringLiteral("GelioL3"), x0 + 368, 40, 54);
+    Text1 = box("Text1", QStringLiteral("270"), x0 + 422, 40, 100);
+    label(QStringLiteral("GelioLpl"), x0 + 528, 40, 58);
+    Text2 = box("Text2", QStringLiteral("90"), x0 + 586, 40, 80);
     const char* const names[11] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс",  "Юпитер",
                                    "Сатурн", "Уран",     "Нептун", "Плутон", "Звезда"};
     for (int i = 0; i <= 10; ++i) {

@@ -158,6 +158,7 @@ private slots:
 
     void openedWithDefaultsAndPlan();
     void planCreateRefusalKeepsThePlan();
+    void planTableColumnsHoldTheirLevels();
     void levelsFileBytesAndReadBack();
     void levelsSaveKeepsTheFilesWeightsUntilSomeAreKnown();
     void weightSaveChangesOnlyItsLine();
@@ -253,7 +254,7 @@ void Form15Test::openedWithDefaultsAndPlan()
     QCOMPARE(Stat.Nplan, int16_t(25));
     QCOMPARE(box("Text6")->text(), QStringLiteral("25"));
     QCOMPARE(Main.Hpic, 62.0);
-    QCOMPARE(Main.Xpic, 6.0);
+    QCOMPARE(Main.Xpic, 8.0);  // four columns of levels, 1,5 units each, after the run number
     QCOMPARE(Main.Ypic, 62 - 19.5 - 13.0);
     QCOMPARE(f_->Picture1->width(), int(32 * 24.91));
     QCOMPARE(f_->Picture1->height(), int(62 * 24.91));
@@ -280,6 +281,44 @@ void Form15Test::openedWithDefaultsAndPlan()
     QVERIFY(messages_->messages.empty());
 }
 
+// The plan table of the default four-factor plan (its rows 18, 20 and 22 hold "-1,414"): every level shows
+// its sign and four significant digits, and ends before the next column starts, with a gap between them.
+void Form15Test::planTableColumnsHoldTheirLevels()
+{
+    for (const char* plan : {"Option1", "Option2"}) {  // orthogonal (star arm 1,414), rotatable
+        choose(plan);
+        f_->Picture1->keepRecord(true);
+        click("Command5");
+        f_->Picture1->keepRecord(false);
+        QCOMPARE(Stat.Nf, int16_t(4));
+        QVERIFY(Main.Xpic > 0);
+        const double gap = f_->Picture1->TextWidth(QStringLiteral(" "));
+        int levels = 0, negativeStars = 0;  // the star points' negative arm, "-1,414" or "-2"
+        for (int n = 1; n <= Stat.Nplan; ++n) {
+            const double y = Main.Hpic - 19.5 - n / 2.0;
+            std::vector<const PictureRecordItem*> row;
+            for (const PictureRecordItem& item : f_->Picture1->record())
+                if (item.kind == PictureRecordItem::Kind::Text && item.y == y && item.x > 0)
+                    row.push_back(&item);
+            std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->x < b->x; });
+            QCOMPARE(int(row.size()), int(Stat.Nf));
+            for (std::size_t j = 0; j < row.size(); ++j) {
+                const double level = Stat.Xplan(j + 1, std::size_t(n));
+                double shown = 0;
+                QVERIFY2(ParseNumber(row[j]->text, shown), qPrintable(row[j]->text));
+                QVERIFY2(std::fabs(shown - level) <= 1e-3 * std::fabs(level), qPrintable(row[j]->text));
+                const double next = j + 1 < row.size() ? row[j + 1]->x : Main.Xpic;
+                QVERIFY2(row[j]->x + f_->Picture1->TextWidth(row[j]->text) + gap <= next,
+                         qPrintable(QStringLiteral("row %1: %2 runs into the next column").arg(n).arg(row[j]->text)));
+                ++levels;
+                negativeStars += level < -1.1 && row[j]->text.startsWith(u'-');
+            }
+        }
+        QCOMPARE(levels, Stat.Nplan * Stat.Nf);
+        QVERIFY(negativeStars > 0);
+    }
+}
+
 void Form15Test::planCreateRefusalKeepsThePlan()
 {
     // Rows 2, 5 and 7, rotatable.
@@ -292,7 +331,7 @@ void Form15Test::planCreateRefusalKeepsThePlan()
     QCOMPARE(Stat.Nfak[2], int16_t(5));
     QCOMPARE(Stat.Nfak[3], int16_t(7));
     QCOMPARE(Main.kodPlan, int16_t(2));
-    QCOMPARE(Main.Xpic, 5.0);
+    QCOMPARE(Main.Xpic, 6.5);
     QCOMPARE(box("Text6")->text(), QString::number(Stat.Nplan));
     const auto xplan = Stat.Xplan;
     const QImage picture = f_->Picture1->image();

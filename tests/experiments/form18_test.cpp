@@ -332,14 +332,20 @@ void Form18Test::printedPlan()
         const int N = s.Nplan;
         const double H = 42, Ypic = H - N / 2.0;
         QCOMPARE(Main.Ypic, Ypic);
-        // Columns: linear at 1.2 apart, interactions from 1.0 after at 0.5 apart, squares 1.2 apart.
-        const double pos[15] = {0, 1.2, 2.4, 3.6, 4.6, 5.1, 5.6, 6.1, 6.6, 7.1, 8.3, 9.5, 10.7, 11.9};
+        // Columns: linear at 1.2 apart, interactions from 1.2 after at 0.8 apart, squares 1.2 apart; every
+        // level ends a blank before the next column starts, its sign and digits apart from the next level's.
+        const double pos[15] = {0, 1.2, 2.4, 3.6, 4.8, 5.6, 6.4, 7.2, 8.0, 8.8, 10.0, 11.2, 12.4, 13.6, 15.6};
+        const double gap = f_->Picture1->TextWidth(" ");
         for (int j = 1; j <= 14; ++j) {
             const double p = pos[j - 1];
             for (int n = 1; n <= N; ++n) {
                 const QString t = textAt(p, H - (n - 1) / 2.0);
                 QVERIFY2(!t.isNull(), qPrintable(QString("column %1 run %2").arg(j).arg(n)));
                 QCOMPARE(number(t), std::trunc(s.Xplan(j, n) * 100) / 100);
+                QString shown = t;
+                while (shown.endsWith(' ')) shown.chop(1);  // its visible end; the next starts at pos[j]
+                QVERIFY2(p + f_->Picture1->TextWidth(shown) + gap <= pos[j],
+                         qPrintable(QString("column %1 run %2: %3").arg(j).arg(n).arg(t)));
             }
             double sum = 0, sum2 = 0;
             for (int n = 1; n <= N; ++n) {
@@ -349,9 +355,9 @@ void Form18Test::printedPlan()
             QVERIFY(std::fabs(number(textAt(p, Ypic - 0.5)) - std::trunc(sum * 100) / 100) < 1e-9);
             QVERIFY(std::fabs(number(textAt(p, Ypic - 1)) - std::trunc(sum2 * 100 + 1e-9) / 100) < 0.011);
         }
-        QCOMPARE(textAt(13.4, Ypic - 0.5), QString("   EXi"));
-        QCOMPARE(textAt(13.4, Ypic - 1.5), QString("   EXi4"));
-        QCOMPARE(Main.Xpic, 13.9);
+        QCOMPARE(textAt(15.1, Ypic - 0.5), QString("   EXi"));
+        QCOMPARE(textAt(15.1, Ypic - 1.5), QString("   EXi4"));
+        QCOMPARE(Main.Xpic, 15.6);
         QCOMPARE(textAt(0, Ypic - 4), QString("к-во точек ядра=          16"));
         QCOMPARE(textAt(0, Ypic - 4.5), QString("к-во звездных точек=  8"));
         QCOMPARE(textAt(0, Ypic - 5), QString("к-во нулевых точек=     %1").arg(s.N0));
@@ -514,13 +520,18 @@ void Form18Test::standardTestRegressionAndOptimum()
     }
     // The surface's Hessian has 2 on its diagonal and 1 off it: the eigenvalues 1 (k - 1 times) and k + 1,
     // a minimum.
-    QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->text(), QString("минимум критерия"));
     QString eigen;
     for (int i = 1; i < k; ++i) eigen += "  1";
     eigen += QString("  %1)").arg(k + 1);
     const QString kind = textAt(12, Main.Ypic - 16.5 - (k + 1) / 2.0);
     QVERIFY2(kind.startsWith("X(i)opt - минимум критерия (собственные значения гессиана:") && kind.endsWith(eigen),
              qPrintable(kind));
+    // The label beside the window's controls says the same, eigenvalues and all, within its room.
+    QLabel* label = findByName<QLabel>(f_, "LabelOpt");
+    QCOMPARE(label->text(), kind);
+    QVERIFY(label->isVisible() && label->wordWrap());
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(f_->rect().contains(label->geometry()));
     QCOMPARE(textAt(1, Main.Ypic - 6.5), QString("Исходная система линейных уравнений и ее решение"));
     QVERIFY(textAt(0, Main.Ypic - 7.5).startsWith("    1 -е       0 =   "));
     noBrokenNumbers();
@@ -890,10 +901,15 @@ void Form18Test::optimumOfASingularSystem()
 
 void Form18Test::sheetScrollClearAndClose()
 {
-    build(3, 6);
     PictureBox* sheet = f_->Picture1;
     PictureBox* box = f_->Picture3;
-    QCOMPARE(sheet->y(), box->height() - sheet->height() - 4);  // the bottom of the sheet
+    build(3, 6);
+    // A new plan shows the sheet from its top: the plan table's first row whole, at the top of the view.
+    QCOMPARE(f_->VScroll1->value(), 0);
+    QCOMPARE(sheet->y(), 0);
+    QVERIFY(!textAt(0, Main.Hpic).isNull());
+    f_->VScroll1->setValue(100);
+    QCOMPARE(sheet->y(), box->height() - sheet->height() - 4);
     f_->VScroll1->setValue(0);
     QCOMPARE(sheet->y(), 0);
     f_->HScroll1->setValue(100);
@@ -943,7 +959,6 @@ void Form18Test::optimumKindBesideTheOptimum()
         f_->Command1->click();
         f_->Command5->click();
         QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
-        QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->text(), QString::fromUtf8(c.kind));
         const QString kind = textAt(12, Main.Ypic - 18);
         QVERIFY2(kind.startsWith(QString("X(i)opt - ") + QString::fromUtf8(c.kind)), qPrintable(kind));
         // The eigenvalues of the fit to the file's responses (kept to 1e-6), cut to four digits.
@@ -951,7 +966,7 @@ void Form18Test::optimumKindBesideTheOptimum()
         QCOMPARE(eigen.size(), 2);
         for (int i = 0; i < 2; ++i)
             QVERIFY2(std::fabs(number(eigen[i]) - c.eigen[i]) < 2e-3, qPrintable(kind));
-        QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->toolTip(), kind);
+        QCOMPARE(findByName<QLabel>(f_, "LabelOpt")->text(), kind);
     }
 }
 

@@ -44,6 +44,15 @@ void NumbersTest::shownText_data()
     QTest::newRow("cut to four digits") << CutTextQ(-2.718281828, 2) << "-2,718";
     QTest::newRow("never zero") << CutTextQ(0.0000152349, 6) << "1,523E-05";
     QTest::newRow("cut leaves whole numbers") << CutTextQ(300, 3) << "300";
+    // A column reads in one form: exponent form for all where one needs it, else the plain form.
+    const QStringList forces = ColumnTextsQ({3.05161977813e15, -68539860754203.3, 0, 2.5e-7, 1e15});
+    QTest::newRow("column: large") << forces[0] << "3,05161977813E+15";
+    QTest::newRow("column: below 1E+15") << forces[1] << "-6,85398607542033E+13";
+    QTest::newRow("column: zero") << forces[2] << "0";
+    QTest::newRow("column: small") << forces[3] << "2,5E-07";
+    QTest::newRow("column: round") << forces[4] << "1E+15";
+    const QStringList plain = ColumnTextsQ({-68539860754203.3, 0.25});
+    QTest::newRow("column: plain") << plain.join(u' ') << "-68539860754203,3 0,25";
 }
 
 void NumbersTest::shownText()

@@ -91,7 +91,22 @@ void TextBoxesTest::programTextShowsItsStart()
         QCOMPARE(QToolTip::text(), full);
         QToolTip::hideText();
     }
-    // With the focus the box shows its text as it is, for editing.
+    // With the focus the box shows its text as it is, for editing, from its start: taken from the keyboard
+    // (Tab selects the whole text) or given by the program, the cursor stands before the first character,
+    // so the sign and the leading digits show, not "...394241439E-14".
+    box->setGeometry(10, 10, 90, 22);
+    box->setText(NumTextQ(-6.22349394241439e-14));
+    const QString longText = box->text();
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::OtherFocusReason}) {
+        box->setFocus(reason);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(ShownBoxText(box), longText);
+        QCOMPARE(box->cursorPosition(), 0);
+        if (reason != Qt::OtherFocusReason)
+            QCOMPARE(box->selectedText(), longText);  // typing replaces it, as with any box
+        box->clearFocus();
+    }
+    box->setText(full);
     box->setFocus();
     QCOMPARE(ShownBoxText(box), full);
     box->clearFocus();
@@ -182,7 +197,12 @@ void TextBoxesTest::shortNumberTexts()
         {"-1,06865905014075E-13", 3, "-1E-13"},                  // the least there is
         {"1,5E+20", 5, "2E+20"},
         {"123456,789012345", 10, "123456,789"},
-        {"-0,99999999", 6, "-1,000"},
+        {"-0,99999999", 6, "-1"},                                 // the rounding's zeros are no digits of it
+        {"2,15799999999374", 11, "2,158"},                        // not "2,158000000"
+        {"-5349598,5", 9, "-5349598"},                           // half to even
+        {"-0,0000123400000001", 10, "-1,234E-05"},               // not "-1,2340E-05"
+        {"0,0000999999999", 8, "0,0001"},                         // not "0,00010000"
+        {"-6,22349394241439E-14", 12, "-6,22349E-14"},
         {"0,000123456789012", 9, "0,0001235"},
         {"0,000123456789012", 8, "1,23E-04"},
         {"123456789012345", 10, "1,2346E+14"},

@@ -14,8 +14,10 @@
 #include "model/Form2.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
+#include "platform/picture_box.h"
 #include "platform/text_boxes.h"
 #include "tests/support/window_test.h"
+#include "tools/Form11.h"
 #include "tools/Form12.h"
 #include "tools/Form14.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -115,6 +118,8 @@ private slots:
     void overflowingInputIsRefused_data();
     void overflowingInputIsRefused();
     void failedTwoBodyRunKeepsItsNumbers();
+    void narrowBoxesShowFourDigits();
+    void picturesAndColumnsKeepTheirDigits();
 };
 
 // A short model run, the optimum of a plan, a two-body run and the pair test: the boxes they fill show their
@@ -266,6 +271,100 @@ void WindowBoxesTest::failedTwoBodyRunKeepsItsNumbers()
     QCOMPARE(messageTexts(), QStringList{"Ошибка решения уравнений | Orvane7mm"});
     for (QLineEdit* b : f25.findChildren<QLineEdit*>())
         QVERIFY2(!IsNonFiniteText(b->text()), qPrintable(b->objectName() + " = " + b->text()));
+}
+
+// The boxes that get the longest numbers show their sign, four significant digits and exponent without the
+// focus: the day of a sweep backwards, the coordinates of a body far away, an end year typed too large.
+void WindowBoxesTest::narrowBoxesShowFourDigits()
+{
+    Form1& f1 = forms.get<Form1>();
+    f1.Command1->click();  // "К моделированию"
+    Form2& f2 = forms.get<Form2>();
+    f1.Command24->click();
+    Form11& f11 = forms.get<Form11>();
+    struct Case {
+        QWidget* window;
+        const char* box;
+        const char* text;
+        bool typed;
+    };
+    const Case cases[] = {
+        {&f11, "Text23", "-5349598,5", false},
+        {&f2, "Text11", "-4,06234512345678E+19", false},
+        {&f2, "Text12", "-4,06234512345678E+19", false},
+        {&f2, "Text30", "-1,23456789012345E-14", false},
+        {&f2, "Text40", "2147483648", true},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* b = box(c.window, QString::fromLatin1(c.box));
+        const QString text = QString::fromLatin1(c.text);
+        if (c.typed) {
+            b->clear();
+            typeText(b, text);
+        } else {
+            b->setText(text);
+        }
+        b->clearFocus();
+        const QString shown = ShownBoxText(b);
+        const QString where = c.window->objectName() + '.' + b->objectName() + " shows " + shown;
+        double v = 0, w = 0;
+        QVERIFY(ParseNumber(text, v));
+        QVERIFY2(ParseNumber(shown, w) && std::fabs(w - v) <= 5e-4 * std::fabs(v), qPrintable(where));
+        const qsizetype e = shown.indexOf(u'E');
+        QString digits = shown.left(e < 0 ? shown.size() : e);
+        digits.remove(u'-').remove(u',');
+        while (digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        QVERIFY2(digits.size() >= 4, qPrintable(where));
+        QVERIFY2(shown.startsWith(u'-') == (v < 0), qPrintable(where));
+        QVERIFY2(b->fontMetrics().horizontalAdvance(shown) <= b->contentsRect().width(), qPrintable(where));
+        QVERIFY2(QRect(QPoint(), c.window->size()).contains(b->geometry()), qPrintable(where));
+    }
+    messages_->messages.clear();
+}
+
+// Text that a window writes into its picture goes through the rule of the boxes: the two-body window's
+// effective mass, a few millionths of the Sun's, shows four significant digits, not "0". The pair test's
+// forces fill a column of boxes in one form.
+void WindowBoxesTest::picturesAndColumnsKeepTheirDigits()
+{
+    Form1& f1 = forms.get<Form1>();
+    f1.Command27->click();  // the two-body window
+    Form25& f25 = forms.get<Form25>();
+    f25.Picture1->keepRecord(true);
+    findByName<QAbstractButton>(&f25, "Command6")->click();  // "Задать координаты и скорости"
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    int found = 0;
+    for (const PictureRecordItem& item : f25.Picture1->record()) {
+        static const QRegularExpression line(QStringLiteral("^эффективная масса =\\s+(\\S+) \\* Msol$"));
+        const QRegularExpressionMatch m = line.match(item.text);
+        if (!m.hasMatch())
+            continue;
+        ++found;
+        double v = 0;
+        QVERIFY2(ParseNumber(m.captured(1), v), qPrintable(item.text));
+        QVERIFY2(v > 1e-7 && v < 1e-4, qPrintable(item.text));  // a planet's mass in Suns, not 0
+        QString mantissa = m.captured(1).section(u'E', 0, 0);
+        mantissa.remove(u',');
+        QVERIFY2(mantissa.size() == 4, qPrintable(item.text));  // cut to four significant digits
+    }
+    QCOMPARE(found, 1);
+
+    f1.Command1->click();  // "К моделированию"
+    Form2& f2 = forms.get<Form2>();
+    findByName<QAbstractButton>(&f2, "Command7")->click();  // "Тест гравитации*"
+    Form7& f7 = forms.get<Form7>();
+    f7.Command1->click();
+    f7.Command3->click();
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+    QStringList column;
+    int exponents = 0;
+    for (const char* name : {"Text42", "Text43", "Text44", "Text45", "Text56", "Text57", "Text58"}) {
+        column << box(&f7, QString::fromLatin1(name))->text();
+        exponents += column.back().contains(u'E') || column.back() == QStringLiteral("0");
+    }
+    QVERIFY2(exponents == 0 || exponents == column.size(), qPrintable(column.join(QStringLiteral("  "))));
+    QVERIFY2(exponents > 0, qPrintable(column.join(QStringLiteral("  "))));  // the Sun's pull on Mercury, in N
 }
 
 QTEST_MAIN(WindowBoxesTest)

@@ -1,0 +1,13 @@
+#pragma once
+// The program's own command-line options, answered before any window is made:
+//   orvane --help  (or -h)     prints the usage: the options, the environment variables ORVANE_HOME and
+//                              ORVANE_CPU_LEVEL, and the workspace this start would use
+//   orvane --version (or -v)   prints "orvane <version>"
+// Both exit with 0 and leave the workspace alone. Every other argument is left to Qt (its own options,
+// such as -platform offscreen) and the program starts as usual.
+
+#include <optional>
+#include <ostream>
+
+// The exit code when the command line asked for an answer alone (written to `out`), else none: start.
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out);
