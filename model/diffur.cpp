@@ -10,6 +10,7 @@
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/oto_pair.h"
 #include "model/pressure.h"
 #include "model/pressure_kinematics.h"
@@ -93,15 +94,14 @@ struct Level {
     void (*shown)(const FlatBodies&, int, double, FlatAccel&);  // with every table written
 };
 
+const PerLevel<Level> kLevels = {
+    {level4::NewtonStage, level4::OtoStage, level4::RetardedStage, level4::RetardedStageShown},
+    {level3::NewtonStage, level3::OtoStage, level3::RetardedStage, level3::RetardedStageShown},
+    {level1::NewtonStage, level1::OtoStage, level1::RetardedStage, level1::RetardedStageShown}};
+
 const Level& AtLevel()
 {
-    static const Level level = [] {
-        switch (vec4::ProcessorLevel()) {
-            case 4: return Level{level4::NewtonStage, level4::OtoStage, level4::RetardedStage, level4::RetardedStageShown};
-            case 3: return Level{level3::NewtonStage, level3::OtoStage, level3::RetardedStage, level3::RetardedStageShown};
-            default: return Level{level1::NewtonStage, level1::OtoStage, level1::RetardedStage, level1::RetardedStageShown};
-        }
-    }();
+    static const Level& level = kLevels.Chosen();
     return level;
 }
 

@@ -25,9 +25,9 @@
 // (model/retarded_stages.inc and the files it names: the trace by the motion, the stored history of DX3, the
 // laws, the pair tables) keep each source's row of receivers in the vector lanes and sum into the receivers
 // in the order of the sources. All of them, and the law kinematics after a step, are compiled for three
-// processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); no level fuses a product into a sum
-// and every lane operation is exact (model/lane_ops.inc), so every level gives the same numbers. What the
-// stages keep between evaluations is model/step_caches.h.
+// processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level, model/cpu_level.h); no level fuses
+// a product into a sum and every lane operation is exact (model/lane_ops.inc), so every level gives the
+// same numbers. What the stages keep between evaluations is model/step_caches.h.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second

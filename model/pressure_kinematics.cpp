@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include "core/main_state.h"
+#include "model/cpu_level.h"
 #include "model/pull_formulas.h"
 #include "model/run_switches.h"
 #include "model/step_caches.h"
@@ -27,23 +28,18 @@ const double (&on)[kB][kP] = StepCachesNow().on;  // 1 for a pair whose switch i
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
 
-bool WriteDeferred()
-{
-    switch (vec4::ProcessorLevel()) {
-        case 4: return level4::WriteDeferred();
-        case 3: return level3::WriteDeferred();
-        default: return level1::WriteDeferred();
-    }
-}
+struct KinematicsLevel {
+    bool (*writeDeferred)();
+    void (*allRows)(bool defer);
+};
 
-void AllRows(bool defer)
-{
-    switch (vec4::ProcessorLevel()) {
-        case 4: level4::AllRows(defer); break;
-        case 3: level3::AllRows(defer); break;
-        default: level1::AllRows(defer); break;
-    }
-}
+const PerLevel<KinematicsLevel> kLevels = {{level4::WriteDeferred, level4::AllRows},
+                                           {level3::WriteDeferred, level3::AllRows},
+                                           {level1::WriteDeferred, level1::AllRows}};
+
+bool WriteDeferred() { return kLevels.Chosen().writeDeferred(); }
+
+void AllRows(bool defer) { kLevels.Chosen().allRows(defer); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/run_flags.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 #include "model/run_state.h"
@@ -263,15 +264,13 @@ struct StageLevel {
     bool (*combine)(MainState&, double, const StepStages&);
 };
 
+const PerLevel<StageLevel> kStageLevels = {{level4::FourStages, level4::CombineStages},
+                                           {level3::FourStages, level3::CombineStages},
+                                           {level1::FourStages, level1::CombineStages}};
+
 const StageLevel& Stages()
 {
-    static const StageLevel level = [] {
-        switch (vec4::ProcessorLevel()) {
-            case 4: return StageLevel{level4::FourStages, level4::CombineStages};
-            case 3: return StageLevel{level3::FourStages, level3::CombineStages};
-            default: return StageLevel{level1::FourStages, level1::CombineStages};
-        }
-    }();
+    static const StageLevel& level = kStageLevels.Chosen();
     return level;
 }
 

@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/diffur.h"
 #include "model/diffur_oto.h"
 #include "model/run_loop.h"
@@ -419,3 +421,36 @@ TEST(DiffurOTO, MatchesEinsteinInfeldHoffmann)
 }
 
 }  // namespace
+
+// ORVANE_CPU_LEVEL caps the level by "1", "3" or "4" only; anything else caps nothing and is reported
+// (the benchmark reads the variable through the same function, so it names the level the model runs).
+TEST(ProcessorLevel, CapFromTheEnvironment)
+{
+    struct Case {
+        int own;
+        const char* text;
+        int level;
+        bool reported;
+    };
+    const Case cases[] = {{4, nullptr, 4, false}, {4, "1", 1, false}, {4, "3", 3, false}, {4, "4", 4, false},
+                          {3, "4", 3, false},     {1, "3", 1, false}, {4, "2", 4, true},  {3, "2", 3, true},
+                          {4, "", 4, true},       {4, "3 ", 4, true}, {4, "03", 4, true}, {4, "v3", 4, true}};
+    for (const Case& c : cases) {
+        std::FILE* report = std::tmpfile();
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(CappedLevel(c.own, c.text, report), c.level) << (c.text ? c.text : "(not set)") << " own " << c.own;
+        std::rewind(report);
+        char line[200] = {};
+        const bool said = std::fgets(line, sizeof line, report) != nullptr;
+        std::fclose(report);
+        EXPECT_EQ(said, c.reported) << (c.text ? c.text : "(not set)");
+        if (said) {
+            EXPECT_NE(std::string(line).find("ORVANE_CPU_LEVEL"), std::string::npos) << line;
+        }
+    }
+    // The level the program runs is one of those the kernels are compiled for, never above the processor's.
+    const ProcessorLevels& run = ProcessorLevelChoice();
+    EXPECT_TRUE(run.level == 1 || run.level == 3 || run.level == 4);
+    EXPECT_LE(run.level, run.own);
+    EXPECT_EQ(run.own, ProcessorOwnLevel());
+}
