@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr int kB = 11;
+using model_fixture::kB;
 
 // Time on this thread's core (the machine may be shared: waiting for the core does not count).
 struct Clock {

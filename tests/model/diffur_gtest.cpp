@@ -302,6 +302,26 @@ TEST(Diffur, TestTextLeavesLinesAndSnapshot)
     EXPECT_EQ(Main.Nobj, 33);
 }
 
+// The test line of the instantaneous pull (line 10) takes the pull of the pair tables (line 5): without the
+// finite speed the two lines show the same force and distance to the last digit, for any exponent, and the
+// force is G m_1 m_2 / r^n.
+TEST(Diffur, InstantaneousTestLineIsThePullOfTheTables)
+{
+    for (double powR : {2.0, 2.5}) {
+        SCOPED_TRACE(powR);
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        Main.kodVgr = 0;
+        Main.PowR = powR;
+        Evaluate(true);
+        const std::string shown = Main.TxtArr[5], instantaneous = Main.TxtArr[10];
+        const std::size_t t = shown.find("    T12=");
+        ASSERT_NE(t, std::string::npos);
+        EXPECT_EQ(instantaneous.substr(0, t), shown.substr(0, t));
+        const double r = Main.Rik(1, 2), F = Main.gamma * Main.mPl[1] * Main.mPl[2] / std::pow(r, powR);
+        EXPECT_NEAR(Main.Fik(1, 2), F, 1e-14 * F);
+    }
+}
+
 // On fine steps between two stored points the trace from the history lies where the trace by the
 // velocity and the acceleration puts it (within the error of a straight line over one base step),
 // because the history carries the times of its points and the stage's real age against them.
