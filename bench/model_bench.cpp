@@ -7,7 +7,9 @@
 //   taskset -c 3 build/bench/model_bench
 // Without ORVANE_CPU_LEVEL set, it first runs itself once with ORVANE_CPU_LEVEL=4, 3 and 1 (a second or
 // so each) for one line per right-hand side at that processor level, then gives its full report at the
-// processor's own level. With the variable set it gives the full report at that level only.
+// processor's own level. With the variable set it gives the full report at that level only. The variable
+// is read by the model's own reader (model/cpu_level.h): a value other than 1, 3 or 4 caps nothing and is
+// reported, and every line names the level that ran.
 //
 // The orbit measurement is not part of this program: a stand-in picks the fine step over the last
 // degree of longitude before each expected apsis and node of Mercury, as the measurement does while it
@@ -34,13 +36,14 @@
 #include <unistd.h>
 
 #include "core/main_state.h"
+#include "model/cpu_level.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "tests/model/model_fixture.h"
 
 namespace {
 
-constexpr int kB = 11;
+using model_fixture::kB;
 
 // Time on this thread's core (the machine may be shared: waiting for the core does not count).
 struct Clock {
@@ -258,22 +261,13 @@ __attribute__((noinline)) void Step(Reference& r, double h)
 
 }  // namespace level1
 
-// The processor level (1, 3 or 4) the processor offers, capped by ORVANE_CPU_LEVEL when it is set.
-int CpuLevel()
-{
-    __builtin_cpu_init();
-    int level = __builtin_cpu_supports("x86-64-v4") ? 4 : __builtin_cpu_supports("x86-64-v3") ? 3 : 1;
-    if (const char* cap = std::getenv("ORVANE_CPU_LEVEL")) {
-        const int c = std::atoi(cap);
-        if (c >= 1) level = std::min(level, c >= 4 ? 4 : c >= 3 ? 3 : 1);
-    }
-    return level;
-}
+// The reference's step of the level the model runs (model/cpu_level.h: the same reader of ORVANE_CPU_LEVEL).
+const PerLevel<void (*)(Reference&, double)> kReferenceSteps = {level4::Step, level3::Step, level1::Step};
 
 struct ReferenceRun {
     Reference r;
-    int level = CpuLevel();
-    void (*step)(Reference&, double) = level == 4 ? level4::Step : level == 3 ? level3::Step : level1::Step;
+    int level = ProcessorLevel();
+    void (*step)(Reference&, double) = kReferenceSteps.Chosen();
 
     // The state and the pairs of the shared state as SolarSystem leaves it.
     ReferenceRun()
@@ -423,7 +417,6 @@ double CheckAgreement(int steps)
 // of every law and its multiple of the Newtonian step, and the reference at the same level.
 int LevelLines()
 {
-    const char* cap = std::getenv("ORVANE_CPU_LEVEL");
     CheckAgreement(2000);
     const int steps = 4000, reps = 5;
     ReferenceRun reference;
@@ -435,8 +428,8 @@ int LevelLines()
             step[l] = std::min(step[l], StepMicros(kLaws[l], steps));
         }
     for (int l = 0; l < kLawCount; ++l) {
-        std::printf("ORVANE_CPU_LEVEL=%s  %-30s step %7.3f us  %5.2f x Newtonian", cap ? cap : "-", kLaws[l].name,
-                    step[l], step[l] / step[0]);
+        std::printf("level %d  %-30s step %7.3f us  %5.2f x Newtonian", ProcessorLevel(), kLaws[l].name, step[l],
+                    step[l] / step[0]);
         if (l == 0)
             std::printf("   reference (level %d) %6.3f us, ratio %.2f", reference.level, ref, step[0] / ref);
         std::printf("\n");
@@ -473,14 +466,14 @@ void RunLevel(int level)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--level-lines") == 0) return LevelLines();
-    if (!std::getenv("ORVANE_CPU_LEVEL")) {
+    const ProcessorLevels& levels = ProcessorLevelChoice();
+    if (!levels.set) {
         std::printf("Steps at each processor level (a run of this program for each)\n");
         for (int level : {4, 3, 1}) RunLevel(level);
     }
 
-    const int level = CpuLevel();
-    std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core), processor level %d%s\n", level,
-                std::getenv("ORVANE_CPU_LEVEL") ? " (capped by ORVANE_CPU_LEVEL)" : "");
+    std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core), processor level %d%s\n",
+                levels.level, levels.level < levels.own ? " (capped by ORVANE_CPU_LEVEL)" : "");
     const int agreeSteps = 2000;
     const double agree = CheckAgreement(agreeSteps);
     // Each figure is the best of several blocks, the blocks of the reference and of the model taken in

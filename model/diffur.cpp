@@ -10,6 +10,7 @@
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/oto_pair.h"
 #include "model/pressure.h"
 #include "model/pressure_kinematics.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-constexpr int kB = 11;        // bodies 0..10 of the state vector
 constexpr int kP = kFlatSlots;
-constexpr int kVel = 3 * kB;  // index of the first velocity in Yint and of the first acceleration in Fint
 
 const char* const kPassLine = " число итераций DX=  2";
 
@@ -35,8 +34,7 @@ struct Stages {
     int geo = 0;           // 0 instantaneous, 1 DX1, 2 DX2, 3 DX3
     LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
     bool counts = false;   // a law is on: the stages count NDiffur
-    bool pow2 = true;      // the exponent is 2
-    double powE = -1.5;    // -(PowR + 1) / 2
+    PullExponent pull = kSquareLaw;  // the exponent PowR
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
     LawConstants lawConstants{1, 0, 0, false};  // with a law: the gravity speed, k1, k2, flagLV
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
@@ -44,37 +42,12 @@ struct Stages {
     // when the source pulls the receiver, else 0; (source, receiver) the same; in rows of receiver lanes
     // (lanes past the bodies 0), with 1 where the weight is 0 (added to the square distance: a finite
     // stand-in); G m of every slot.
-    const double (&wS)[kB][kP] = StepCachesNow().wS;
-    const double (&wN)[kB][kRowSlots] = StepCachesNow().wN;
-    const double (&padN)[kB][kRowSlots] = StepCachesNow().padN;
+    const double (&wS)[kBodies][kP] = StepCachesNow().wS;
+    const double (&wN)[kBodies][kRowSlots] = StepCachesNow().wN;
+    const double (&padN)[kBodies][kRowSlots] = StepCachesNow().padN;
     const double (&gm)[kP] = StepCachesNow().gm;
 };
 Stages g;
-
-
-void Unpack()
-{
-    MainState& m = Main;
-    for (int b = 0; b < kB; ++b) {
-        m.X[b] = m.Yint[b];
-        m.Y[b] = m.Yint[kB + b];
-        m.Z[b] = m.Yint[2 * kB + b];
-        m.VX[b] = m.Yint[kVel + b];
-        m.VY[b] = m.Yint[kVel + kB + b];
-        m.VZ[b] = m.Yint[kVel + 2 * kB + b];
-    }
-    for (int j = 0; j < kVel; ++j) m.Fint[j] = m.Yint[kVel + j];
-}
-
-void StoreAccelerations(const FlatAccel& a)
-{
-    MainState& m = Main;
-    for (int b = 0; b < kB; ++b) {
-        m.Fint[kVel + b] = a.x[b];
-        m.Fint[kVel + kB + b] = a.y[b];
-        m.Fint[kVel + 2 * kB + b] = a.z[b];
-    }
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed
@@ -93,17 +66,37 @@ struct Level {
     void (*shown)(const FlatBodies&, int, double, FlatAccel&);  // with every table written
 };
 
+const PerLevel<Level> kLevels = {
+    {level4::NewtonStage, level4::OtoStage, level4::RetardedStage, level4::RetardedStageShown},
+    {level3::NewtonStage, level3::OtoStage, level3::RetardedStage, level3::RetardedStageShown},
+    {level1::NewtonStage, level1::OtoStage, level1::RetardedStage, level1::RetardedStageShown}};
+
 const Level& AtLevel()
 {
-    static const Level level = [] {
-        switch (vec4::ProcessorLevel()) {
-            case 4: return Level{level4::NewtonStage, level4::OtoStage, level4::RetardedStage, level4::RetardedStageShown};
-            case 3: return Level{level3::NewtonStage, level3::OtoStage, level3::RetardedStage, level3::RetardedStageShown};
-            default: return Level{level1::NewtonStage, level1::OtoStage, level1::RetardedStage, level1::RetardedStageShown};
-        }
-    }();
+    static const Level& level = kLevels.Chosen();
     return level;
 }
+
+}  // namespace
+
+void UnpackStage()
+{
+    MainState& m = Main;
+    StateToRows(m.Yint, BodyRowsOf(m));
+    for (int j = 0; j < kStateVel; ++j) m.Fint[j] = m.Yint[kStateVel + j];
+}
+
+void StoreStageAccelerations(const FlatAccel& a)
+{
+    MainState& m = Main;
+    for (int b = 0; b < kBodies; ++b) {
+        m.Fint[StateIndex(3, b)] = a.x[b];
+        m.Fint[StateIndex(4, b)] = a.y[b];
+        m.Fint[StateIndex(5, b)] = a.z[b];
+    }
+}
+
+namespace {
 
 std::string Line3(const char* a, double x, const char* b, double y, const char* c, double z)
 {
@@ -112,7 +105,7 @@ std::string Line3(const char* a, double x, const char* b, double y, const char* 
 
 bool TestPairValid()
 {
-    return Main.N1 >= 0 && Main.N1 < kB && Main.N2 >= 0 && Main.N2 < kB && Main.N1 != Main.N2;
+    return Main.N1 >= 0 && Main.N1 < kBodies && Main.N2 >= 0 && Main.N2 < kBodies && Main.N1 != Main.N2;
 }
 
 int StageOfCount(int n)
@@ -139,7 +132,7 @@ void Evaluate(bool tables)
     } else {
         StageAccelerations(s, stage, m.Trk, a);
     }
-    StoreAccelerations(a);
+    StoreStageAccelerations(a);
 }
 
 }  // namespace
@@ -156,10 +149,9 @@ void PrepareStages()
     // With no retardation of the positions and no law the finite speed changes nothing of the pull: it is
     // Newton's, by the same arithmetic (the tables of "текст теста" are still those of the finite speed).
     if (g.kind == Kind::Retarded && g.geo == 0 && g.law == LawKind::kNone) g.kind = Kind::Newton;
-    g.pow2 = m.PowR == 2;
-    g.powE = -(m.PowR + 1) / 2;
+    g.pull = PullExponentOf(m.PowR);
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
-    for (int b = 0; b < kB; ++b) {
+    for (int b = 0; b < kBodies; ++b) {
         g.ax[b] = m.AX[b];
         g.ay[b] = m.AY[b];
         g.az[b] = m.AZ[b];
@@ -188,7 +180,7 @@ void DiffurWithTables()
     const bool test = RunSw.testText;
     const bool testPair = test && TestPairValid();
     const int n1 = m.N1, n2 = m.N2;
-    Unpack();
+    UnpackStage();
     if (m.kodOTO == 1) {  // the post-Newtonian model writes no test line and no snapshot
         Evaluate(false);
         return;
@@ -197,11 +189,11 @@ void DiffurWithTables()
     // Instantaneous pull of the test pair (line 10).
     if (testPair) {
         const double dx = m.X[n2] - m.X[n1], dy = m.Y[n2] - m.Y[n1], dz = m.Z[n2] - m.Z[n1];
-        const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
-        double f = 0;
+        const double r2 = SquaredLength(dx, dy, dz), r = std::sqrt(r2);
+        double F = 0;  // N, as the pair tables give it: m_k f |d|
         if (m.PairOn(n1, n2) != 0)
-            f = m.mPl[n1] * m.mPl[n2] * m.gamma / (m.PowR == 2 ? r * r : std::pow(r, m.PowR));
-        m.TxtArr[10] = Line3("F12=   ", f, "    R12=   ", r, "    T12=   ", m.Vgr != 0 ? r / m.Vgr : 0.0);
+            F = PullPerMetre(m.gamma * m.mPl[n1], r2, r, PullExponentOf(m.PowR)) * m.mPl[n2] * r;
+        m.TxtArr[10] = Line3("F12=   ", F, "    R12=   ", r, "    T12=   ", m.Vgr != 0 ? r / m.Vgr : 0.0);
     }
 
     Evaluate(true);
@@ -227,16 +219,16 @@ void DiffurWithTables()
             }
         }
         // Snapshot for the pair test bench: the stage state and the accelerations kept at the last step.
-        for (int b = 0; b < kB; ++b) {
+        for (int b = 0; b < kBodies; ++b) {
             Stat.XJ[b] = m.X[b];
             Stat.YJ[b] = m.Y[b];
             Stat.ZJ[b] = m.Z[b];
             Stat.VXJ[b] = m.VX[b];
             Stat.VYJ[b] = m.VY[b];
             Stat.VZJ[b] = m.VZ[b];
-            Stat.XJ[kB + b] = m.AX[b];
-            Stat.YJ[kB + b] = m.AY[b];
-            Stat.ZJ[kB + b] = m.AZ[b];
+            Stat.XJ[kBodies + b] = m.AX[b];
+            Stat.YJ[kBodies + b] = m.AY[b];
+            Stat.ZJ[kBodies + b] = m.AZ[b];
         }
     }
     m.Nobj = 33;
@@ -249,7 +241,7 @@ void Diffur()
         DiffurWithTables();
         return;
     }
-    Unpack();
+    UnpackStage();
     Evaluate(false);
     if (m.kodOTO != 1) {
         if (m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;

@@ -7,10 +7,10 @@
 // The run loop's Runge-Kutta step evaluates the four stages on flat arrays (FlatBodies below) through
 // PrepareStages and StageAccelerations, the same arithmetic whatever is shown: the step never goes
 // through the pair tables. Diffur() is the same evaluation on the shared state vector, for callers that
-// work by the shared protocol: Main.Yint holds the stage state (0..10 x, 11..21 y, 22..32 z, 33..43 vx,
-// 44..54 vy, 55..65 vz), Main.dTstage the stage offset and Main.Trk the stage time; the derivative
-// comes back in Main.Fint (velocities in 0..32, accelerations in 33..65) and the stage state in
-// Main.X .. Main.VZ of bodies 0..10.
+// work by the shared protocol: Main.Yint holds the stage state (laid out as StateIndex below: 0..10 x,
+// 11..21 y, 22..32 z, 33..43 vx, 44..54 vy, 55..65 vz), Main.dTstage the stage offset and Main.Trk the
+// stage time; the derivative comes back in Main.Fint (velocities in 0..32, accelerations in 33..65) and
+// the stage state in Main.X .. Main.VZ of bodies 0..10.
 //
 // Settings read: kodVgr (finite gravity speed on), kodDX (0 none, 1 by the velocity, 2 by the velocity
 // and the kept acceleration AX..AZ, 3 from the stored history XDX3..ZDX3), PowR, Vgr, gamma, mPl,
@@ -25,9 +25,9 @@
 // (model/retarded_stages.inc and the files it names: the trace by the motion, the stored history of DX3, the
 // laws, the pair tables) keep each source's row of receivers in the vector lanes and sum into the receivers
 // in the order of the sources. All of them, and the law kinematics after a step, are compiled for three
-// processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level); no level fuses a product into a sum
-// and every lane operation is exact (model/lane_ops.inc), so every level gives the same numbers. What the
-// stages keep between evaluations is model/step_caches.h.
+// processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level, model/cpu_level.h); no level fuses
+// a product into a sum and every lane operation is exact (model/lane_ops.inc), so every level gives the
+// same numbers. What the stages keep between evaluations is model/step_caches.h.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second
@@ -38,16 +38,60 @@
 //
 // Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
 // Tik = Rik / Vgr, Fik (N), Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i), and with a law the
-// stage kinematics of model/pressure.h. They are filled only by DiffurWithTables, from the same
-// arithmetic as the step: while "текст теста" is ticked the step calls it once at its last stage for
-// the test lines, the snapshot and the test display; what it writes never feeds back into the motion.
+// stage kinematics of model/pressure.h. The step's own evaluations never go through them. They are
+// written by
+//   - DiffurWithTables, from the same arithmetic as the step: while "текст теста" is ticked the step calls
+//     it once at its last stage for the test lines, the snapshot and the test display; what it writes
+//     never feeds back into the motion;
+//   - DiffurOTO (model/diffur_oto.h): DXrel .. Rik, and FXik .. FZik as accelerations (m/s²);
+//   - the law kinematics after a step (model/pressure_kinematics.h): DXrel .. Tik at the state after the
+//     step and the law's own tables, which the next step's law stages read;
+//   - the run loop: DZrel of the measured body from the centre (the measurement writes DXrel, DYrel and
+//     RoRel of that pair too).
 
+#include <array>
 #include <cmath>
+
+// The bodies of the model: 0..10, in every state, table row and pair loop of the step.
+inline constexpr int kBodies = 11;
+
+// The state vector Main.Yint (and its derivative Main.Fint): six blocks of kBodies entries, coordinate c of
+// body b at StateIndex(c, b), c = 0..5 for x, y, z, vx, vy, vz (in Fint the velocities, then the
+// accelerations); the entries past them (66..68 of Yint) hold the centre the run loop last subtracted.
+constexpr int StateIndex(int c, int b) { return c * kBodies + b; }
+inline constexpr int kStateVel = StateIndex(3, 0);   // the first velocity of Yint, acceleration of Fint
+inline constexpr int kStateSize = StateIndex(6, 0);  // the entries of the bodies: 66
+
+// Six rows (x, y, z, vx, vy, vz) of bodies 0..10, in the order of the state vector's blocks.
+using BodyRows = std::array<double*, 6>;
+using ConstBodyRows = std::array<const double*, 6>;
+
+// X .. VZ of the shared state (or of any state with those rows).
+template <class M>
+inline BodyRows BodyRowsOf(M& m)
+{
+    return {m.X.data(), m.Y.data(), m.Z.data(), m.VX.data(), m.VY.data(), m.VZ.data()};
+}
+
+// The rows of bodies 0..10 from a state vector laid out as Main.Yint, and back.
+template <class State>
+inline void StateToRows(const State& y, const BodyRows& rows)
+{
+    for (int c = 0; c < 6; ++c)
+        for (int b = 0; b < kBodies; ++b) rows[c][b] = y[StateIndex(c, b)];
+}
+
+template <class Rows, class State>
+inline void RowsToState(const Rows& rows, State& y)
+{
+    for (int c = 0; c < 6; ++c)
+        for (int b = 0; b < kBodies; ++b) y[StateIndex(c, b)] = rows[c][b];
+}
 
 // Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair. A row
 // holds kFlatRow doubles, so that the widest vectors load and store it whole; the slots past 11 are
 // lanes of no body, 0 where a state is made from Main's.
-inline constexpr int kFlatSlots = 12;
+inline constexpr int kFlatSlots = kBodies + 1;
 inline constexpr int kFlatRow = 16;
 struct FlatBodies {
     alignas(64) double x[kFlatRow], y[kFlatRow], z[kFlatRow];
@@ -57,21 +101,16 @@ struct FlatAccel {
     alignas(64) double x[kFlatRow], y[kFlatRow], z[kFlatRow];
 };
 
-// The bodies 0..10 of a state vector laid out as Main.Yint (0..10 x, 11..21 y, ... 55..65 vz).
+inline BodyRows RowsOf(FlatBodies& s) { return {s.x, s.y, s.z, s.vx, s.vy, s.vz}; }
+inline ConstBodyRows RowsOf(const FlatBodies& s) { return {s.x, s.y, s.z, s.vx, s.vy, s.vz}; }
+
+// The bodies 0..10 of a state vector laid out as Main.Yint (the slots past them 0).
 template <typename State>
 inline FlatBodies FlatFromState(const State& y)
 {
-    constexpr int n = kFlatSlots - 1;
     FlatBodies s;
-    for (int b = n; b < kFlatRow; ++b) s.x[b] = s.y[b] = s.z[b] = s.vx[b] = s.vy[b] = s.vz[b] = 0;  // no body
-    for (int b = 0; b < n; ++b) {
-        s.x[b] = y[b];
-        s.y[b] = y[n + b];
-        s.z[b] = y[2 * n + b];
-        s.vx[b] = y[3 * n + b];
-        s.vy[b] = y[4 * n + b];
-        s.vz[b] = y[5 * n + b];
-    }
+    for (int b = kBodies; b < kFlatRow; ++b) s.x[b] = s.y[b] = s.z[b] = s.vx[b] = s.vy[b] = s.vz[b] = 0;  // no body
+    StateToRows(y, RowsOf(s));
     return s;
 }
 
@@ -84,9 +123,9 @@ inline constexpr int kRowSlots = kFlatRow;
 // distance of (i, k) is that of (k, i) to the last bit, as their separations differ only in sign.
 template <int kCols>
 inline void PairDistances(const double* x, const double* y, const double* z, double scale,
-                          double (&r)[kFlatSlots - 1][kCols])
+                          double (&r)[kBodies][kCols])
 {
-    constexpr int n = kFlatSlots - 1, pairs = n * (n - 1) / 2;
+    constexpr int n = kBodies, pairs = n * (n - 1) / 2;
     alignas(64) double pr[pairs + 1];
     int p = 0;
     for (int i = 0; i < n; ++i)
@@ -126,3 +165,8 @@ void Diffur();
 
 // Diffur with every pair table, angle and test line written, as while "текст теста" is ticked.
 void DiffurWithTables();
+
+// The first and last steps of an evaluation by the shared protocol: X .. VZ of bodies 0..10 from Main.Yint
+// and the velocities of Main.Fint from it; the accelerations `a` into Main.Fint.
+void UnpackStage();
+void StoreStageAccelerations(const FlatAccel& a);

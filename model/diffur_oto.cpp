@@ -6,40 +6,20 @@
 #include "model/diffur.h"
 #include "model/oto_pair.h"
 
-namespace {
-
-constexpr int kB = 11;
-constexpr int kVel = 3 * kB;
-
-}  // namespace
-
 void DiffurOTO()
 {
     MainState& m = Main;
+    UnpackStage();
     const FlatBodies s = FlatFromState(m.Yint);
-    for (int b = 0; b < kB; ++b) {
-        m.X[b] = s.x[b];
-        m.Y[b] = s.y[b];
-        m.Z[b] = s.z[b];
-        m.VX[b] = s.vx[b];
-        m.VY[b] = s.vy[b];
-        m.VZ[b] = s.vz[b];
-    }
-    for (int j = 0; j < kVel; ++j) m.Fint[j] = m.Yint[kVel + j];
-
     PrepareStages();
     FlatAccel a;
     OtoAccelerations(s, a);
-    for (int b = 0; b < kB; ++b) {
-        m.Fint[kVel + b] = a.x[b];
-        m.Fint[kVel + kB + b] = a.y[b];
-        m.Fint[kVel + 2 * kB + b] = a.z[b];
-    }
+    StoreStageAccelerations(a);
 
     // The pair tables, from the same pair formula.
     const double ic2 = 1 / (m.Vgr * m.Vgr);
-    for (int i = 0; i < kB; ++i)
-        for (int k = 0; k < kB; ++k) {
+    for (int i = 0; i < kBodies; ++i)
+        for (int k = 0; k < kBodies; ++k) {
             if (k == i) continue;
             const double gmI = m.gamma * m.mPl[i];
             const OtoPairIn<> p = OtoPairOf(s, i, k, m.PairOn(i, k) != 0 ? gmI : 0.0, gmI, m.gamma * m.mPl[k], ic2);

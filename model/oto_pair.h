@@ -1,12 +1,31 @@
 #pragma once
-#include <cmath>
-// The first post-Newtonian acceleration that a source gives a receiver (harmonic coordinates, the two-body
-// form of the Einstein-Infeld-Hoffmann equations, c the gravity speed), shared by the step's pair loop and
-// the pair tables so that both give the same numbers.
+// The first post-Newtonian acceleration that a source i gives a receiver k, shared by the step's pair loop
+// (model/oto_stage.inc) and the pair tables (model/diffur_oto.cpp) so that both give the same numbers: the
+// Einstein–Infeld–Hoffmann equations of two point masses in harmonic coordinates, the accelerations in
+// their 1/c² terms taken as the Newtonian ones and the potentials of third bodies left out, with c the
+// gravity speed. Positions in m, velocities in m/s, G m in m³/s², c in m/s:
 //
-// D = receiver - source, r2s = |D|^2, R = sqrt(r2s), gmS = s G m_source (0 for a pair that does not
-// interact), gmK = G m_receiver, ic2 = 1 / c^2; the result goes into (ax, ay, az). The pair's only
-// division is 1 / R. T is a double, or a vector of doubles for pairs side by side (one pair a lane).
+//   D = x_k − x_i,  R = |D|,  n = D / R                                                         (m)
+//   a_k = −(G m_i / R²) n [1 − (4 G m_i + 5 G m_k) / (c² R) + (v_k² + 2 v_i² − 4 v_k·v_i) / c²
+//                           − (3/2) (n·v_i)² / c²]
+//         + (G m_i / (c² R²)) (n·(4 v_k − 3 v_i)) (v_k − v_i)                                 (m/s²)
+//
+// The 5 G m_k gathers −G m_k / R of the potential at the source with the two terms of the source's own
+// acceleration, a_i = G m_k n / R²: ½ (x_i − x_k)·a_i / c² = −½ G m_k / (c² R) in the bracket and
+// (7/2) (G m_i / (c² R)) a_i beside it, which is −(G m_i / R²) n times −(7/2) G m_k / (c² R).
+// (A. Einstein, L. Infeld, B. Hoffmann, "The gravitational equations and the problem of motion", Annals of
+// Mathematics 39 (1938) 65–100; the n-body form with these terms in T. D. Moyer, "Formulation for observed
+// and computed values of Deep Space Network data types for navigation", JPL, 2000.)
+//
+// As computed, with A = s G m_i / R³ (s the pair's switch: 0 for a pair that does not interact, whose R is
+// then a finite stand-in), dv = D·v_i,
+//   B = (4 G m_i + 5 G m_k) / R − v_k² − 2 v_i² + 4 v_k·v_i + (3/2) dv² / R²,   C = D·(4 v_k − 3 v_i),
+//   a_k = (A / c²) ((v_k − v_i) C + B D) − A D,
+// the pair's only division 1 / R. In OtoPairIn, gmS = s G m_i, gmSource = G m_i, gmK = G m_k, ic2 = 1 / c²,
+// r2s = |D|² (or the stand-in) and R = √r2s; T is a double, or a vector of doubles for pairs side by side
+// (one pair a lane).
+
+#include <cmath>
 
 template <typename T = double>
 struct OtoPairIn {

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "core/main_state.h"
+#include "model/diffur.h"
 
 namespace {
-
-constexpr int kB = 11;  // bodies 0..10
 
 double Wrap(double a, double pi)
 {
@@ -21,7 +20,7 @@ void PressureReferenceAngles()
 {
     MainState& m = Main;
     const double pi = m.Pi;
-    for (int b = 0; b < kB; ++b) {
+    for (int b = 0; b < kBodies; ++b) {
         m.AlfaVX[b] = m.VX[b] >= 0 ? 0.0 : pi;
         m.AlfaVY[b] = m.VY[b] >= 0 ? pi / 2 : 3 * pi / 2;
         m.BettaVZ[b] = m.VZ[b] >= 0 ? pi / 2 : -pi / 2;

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include "core/main_state.h"
+#include "model/cpu_level.h"
 #include "model/pressure_laws.h"
 #include "model/pull_formulas.h"
 #include "model/run_switches.h"
@@ -13,13 +14,12 @@
 
 namespace {
 
-constexpr int kB = 11;  // bodies 0..10
 constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part in no pair)
 
 // What the kinematics keep between steps: the step's caches (model/step_caches.h).
 KeptGeometry& kept = StepCachesNow().kept;
 DeferredTables& deferred = StepCachesNow().deferred;
-const double (&on)[kB][kP] = StepCachesNow().on;  // 1 for a pair whose switch is on
+const double (&on)[kBodies][kP] = StepCachesNow().on;  // 1 for a pair whose switch is on
 
 // The rows are compiled for three processor levels, as the retarded stages are, with the same arithmetic
 // (model/lane_ops.inc): the geometry after a step is that of the first stage of the next
@@ -28,23 +28,18 @@ const double (&on)[kB][kP] = StepCachesNow().on;  // 1 for a pair whose switch i
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
 
-bool WriteDeferred()
-{
-    switch (vec4::ProcessorLevel()) {
-        case 4: return level4::WriteDeferred();
-        case 3: return level3::WriteDeferred();
-        default: return level1::WriteDeferred();
-    }
-}
+struct KinematicsLevel {
+    bool (*writeDeferred)();
+    void (*allRows)(bool defer);
+};
 
-void AllRows(bool defer)
-{
-    switch (vec4::ProcessorLevel()) {
-        case 4: level4::AllRows(defer); break;
-        case 3: level3::AllRows(defer); break;
-        default: level1::AllRows(defer); break;
-    }
-}
+const PerLevel<KinematicsLevel> kLevels = {{level4::WriteDeferred, level4::AllRows},
+                                           {level3::WriteDeferred, level3::AllRows},
+                                           {level1::WriteDeferred, level1::AllRows}};
+
+bool WriteDeferred() { return kLevels.Chosen().writeDeferred(); }
+
+void AllRows(bool defer) { kLevels.Chosen().allRows(defer); }
 
 }  // namespace
 
@@ -71,15 +66,15 @@ void PressureKinematics()
 void StartKinematics()
 {
     MainState& m = Main;
-    double x[kB], y[kB], z[kB], vx[kB], vy[kB], vz[kB];
-    for (int b = 0; b < kB; ++b) {
+    double x[kBodies], y[kBodies], z[kBodies], vx[kBodies], vy[kBodies], vz[kBodies];
+    for (int b = 0; b < kBodies; ++b) {
         x[b] = m.X[b], y[b] = m.Y[b], z[b] = m.Z[b];
         vx[b] = m.VX[b], vy[b] = m.VY[b], vz[b] = m.VZ[b];
     }
     m.dTprev = m.dT;  // steps of one length: every pass forms its rates
     for (int n = 2; n >= 0; --n) {
         const double t = n * m.dT, t2 = t * t / 2;
-        for (int b = 0; b < kB; ++b) {
+        for (int b = 0; b < kBodies; ++b) {
             m.X[b] = n == 0 ? x[b] : (x[b] - t * vx[b]) + t2 * m.AX[b];
             m.Y[b] = n == 0 ? y[b] : (y[b] - t * vy[b]) + t2 * m.AY[b];
             m.Z[b] = n == 0 ? z[b] : (z[b] - t * vz[b]) + t2 * m.AZ[b];

@@ -60,8 +60,8 @@ bool CompleteKinematics();
 // lengths, for every lane of bodies 0..10 (whether the pair interacts or not; the other lanes of a row are
 // stand-ins).
 struct PairGeometry {
-    alignas(64) double dx[kFlatSlots - 1][kRowSlots], dy[kFlatSlots - 1][kRowSlots];
-    alignas(64) double dz[kFlatSlots - 1][kRowSlots], r[kFlatSlots - 1][kRowSlots];
+    alignas(64) double dx[kBodies][kRowSlots], dy[kBodies][kRowSlots];
+    alignas(64) double dz[kBodies][kRowSlots], r[kBodies][kRowSlots];
 };
 
 // The geometry after the last step as the kinematics above worked it out (with the retardation on, what

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/run_flags.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 #include "model/pressure_laws.h"
@@ -19,25 +20,7 @@
 
 namespace {
 
-constexpr int kB = 11;        // bodies 0..10 of the state vector
-constexpr int kN = 6 * kB;    // state entries 0..65
-constexpr int kVel = 3 * kB;  // first velocity entry
-
 const char* const kPassLine = " число итераций DX=  2";
-
-// Positions and velocities of bodies 0..10 from the state vector.
-void StateToBodies(const std::array<double, 70>& y)
-{
-    MainState& m = Main;
-    for (int b = 0; b < kB; ++b) {
-        m.X[b] = y[b];
-        m.Y[b] = y[kB + b];
-        m.Z[b] = y[2 * kB + b];
-        m.VX[b] = y[kVel + b];
-        m.VY[b] = y[kVel + kB + b];
-        m.VZ[b] = y[kVel + 2 * kB + b];
-    }
-}
 
 // With kodDX = 3, after the centring: the history takes a point whenever the step just made (from Tmod,
 // length h) has passed the time Tshift + dT0 of the next one. The point is the state at exactly that
@@ -49,7 +32,7 @@ void ShiftHistory(double h)
     const int kmax = static_cast<int>(m.XDX3.cols()) - 1;  // the history's own length (see TakeHistory)
     const double step = m.dT0;
     if (m.kodDX != 3 || kmax < 1 || !(step > 0) || !(h > 0)) return;
-    if (m.XDX3.rows() < static_cast<std::size_t>(kB) || m.XDX3.cols() < static_cast<std::size_t>(kmax + 1) ||
+    if (m.XDX3.rows() < static_cast<std::size_t>(kBodies) || m.XDX3.cols() < static_cast<std::size_t>(kmax + 1) ||
         m.YDX3.cols() != m.XDX3.cols() || m.ZDX3.cols() != m.XDX3.cols() || m.YDX3.rows() != m.XDX3.rows() ||
         m.ZDX3.rows() != m.XDX3.rows())
         return;
@@ -59,15 +42,15 @@ void ShiftHistory(double h)
         const double t2 = th * th, t3 = t2 * th;
         const double h00 = 2 * t3 - 3 * t2 + 1, h10 = (t3 - 2 * t2 + th) * h;
         const double h01 = -2 * t3 + 3 * t2, h11 = (t3 - t2) * h;
-        for (int b = 0; b < kB; ++b) {
+        for (int b = 0; b < kBodies; ++b) {
             for (int k = kmax; k >= 1; --k) {
                 m.XDX3(b, k) = m.XDX3(b, k - 1);
                 m.YDX3(b, k) = m.YDX3(b, k - 1);
                 m.ZDX3(b, k) = m.ZDX3(b, k - 1);
             }
             auto at = [&](int comp) {
-                const int p = comp * kB + b, v = kVel + comp * kB + b;
-                const double c = m.Yint[66 + comp];
+                const int p = StateIndex(comp, b), v = StateIndex(3 + comp, b);
+                const double c = m.Yint[kStateSize + comp];
                 return h00 * m.Yint0[p] + h10 * m.Yint0[v] + h01 * (m.Yint[p] + c) + h11 * m.Yint[v] - c;
             };
             m.XDX3(b, 0) = at(0);
@@ -204,7 +187,7 @@ bool measuredLast = false;
 void CompleteTables()
 {
     MainState& m = Main;
-    const bool body = m.Nvyb >= 0 && m.Nvyb < kB && m.Ncentr >= 0 && m.Ncentr <= 15;
+    const bool body = m.Nvyb >= 0 && m.Nvyb < kBodies && m.Ncentr >= 0 && m.Ncentr <= 15;
     const auto n = static_cast<std::size_t>(body ? m.Nvyb : 0), c = static_cast<std::size_t>(body ? m.Ncentr : 0);
     const double dx = m.DXrel(c, n), dy = m.DYrel(c, n), dz = m.DZrel(c, n), ro = m.RoRel(c, n);
     if (!CompleteKinematics() || !body) return;
@@ -234,14 +217,14 @@ void EndRun(const RunLoopHooks& hooks, bool windowLeft)
 void RestoreStepStart()
 {
     MainState& m = Main;
-    for (int i = 0; i < kN; ++i) m.Yint[i] = m.Yint0[i];
-    for (int i = 0; i < kVel; ++i) m.Fint[i] = m.Yint0[kVel + i];
-    for (int b = 0; b < kB; ++b) {
-        m.Fint[kVel + b] = m.AX[b];
-        m.Fint[kVel + kB + b] = m.AY[b];
-        m.Fint[kVel + 2 * kB + b] = m.AZ[b];
+    for (int i = 0; i < kStateSize; ++i) m.Yint[i] = m.Yint0[i];
+    for (int i = 0; i < kStateVel; ++i) m.Fint[i] = m.Yint0[kStateVel + i];
+    for (int b = 0; b < kBodies; ++b) {
+        m.Fint[StateIndex(3, b)] = m.AX[b];
+        m.Fint[StateIndex(4, b)] = m.AY[b];
+        m.Fint[StateIndex(5, b)] = m.AZ[b];
     }
-    StateToBodies(m.Yint);
+    StateToRows(m.Yint, BodyRowsOf(m));
     m.Trk = m.Tmod;
     m.dTstage = 0;
 }
@@ -264,15 +247,13 @@ struct StageLevel {
     bool (*combine)(MainState&, double, const StepStages&);
 };
 
+const PerLevel<StageLevel> kStageLevels = {{level4::FourStages, level4::CombineStages},
+                                           {level3::FourStages, level3::CombineStages},
+                                           {level1::FourStages, level1::CombineStages}};
+
 const StageLevel& Stages()
 {
-    static const StageLevel level = [] {
-        switch (vec4::ProcessorLevel()) {
-            case 4: return StageLevel{level4::FourStages, level4::CombineStages};
-            case 3: return StageLevel{level3::FourStages, level3::CombineStages};
-            default: return StageLevel{level1::FourStages, level1::CombineStages};
-        }
-    }();
+    static const StageLevel& level = kStageLevels.Chosen();
     return level;
 }
 
@@ -281,14 +262,7 @@ const StageLevel& Stages()
 void ShowLastStage(const FlatBodies& s, double trk, double h)
 {
     MainState& m = Main;
-    for (int b = 0; b < kB; ++b) {
-        m.Yint[b] = s.x[b];
-        m.Yint[kB + b] = s.y[b];
-        m.Yint[2 * kB + b] = s.z[b];
-        m.Yint[kVel + b] = s.vx[b];
-        m.Yint[kVel + kB + b] = s.vy[b];
-        m.Yint[kVel + 2 * kB + b] = s.vz[b];
-    }
+    RowsToState(RowsOf(s), m.Yint);
     m.Trk = trk;
     m.dTstage = h;
     if (StagesCountCalls()) m.NDiffur = 3;
@@ -321,7 +295,7 @@ bool RungeKuttaStep(bool testTables)
         return false;
     }
     if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
-    if (m.Nvyb >= 0 && m.Nvyb < kB) {
+    if (m.Nvyb >= 0 && m.Nvyb < kBodies) {
         const auto n = static_cast<std::size_t>(m.Nvyb);
         m.Vpl = std::sqrt(m.VX[n] * m.VX[n] + m.VY[n] * m.VY[n] + m.VZ[n] * m.VZ[n]);
     }
@@ -360,9 +334,9 @@ bool CentreBodies(bool model)
         cz = m.Z[14];
     }
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(cz)) return false;
-    m.Yint[66] = cx;
-    m.Yint[67] = cy;
-    m.Yint[68] = cz;
+    m.Yint[kStateSize] = cx;
+    m.Yint[kStateSize + 1] = cy;
+    m.Yint[kStateSize + 2] = cz;
     if (cx == 0 && cy == 0 && cz == 0) return true;
 
     // With the centre of mass as the centre, slot 14 follows it into the new frame (the origin), so the
@@ -372,14 +346,14 @@ bool CentreBodies(bool model)
         m.Y[14] -= cy;
         m.Z[14] -= cz;
     }
-    const int last = m.Nobj_max < kB ? m.Nobj_max : kB - 1;
+    const int last = m.Nobj_max < kBodies ? m.Nobj_max : kBodies - 1;
     for (int b = 0; b <= last; ++b) {
         m.X[b] -= cx;
         m.Y[b] -= cy;
         m.Z[b] -= cz;
-        m.Yint[b] = m.X[b];
-        m.Yint[kB + b] = m.Y[b];
-        m.Yint[2 * kB + b] = m.Z[b];
+        m.Yint[StateIndex(0, b)] = m.X[b];
+        m.Yint[StateIndex(1, b)] = m.Y[b];
+        m.Yint[StateIndex(2, b)] = m.Z[b];
     }
     // The stored history stays in the frame of the current positions.
     if (m.kodDX == 3) {
@@ -486,7 +460,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         if (RunSw.Xsol0) m.Ncentr = 0;
         if (RunSw.Xzem0) m.Ncentr = 3;
         if (RunSw.Xcm0) m.Ncentr = 14;
-        const bool bodyOk = m.Nvyb >= 0 && m.Nvyb < kB;
+        const bool bodyOk = m.Nvyb >= 0 && m.Nvyb < kBodies;
         measuredLast = false;
         if (bodyOk) {
             const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);

@@ -319,7 +319,7 @@ void StartCarriedValues()
          m.dAZi, m.dAi);
     Zero(m.VXsled, m.VYsled, m.VZsled, m.VXzap, m.VYzap, m.VZzap, m.Vzap, m.Rzap);
     FlatBodies y{};
-    for (int b = 0; b < kFlatSlots - 1; ++b) {
+    for (int b = 0; b < kBodies; ++b) {
         y.x[b] = m.X[b];
         y.y[b] = m.Y[b];
         y.z[b] = m.Z[b];
@@ -327,7 +327,7 @@ void StartCarriedValues()
     PrepareStages();
     FlatAccel a{};
     NewtonAccelerations(y, a);
-    for (int b = 0; b < kFlatSlots - 1; ++b) {
+    for (int b = 0; b < kBodies; ++b) {
         m.AX[b] = m.AXpred[b] = a.x[b];
         m.AY[b] = m.AYpred[b] = a.y[b];
         m.AZ[b] = m.AZpred[b] = a.z[b];

@@ -6,11 +6,10 @@
 #include "core/main_state.h"
 #include "core/messages.h"
 #include "core/stat_state.h"
+#include "model/diffur.h"
 #include "model/run_loop.h"
 
 namespace {
-
-constexpr int kB = 11;  // bodies 0..10
 
 // The DE405 files with 230 records; the others hold 229.
 int16_t RecordsOfFile(int32_t year)
@@ -76,7 +75,7 @@ bool EphemerisStep(bool energy)
     while (m.JDjpl >= m.JDend)
         if (!NextRecord()) return false;
 
-    for (int b = 0; b < kB; ++b) m.X[b] = m.Y[b] = m.Z[b] = 0;
+    for (int b = 0; b < kBodies; ++b) m.X[b] = m.Y[b] = m.Z[b] = 0;
     // A stop asked for before the step still lets the bodies be evaluated once; a failed evaluation ends
     // the evaluations of the step, so that its message is shown once.
     const int16_t stopBefore = m.kodStop;

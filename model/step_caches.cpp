@@ -4,14 +4,13 @@
 
 namespace {
 
-constexpr int kB = kCachedBodies;
 constexpr int kP = kFlatSlots;
 
 StepCaches caches;
 
 }  // namespace
 
-void HistoryStream::Make(int count, const int* bodies, int rowLanes, const double (&wS)[kCachedBodies][kFlatSlots])
+void HistoryStream::Make(int count, const int* bodies, int rowLanes, const double (&wS)[kBodies][kFlatSlots])
 {
     n = count;
     stride = rowLanes;
@@ -28,7 +27,7 @@ void HistoryStream::Make(int count, const int* bodies, int rowLanes, const doubl
         const int a = p / stride < n ? p / stride : n - 1, b = p % stride;
         w[p] = b < n ? wS[body[a]][body[b]] : 0.0;
     }
-    for (int j = 0; j < stride + 3; ++j) slot[j] = j % stride < n ? body[j % stride] : kB;
+    for (int j = 0; j < stride + 3; ++j) slot[j] = j % stride < n ? body[j % stride] : kBodies;
     for (int k = 0; k < kP; ++k) place[k] = -1;
     for (int a = 0; a < n; ++a) place[body[a]] = a;
 }
@@ -48,28 +47,28 @@ void RefreshStepCaches()
     c.gamma = m.gamma;
     std::memcpy(c.mass, m.mPl.data(), sizeof c.mass);
     c.pairOn = m.PairOn;
-    for (int b = 0; b < kP; ++b) c.gm[b] = b < kB ? m.gamma * m.mPl[b] : 0.0;
-    for (int i = 0; i < kB; ++i)
+    for (int b = 0; b < kP; ++b) c.gm[b] = b < kBodies ? m.gamma * m.mPl[b] : 0.0;
+    for (int i = 0; i < kBodies; ++i)
         for (int k = 0; k < kP; ++k) {
-            const bool on = k < kB && k != i && m.PairOn(i, k) != 0;
+            const bool on = k < kBodies && k != i && m.PairOn(i, k) != 0;
             const double w = on ? c.gm[i] : 0.0;
             c.wS[i][k] = w;
             c.on[i][k] = on ? 1.0 : 0.0;
         }
-    for (int i = 0; i < kB; ++i)
+    for (int i = 0; i < kBodies; ++i)
         for (int k = 0; k < kRowSlots; ++k) {
             c.wN[i][k] = k < kP ? c.wS[i][k] : 0.0;
             c.padN[i][k] = c.wN[i][k] == 0 ? 1.0 : 0.0;
         }
-    int all[kB], active[kB], n = 0;
-    for (int b = 0; b < kB; ++b) {
+    int all[kBodies], active[kBodies], n = 0;
+    for (int b = 0; b < kBodies; ++b) {
         all[b] = b;
         bool pulls = false;
-        for (int k = 0; k < kB; ++k) pulls = pulls || c.wS[b][k] != 0 || c.wS[k][b] != 0;
+        for (int k = 0; k < kBodies; ++k) pulls = pulls || c.wS[b][k] != 0 || c.wS[k][b] != 0;
         // Four bodies at least, so that a vector of four pairs takes two sources at most.
-        if (pulls || kB - b <= 4 - n) active[n++] = b;
+        if (pulls || kBodies - b <= 4 - n) active[n++] = b;
     }
-    c.all.Make(kB, all, kP, c.wS);
+    c.all.Make(kBodies, all, kP, c.wS);
     c.active.Make(n, active, n, c.wS);
 }
 

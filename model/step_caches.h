@@ -11,22 +11,20 @@
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 
-inline constexpr int kCachedBodies = kFlatSlots - 1;  // bodies 0..10
-
 // The pairs of a stored-history pass laid out as a stream: pair p has source p / stride and receiver
 // p % stride (indices into body[]); a receiver index of n or more is a padding lane. With stride 12 and all
 // bodies the stream is the layout of the passes' pair rows; the pull alone takes the bodies that pull or
 // are pulled, one row each.
 struct HistoryStream {
-    static constexpr int kVecs = (kCachedBodies * kFlatSlots + 3) / 4;
+    static constexpr int kVecs = (kBodies * kFlatSlots + 3) / 4;
     int n = 0, stride = 0, vecs = 0;
-    int body[kCachedBodies] = {};
+    int body[kBodies] = {};
     int src0[kVecs] = {}, src1[kVecs] = {}, split[kVecs] = {}, rcv0[kVecs] = {};  // per vector of four pairs
     alignas(64) double w[kVecs * 4] = {};  // G m of the source where it pulls the receiver, else 0
     int slot[kFlatSlots + 3] = {};         // the slot of receiver index j % stride (11: a padding lane)
     int place[kFlatSlots] = {};            // the index of every slot in body[], or -1
 
-    void Make(int count, const int* bodies, int rowLanes, const double (&wS)[kCachedBodies][kFlatSlots]);
+    void Make(int count, const int* bodies, int rowLanes, const double (&wS)[kBodies][kFlatSlots]);
 };
 
 // What every row of the kinematics after a step shares.
@@ -39,10 +37,10 @@ struct KinematicsStep {
 struct KeptGeometry {
     bool valid = false, retard = false, accel = false;
     double ic = 0;
-    alignas(64) double x[kCachedBodies], y[kCachedBodies], z[kCachedBodies];
-    alignas(64) double vx[kCachedBodies], vy[kCachedBodies], vz[kCachedBodies];
-    alignas(64) double ax[kCachedBodies], ay[kCachedBodies], az[kCachedBodies];
-    alignas(64) double rx[kCachedBodies], ry[kCachedBodies], rz[kCachedBodies];  // rates of the accelerations
+    alignas(64) double x[kBodies], y[kBodies], z[kBodies];
+    alignas(64) double vx[kBodies], vy[kBodies], vz[kBodies];
+    alignas(64) double ax[kBodies], ay[kBodies], az[kBodies];
+    alignas(64) double rx[kBodies], ry[kBodies], rz[kBodies];  // rates of the accelerations
     PairGeometry g;
 };
 
@@ -55,23 +53,23 @@ struct DeferredTables {
     bool state = false;  // the tables of the newest step's state are not yet written
     int newest = 0;      // ring slot of the newest of them
     KinematicsStep w{};
-    alignas(64) double pi[kRing][kCachedBodies][kFlatSlots], pk[kRing][kCachedBodies][kFlatSlots];
-    alignas(64) double r[kRing][kCachedBodies][kFlatSlots];
+    alignas(64) double pi[kRing][kBodies][kFlatSlots], pk[kRing][kBodies][kFlatSlots];
+    alignas(64) double r[kRing][kBodies][kFlatSlots];
 };
 
 struct StepCaches {
     // What the object was made from.
     bool made = false;
-    double gamma = 0, mass[kCachedBodies] = {};
+    double gamma = 0, mass[kBodies] = {};
     decltype(MainState::PairOn) pairOn{};
 
     // The weights: G m of every slot; (source, receiver slot) G m_source where the source pulls the
     // receiver, else 0; the weights in rows of kRowSlots lanes and 1 where
     // such a weight is 0 (a finite stand-in added to a squared distance); 1 for a pair whose switch is on.
     alignas(64) double gm[kFlatSlots];
-    alignas(64) double wS[kCachedBodies][kFlatSlots];
-    alignas(64) double wN[kCachedBodies][kRowSlots], padN[kCachedBodies][kRowSlots];
-    alignas(64) double on[kCachedBodies][kFlatSlots];
+    alignas(64) double wS[kBodies][kFlatSlots];
+    alignas(64) double wN[kBodies][kRowSlots], padN[kBodies][kRowSlots];
+    alignas(64) double on[kBodies][kFlatSlots];
 
     // The streams of the stored-history passes: all pairs, and the bodies that pull or are pulled.
     HistoryStream all, active;

@@ -6,7 +6,6 @@
 // that ABI is silenced in the files that include this header).
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -38,22 +37,6 @@ __attribute__((always_inline)) inline V4 SignAs4(V4 a, double s)
 {
     const M4 bit = M4{} + static_cast<long long>(0x8000000000000000ULL);
     return reinterpret_cast<V4>((reinterpret_cast<M4>(a) & ~bit) | (reinterpret_cast<M4>(Splat4(s)) & bit));
-}
-
-// The level of the code compiled per level that the program runs: 4 (x86-64-v4), 3 (x86-64-v3) or 1 (the
-// base level): the processor's own, lowered to the cap in the environment variable ORVANE_CPU_LEVEL (1, 3
-// or 4; a diagnostic, read once at the first call; any other value is no cap). Every level gives the same
-// numbers.
-inline int ProcessorLevel()
-{
-    static const int level = [] {
-        __builtin_cpu_init();
-        const int own = __builtin_cpu_supports("x86-64-v4") ? 4 : (__builtin_cpu_supports("x86-64-v3") ? 3 : 1);
-        const char* cap = std::getenv("ORVANE_CPU_LEVEL");
-        const int capped = !cap ? own : (std::strcmp(cap, "1") == 0 ? 1 : (std::strcmp(cap, "3") == 0 ? 3 : own));
-        return capped < own ? capped : own;
-    }();
-    return level;
 }
 
 }  // namespace vec4

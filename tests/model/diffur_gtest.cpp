@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/diffur.h"
 #include "model/diffur_oto.h"
 #include "model/run_loop.h"
@@ -300,6 +302,26 @@ TEST(Diffur, TestTextLeavesLinesAndSnapshot)
     EXPECT_EQ(Main.Nobj, 33);
 }
 
+// The test line of the instantaneous pull (line 10) takes the pull of the pair tables (line 5): without the
+// finite speed the two lines show the same force and distance to the last digit, for any exponent, and the
+// force is G m_1 m_2 / r^n.
+TEST(Diffur, InstantaneousTestLineIsThePullOfTheTables)
+{
+    for (double powR : {2.0, 2.5}) {
+        SCOPED_TRACE(powR);
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        Main.kodVgr = 0;
+        Main.PowR = powR;
+        Evaluate(true);
+        const std::string shown = Main.TxtArr[5], instantaneous = Main.TxtArr[10];
+        const std::size_t t = shown.find("    T12=");
+        ASSERT_NE(t, std::string::npos);
+        EXPECT_EQ(instantaneous.substr(0, t), shown.substr(0, t));
+        const double r = Main.Rik(1, 2), F = Main.gamma * Main.mPl[1] * Main.mPl[2] / std::pow(r, powR);
+        EXPECT_NEAR(Main.Fik(1, 2), F, 1e-14 * F);
+    }
+}
+
 // On fine steps between two stored points the trace from the history lies where the trace by the
 // velocity and the acceleration puts it (within the error of a straight line over one base step),
 // because the history carries the times of its points and the stage's real age against them.
@@ -419,3 +441,36 @@ TEST(DiffurOTO, MatchesEinsteinInfeldHoffmann)
 }
 
 }  // namespace
+
+// ORVANE_CPU_LEVEL caps the level by "1", "3" or "4" only; anything else caps nothing and is reported
+// (the benchmark reads the variable through the same function, so it names the level the model runs).
+TEST(ProcessorLevel, CapFromTheEnvironment)
+{
+    struct Case {
+        int own;
+        const char* text;
+        int level;
+        bool reported;
+    };
+    const Case cases[] = {{4, nullptr, 4, false}, {4, "1", 1, false}, {4, "3", 3, false}, {4, "4", 4, false},
+                          {3, "4", 3, false},     {1, "3", 1, false}, {4, "2", 4, true},  {3, "2", 3, true},
+                          {4, "", 4, true},       {4, "3 ", 4, true}, {4, "03", 4, true}, {4, "v3", 4, true}};
+    for (const Case& c : cases) {
+        std::FILE* report = std::tmpfile();
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(CappedLevel(c.own, c.text, report), c.level) << (c.text ? c.text : "(not set)") << " own " << c.own;
+        std::rewind(report);
+        char line[200] = {};
+        const bool said = std::fgets(line, sizeof line, report) != nullptr;
+        std::fclose(report);
+        EXPECT_EQ(said, c.reported) << (c.text ? c.text : "(not set)");
+        if (said) {
+            EXPECT_NE(std::string(line).find("ORVANE_CPU_LEVEL"), std::string::npos) << line;
+        }
+    }
+    // The level the program runs is one of those the kernels are compiled for, never above the processor's.
+    const ProcessorLevels& run = ProcessorLevelChoice();
+    EXPECT_TRUE(run.level == 1 || run.level == 3 || run.level == 4);
+    EXPECT_LE(run.level, run.own);
+    EXPECT_EQ(run.own, ProcessorOwnLevel());
+}

@@ -13,24 +13,15 @@
 #include "core/mass_sets.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "model/diffur.h"
 #include "model/run_switches.h"
 
 namespace model_fixture {
 
-inline constexpr int kB = 11;
+inline constexpr int kB = kBodies;  // bodies 0..10 (model/diffur.h)
 
 // Copies X .. VZ of bodies 0..10 into the state vector.
-inline void BodiesToState()
-{
-    for (int b = 0; b < kB; ++b) {
-        Main.Yint[b] = Main.X[b];
-        Main.Yint[kB + b] = Main.Y[b];
-        Main.Yint[2 * kB + b] = Main.Z[b];
-        Main.Yint[3 * kB + b] = Main.VX[b];
-        Main.Yint[4 * kB + b] = Main.VY[b];
-        Main.Yint[5 * kB + b] = Main.VZ[b];
-    }
-}
+inline void BodiesToState() { RowsToState(BodyRowsOf(Main), Main.Yint); }
 
 // Run settings of a fresh run: step 3600 s / 1000, output every 1000 steps, forward, classic model,
 // finite speed off, DX1 chosen, exponent 2, Vgr = Vsv, the chosen body `nvyb`, end year `godEnd`.
