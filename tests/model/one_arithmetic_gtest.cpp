@@ -17,6 +17,7 @@
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "model/cpu_level.h"
 #include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
 #include "model/run_files.h"
@@ -202,7 +203,7 @@ uint64_t Fingerprint(const Outcome& o)
 TEST(OneArithmetic, PrintFingerprintsAtThisLevel)
 {
     if (!std::getenv("ORVANE_PRINT_FINGERPRINTS")) GTEST_SKIP() << "run by EveryProcessorLevelRunsTheSameNumbers";
-    std::printf("level %d\n", vec4::ProcessorLevel());
+    std::printf("level %d\n", ProcessorLevel());
     RunCase newton, weber, lienard2, lienard3, oto;
     newton.finite = false;
     weber.law = 2;
