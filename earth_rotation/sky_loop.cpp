@@ -416,25 +416,15 @@ void SkyLoop::ShowPrecession()
     texts.changed |= SkyTexts::kPrec;
 }
 
-// Row r of the grid: the ecliptic longitude and latitude of the Sun and of body b.
-void SkyLoop::GridRow(int r, int16_t b)
+// Row r of the grid: a pair of angles (longitude and latitude, or azimuth and altitude) of the Sun and of
+// body b.
+void SkyLoop::GridRow(int r, int16_t b, const std::array<double, 39>& first, const std::array<double, 39>& second)
 {
     auto& g = texts.grid[r];
-    g[0] = ShownCut(Main.LamB[0], 6);
-    g[1] = ShownCut(Main.LamB[b], 6);
-    g[2] = ShownCut(Main.BetB[0], 6);
-    g[3] = ShownCut(Main.BetB[b], 6);
-    texts.changed |= SkyTexts::Row(r);
-}
-
-// Row r of the grid: the azimuth and altitude of the Sun and of body b.
-void SkyLoop::HorizonRow(int r, int16_t b)
-{
-    auto& g = texts.grid[r];
-    g[0] = ShownCut(view.AzimT[0], 6);
-    g[1] = ShownCut(view.AzimT[b], 6);
-    g[2] = ShownCut(view.HgtT[0], 6);
-    g[3] = ShownCut(view.HgtT[b], 6);
+    g[0] = ShownCut(first[0], 6);
+    g[1] = ShownCut(first[std::size_t(b)], 6);
+    g[2] = ShownCut(second[0], 6);
+    g[3] = ShownCut(second[std::size_t(b)], 6);
     texts.changed |= SkyTexts::Row(r);
 }
 
@@ -443,7 +433,7 @@ void SkyLoop::GeocentricStage(bool table, int16_t b)
 {
     MainState& m = Main;
     SkyGeocentric();
-    if (!table) GridRow(1, b);
+    if (!table) GridRow(1, b, Main.LamB, Main.BetB);
     if (table) {
         m.kodKal = clock.kalTab;
         m.Hday = clock.hdayTab;
@@ -489,14 +479,14 @@ void SkyLoop::ApparentStages(bool table, SkyTheory theory, int16_t b)
     if (!table) {
         const double sunLon = texts.grid[1][0], sunLat = texts.grid[1][2];
         SkyLightTime();
-        GridRow(2, b);
+        GridRow(2, b, Main.LamB, Main.BetB);
         texts.grid[2][0] = sunLon;
         texts.grid[2][2] = sunLat;
         SkyAberration();
-        GridRow(3, b);
+        GridRow(3, b, Main.LamB, Main.BetB);
         if (theory != SkyTheory::New0) SkyPrecession();
     }
-    GridRow(4, b);
+    GridRow(4, b, Main.LamB, Main.BetB);
 }
 
 // Stages 6 and 7: equatorial coordinates and nutation.
@@ -504,10 +494,10 @@ void SkyLoop::EquatorialStages(bool table, int16_t b)
 {
     MainState& m = Main;
     SkyEquatorial();
-    GridRow(5, b);
+    GridRow(5, b, Main.LamB, Main.BetB);
     if (!table) {
         SkyNutation();
-        GridRow(6, b);
+        GridRow(6, b, Main.LamB, Main.BetB);
     }
     m.LamB[17] = m.LamB[0];
     m.BetB[17] = m.BetB[0];
@@ -520,7 +510,7 @@ void SkyLoop::TopocentricStage(int16_t b)
     SkyView& v = view;
     SkyShadow(v);
     SkyTopocentric(v);
-    GridRow(7, b);
+    GridRow(7, b, Main.LamB, Main.BetB);
     texts.gmst = HMS(m.GMST / 24);
     texts.lmst = HMS(m.LMST / 15 / 24);
     texts.changed |= SkyTexts::kSidereal;
@@ -554,14 +544,14 @@ void SkyLoop::HorizonStage(int16_t b)
             texts.changed |= SkyTexts::kTsol;
         }
     }
-    HorizonRow(8, b);
+    GridRow(8, b, view.AzimT, view.HgtT);
     if (!s.test && s.refraction) {
         SkyRefract(v, 0);
         if (b != 0) SkyRefract(v, b);
         SkyRefract(v, 13);
         for (int16_t i = 30; i <= 37; ++i) SkyRefract(v, i);
     }
-    HorizonRow(9, b);
+    GridRow(9, b, view.AzimT, view.HgtT);
     for (int16_t i : {int16_t(0), b}) SphToXYZ(i, v.AzimT[i], v.HgtT[i], m.Rik(12, i));
     if (hooks.drawTopoMarks) hooks.drawTopoMarks();
 }

@@ -237,8 +237,7 @@ private:
     bool WriteRecords(bool table, int16_t b);
     bool TextsFinite() const;
     bool AdvanceDate();
-    void GridRow(int r, int16_t b);
-    void HorizonRow(int r, int16_t b);
+    void GridRow(int r, int16_t b, const std::array<double, 39>& first, const std::array<double, 39>& second);
 
     bool running_ = false;
     SkyTexts lastGood_;  // the texts before the step being computed

@@ -37,6 +37,20 @@ private slots:
     void planWorkWhileTheRunGoes();
 
 private:
+    // The plan workbench: a 4-factor plan (16 core runs), the standard test, the regression, the optimum,
+    // the graphs and a value at a point; the plan leaves its 16 runs as the history length.
+    void planWork()
+    {
+        QTest::mouseClick(findByName<QPushButton>(&forms.get<Form1>(), "Command21"), Qt::LeftButton);
+        Form18& p = forms.get<Form18>();
+        p.Command14->click();
+        p.Command4->click();
+        p.Command1->click();
+        p.Command5->click();
+        p.Command13->click();
+        p.Command9->click();
+        QCOMPARE(Stat.kmax, int16_t(16));
+    }
     // `work` done at the n-th time the windows process events from now on.
     void atPass(int n, const std::function<void()>& work)
     {
@@ -69,17 +83,7 @@ void Form18PausedRunTest::planWorkDuringAPausedRun()
     QCOMPARE(Main.kodStop, int16_t(1));
     QVERIFY(Main.God < 1803);
 
-    // The plan workbench: a 4-factor plan (16 core runs), the standard test, the regression, the optimum,
-    // the graphs and a value at a point.
-    QTest::mouseClick(findByName<QPushButton>(&forms.get<Form1>(), "Command21"), Qt::LeftButton);
-    Form18& p = forms.get<Form18>();
-    p.Command14->click();
-    p.Command4->click();
-    p.Command1->click();
-    p.Command5->click();
-    p.Command13->click();
-    p.Command9->click();
-    QCOMPARE(Stat.kmax, int16_t(16));
+    planWork();
     QVERIFY2(messages_->messages.empty(), qPrintable(messages_->messages.empty() ? QString() : messages_->messages.front().text));
 
     f_->activateWindow();
@@ -110,15 +114,7 @@ void Form18PausedRunTest::planWorkWhileTheRunGoes()
     bool worked = false;
     atPass(40, [&] {
         QVERIFY(Form2::runActive());
-        QTest::mouseClick(findByName<QPushButton>(&forms.get<Form1>(), "Command21"), Qt::LeftButton);
-        Form18& p = forms.get<Form18>();
-        p.Command14->click();
-        p.Command4->click();
-        p.Command1->click();
-        p.Command5->click();
-        p.Command13->click();
-        p.Command9->click();
-        QCOMPARE(Stat.kmax, int16_t(16));
+        planWork();
         worked = true;
     });
     click("Command1");
