@@ -1,6 +1,7 @@
 #include "model/test_display.h"
 
 #include "core/main_state.h"
+#include "model/diffur.h"
 
 void CopyHistoryForTest()
 {
@@ -12,7 +13,7 @@ void CopyHistoryForTest()
         DynMat<double>& copy = *to[c];
         if (copy.rows() != from[c]->rows() || copy.cols() != from[c]->cols())
             copy.redim(from[c]->rows(), from[c]->cols());
-        const double centre = m.Yint[std::size_t(66 + c)];
+        const double centre = m.Yint[std::size_t(kStateSize + c)];  // the centre after the bodies
         for (std::size_t j = 0; j < copy.a.size(); ++j) copy.a[j] = from[c]->a[j] + centre;
     }
     m.Tr = m.Trk - m.Tshift;
