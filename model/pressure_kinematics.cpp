@@ -37,9 +37,16 @@ const PerLevel<KinematicsLevel> kLevels = {{level4::WriteDeferred, level4::AllRo
                                            {level3::WriteDeferred, level3::AllRows},
                                            {level1::WriteDeferred, level1::AllRows}};
 
-bool WriteDeferred() { return kLevels.Chosen().writeDeferred(); }
+// The entries of the level the program runs, chosen once (as the stage loop and Diffur choose theirs).
+const KinematicsLevel& Level()
+{
+    static const KinematicsLevel& level = kLevels.Chosen();
+    return level;
+}
 
-void AllRows(bool defer) { kLevels.Chosen().allRows(defer); }
+bool WriteDeferred() { return Level().writeDeferred(); }
+
+void AllRows(bool defer) { Level().allRows(defer); }
 
 }  // namespace
 
