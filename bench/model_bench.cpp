@@ -262,12 +262,15 @@ __attribute__((noinline)) void Step(Reference& r, double h)
 }  // namespace level1
 
 // The reference's step of the level the model runs (model/cpu_level.h: the same reader of ORVANE_CPU_LEVEL).
-const PerLevel<void (*)(Reference&, double)> kReferenceSteps = {level4::Step, level3::Step, level1::Step};
+void (*ReferenceStepOf(int level))(Reference&, double)
+{
+    return level == 4 ? level4::Step : (level == 3 ? level3::Step : level1::Step);
+}
 
 struct ReferenceRun {
     Reference r;
     int level = ProcessorLevel();
-    void (*step)(Reference&, double) = kReferenceSteps.Chosen();
+    void (*step)(Reference&, double) = ReferenceStepOf(level);
 
     // The state and the pairs of the shared state as SolarSystem leaves it.
     ReferenceRun()

@@ -36,6 +36,7 @@ struct Stages {
     bool counts = false;   // a law is on: the stages count NDiffur
     PullExponent pull = kSquareLaw;  // the exponent PowR
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
+    Layout layout = Layout::k1x12;  // the layout of this kind of stage (model/cpu_level.h)
     LawConstants lawConstants{1, 0, 0, false};  // with a law: the gravity speed, k1, k2, flagLV
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
     // The weights of the pairs, kept in the step's caches (model/step_caches.h): (receiver, source) G m_source
@@ -51,9 +52,9 @@ Stages g;
 
 // ---------------------------------------------------------------------------------------------------
 // Newton's pull (model/newton_lanes.inc), the post-Newtonian one (model/oto_stage.inc) and, finite speed
-// on, the retarded stages (model/retarded_stages.inc), compiled for three processor levels, one chosen at
-// the first stage. No level fuses a product into a sum (model/lane_ops.inc), so every level gives the same
-// numbers.
+// on, the retarded stages (model/retarded_stages.inc), compiled for the four layouts of model/cpu_level.h;
+// each kind of stage runs the layout that was fastest at its first evaluation. No layout fuses a product
+// into a sum (model/lane_ops.inc), so every layout gives the same numbers.
 
 #define ORVANE_LEVEL_BODY "model/diffur_levels.inc"
 #include "model/levels.inc"
@@ -66,15 +67,56 @@ struct Level {
     void (*shown)(const FlatBodies&, int, double, FlatAccel&);  // with every table written
 };
 
-const PerLevel<Level> kLevels = {
-    {level4::NewtonStage, level4::OtoStage, level4::RetardedStage, level4::RetardedStageShown},
-    {level3::NewtonStage, level3::OtoStage, level3::RetardedStage, level3::RetardedStageShown},
-    {level1::NewtonStage, level1::OtoStage, level1::RetardedStage, level1::RetardedStageShown}};
+const PerLayout<Level> kEntries = {{
+    {l4x16::NewtonStage, l4x16::OtoStage, l4x16::RetardedStage, l4x16::RetardedStageShown},
+    {l4x12::NewtonStage, l4x12::OtoStage, l4x12::RetardedStage, l4x12::RetardedStageShown},
+    {l3x12::NewtonStage, l3x12::OtoStage, l3x12::RetardedStage, l3x12::RetardedStageShown},
+    {l1x12::NewtonStage, l1x12::OtoStage, l1x12::RetardedStage, l1x12::RetardedStageShown},
+}};
 
-const Level& AtLevel()
+// The kinds of right-hand side whose layouts are chosen apart: Newton's pull, the post-Newtonian one, and
+// the retarded stages by retardation (DX0..DX3) and what the law does with the pull.
+constexpr int kLawKinds = 3;
+constexpr int kStageKinds = 2 + 4 * kLawKinds;
+
+int StageKindOf(Kind kind, int geo, LawKind law)
 {
-    static const Level& level = kLevels.Chosen();
-    return level;
+    if (kind == Kind::Newton) return 0;
+    if (kind == Kind::Oto) return 1;
+    return 2 + geo * kLawKinds + static_cast<int>(law);
+}
+
+const char* StageKindName(int key)
+{
+    static const char* const kNames[kStageKinds] = {
+        "Newtonian",       "post-Newtonian",  "DX0 no law",      "DX0 scaling law", "DX0 Lienard-Wiechert",
+        "DX1 no law",      "DX1 scaling law", "DX1 Lienard-Wiechert", "DX2 no law", "DX2 scaling law",
+        "DX2 Lienard-Wiechert", "DX3 no law", "DX3 scaling law", "DX3 Lienard-Wiechert"};
+    return kNames[key];
+}
+
+// The layout each kind runs, chosen at its first evaluation by timing the kinds's evaluation in each layout
+// on the state then in Main.Yint (a middle stage: what it reads is the state, the step's caches and the
+// tables the kinematics keep, and it writes nothing but its accelerations).
+Layout LayoutOfKind(int key)
+{
+    static signed char chosen[kStageKinds] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    if (chosen[key] < 0) {
+        const FlatBodies s = FlatFromState(Main.Yint);
+        const double trk = Main.Tmod + Main.dT / 2;
+        FlatAccel a{};
+        const Layout l = FastestLayout(StageKindName(key), [&](Layout t) {
+            const Level& e = kEntries[t];
+            if (key == 0)
+                e.newton(s, a);
+            else if (key == 1)
+                e.oto(s, a);
+            else
+                e.stage(s, 2, trk, a);
+        });
+        chosen[key] = static_cast<signed char>(l);
+    }
+    return static_cast<Layout>(chosen[key]);
 }
 
 }  // namespace
@@ -128,7 +170,7 @@ void Evaluate(bool tables)
     }
     if (tables && g.kind != Kind::Oto) {
         if (g.law != LawKind::kNone && m.flagDRdt == 1) PressureReferenceAngles();
-        AtLevel().shown(s, stage, m.Trk, a);
+        kEntries[g.layout].shown(s, stage, m.Trk, a);
     } else {
         StageAccelerations(s, stage, m.Trk, a);
     }
@@ -157,20 +199,24 @@ void PrepareStages()
         g.az[b] = m.AZ[b];
     }
     RefreshStepCaches();
+    g.layout = LayoutOfKind(StageKindOf(g.kind, g.geo, g.law));
 }
+
+Layout StageLayout() { return g.layout; }
 
 bool StagesCountCalls() { return g.counts; }
 
-void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { AtLevel().newton(s, a); }
+void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { kEntries[LayoutOfKind(0)].newton(s, a); }
 
-void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { AtLevel().oto(s, a); }
+void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { kEntries[LayoutOfKind(1)].oto(s, a); }
 
 void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a)
 {
+    const Level& e = kEntries[g.layout];
     switch (g.kind) {
-        case Kind::Newton: AtLevel().newton(s, a); break;
-        case Kind::Oto: AtLevel().oto(s, a); break;
-        case Kind::Retarded: AtLevel().stage(s, stage, trk, a); break;
+        case Kind::Newton: e.newton(s, a); break;
+        case Kind::Oto: e.oto(s, a); break;
+        case Kind::Retarded: e.stage(s, stage, trk, a); break;
     }
 }
 

@@ -24,10 +24,12 @@
 // the same way and sums the sources 0..10 in their order. With the finite speed on, the retarded stages
 // (model/retarded_stages.inc and the files it names: the trace by the motion, the stored history of DX3, the
 // laws, the pair tables) keep each source's row of receivers in the vector lanes and sum into the receivers
-// in the order of the sources. All of them, and the law kinematics after a step, are compiled for three
-// processor levels (model/levels.inc; ORVANE_CPU_LEVEL caps the level, model/cpu_level.h); no level fuses
-// a product into a sum and every lane operation is exact (model/lane_ops.inc), so every level gives the
-// same numbers. What the stages keep between evaluations is model/step_caches.h.
+// in the order of the sources. All of them, the stage loop and the law kinematics after a step are compiled
+// for four layouts (a processor level and the lanes of a row: model/levels.inc, model/cpu_level.h); each
+// kind of stage runs the layout measured fastest at its first evaluation, and the stage loop and the
+// kinematics of a step run the layout of its stages (StageLayout). No layout fuses a product into a sum and
+// every lane operation is exact (model/lane_ops.inc), so every layout gives the same numbers. What the
+// stages keep between evaluations is model/step_caches.h.
 //
 // Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
 // instantaneous distance, finds the trace, and takes the travel time of that separation into the second
@@ -90,7 +92,8 @@ inline void RowsToState(const Rows& rows, State& y)
 
 // Flat stage state: bodies 0..10 in slots 0..10, slot 11 a padding slot that takes part in no pair. A row
 // holds kFlatRow doubles, so that the widest vectors load and store it whole; the slots past 11 are
-// lanes of no body, 0 where a state is made from Main's.
+// lanes of no body, 0 where a state is made from Main's, which the layouts of 12 lanes neither read nor
+// write.
 inline constexpr int kFlatSlots = kBodies + 1;
 inline constexpr int kFlatRow = 16;
 struct FlatBodies {
@@ -114,8 +117,8 @@ inline FlatBodies FlatFromState(const State& y)
     return s;
 }
 
-// Receiver slots of a row that the kernels keep in the vector lanes: bodies 0..10 and padding up to whole
-// vectors of eight, as in the stage rows.
+// Receiver slots of a row's storage: bodies 0..10 and padding up to whole vectors of eight, as in the stage
+// rows (a layout of 12 lanes uses the first 12).
 inline constexpr int kRowSlots = kFlatRow;
 
 // The distance of every pair of bodies 0..10 at (x, y, z) times `scale`, by source row and receiver slot
@@ -156,6 +159,11 @@ void NewtonAccelerations(const FlatBodies& s, FlatAccel& a);
 
 // The post-Newtonian accelerations of the state `s`, whatever kodOTO holds (after PrepareStages).
 void OtoAccelerations(const FlatBodies& s, FlatAccel& a);
+
+// The layout of the prepared stages (model/cpu_level.h), which the stage loop and the law kinematics of the
+// step run too.
+enum class Layout;
+Layout StageLayout();
 
 // True when the prepared stages count NDiffur (a gravity-pressure law with the finite speed on).
 bool StagesCountCalls();

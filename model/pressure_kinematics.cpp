@@ -21,9 +21,9 @@ KeptGeometry& kept = StepCachesNow().kept;
 DeferredTables& deferred = StepCachesNow().deferred;
 const double (&on)[kBodies][kP] = StepCachesNow().on;  // 1 for a pair whose switch is on
 
-// The rows are compiled for three processor levels, as the retarded stages are, with the same arithmetic
-// (model/lane_ops.inc): the geometry after a step is that of the first stage of the next
-// to the last bit.
+// The rows are compiled for the four layouts, as the retarded stages are, with the same arithmetic
+// (model/lane_ops.inc): the geometry after a step is that of the first stage of the next to the last bit.
+// They run the layout of the step's stages (StageLayout, model/diffur.h).
 #define ORVANE_LEVEL_BODY "model/kinematics_rows.inc"
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
@@ -33,20 +33,14 @@ struct KinematicsLevel {
     void (*allRows)(bool defer);
 };
 
-const PerLevel<KinematicsLevel> kLevels = {{level4::WriteDeferred, level4::AllRows},
-                                           {level3::WriteDeferred, level3::AllRows},
-                                           {level1::WriteDeferred, level1::AllRows}};
+const PerLayout<KinematicsLevel> kLevels = {{{l4x16::WriteDeferred, l4x16::AllRows},
+                                             {l4x12::WriteDeferred, l4x12::AllRows},
+                                             {l3x12::WriteDeferred, l3x12::AllRows},
+                                             {l1x12::WriteDeferred, l1x12::AllRows}}};
 
-// The entries of the level the program runs, chosen once (as the stage loop and Diffur choose theirs).
-const KinematicsLevel& Level()
-{
-    static const KinematicsLevel& level = kLevels.Chosen();
-    return level;
-}
+bool WriteDeferred() { return kLevels[StageLayout()].writeDeferred(); }
 
-bool WriteDeferred() { return Level().writeDeferred(); }
-
-void AllRows(bool defer) { Level().allRows(defer); }
+void AllRows(bool defer) { kLevels[StageLayout()].allRows(defer); }
 
 }  // namespace
 

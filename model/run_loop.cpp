@@ -241,21 +241,16 @@ struct StepStages {
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
 
-// The stage loop of the processor level that the program runs.
+// The stage loop in each layout; a step runs the layout of its stages (StageLayout, model/diffur.h).
 struct StageLevel {
     void (*four)(MainState&, double, double, double, double, StepStages&);
     bool (*combine)(MainState&, double, const StepStages&);
 };
 
-const PerLevel<StageLevel> kStageLevels = {{level4::FourStages, level4::CombineStages},
-                                           {level3::FourStages, level3::CombineStages},
-                                           {level1::FourStages, level1::CombineStages}};
-
-const StageLevel& Stages()
-{
-    static const StageLevel& level = kStageLevels.Chosen();
-    return level;
-}
+const PerLayout<StageLevel> kStageLevels = {{{l4x16::FourStages, l4x16::CombineStages},
+                                             {l4x12::FourStages, l4x12::CombineStages},
+                                             {l3x12::FourStages, l3x12::CombineStages},
+                                             {l1x12::FourStages, l1x12::CombineStages}}};
 
 // While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
 // arithmetic; nothing of it goes back into the step.
@@ -280,7 +275,7 @@ bool RungeKuttaStep(bool testTables)
     PrepareStages();
 
     StepStages st;
-    const StageLevel& level = Stages();
+    const StageLevel& level = kStageLevels[StageLayout()];
     level.four(m, h, t0, tMid, tEnd, st);
     const bool classic = m.kodOTO != 1;
     if (classic && testTables) ShowLastStage(st.s4, tEnd, h);

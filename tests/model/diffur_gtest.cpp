@@ -442,35 +442,92 @@ TEST(DiffurOTO, MatchesEinsteinInfeldHoffmann)
 
 }  // namespace
 
-// ORVANE_CPU_LEVEL caps the level by "1", "3" or "4" only; anything else caps nothing and is reported
-// (the benchmark reads the variable through the same function, so it names the level the model runs).
-TEST(ProcessorLevel, CapFromTheEnvironment)
+// ORVANE_CPU_LEVEL caps the level by "1", "3" or "4", or names one layout; anything else caps nothing and is
+// reported (the benchmark reads the variable through the same function, so it names what the model runs).
+TEST(ProcessorLevel, CapOrLayoutFromTheEnvironment)
 {
     struct Case {
         int own;
         const char* text;
         int level;
+        const char* allowed;  // the layouts allowed, by their names
         bool reported;
     };
-    const Case cases[] = {{4, nullptr, 4, false}, {4, "1", 1, false}, {4, "3", 3, false}, {4, "4", 4, false},
-                          {3, "4", 3, false},     {1, "3", 1, false}, {4, "2", 4, true},  {3, "2", 3, true},
-                          {4, "", 4, true},       {4, "3 ", 4, true}, {4, "03", 4, true}, {4, "v3", 4, true}};
+    const Case cases[] = {
+        {4, nullptr, 4, "4/16 4/12 3/12 1/12", false}, {4, "1", 1, "1/12", false},
+        {4, "3", 3, "3/12 1/12", false},               {4, "4", 4, "4/16 4/12 3/12 1/12", false},
+        {3, "4", 3, "3/12 1/12", false},               {1, "3", 1, "1/12", false},
+        {3, nullptr, 3, "3/12 1/12", false},           {4, "4/12", 4, "4/12", false},
+        {4, "4/16", 4, "4/16", false},                 {4, "3/12", 3, "3/12", false},
+        {4, "1/12", 1, "1/12", false},                 {3, "4/12", 3, "3/12 1/12", true},
+        {1, "3/12", 1, "1/12", true},                  {4, "2", 4, "4/16 4/12 3/12 1/12", true},
+        {3, "2", 3, "3/12 1/12", true},                {4, "", 4, "4/16 4/12 3/12 1/12", true},
+        {4, "3 ", 4, "4/16 4/12 3/12 1/12", true},     {4, "03", 4, "4/16 4/12 3/12 1/12", true},
+        {4, "v3", 4, "4/16 4/12 3/12 1/12", true},     {4, "4/8", 4, "4/16 4/12 3/12 1/12", true},
+    };
     for (const Case& c : cases) {
+        const std::string what = std::string(c.text ? c.text : "(not set)") + " own " + std::to_string(c.own);
         std::FILE* report = std::tmpfile();
         ASSERT_NE(report, nullptr);
-        EXPECT_EQ(CappedLevel(c.own, c.text, report), c.level) << (c.text ? c.text : "(not set)") << " own " << c.own;
+        const ProcessorLevels p = LevelsUnder(c.own, c.text, report);
+        EXPECT_EQ(p.level, c.level) << what;
+        std::string allowed;
+        for (int l = 0; l < kLayouts; ++l)
+            if (p.allowed[l]) allowed += std::string(allowed.empty() ? "" : " ") + kLayoutNames[l].name;
+        EXPECT_EQ(allowed, c.allowed) << what;
+        EXPECT_EQ(p.pinned, c.text != nullptr && std::string(c.allowed) == c.text) << what;
         std::rewind(report);
         char line[200] = {};
         const bool said = std::fgets(line, sizeof line, report) != nullptr;
         std::fclose(report);
-        EXPECT_EQ(said, c.reported) << (c.text ? c.text : "(not set)");
+        EXPECT_EQ(said, c.reported) << what;
         if (said) {
             EXPECT_NE(std::string(line).find("ORVANE_CPU_LEVEL"), std::string::npos) << line;
         }
     }
-    // The level the program runs is one of those the kernels are compiled for, never above the processor's.
+    // What the program runs is among the compiled layouts, never above the processor's level.
     const ProcessorLevels& run = ProcessorLevelChoice();
     EXPECT_TRUE(run.level == 1 || run.level == 3 || run.level == 4);
     EXPECT_LE(run.level, run.own);
     EXPECT_EQ(run.own, ProcessorOwnLevel());
+    for (int l = 0; l < kLayouts; ++l)
+        if (run.allowed[l]) {
+            EXPECT_LE(kLayoutNames[l].level, run.own) << kLayoutNames[l].name;
+        }
+}
+
+// The measured choice takes the allowed layout of least time, the wider of equals, never one not allowed.
+TEST(ProcessorLevel, FastestAllowedLayout)
+{
+    struct Case {
+        bool allowed[kLayouts];
+        double ns[kLayouts];
+        Layout chosen;
+    };
+    const Case cases[] = {
+        {{true, true, true, true}, {400, 300, 310, 900}, Layout::k4x12},
+        {{true, true, true, true}, {250, 300, 310, 900}, Layout::k4x16},
+        {{true, true, true, true}, {300, 300, 300, 300}, Layout::k4x16},
+        {{false, true, true, true}, {100, 300, 290, 900}, Layout::k3x12},
+        {{false, false, true, true}, {1, 1, 500, 400}, Layout::k1x12},
+        {{false, false, false, true}, {1, 1, 1, 1e9}, Layout::k1x12},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FastestOf(c.allowed, c.ns), c.chosen);
+
+    // The measured choice calls no layout that is not allowed and takes one that is; it is reported.
+    int calls[kLayouts] = {};
+    volatile double sink = 0;
+    const Layout chosen = FastestLayout("test kernel", [&](Layout l) {
+        ++calls[static_cast<int>(l)];
+        for (int i = 0; i < 100; ++i) sink = sink + 1e-9 * i;
+    });
+    for (int l = 0; l < kLayouts; ++l)
+        if (!ProcessorLevelChoice().allowed[l]) {
+            EXPECT_EQ(calls[l], 0) << kLayoutNames[l].name;
+        }
+    EXPECT_TRUE(ProcessorLevelChoice().allowed[static_cast<int>(chosen)]);
+    int allowed = 0;
+    for (bool a : ProcessorLevelChoice().allowed) allowed += a ? 1 : 0;
+    EXPECT_EQ(calls[static_cast<int>(chosen)] > 0, allowed > 1) << "one layout allowed runs untimed";
+    EXPECT_NE(LayoutReport().find("test kernel:"), std::string::npos) << LayoutReport();
 }

@@ -180,10 +180,11 @@ TEST(OneArithmetic, TestTextChangesOnlyWhatIsShown)
 
 }  // namespace
 
-// Every processor level runs the same numbers: Newtonian, DX1 + Weber, DX2 + Liénard–Wiechert,
-// DX3 + Liénard–Wiechert and ОТО runs, each made by this program again with ORVANE_CPU_LEVEL at 1, 3 and 4
-// (a level above the processor's own runs at its own), give the same bits of every orbit record and of
-// the final state.
+// Every layout runs the same numbers, whichever the measurement picks: Newtonian, DX1 + Weber,
+// DX2 + Liénard–Wiechert, DX3 + Liénard–Wiechert and ОТО runs, each made by this program again with
+// ORVANE_CPU_LEVEL naming each layout (4/16, 4/12, 3/12, 1/12: one the processor does not offer is said and
+// not tested) and once unset (each kind of stage on the layout measured fastest), give the same bits of
+// every orbit record and of the final state.
 
 // FNV-1a of the run's records and final state.
 uint64_t Fingerprint(const Outcome& o)
@@ -202,8 +203,9 @@ uint64_t Fingerprint(const Outcome& o)
 // runs, then one line per run.
 TEST(OneArithmetic, PrintFingerprintsAtThisLevel)
 {
-    if (!std::getenv("ORVANE_PRINT_FINGERPRINTS")) GTEST_SKIP() << "run by EveryProcessorLevelRunsTheSameNumbers";
+    if (!std::getenv("ORVANE_PRINT_FINGERPRINTS")) GTEST_SKIP() << "run by EveryLayoutRunsTheSameNumbers";
     std::printf("level %d\n", ProcessorLevel());
+    std::printf("pinned %d\n", ProcessorLevelChoice().pinned ? 1 : 0);
     RunCase newton, weber, lienard2, lienard3, oto;
     newton.finite = false;
     weber.law = 2;
@@ -225,40 +227,48 @@ TEST(OneArithmetic, PrintFingerprintsAtThisLevel)
     }
 }
 
-TEST(OneArithmetic, EveryProcessorLevelRunsTheSameNumbers)
+TEST(OneArithmetic, EveryLayoutRunsTheSameNumbers)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> lines[3];
-    const char* levels[3] = {"1", "3", "4"};
-    for (int l = 0; l < 3; ++l) {
-        const std::string command = std::string("ORVANE_PRINT_FINGERPRINTS=1 ORVANE_CPU_LEVEL=") + levels[l] + " '" +
-                                    self + "' --gtest_filter=OneArithmetic.PrintFingerprintsAtThisLevel";
+    // Each layout by its name, then the program's own choice (the variable unset).
+    std::vector<const char*> runs;
+    for (const LayoutName& l : kLayoutNames) runs.push_back(l.name);
+    runs.push_back(nullptr);
+    std::vector<std::vector<std::string>> lines(runs.size());
+    std::vector<bool> tested(runs.size(), true);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::string name = runs[r] ? runs[r] : "measured";
+        const std::string command = std::string(runs[r] ? "ORVANE_CPU_LEVEL=" : "unset ORVANE_CPU_LEVEL;") +
+                                    (runs[r] ? runs[r] : "") + " ORVANE_PRINT_FINGERPRINTS=1 '" + self +
+                                    "' --gtest_filter=OneArithmetic.PrintFingerprintsAtThisLevel 2>&1";
         FILE* p = popen(command.c_str(), "r");
         ASSERT_NE(p, nullptr);
         char buf[256];
-        int ran = 0;
+        int pinned = -1;
         while (std::fgets(buf, sizeof buf, p)) {
-            if (std::strncmp(buf, "fingerprint ", 12) == 0) lines[l].emplace_back(buf);
-            std::sscanf(buf, "level %d", &ran);
+            if (std::strncmp(buf, "fingerprint ", 12) == 0) lines[r].emplace_back(buf);
+            std::sscanf(buf, "pinned %d", &pinned);
         }
-        EXPECT_EQ(pclose(p), 0) << "level " << levels[l];
-        ASSERT_EQ(lines[l].size(), 5u) << "level " << levels[l];
-        // A level above the processor's own runs at its own: said, so that a pass on such a processor
-        // is not taken for a test of the level asked for.
-        EXPECT_GE(ran, 1) << "level " << levels[l];
-        if (ran != std::atoi(levels[l])) {
-            std::printf("ORVANE_CPU_LEVEL=%s ran level %d: this processor does not offer x86-64-v%s; level %s is "
-                        "not tested here\n",
-                        levels[l], ran, levels[l], levels[l]);
-            testing::Test::RecordProperty(std::string("level") + levels[l] + "_ran", std::to_string(ran));
+        EXPECT_EQ(pclose(p), 0) << name;
+        ASSERT_EQ(lines[r].size(), 5u) << name;
+        // A layout above the processor's level runs the processor's own choice: said, so that a pass on such
+        // a processor is not taken for a test of the layout named.
+        if (runs[r] && pinned != 1) {
+            tested[r] = false;
+            std::printf("ORVANE_CPU_LEVEL=%s: this processor does not offer that layout; it is not tested here\n",
+                        runs[r]);
+            testing::Test::RecordProperty(std::string("layout_") + std::to_string(r) + "_untested", runs[r]);
         }
     }
-    for (std::size_t r = 0; r < 5; ++r) {
-        EXPECT_EQ(lines[1][r], lines[0][r]) << "level 3 against level 1";
-        EXPECT_EQ(lines[2][r], lines[0][r]) << "level 4 against level 1";
+    const std::size_t base = runs.size() - 2;  // 1/12, which every processor offers
+    ASSERT_TRUE(tested[base]);
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (std::size_t c = 0; c < 5; ++c)
+            EXPECT_EQ(lines[r][c], lines[base][c]) << (runs[r] ? runs[r] : "measured") << " against 1/12";
+    for (std::size_t c = 0; c < 5; ++c) {
         char name[32];
         std::size_t records = 0;
-        ASSERT_EQ(std::sscanf(lines[0][r].c_str(), "fingerprint %31s %zu", name, &records), 2);
+        ASSERT_EQ(std::sscanf(lines[base][c].c_str(), "fingerprint %31s %zu", name, &records), 2);
         EXPECT_GE(records, 2u) << "the apsides measured by " << name;
     }
 }
