@@ -1,25 +1,43 @@
-// Speed of the model without windows: microseconds per fourth-order Runge-Kutta step of the 11 bodies
-// with each right-hand side, against a hand-tuned reference step written here, and the simulated
-// years per second of the default run (Mercury, 1 January 1801 to the end of 2000, step 3600 s divided
-// by 1000 near the apsides and nodes, output every 1000 steps).
+// Speed of the model without windows, at the settings that the modelling window loads (ModelWindowDefaults,
+// model/run_setup.h: among them flagDRdt = 1 and flagEfull = 1) plus each law's own switches:
+//   - microseconds per fourth-order Runge-Kutta step of the 11 bodies with each right-hand side, the step
+//     alone and the run loop's step (with the hooks the window gives the loop), against a hand-tuned
+//     reference step written here;
+//   - whole runs as the window makes them, Newtonian, DX2 + Lienard-Wiechert and DX3 + Lienard-Wiechert:
+//     set up as "Начать" sets a run up (the default initial data, Dox0 of 1.5 January 1801, the window's
+//     boxes as they open: step 3600 s, output every 1000 steps, the Sun as the centre, "закончить в" ticked)
+//     with the orbit measurement off and no file written, 100 model years through the run loop, its seconds
+//     on the core and microseconds per step; the ratio of the two Lienard-Wiechert runs, and a 200-year
+//     DX2 + Lienard-Wiechert run, measured, for the time of a 25-run plan of such runs;
+//   - the simulated years per second of the default run (Mercury, 1 January 1801 to the end of 2000, step
+//     3600 s divided by 1000 near the apsides and nodes, output every 1000 steps).
 //
-// Run it beside the machine-limit tool, pinned to one core the same way:
-//   taskset -c 3 build/bench/model_bench
-// Without ORVANE_CPU_LEVEL set, it first runs itself once with ORVANE_CPU_LEVEL=4, 3 and 1 (a second or
+// Run it pinned to one core:
+//   taskset -c 3 build/bench/model_bench [--limit DIR]
+// With --limit DIR (DIR a folder holding run.sh, the machine-limit tool: `bash DIR/run.sh` prints
+// "limit ns/step=N" for the Newtonian step, `bash DIR/run.sh --law` the same for DX2 + Lienard-Wiechert)
+// it first runs the tool both ways itself, on the same core (the tool inherits the pinning), prints its
+// figures, and at the end gives each run's time per step as a multiple of the matching limit: the Newtonian
+// step and run of the Newtonian limit, the Lienard-Wiechert runs of the Lienard-Wiechert limit, the default
+// run of its number of steps at the Newtonian limit. Without it nothing outside this build is needed and no
+// ratio to the limit is printed.
+//
+// Without ORVANE_CPU_LEVEL set, it then runs itself once with ORVANE_CPU_LEVEL=4, 3 and 1 (a second or
 // so each) for one line per right-hand side at that processor level, then gives its full report at the
 // processor's own level. With the variable set it gives the full report at that level only. The variable
 // is read by the model's own reader (model/cpu_level.h): a value other than 1, 3 or 4 caps nothing and is
 // reported, and every line names the level that ran.
 //
-// The orbit measurement is not part of this program: a stand-in picks the fine step over the last
-// degree of longitude before each expected apsis and node of Mercury, as the measurement does while it
-// seeks them, and the loop adds its own fine step above 359 degrees.
+// The orbit measurement is not part of this program: in the default run a stand-in picks the fine step
+// over the last degree of longitude before each expected apsis and node of Mercury, as the measurement does
+// while it seeks them, and the loop adds its own fine step above 359 degrees.
 //
 // Before timing, the reference and the model's Newtonian step integrate 2000 steps from the same state;
 // their positions must agree to 1e-10 of each body's distance, or the program stops with a message.
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,8 +55,11 @@
 
 #include "core/main_state.h"
 #include "model/cpu_level.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_loop.h"
+#include "model/run_setup.h"
 #include "model/run_switches.h"
+#include "tests/model/initial_state.h"
 #include "tests/model/model_fixture.h"
 
 namespace {
@@ -309,9 +330,11 @@ struct Law {
     double k1 = 0, k2 = 0;  // the law's coefficients
 };
 
+// The fixture's Solar system at the modelling window's settings, then the law's switches.
 void Prepare(const Law& law)
 {
     model_fixture::SolarSystem(model_fixture::Jd1801());
+    ModelWindowDefaults(Main);
     Main.kodOTO = law.kodOTO;
     Main.kodVgr = law.kodVgr;
     Main.kodDX = law.kodDX;
@@ -340,6 +363,7 @@ double LoopMicros(const Law& law, int steps)
         Main.kodStop = 0;
         int outputs = 0;
         RunLoopHooks hooks;
+        hooks.pressureKinematics = PressureKinematicsInRun;
         hooks.outputInterval = [&] {
             if (++outputs * 1000 >= steps) Main.kodStop = 1;
             return true;
@@ -376,8 +400,134 @@ const Law kLaws[] = {{"Diffur, Newtonian (kodVgr 0)", 0, 0, 1},
                      {"Diffur, retardation DX1", 0, 1, 1},
                      {"Diffur, DX2 + Lienard-Wiechert", 0, 1, 2, 5, 1, 1},
                      {"Diffur, retardation DX3", 0, 1, 3},
+                     {"Diffur, DX3 + Lienard-Wiechert", 0, 1, 3, 5, 1, 1},
                      {"DiffurOTO", 1, 0, 1}};
+const Law& kNewtonian = kLaws[0];
+const Law& kDx2Lw = kLaws[2];
+const Law& kDx3Lw = kLaws[4];
 constexpr int kLawCount = int(std::size(kLaws));
+
+// A whole run as the modelling window makes it: the default initial data at the window's settings and the
+// law's switches, set up as "Начать" sets a run up with the window's boxes as they open but the orbit
+// measurement off, then the run loop with the hooks that the window gives it until the end year `godEnd`.
+// The window's output interval is reduced to the settings it reads again (its boxes as they open); nothing
+// is drawn or written. The time is that of the loop, on the core.
+struct WholeRun {
+    bool ended = false;  // at the end year, as a run left alone ends
+    double secs = 0;
+    long steps = 0;
+    double years = 0;
+    double Micros() const { return secs / double(std::max(1L, steps)) * 1e6; }
+};
+
+WholeRun RunAsTheWindow(const Law& law, int32_t godEnd)
+{
+    FreshInitialState();
+    ModelWindowDefaults(Main);
+    Main.kodDX = law.kodDX;
+    Main.kodPgr = law.kodPgr;
+    Main.kPgr1 = law.k1;
+    Main.kPgr2 = law.k2;
+    RunSettings rs;
+    rs.oto = law.kodOTO == 1;
+    rs.finiteSpeed = law.kodVgr == 1;
+    rs.measure = false;
+    rs.godEnd = godEnd;
+    WholeRun run;
+    const RunRefusal refusal = CheckRunSettings(rs);
+    if (refusal.refused || !StartRun(rs)) {
+        std::printf("%s: the run's set-up refused it (%s)\n", law.name, refusal.text.c_str());
+        return run;
+    }
+    BuildRunState(rs);
+    RunSw = RunSwitches{};  // the window's boxes as they open, the measurement unticked
+    RunSw.measure = false;
+    long outputs = 0;
+    RunLoopHooks hooks;
+    hooks.outputInterval = [&outputs] {
+        ++outputs;
+        if (!ApplyIntervalSettings(IntervalSettings{}, Main.Napr)) Main.kodStop = 1;
+        return true;
+    };
+    hooks.pumpEvents = [] { return true; };
+    hooks.pressureKinematics = PressureKinematicsInRun;
+    hooks.message = [](const char* text, const char* title) {
+        std::printf("model_bench: the run showed \"%s\" (%s)\n", text, title);
+    };
+    const long nc0 = Main.NC0;
+    const double t0 = Clock::now();
+    const RunEnd end = RunLoop(hooks);
+    run.secs = Seconds(t0, Clock::now());
+    run.steps = outputs * nc0 + Main.Nstep;
+    run.years = Main.Tmod / Main.sekG;
+    run.ended = end == RunEnd::EndYear;
+    return run;
+}
+
+// The machine's limit for a step, from `bash DIR/run.sh` (Newtonian) or `bash DIR/run.sh --law` (DX2 +
+// Lienard-Wiechert), run by this program on its own core: the tool's lines are printed as they come, and
+// the figure of its line "... limit ns/step=N" is returned; NaN when the tool did not run or gave none.
+double MachineLimit(const std::string& dir, bool law)
+{
+    const double none = std::nan("");
+    std::fflush(stdout);
+    int fd[2];
+    if (pipe(fd) != 0) {
+        std::printf("  the limit tool: no pipe (%s)\n", std::strerror(errno));
+        return none;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fd[0]);
+    posix_spawn_file_actions_addclose(&actions, fd[1]);
+    std::string script = dir + "/run.sh";
+    char bash[] = "bash", lawFlag[] = "--law";
+    char* argv[] = {bash, script.data(), law ? lawFlag : nullptr, nullptr};
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, "bash", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fd[1]);
+    std::string out;
+    if (err == 0) {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = read(fd[0], buf, sizeof buf);
+            if (n > 0)
+                out.append(buf, std::size_t(n));
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+    }
+    close(fd[0]);
+    if (err != 0) {
+        std::printf("  bash %s%s: could not start (%s)\n", script.c_str(), law ? " --law" : "", std::strerror(err));
+        return none;
+    }
+    int status = 0;
+    const bool ok = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    double limit = none;
+    std::size_t from = 0;
+    while (from < out.size()) {
+        std::size_t to = out.find('\n', from);
+        if (to == std::string::npos) to = out.size();
+        const std::string line = out.substr(from, to - from);
+        std::printf("  %s\n", line.c_str());
+        const std::string key = "limit ns/step=";
+        if (const std::size_t at = line.find(key); at != std::string::npos) {
+            char* end = nullptr;
+            const double v = std::strtod(line.c_str() + at + key.size(), &end);
+            if (end != line.c_str() + at + key.size() && v > 0 && std::isfinite(v)) limit = v;
+        }
+        from = to + 1;
+    }
+    if (!ok) {
+        std::printf("  bash %s%s: failed; its figures are not used\n", script.c_str(), law ? " --law" : "");
+        return none;
+    }
+    if (std::isnan(limit)) std::printf("  bash %s%s: no line \"limit ns/step=N\"\n", script.c_str(), law ? " --law" : "");
+    return limit;
+}
 
 // The reference and the model's Newtonian step from the same state: the largest difference of a body's
 // position after `steps` steps, relative to the body's distance from the origin. Ends the program
@@ -469,6 +619,20 @@ void RunLevel(int level)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--level-lines") == 0) return LevelLines();
+    const char* limitDir = nullptr;
+    if (argc == 3 && std::strcmp(argv[1], "--limit") == 0) {
+        limitDir = argv[2];
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: model_bench [--limit DIR]   (DIR: a folder holding the limit tool run.sh)\n");
+        return 2;
+    }
+    // The machine's limit first, on this core, in the same minute as the measurements below.
+    double limitNewton = std::nan(""), limitLaw = std::nan("");  // ns per step
+    if (limitDir) {
+        std::printf("The machine's limit (bash %s/run.sh, then with --law; on this program's core)\n", limitDir);
+        limitNewton = MachineLimit(limitDir, false);
+        limitLaw = MachineLimit(limitDir, true);
+    }
     const ProcessorLevels& levels = ProcessorLevelChoice();
     if (!levels.set) {
         std::printf("Steps at each processor level (a run of this program for each)\n");
@@ -495,12 +659,46 @@ int main(int argc, char** argv)
                 "agree with the model's Newtonian run to %.2g (limit 1e-10)\n",
                 reference.level == 4 ? 16 : 12, reference.level, ref, agreeSteps, agree);
     for (int l = 0; l < kLawCount; ++l)
-        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian\n", kLaws[l].name, step[l], loop[l],
-                    step[l] / step[0]);
+        std::printf("%-34s step %8.3f us   loop step %8.3f us   %5.2f x Newtonian (loop step %5.2f x)\n",
+                    kLaws[l].name, step[l], loop[l], step[l] / step[0], loop[l] / loop[0]);
     std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.3, never above 1.5)\n", step[0] / ref);
+
+    // Whole runs as the window makes them.
+    std::printf("whole runs as the window makes them: 1.5 January 1801 to the end of 1900, measurement off, output "
+                "every 1000 steps, no file\n");
+    struct {
+        const Law& law;
+        WholeRun run;
+    } runs[] = {{kNewtonian, {}}, {kDx2Lw, {}}, {kDx3Lw, {}}};
+    for (auto& [law, run] : runs) {
+        run = RunAsTheWindow(law, 1900);
+        std::printf("%-34s whole run %6.1f model years, %ld steps: %7.2f s on the core, %7.3f us per step%s\n", law.name,
+                    run.years, run.steps, run.secs, run.Micros(),
+                    run.ended ? "" : " (did not end at its end year)");
+    }
+    const WholeRun& newtonRun = runs[0].run;
+    const WholeRun& dx2Run = runs[1].run;
+    const WholeRun& dx3Run = runs[2].run;
+    std::printf("ratio DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert (whole run, per step): %.2f (target <= 1.6)\n",
+                dx3Run.Micros() / dx2Run.Micros());
+    // A plan's run: measured when it takes under about two minutes, else from the 100-year run's step.
+    const double plannedSecs = 2 * dx2Run.secs;
+    if (plannedSecs < 120) {
+        const WholeRun plan = RunAsTheWindow(kDx2Lw, 2000);
+        std::printf("a 25-run plan of 200-year DX2 + Lienard-Wiechert runs: %.1f min (25 x one 200-year run measured: "
+                    "%.2f s on the core, %ld steps, %.3f us per step%s) (target <= 30 min)\n",
+                    25 * plan.secs / 60, plan.secs, plan.steps, plan.Micros(),
+                    plan.ended ? "" : ", did not end at its end year");
+    } else {
+        const long steps200 = 2 * dx2Run.steps;
+        std::printf("a 25-run plan of 200-year DX2 + Lienard-Wiechert runs: %.1f min (estimated: 25 x %ld steps x %.3f us "
+                    "per step of the 100-year run) (target <= 30 min)\n",
+                    25 * steps200 * dx2Run.Micros() * 1e-6 / 60, steps200, dx2Run.Micros());
+    }
 
     // The default run.
     model_fixture::SolarSystem(model_fixture::Jd1801());
+    ModelWindowDefaults(Main);
     RunSw.measure = true;
     Main.GodEnd = 2000;
     Main.NC0 = 1000;
@@ -535,6 +733,27 @@ int main(int argc, char** argv)
     for (const auto& [h, n] : made) stepped += static_cast<long double>(h) * n;
     std::printf("the run's date less its start date and the exact time stepped: %.3g s\n",
                 static_cast<double>((Main.JD - (jdStart + stepped / Main.sekD)) * Main.sekD));
+    if (limitDir) {
+        // Each run's time per step as a multiple of the matching limit.
+        std::printf("against the machine's limit (measured above, on this core, in this minute)\n");
+        const auto ratio = [](const char* what, double us, double limitNs, const char* target) {
+            if (std::isnan(limitNs))
+                std::printf("%-40s %8.3f us per step: no limit to compare with\n", what, us);
+            else
+                std::printf("%-40s %8.3f us per step / limit %7.3f us = %5.2f%s\n", what, us, limitNs * 1e-3,
+                            us / (limitNs * 1e-3), target);
+        };
+        ratio("Newtonian step alone", step[0], limitNewton, "");
+        ratio("Newtonian whole run", newtonRun.Micros(), limitNewton, " (target <= 1.15)");
+        ratio("DX2 + Lienard-Wiechert whole run", dx2Run.Micros(), limitLaw, " (target <= 1.15)");
+        ratio("DX3 + Lienard-Wiechert whole run", dx3Run.Micros(), limitLaw,
+              " (of the DX2 limit; target <= 1.6 x the DX2 run)");
+        if (std::isnan(limitNewton))
+            std::printf("default run 1801-2000: no limit to compare with\n");
+        else
+            std::printf("default run 1801-2000: %.2f s on the core / (%ld steps x limit = %.2f s) = %.2f (target <= 1.15)\n",
+                        secs, windows.all, windows.all * limitNewton * 1e-9, secs / (windows.all * limitNewton * 1e-9));
+    }
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         double load = 0;
         if (std::fscanf(f, "%lf", &load) == 1) std::printf("load average of the machine: %.1f\n", load);

@@ -11,7 +11,6 @@
 #include "initial_data/Form1.h"
 #include "model/Form23.h"
 #include "model/pressure_kinematics.h"
-#include "model/pressure_laws.h"
 #include "model/run_files.h"
 #include "model/orbit_measure.h"
 #include "model/run_loop.h"
@@ -301,20 +300,8 @@ void Form2::Form_Load()
     Text43->setText(NumTextQ(Main.Mes));
     Text42->setText(NumTextQ(Main.Den));
 
-    // Model defaults: the test pair, no gravity pressure, retardation by velocity, refined energy.
-    ModelSetting([](MainState& m) {
-        m.N1 = 1;
-        m.N2 = 2;
-        m.kodPgr = NoPressureLaw::kodPgr;
-        m.kodDX = 1;
-        m.flagEfull = 1;
-        m.flagDRdt = 1;
-        m.flagBaryOut = 0;
-        m.flagBaryCur = 0;
-        m.kPgr1 = 0;
-        m.kPgr2 = 0;
-        m.flagTest = 0;
-    });
+    // The model's defaults: the test pair, no gravity pressure, retardation by velocity, refined energy.
+    ModelSetting(ModelWindowDefaults);
     Main.Y[88] = 0;
     Main.km2ref = Main.km[2];
     Main.km5ref = Main.km[5];

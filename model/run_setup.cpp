@@ -59,6 +59,21 @@ double wrapAbove(double a)
 
 }  // namespace
 
+void ModelWindowDefaults(MainState& m)
+{
+    m.N1 = 1;
+    m.N2 = 2;
+    m.kodPgr = NoPressureLaw::kodPgr;
+    m.kodDX = 1;
+    m.flagEfull = 1;
+    m.flagDRdt = 1;
+    m.flagBaryOut = 0;
+    m.flagBaryCur = 0;
+    m.kPgr1 = 0;
+    m.kPgr2 = 0;
+    m.flagTest = 0;
+}
+
 int32_t CentreOf(bool sun, bool earth, bool mass)
 {
     int32_t c = 15;

@@ -78,6 +78,13 @@ bool HistoryCanStart(const MainState& m);
 // time (Tshift := Tmod). Needs HistoryCanStart(Main).
 void StartHistory();
 
+// The interaction settings that the modelling window gives the model when it opens: the test pair 1, 2, no
+// gravity pressure (k1 = k2 = 0), the retardation DX1, the refined energy and momentum (flagEfull = 1),
+// dR/dt and the line-of-sight speeds worked out at every evaluation of the right-hand side (flagDRdt = 1),
+// no barycentric output or instantaneous barycentre, no test run. Written into `m`; the window writes them
+// through ModelSetting, and the model's benchmark starts from them.
+void ModelWindowDefaults(MainState& m);
+
 // Checks every setting of a run against the shared state; stores nothing but the calendar scratch of the
 // date routine (God, Mes, Den).
 RunRefusal CheckRunSettings(const RunSettings& s);
