@@ -22,11 +22,12 @@
 // run of its number of steps at the Newtonian limit. Without it nothing outside this build is needed and no
 // ratio to the limit is printed.
 //
-// Without ORVANE_CPU_LEVEL set, it then runs itself once with ORVANE_CPU_LEVEL=4, 3 and 1 (a second or
-// so each) for one line per right-hand side at that processor level, then gives its full report at the
-// processor's own level. With the variable set it gives the full report at that level only. The variable
-// is read by the model's own reader (model/cpu_level.h): a value other than 1, 3 or 4 caps nothing and is
-// reported, and every line names the level that ran.
+// Without ORVANE_CPU_LEVEL set, it then runs itself once with ORVANE_CPU_LEVEL naming each layout the
+// processor offers (4/16, 4/12, 3/12, 1/12: model/cpu_level.h; a second or so each) for one line per
+// right-hand side in that layout, then gives its full report with each kind of step in the layout it
+// measured fastest, and the times of that measurement and the choices. With the variable set (a cap or a
+// layout) it gives the full report under it only. The variable is read by the model's own reader: a value
+// that is neither a cap nor a layout caps nothing and is reported.
 //
 // The orbit measurement is not part of this program: in the default run a stand-in picks the fine step
 // over the last degree of longitude before each expected apsis and node of Mercury, as the measurement does
@@ -566,8 +567,8 @@ double CheckAgreement(int steps)
     return worst;
 }
 
-// The lines of one processor level, printed by a run of this program with ORVANE_CPU_LEVEL set: the step
-// of every law and its multiple of the Newtonian step, and the reference at the same level.
+// The lines of one layout, printed by a run of this program with ORVANE_CPU_LEVEL naming it: the step of
+// every law and its multiple of the Newtonian step, and the reference at the same level.
 int LevelLines()
 {
     CheckAgreement(2000);
@@ -581,8 +582,8 @@ int LevelLines()
             step[l] = std::min(step[l], StepMicros(kLaws[l], steps));
         }
     for (int l = 0; l < kLawCount; ++l) {
-        std::printf("level %d  %-30s step %7.3f us  %5.2f x Newtonian", ProcessorLevel(), kLaws[l].name, step[l],
-                    step[l] / step[0]);
+        std::printf("%-4s  %-30s step %7.3f us  %5.2f x Newtonian", std::getenv("ORVANE_CPU_LEVEL"), kLaws[l].name,
+                    step[l], step[l] / step[0]);
         if (l == 0)
             std::printf("   reference (level %d) %6.3f us, ratio %.2f", reference.level, ref, step[0] / ref);
         std::printf("\n");
@@ -590,14 +591,14 @@ int LevelLines()
     return 0;
 }
 
-// Runs this program again with ORVANE_CPU_LEVEL=level for the lines of that level.
-void RunLevel(int level)
+// Runs this program again with ORVANE_CPU_LEVEL=layout for the lines of that layout.
+void RunLayout(const char* layout)
 {
     std::fflush(stdout);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "ORVANE_CPU_LEVEL=", 17) != 0) env.emplace_back(*e);
-    env.push_back("ORVANE_CPU_LEVEL=" + std::to_string(level));
+    env.push_back(std::string("ORVANE_CPU_LEVEL=") + layout);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -607,9 +608,9 @@ void RunLevel(int level)
     const int err = posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data());
     int status = 0;
     if (err != 0) {
-        std::printf("ORVANE_CPU_LEVEL=%d: could not start (%s)\n", level, std::strerror(err));
+        std::printf("ORVANE_CPU_LEVEL=%s: could not start (%s)\n", layout, std::strerror(err));
     } else if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::printf("ORVANE_CPU_LEVEL=%d: the run failed\n", level);
+        std::printf("ORVANE_CPU_LEVEL=%s: the run failed\n", layout);
         std::exit(EXIT_FAILURE);
     }
 }
@@ -635,12 +636,18 @@ int main(int argc, char** argv)
     }
     const ProcessorLevels& levels = ProcessorLevelChoice();
     if (!levels.set) {
-        std::printf("Steps at each processor level (a run of this program for each)\n");
-        for (int level : {4, 3, 1}) RunLevel(level);
+        std::printf("Steps in each layout the processor offers (a run of this program for each)\n");
+        for (const LayoutName& l : kLayoutNames)
+            if (l.level <= levels.own) RunLayout(l.name);
     }
 
-    std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core), processor level %d%s\n",
-                levels.level, levels.level < levels.own ? " (capped by ORVANE_CPU_LEVEL)" : "");
+    if (levels.pinned)
+        std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core), layout %s\n",
+                    std::getenv("ORVANE_CPU_LEVEL"));
+    else
+        std::printf("Model run loop, 11 bodies, step 3600 s, one core (times on the core), each kind of step in "
+                    "its fastest layout up to level %d%s\n",
+                    levels.level, levels.level < levels.own ? " (capped by ORVANE_CPU_LEVEL)" : "");
     const int agreeSteps = 2000;
     const double agree = CheckAgreement(agreeSteps);
     // Each figure is the best of several blocks, the blocks of the reference and of the model taken in
@@ -754,6 +761,8 @@ int main(int argc, char** argv)
             std::printf("default run 1801-2000: %.2f s on the core / (%ld steps x limit = %.2f s) = %.2f (target <= 1.15)\n",
                         secs, windows.all, windows.all * limitNewton * 1e-9, secs / (windows.all * limitNewton * 1e-9));
     }
+    std::printf("the layout of each kind of step, measured at its first step (time per call of its right-hand side):\n%s",
+                LayoutReport().c_str());
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         double load = 0;
         if (std::fscanf(f, "%lf", &load) == 1) std::printf("load average of the machine: %.1f\n", load);

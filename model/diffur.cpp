@@ -75,48 +75,69 @@ const PerLayout<Level> kEntries = {{
 }};
 
 // The kinds of right-hand side whose layouts are chosen apart: Newton's pull, the post-Newtonian one, and
-// the retarded stages by retardation (DX0..DX3) and what the law does with the pull.
+// the retarded stages by retardation (DX0..DX3) and what the law does with the pull; each with the
+// exponent 2 or another (a power, whose cost is another).
 constexpr int kLawKinds = 3;
-constexpr int kStageKinds = 2 + 4 * kLawKinds;
+constexpr int kPullKinds = 2 + 4 * kLawKinds;
+constexpr int kStageKinds = 2 * kPullKinds;
 
-int StageKindOf(Kind kind, int geo, LawKind law)
+int StageKindOf(Kind kind, int geo, LawKind law, bool square)
 {
-    if (kind == Kind::Newton) return 0;
-    if (kind == Kind::Oto) return 1;
-    return 2 + geo * kLawKinds + static_cast<int>(law);
+    const int pull = kind == Kind::Newton ? 0 : (kind == Kind::Oto ? 1 : 2 + geo * kLawKinds + static_cast<int>(law));
+    return 2 * pull + (square ? 0 : 1);
 }
 
-const char* StageKindName(int key)
+std::string StageKindName(int key)
 {
-    static const char* const kNames[kStageKinds] = {
+    static const char* const kNames[kPullKinds] = {
         "Newtonian",       "post-Newtonian",  "DX0 no law",      "DX0 scaling law", "DX0 Lienard-Wiechert",
         "DX1 no law",      "DX1 scaling law", "DX1 Lienard-Wiechert", "DX2 no law", "DX2 scaling law",
         "DX2 Lienard-Wiechert", "DX3 no law", "DX3 scaling law", "DX3 Lienard-Wiechert"};
-    return kNames[key];
+    return std::string(kNames[key / 2]) + (key % 2 != 0 ? ", PowR other than 2" : "");
 }
 
-// The layout each kind runs, chosen at its first evaluation by timing the kinds's evaluation in each layout
-// on the state then in Main.Yint (a middle stage: what it reads is the state, the step's caches and the
+// The state the layouts are timed on: that in Main.Yint where its bodies are apart and finite, else bodies
+// spread as the planets are (a state of coinciding or unset bodies would time the arithmetic of infinities).
+FlatBodies TimingState()
+{
+    FlatBodies s = FlatFromState(Main.Yint);
+    bool apart = true;
+    for (int i = 0; i < kBodies; ++i)
+        for (int k = i + 1; k < kBodies; ++k) {
+            const double r2 = SquaredLength(s.x[k] - s.x[i], s.y[k] - s.y[i], s.z[k] - s.z[i]);
+            apart = apart && r2 > 0 && r2 < 1e300;
+        }
+    if (apart) return s;
+    for (int b = 0; b < kBodies; ++b) {
+        const double r = 6e10 * (b + 1), v = 4e4 / std::sqrt(b + 1.0), phi = 2.4 * b;
+        s.x[b] = r * std::cos(phi), s.y[b] = r * std::sin(phi), s.z[b] = 1e-3 * r;
+        s.vx[b] = -v * std::sin(phi), s.vy[b] = v * std::cos(phi), s.vz[b] = 0;
+    }
+    return s;
+}
+
+// The layout each kind runs, chosen at its first evaluation by timing the kind's evaluation in each layout
+// on the state of TimingState (a middle stage: what it reads is the state, the step's caches and the
 // tables the kinematics keep, and it writes nothing but its accelerations).
 Layout LayoutOfKind(int key)
 {
-    static signed char chosen[kStageKinds] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    if (chosen[key] < 0) {
-        const FlatBodies s = FlatFromState(Main.Yint);
+    static signed char chosen[kStageKinds] = {};  // the layout + 1, 0 before the first evaluation
+    if (chosen[key] == 0) {
+        const FlatBodies s = TimingState();
         const double trk = Main.Tmod + Main.dT / 2;
         FlatAccel a{};
-        const Layout l = FastestLayout(StageKindName(key), [&](Layout t) {
+        const Layout l = FastestLayout(StageKindName(key).c_str(), [&](Layout t) {
             const Level& e = kEntries[t];
-            if (key == 0)
+            if (key / 2 == 0)
                 e.newton(s, a);
-            else if (key == 1)
+            else if (key / 2 == 1)
                 e.oto(s, a);
             else
                 e.stage(s, 2, trk, a);
         });
-        chosen[key] = static_cast<signed char>(l);
+        chosen[key] = static_cast<signed char>(static_cast<int>(l) + 1);
     }
-    return static_cast<Layout>(chosen[key]);
+    return static_cast<Layout>(chosen[key] - 1);
 }
 
 }  // namespace
@@ -199,16 +220,22 @@ void PrepareStages()
         g.az[b] = m.AZ[b];
     }
     RefreshStepCaches();
-    g.layout = LayoutOfKind(StageKindOf(g.kind, g.geo, g.law));
+    g.layout = LayoutOfKind(StageKindOf(g.kind, g.geo, g.law, g.pull.square));
 }
 
 Layout StageLayout() { return g.layout; }
 
 bool StagesCountCalls() { return g.counts; }
 
-void NewtonAccelerations(const FlatBodies& s, FlatAccel& a) { kEntries[LayoutOfKind(0)].newton(s, a); }
+void NewtonAccelerations(const FlatBodies& s, FlatAccel& a)
+{
+    kEntries[LayoutOfKind(StageKindOf(Kind::Newton, 0, LawKind::kNone, g.pull.square))].newton(s, a);
+}
 
-void OtoAccelerations(const FlatBodies& s, FlatAccel& a) { kEntries[LayoutOfKind(1)].oto(s, a); }
+void OtoAccelerations(const FlatBodies& s, FlatAccel& a)
+{
+    kEntries[LayoutOfKind(StageKindOf(Kind::Oto, 0, LawKind::kNone, g.pull.square))].oto(s, a);
+}
 
 void StageAccelerations(const FlatBodies& s, int stage, double trk, FlatAccel& a)
 {
