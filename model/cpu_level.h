@@ -72,16 +72,6 @@ struct PerLayout {
     const Entry& operator[](Layout l) const { return entries[static_cast<int>(l)]; }
 };
 
-// The entries of a table with the highest layout allowed (for code outside the model's kernels, such as a
-// benchmark's reference, which picks no layout by measuring).
-template <class Entry>
-const Entry& HighestAllowed(const PerLayout<Entry>& t)
-{
-    for (int l = 0; l < kLayouts; ++l)
-        if (ProcessorLevelChoice().allowed[l]) return t.entries[l];
-    return t.entries[kLayouts - 1];
-}
-
 // ---------------------------------------------------------------------------------------------------------
 
 namespace cpu_level_detail {
