@@ -425,6 +425,16 @@ void Form2::Command6_Click()
     forms.unloadAll();
 }
 
+// A run refused at an output interval stops there; outside a series as "Остановить" stops it, in a series
+// so that its end (endSeriesRun) still sees the series and ends it.
+void Form2::stopOnRefusal()
+{
+    if (seriesRun())
+        Main.kodStop = 1;
+    else
+        stopRun();
+}
+
 void Form2::stopRun()
 {
     if (!runActive())
@@ -567,7 +577,7 @@ RunSettings Form2::readSettings() const
     if (s.measure)
         ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
     ok = ParseInt32(Text40->text(), s.godEnd) && ok;
-    ok = ParseInt16(Text8->text(), s.nfile) && ok;
+    ok = ParseCount16(Text8->text(), s.nfile) && ok;  // names the run files: a whole number from 0
     ok = ParseNumber(Text5->text(), s.mdAlfa) && ok;
     ok = ParseNumber(Text9->text(), s.mt) && ok;
     ok = ParseNumber(Text21->text(), s.mx) && ok;
@@ -1067,16 +1077,18 @@ bool Form2::outputInterval()
     if (v.longitudeOk)
         v.longitude = Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000;
 
-    // A value typed during the run is taken from here on, or refused here: then the run stops at this
-    // output point, as "Остановить" stops it, and "Продолжить" goes on once the value is corrected.
+    // A value typed during the run is taken from here on, or refused here with one message: then the run
+    // stops at this output point keeping its state, and "Продолжить" goes on once the value is corrected.
+    // In a series the refusal ends the series as any failed run does (endSeriesRun): the message names the
+    // experiment, and its cut orbit-measurement file goes.
     if (!rereadIntervalSettings(Main.Napr))
-        stopRun();
+        stopOnRefusal();
     if (Check2->isChecked() && !Main.PathFile.empty()) {
         const std::string error = WriteXyzRecord();
         if (!error.empty()) {
             Main.PathFile.clear();
-            Main.kodStop = 1;
-            MsgBox(error, "Orvane7");
+            runMessage(qs(error), QStringLiteral("Orvane7"));
+            stopOnRefusal();
         }
     }
     if (Check3->isChecked())
@@ -1211,7 +1223,8 @@ void Form2::refreshRunSwitches()
 }
 
 // The settings that a run reads when it continues and at every output interval, as typed now: the step,
-// its divisor, the output interval, the plot scales and the experiment number.
+// its divisor, the output interval, the end year, the gravity speed where the run uses it ("Vgr=Vsv *"
+// ticked, or the post-Newtonian model), the plot scales and the experiment number.
 struct Form2::IntervalRead {
     IntervalSettings steps;
     double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
@@ -1219,35 +1232,55 @@ struct Form2::IntervalRead {
     bool othersOk = true;
 };
 
-Form2::IntervalRead Form2::readInterval()
+Form2::IntervalRead Form2::readInterval(const MainState& run)
 {
     IntervalRead r;
-    r.steps.dT0Ok = readNumber(Text38, r.steps.dT0);
-    r.steps.stepDivOk = readInt16(Text39, r.steps.stepDiv);
-    r.steps.nc0Ok = readInt16(Text37, r.steps.nc0);
+    IntervalSettings& s = r.steps;
+    s.dT0Ok = readNumber(Text38, s.dT0);
+    s.stepDivOk = readInt16(Text39, s.stepDiv);
+    s.nc0Ok = readInt16(Text37, s.nc0);
+    double v = 0;
+    s.godEndRead = true;
+    s.godEndOk = readNumber(Text40, v) && CIntTo(v, s.godEnd);
+    s.finiteSpeed = Check13->isChecked();
+    s.speedRead = s.finiteSpeed || run.kodOTO == 1;
+    if (s.speedRead)
+        s.speedOk = readNumber(Text35, s.vgrFactor);
+    double nfile = 0;
     r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
-                 readNumber(Text36, r.dy) && readInt16(Text8, r.nfile);
+                 readNumber(Text36, r.dy) && readNumber(Text8, nfile) && IsCount16(nfile);
+    r.nfile = static_cast<int16_t>(r.othersOk ? nfile : 0);
     return r;
 }
 
+// The refusal of the settings typed now for the run `run` going on in the direction napr, or none.
+RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, int16_t napr)
+{
+    if (!r.othersOk)
+        return RunRefusal{true, "Задайте правильно данные", "Orvane7"};
+    return IntervalRefusal(r.steps, run, napr);
+}
+
 // Whether the settings typed now serve the run `run` going on in the direction napr; when they do not, the
-// wrong-data message is shown.
+// message of the first value refused is shown.
 bool Form2::intervalSettingsServe(const MainState& run, int16_t napr)
 {
-    const IntervalRead r = readInterval();
-    if (r.othersOk && IntervalSettingsServe(r.steps, run, napr))
+    const RunRefusal refusal = intervalRefusal(readInterval(run), run, napr);
+    if (!refusal.refused)
         return true;
-    MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+    runMessage(qs(refusal.text), qs(refusal.title));
     return false;
 }
 
 // The settings typed now, stored for the run in Main going on in the direction napr. A value that the run
-// cannot take stores nothing: the wrong-data message is shown and false returned, and the run stops there.
+// cannot take stores nothing: the message of the first value refused is shown and false returned, and the
+// run stops there.
 bool Form2::rereadIntervalSettings(int16_t napr)
 {
-    const IntervalRead r = readInterval();
-    if (!r.othersOk || !ApplyIntervalSettings(r.steps, napr)) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
+    const IntervalRead r = readInterval(Main);
+    const RunRefusal refusal = intervalRefusal(r, Main, napr);
+    if (refusal.refused || !ApplyIntervalSettings(r.steps, napr)) {
+        runMessage(qs(refusal.text), qs(refusal.title));
         return false;
     }
     Main.kodVgr = Check13->isChecked() ? 1 : 0;

@@ -40,6 +40,7 @@ class QRadioButton;
 class QScrollBar;
 struct MainState;
 struct RunSettings;
+struct RunRefusal;
 struct MeasureResult;
 struct OrbitRecord;
 
@@ -220,10 +221,12 @@ private:
     bool pumpEvents();
     void refreshRunSwitches();
     struct IntervalRead;
-    IntervalRead readInterval();
+    IntervalRead readInterval(const MainState& run);
+    RunRefusal intervalRefusal(const IntervalRead& r, const MainState& run, int16_t napr);
     bool intervalSettingsServe(const MainState& run, int16_t napr);
     bool rereadIntervalSettings(int16_t napr);
     void stopRun();
+    void stopOnRefusal();
     void setRunning(bool running);
     bool readNumber(QLineEdit* box, double& value);
     bool readInt16(QLineEdit* box, int16_t& value);

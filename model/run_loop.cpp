@@ -481,6 +481,13 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             EndRun(hooks, true);
             return RunEnd::Stopped;
         }
+        // An end year read at the output interval that the run has already passed ends it here, before
+        // another step.
+        endYear.Make();
+        if (endYear.on && endYear.Passed()) {
+            EndRun(hooks, true);
+            return RunEnd::EndYear;
+        }
         if (hooks.pumpEvents && !hooks.pumpEvents()) {
             EndRun(hooks, false);
             return RunEnd::NoWindow;

@@ -31,8 +31,9 @@
 //      the loop with that date already passed ends at once with "Задайте правильно данные" (an end year
 //      on the wrong side);
 //   8. every NC0 steps: Nstep := 0, the output interval (the run ends when it reports that no window is
-//      left), then the run ends on kodStop = 1, else the event pump runs and the run ends when it
-//      reports that no window is left.
+//      left), then the run ends on kodStop = 1, or at once, with no further step, when the end year that
+//      the output interval read has already been passed; else the event pump runs and the run ends when
+//      it reports that no window is left.
 // A step that yields a number that is not finite (or a step length that is not a positive number)
 // ends the run with "Ошибка решения уравнений": the state is put back as it was before that step, so
 // that "Продолжить" does not go on from a broken state.

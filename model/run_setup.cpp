@@ -13,6 +13,7 @@
 #include "model/pressure_laws.h"
 #include "model/step_caches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -132,16 +133,12 @@ RunRefusal CheckRunSettings(const RunSettings& s)
     if (!s.numbersOk)
         return refuse(kBadData, "Orvane7");
 
-    // Gravity speed: zero or negative where something divides by it.
+    // Gravity speed: zero or negative where something divides by it, or too slow for the bodies.
     const double vgr = s.vgrFactor * Main.Vsv;
-    if (!std::isfinite(vgr))
-        return refuse(kBadData, "Orvane7");
     const bool dx3 = Main.kodDX == 3;
-    if (vgr < 0 || (vgr == 0 && (s.finiteSpeed || s.oto || dx3))) {
-        if (s.finiteSpeed || !s.oto)
-            return refuse("Надо задать скорость гравитации отличную от нуля", "Orvane7mmm");
-        return refuse("Скорость гравитации в ОТО не может быть равна нулю", "Orvane7mmm");
-    }
+    const RunRefusal speed = GravitySpeedRefusal(s.vgrFactor, s.finiteSpeed, s.oto, dx3, FastestStartSpeed(s.model));
+    if (speed.refused)
+        return speed;
 
     // Step and output interval: the run divides by them and counts with them.
     if (s.nc0 <= 0 || !RunStepsMove(s.dT0, s.stepDiv, 0, 0, Main.JDstart, s.backward ? -1 : 1))
@@ -210,7 +207,7 @@ bool StartRun(const RunSettings& s)
     Main.kodVgr = s.finiteSpeed ? 1 : 0;
     Main.flagTest = s.testMode ? 1 : 0;
 
-    Main.Vgr = s.vgrFactor * Main.Vsv;
+    ApplyGravitySpeed(s.vgrFactor);
     Main.PowR = s.powR;
 
     Main.MdAlfa = s.mdAlfa;
@@ -467,10 +464,76 @@ bool RunStepsMove(double dT0, int16_t stepDiv, double tmod, double tgz, double j
     return true;
 }
 
+void ApplyGravitySpeed(double factor)
+{
+    Main.Vgr = factor * Main.Vsv;
+}
+
+namespace {
+
+double fastestSpeed(bool model, const auto& objOn, const auto& speedOf)
+{
+    double vmax = 0;
+    for (int b = 0; b <= (model ? Main.Nobj_max : Main.Nobj_max - 1); ++b)
+        if (objOn[b] == 1)
+            vmax = std::max(vmax, speedOf(b));
+    return vmax;
+}
+
+}  // namespace
+
+double FastestStartSpeed(bool model)
+{
+    const MainState& m = Main;
+    return fastestSpeed(model, m.ObjOn, [&m](int b) {
+        return std::sqrt(std::pow(1000 * m.VXsys + m.VX0[b], 2) + std::pow(1000 * m.VYsys + m.VY0[b], 2) +
+                         std::pow(1000 * m.VZsys + m.VZ0[b], 2));
+    });
+}
+
+double FastestRunSpeed(const MainState& run)
+{
+    return fastestSpeed(run.kodModel == 1, run.ObjOn, [&run](int b) {
+        return std::sqrt(run.VX[b] * run.VX[b] + run.VY[b] * run.VY[b] + run.VZ[b] * run.VZ[b]);
+    });
+}
+
+RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool dx3, double vmax)
+{
+    const double vgr = factor * Main.Vsv;
+    if (!std::isfinite(vgr))
+        return refuse(kBadData, "Orvane7");
+    const bool used = finiteSpeed || oto;
+    const bool serves = !used || (vgr > vmax && std::isfinite(1 / (vgr * vgr)));
+    if (vgr < 0 || (vgr == 0 && (used || dx3)) || !serves) {
+        if (finiteSpeed || !oto)
+            return refuse("Надо задать скорость гравитации отличную от нуля", "Orvane7mmm");
+        return refuse("Скорость гравитации в ОТО не может быть равна нулю", "Orvane7mmm");
+    }
+    return {};
+}
+
+RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr)
+{
+    if (!s.dT0Ok || !s.stepDivOk || !s.nc0Ok || (s.godEndRead && !s.godEndOk) || (s.speedRead && !s.speedOk))
+        return refuse(kBadData, "Orvane7");
+    // A speed is checked when it changes the run's (a new value, or the finite speed switched on): the run
+    // goes on with the speed it has whatever its bodies do meanwhile.
+    const bool speedChanged = s.vgrFactor * Main.Vsv != run.Vgr || (s.finiteSpeed && run.kodVgr != 1);
+    if (s.speedRead && speedChanged) {
+        const RunRefusal speed =
+            GravitySpeedRefusal(s.vgrFactor, s.finiteSpeed, run.kodOTO == 1, run.kodDX == 3, FastestRunSpeed(run));
+        if (speed.refused)
+            return speed;
+    }
+    if (s.nc0 <= 0 || !RunStepsMove(s.dT0, s.stepDiv, run.Tmod, run.TgZ, run.JDjpl, napr))
+        return refuse(kBadData, "Orvane7");
+    return {};
+}
+
 bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr)
 {
-    return s.dT0Ok && s.stepDivOk && s.nc0Ok && s.nc0 > 0 &&
-           RunStepsMove(s.dT0, s.stepDiv, run.Tmod, run.TgZ, run.JDjpl, napr);
+    return !IntervalRefusal(s, run, napr).refused;
 }
 
 bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr)
@@ -480,5 +543,9 @@ bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr)
     Main.dT0 = s.dT0;
     Main.StepDiv = s.stepDiv;
     Main.NC0 = s.nc0;
+    if (s.godEndRead)
+        Main.GodEnd = s.godEnd;
+    if (s.speedRead)
+        ApplyGravitySpeed(s.vgrFactor);
     return true;
 }

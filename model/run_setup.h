@@ -103,6 +103,36 @@ void BuildRunState(const RunSettings& s);
 // (StepMoves and StepMovesDate, core/step_check.h, with sekD seconds a day). A step is a positive number.
 bool RunStepsMove(double dT0, int16_t stepDiv, double tmod, double tgz, double jd, int16_t napr);
 
+// The gravity speed of the run in Main: Vgr := factor × Vsv (m/s). The one place where a run's speed is set:
+// by the set-up, and by the modelling window when the factor beside "Vgr=Vsv *" is read again during a run
+// or before it goes on (ApplyIntervalSettings). The equations of motion and the kinematics of the laws take
+// Vgr afresh at every step (PrepareStages, model/diffur.h); a stored history of positions keeps the length
+// its set-up gave it (beyond it the trace is the one by the velocity and the acceleration).
+void ApplyGravitySpeed(double factor);
+
+// The fastest speed (m/s) among the bodies included in a run (ObjOn; bodies 0..10 in the model, 0..9 in a
+// simulator): at its start (the initial velocities with the system's own), or of the run under way in `run`.
+double FastestStartSpeed(bool model);
+double FastestRunSpeed(const MainState& run);
+
+// Whether a gravity-speed factor can drive a run (vmax: the fastest speed of its bodies, m/s). A speed that
+// is not a finite number is wrong data; one below 0, or 0 where the run divides by it (the finite speed on,
+// the post-Newtonian model, the stored-history retardation), is refused with the speed's own message
+// ("Надо задать скорость гравитации отличную от нуля", or for the post-Newtonian model with the finite speed
+// off "Скорость гравитации в ОТО не может быть равна нулю"). Where the run uses the speed (the finite speed
+// on, or the post-Newtonian model) the same message refuses a speed that is not above every body's speed,
+// or whose inverse square 1/Vgr² is not a finite number:
+//   - the retardation looks for the trace of a source where its gravity left it, T = |x_k(t) − x_i(t − T)| /
+//     Vgr; while the source moves slower than gravity (v < Vgr) that equation has one solution and every
+//     pass of the search (each takes T from the separation of the pass before) comes nearer to it, by the
+//     factor v / Vgr; a source as fast as its gravity or faster has no such trace or several, and the passes
+//     move the trace further away each time; the post-Newtonian terms, in (v / Vgr)², hold only well below
+//     that speed too;
+//   - 1/Vgr² finite keeps the travel times and the post-Newtonian terms numbers also for bodies at rest.
+// Far below the bound (1e-300 of the speed of light and less) the traces leave the range of the numbers and
+// the first step would fail; this refuses such a speed with its own message before any step.
+RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool dx3, double vmax);
+
 // The settings that a run reads again when it continues ("Продолжить", "NC0 шагов") and at every output
 // interval.
 struct IntervalSettings {
@@ -110,11 +140,23 @@ struct IntervalSettings {
     double dT0 = 3600;
     int16_t stepDiv = 1000;
     int16_t nc0 = 1000;
+    // The end year ("закончить в"), when it is read: whether its box holds a 32-bit integer.
+    bool godEndRead = false, godEndOk = true;
+    int32_t godEnd = 2000;
+    // The gravity-speed factor, read where the run uses the speed: "Vgr=Vsv *" ticked (finiteSpeed) or the
+    // post-Newtonian model. speedOk: its box holds a number.
+    bool speedRead = false, speedOk = true, finiteSpeed = false;
+    double vgrFactor = 1;
 };
-// Whether the run `run` can go on with these settings in the direction napr from its time and date
-// (RunStepsMove, a positive NC0).
+// Why the run `run` cannot go on with these settings in the direction napr from its time and date, or no
+// refusal: a box without a number of its type, then the gravity speed where it changes the run's (a new
+// value, or "Vgr=Vsv *" ticked now: GravitySpeedRefusal against the run's present speeds), then the steps
+// (RunStepsMove) and a positive NC0. An end year already passed is no refusal: the run loop ends the run
+// there.
 struct MainState;
+RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr);
 bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr);
-// Stores them into Main.dT0, StepDiv, NC0 when they serve the run in Main; a refusal stores nothing, so
-// that the run keeps the steps it has made with.
+// Stores them into Main (dT0, StepDiv, NC0, and when read GodEnd and, through ApplyGravitySpeed, Vgr) when
+// they serve the run in Main; a refusal stores nothing, so that the run keeps the settings it has made
+// its steps with.
 bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr);

@@ -148,6 +148,20 @@ bool ParseInt32(const QString& text, int32_t& value)
     return ParseNumber(text, v) && CIntTo(v, value);
 }
 
+bool IsCount16(double v)
+{
+    return std::isfinite(v) && v == std::floor(v) && !std::signbit(v) && v <= 32767;
+}
+
+bool ParseCount16(const QString& text, int16_t& value)
+{
+    double v = 0;
+    if (!ParseNumber(text, v) || !IsCount16(v))
+        return false;
+    value = static_cast<int16_t>(v);
+    return true;
+}
+
 QStringList ColumnTextsQ(std::initializer_list<double> values)
 {
     QStringList texts;

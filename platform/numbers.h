@@ -36,7 +36,9 @@
 //   ParseNumber accepts blanks around the number, a comma or a point as the decimal separator, a sign and an
 //   exponent ("1,5", "1.5", " -2 ", "1e3"); it refuses an empty text, two separators, grouping, letters and
 //   anything that is not a finite number. ParseInt16/ParseInt32 take such a number to a whole number half to
-//   even (as a typed "2,5" becomes 2) and refuse it outside the type's range.
+//   even (as a typed "2,5" becomes 2) and refuse it outside the type's range. ParseCount16 takes only a
+//   whole number from 0 to 32767 ("3", "3,0", "3e0"): it refuses a fraction ("1e-320", "2,5"), a negative
+//   number and "-0", for a number that names a file or counts something.
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
@@ -69,3 +71,6 @@ QStringList ColumnTextsQ(std::initializer_list<double> values);
 bool ParseNumber(const QString& text, double& value);
 bool ParseInt16(const QString& text, int16_t& value);
 bool ParseInt32(const QString& text, int32_t& value);
+bool ParseCount16(const QString& text, int16_t& value);
+// The same test of a number already parsed: whole, not below 0 (nor -0), within 16 bits.
+bool IsCount16(double v);

@@ -173,6 +173,8 @@ private slots:
     void criterionOfZeroWeightsRefused();
     void optimumAcrossTwoStarts();
     void seriesRunsThatCannotWork();
+    void seriesStoppedByAValueTypedDuringARun_data();
+    void seriesStoppedByAValueTypedDuringARun();
 
 private:
     // The program quit and started again in the same folder, as a user does: every window closed, the shared
@@ -1179,10 +1181,11 @@ void Form15Test::seriesRunsThatCannotWork()
     const QString first = QStringLiteral("\nСерия экспериментов остановлена: эксперимент № 1 плана № 1 не выполнен");
     clean();
     still();
-    setBox("Text11(4)", "1e-320");  // every body faster than gravity: the first step fails
+    setBox("Text11(4)", "1e-320");  // every body faster than gravity: the model refuses the speed
     click("Command8");
-    ended("first step failed", QStringLiteral("Ошибка решения уравнений") + first, {});
-    QCOMPARE(messages_->messages.front().text, QStringLiteral("Ошибка решения уравнений") + first);
+    const QString slow = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    ended("gravity slower than the bodies", slow + first, {});
+    QCOMPARE(messages_->messages.front().text, slow + first);
     QCOMPARE(box("Text5")->text(), QStringLiteral("1"));
 
     clean();
@@ -1228,6 +1231,73 @@ void Form15Test::seriesRunsThatCannotWork()
     QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('|')));
     QCOMPARE(runFiles(), (QStringList{name.arg(e - 1), name.arg(e), name.arg(e + 1)}));
     QCOMPARE(sounds_.size(), 1);
+}
+
+// A value that the model refuses, typed into the modelling window during a run of a series, ends the series
+// as a run that fails does: one message that names the experiment, no orbit-measurement file of that
+// experiment (its records stop where the run stopped), Text5 on it, no further run. "Продолжить" after the
+// correction goes on with that run alone and writes no file that would look like the experiment's.
+void Form15Test::seriesStoppedByAValueTypedDuringARun_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString bad = QStringLiteral("Задайте правильно данные");
+    QTest::newRow("step abc") << "Text38" << "abc" << bad;
+    QTest::newRow("step 0") << "Text38" << "0" << bad;
+    QTest::newRow("end year abc") << "Text40" << "abc" << bad;
+    QTest::newRow("gravity speed 0") << "Text35" << "0"
+                                     << QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    QTest::newRow("experiment -1") << "Text8" << "-1" << bad;
+}
+
+void Form15Test::seriesStoppedByAValueTypedDuringARun()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const QString target = box, value = typed;
+    const QString plan1 = ProgramPath("Plan1/Txt1");
+    const auto runFiles = [&plan1] { return QDir(plan1).entryList(QDir::Files); };
+    f2_->Text40->setText("1801");  // runs of one year with a step of four hours: two output intervals
+    f2_->Text38->setText("14400");
+    runnableLevels();
+    setBox("Text5", "1");
+    setBox("Text6", "3");
+
+    // Typed when the first run has made its first output interval; read at its second.
+    QTimer typist;
+    bool done = false;
+    QString before;
+    connect(&typist, &QTimer::timeout, this, [&] {
+        if (Main.kodRunModel == 1 && Main.Nstep == 0 && Main.Tmod > 0 && !done) {
+            done = true;
+            typist.stop();
+            before = control<QLineEdit>(f2_, target)->text();
+            typeInto(f2_, target, value);
+        }
+    });
+    typist.start(0);
+    click("Command8");
+    typist.stop();
+    QVERIFY(done);
+    const QString series = QStringLiteral("\nСерия экспериментов остановлена: эксперимент № 1 плана № 1 не выполнен");
+    QCOMPARE(messageTexts(), QStringList{message + series});
+    QCOMPARE(runFiles(), QStringList());
+    QCOMPARE(this->box("Text5")->text(), QStringLiteral("1"));
+    QVERIFY(sounds_.isEmpty());
+    QCOMPARE(Main.NumPlan, int16_t(0));
+    QVERIFY(!Form15::seriesActive());
+
+    // Corrected, the run goes on alone to its end year: no file, no further experiment.
+    messages_->messages.clear();
+    typeInto(f2_, target, before);
+    QTest::mouseClick(f2_->Command5, Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('|')));
+    QCOMPARE(Main.God, 1802);
+    QCOMPARE(runFiles(), QStringList());
+    QCOMPARE(this->box("Text5")->text(), QStringLiteral("1"));
+    QVERIFY(sounds_.isEmpty());
 }
 
 QTEST_MAIN(Form15Test)

@@ -366,11 +366,14 @@ void Form2Test::noStartDuringARun()
     start();
     QVERIFY(active);
     QVERIFY(!startEnabled);
-    QCOMPARE(messages_->messages.size(), std::size_t(2));
-    for (const auto& m : messages_->messages) {
-        QCOMPARE(m.text, QString("Задайте правильно данные"));
-        QCOMPARE(m.title, QString("Orvane7"));
+    // Two refusals of what was done during the run; the speed typed meanwhile is refused by the run itself
+    // at its next output point.
+    QCOMPARE(messages_->messages.size(), std::size_t(3));
+    for (std::size_t i = 0; i < 2; ++i) {
+        QCOMPARE(messages_->messages[i].text, QString("Задайте правильно данные"));
+        QCOMPARE(messages_->messages[i].title, QString("Orvane7"));
     }
+    QCOMPARE(messages_->messages[2].text, QString("Надо задать скорость гравитации отличную от нуля"));
     QVERIFY(!control<QCheckBox>("Check19")->isChecked());
     QCOMPARE(Main.kodDX, int16_t(1));
     // After the run everything is allowed again.

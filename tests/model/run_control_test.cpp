@@ -1,13 +1,30 @@
 // Run control of the modelling window as a user drives it: a run stopped and continued writes the same
 // orbit-measurement file as one run straight through; "NC0 шагов" makes exactly its number of steps;
 // "Продолжить" backward brings the system back to its start; an end year behind a backward run ends it at
-// once with a message; the output interval shows the date and the progress.
+// once with a message; the output interval shows the date and the progress. A value typed into the end
+// year, the gravity speed or the experiment number before the start, during a run or while it is paused is
+// either what the run goes on with or refused with one message, the run stopping where it stands.
 
 #include "tests/model/form2_window.h"
 
 #include <QRadioButton>
 
 #include <cmath>
+#include <functional>
+
+namespace {
+
+// When a value is typed: before "Начать"; during the run (at its second pass of the event pump, so read at
+// its second output interval); while it is paused after its first output interval, before "Продолжить";
+// after the run has ended at its end year, before "Продолжить".
+enum Moment { Before, During, Paused, Ended };
+
+// What a row checks beyond the message and the steps made: empty when it holds, else what went wrong.
+using Holds = std::function<QString()>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Holds)
 
 class RunControlTest : public Form2Window {
     Q_OBJECT
@@ -20,6 +37,19 @@ private slots:
     void nc0StepsMakesExactlyThatMany();
     void backwardReturnsToTheStart();
     void endYearBehindABackwardRun();
+    void typedValuesAreReadOrRefused_data();
+    void typedValuesAreReadOrRefused();
+
+private:
+    // `act` done at the n-th time the windows process events from now on.
+    void atPump(int n, const std::function<void()>& act)
+    {
+        if (n <= 1) {
+            QTimer::singleShot(0, f_, act);
+            return;
+        }
+        QTimer::singleShot(0, f_, [this, n, act] { atPump(n - 1, act); });
+    }
 };
 
 void RunControlTest::stoppedAndContinuedWritesTheSameFile()
@@ -128,6 +158,133 @@ void RunControlTest::endYearBehindABackwardRun()
     QCOMPARE(Main.Mes, 12);
     QVERIFY(Main.TgZ < -365 * 86400.0);
     QVERIFY(Stat.NP1max > 0);
+}
+
+void RunControlTest::typedValuesAreReadOrRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("moment");
+    QTest::addColumn<QString>("preset");   // "Check13": "Vgr=Vsv *" ticked; "Text40=1801": end year 1801
+    QTest::addColumn<QString>("message");  // "text|title", or empty: no message
+    QTest::addColumn<int>("steps");        // steps of an hour made in all, or -1
+    QTest::addColumn<Holds>("holds");
+
+    const QString bad = QStringLiteral("Задайте правильно данные|Orvane7");
+    const QString speed = QStringLiteral("Надо задать скорость гравитации отличную от нуля|Orvane7mmm");
+    const Holds none = [] { return QString(); };
+    const auto year = [](int32_t god) {
+        return Holds([god] { return Main.God == god ? QString() : QStringLiteral("God %1").arg(Main.God); });
+    };
+    const auto vgr = [](double factor) {
+        return Holds([factor] {
+            return Main.Vgr == factor * Main.Vsv ? QString() : QStringLiteral("Vgr %1 Vsv").arg(Main.Vgr / Main.Vsv);
+        });
+    };
+    const Holds nfile1 = [] {
+        if (Main.Nfile != 1)
+            return QStringLiteral("Nfile %1").arg(Main.Nfile);
+        return QFile::exists(ProgramPath("Plan0/Txt1/Orvane1Ras1.txt")) ? QString() : QStringLiteral("no file 1");
+    };
+    const Holds noRunFile = [] {
+        for (const char* f : {"Orvane1Ras-1.txt", "Orvane1Ras0.txt", "Orvane1Ras1.txt"})
+            if (QFile::exists(ProgramPath(QStringLiteral("Plan0/Txt1/") + QLatin1String(f))))
+                return QStringLiteral("file %1 written").arg(QLatin1String(f));
+        return QString();
+    };
+
+    // The end year: one already passed ends the run at once with no step (at "Продолжить" with the
+    // message of an end year on the wrong side); a later one lets it go on; a text is refused.
+    QTest::newRow("end year passed, during") << "Text40" << "1800" << int(During) << "" << "" << 2000 << year(1801);
+    QTest::newRow("end year later, during") << "Text40" << "1802" << int(During) << "Text40=1801" << "" << -1
+                                            << year(1803);
+    QTest::newRow("end year text, during") << "Text40" << "abc" << int(During) << "" << bad << 2000 << none;
+    QTest::newRow("end year passed, paused") << "Text40" << "1800" << int(Paused) << "" << bad << 1000 << none;
+    QTest::newRow("end year text, paused") << "Text40" << "abc" << int(Paused) << "" << bad << 1000 << none;
+    QTest::newRow("end year later, after the end") << "Text40" << "1802" << int(Ended) << "Text40=1801" << "" << -1
+                                                   << year(1803);
+
+    // The gravity speed ("Vgr=Vsv *" ticked): taken from the output interval or "Продолжить" on, or refused
+    // with the message the start gives it; the start refuses speeds below the bodies' own.
+    QTest::newRow("speed 1e-300, before") << "Text35" << "1e-300" << int(Before) << "Check13" << speed << 0 << none;
+    QTest::newRow("speed 1e-320, before") << "Text35" << "1e-320" << int(Before) << "Check13" << speed << 0 << none;
+    QTest::newRow("speed 0,0001, before") << "Text35" << "0,0001" << int(Before) << "Check13" << speed << 0 << none;
+    QTest::newRow("speed 0, during") << "Text35" << "0" << int(During) << "Check13" << speed << 2000 << vgr(1);
+    QTest::newRow("speed nan, during") << "Text35" << "nan" << int(During) << "Check13" << bad << 2000 << vgr(1);
+    QTest::newRow("speed a, during") << "Text35" << "a" << int(During) << "Check13" << bad << 2000 << vgr(1);
+    QTest::newRow("speed -1, during") << "Text35" << "-1" << int(During) << "Check13" << speed << 2000 << vgr(1);
+    QTest::newRow("speed 1e-300, during") << "Text35" << "1e-300" << int(During) << "Check13" << speed << 2000
+                                          << vgr(1);
+    QTest::newRow("speed 2, during") << "Text35" << "2" << int(During) << "Check13" << "" << 4000 << vgr(2);
+    QTest::newRow("speed 0, paused") << "Text35" << "0" << int(Paused) << "Check13" << speed << 1000 << vgr(1);
+    QTest::newRow("speed 1e-320, paused") << "Text35" << "1e-320" << int(Paused) << "Check13" << speed << 1000
+                                          << vgr(1);
+    QTest::newRow("speed 2, paused") << "Text35" << "2" << int(Paused) << "Check13" << "" << 3000 << vgr(2);
+
+    // The experiment number names the run's files: a whole number from 0.
+    QTest::newRow("experiment -1, before") << "Text8" << "-1" << int(Before) << "" << bad << 0 << noRunFile;
+    QTest::newRow("experiment 1e-320, before") << "Text8" << "1e-320" << int(Before) << "" << bad << 0 << noRunFile;
+    QTest::newRow("experiment -0, before") << "Text8" << "-0" << int(Before) << "" << bad << 0 << noRunFile;
+    QTest::newRow("experiment -1, during") << "Text8" << "-1" << int(During) << "" << bad << 2000 << nfile1;
+    QTest::newRow("experiment 1,5, paused") << "Text8" << "1,5" << int(Paused) << "" << bad << 1000 << nfile1;
+}
+
+// Each row types one value key by key at one moment. A run that does not take the value the row expects
+// stops by "Остановить" pressed at a later pass of the event pump (so that the row ends either way); the
+// measurement is off, so that every step is an hour.
+void RunControlTest::typedValuesAreReadOrRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, moment);
+    QFETCH(QString, preset);
+    QFETCH(QString, message);
+    QFETCH(int, steps);
+    QFETCH(Holds, holds);
+
+    tick("Check4", false);
+    tick("Check20", true);
+    if (preset == "Check13")
+        tick("Check13", true);
+    if (preset.startsWith("Text40="))
+        set("Text40", preset.mid(7));
+    const bool later = steps < 0;  // the run goes on to a later end year: no stop is pressed
+    switch (moment) {
+    case Before:
+        set(box, typed);
+        stopAt(1);
+        click("Command1");
+        break;
+    case During:
+        atPump(2, [this, box, typed] { set(box, typed); });
+        if (!later)
+            stopAt(4);
+        click("Command1");
+        break;
+    case Paused:
+        stopAt(1);
+        click("Command1");
+        QCOMPARE(Main.Tmod, 1000 * 3600.0);
+        set(box, typed);
+        stopAt(1);
+        click("Command5");
+        break;
+    case Ended:
+        click("Command1");
+        QCOMPARE(Main.God, 1802);
+        set(box, typed);
+        click("Command5");
+        break;
+    }
+    QStringList shown;
+    for (const auto& m : messages_->messages)
+        shown << m.text + u'|' + m.title;
+    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    if (steps >= 0)
+        QCOMPARE(Main.Tmod, steps * 3600.0);
+    const QString failed = holds();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!Form2::runActive());
 }
 
 QTEST_MAIN(RunControlTest)

@@ -100,6 +100,55 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              s.oto = true;
          },
          kNeedSpeed, "Orvane7mmm"},
+        // Where the run uses the speed it must be above every included body's: Mercury, the fastest, moves at
+        // between 1.3e-4 and 2e-4 of the speed of light, Venus at 1.17e-4; the system's own velocity adds to
+        // every body's.
+        {"speed below Mercury's, finite speed on",
+         [](RunSettings& s) {
+             s.vgrFactor = 1e-4;
+             s.finiteSpeed = true;
+         },
+         kNeedSpeed, "Orvane7mmm"},
+        {"speed above Mercury's, finite speed on",
+         [](RunSettings& s) {
+             s.vgrFactor = 3e-4;
+             s.finiteSpeed = true;
+         },
+         "", ""},
+        {"speed above Mercury's, below the system's own velocity added",
+         [](RunSettings& s) {
+             s.vgrFactor = 3e-4;
+             s.finiteSpeed = true;
+             Main.VXsys = 100;
+         },
+         kNeedSpeed, "Orvane7mmm"},
+        {"speed above every other body's when Mercury is left out",
+         [](RunSettings& s) {
+             s.vgrFactor = 1.25e-4;
+             s.finiteSpeed = true;
+             Main.ObjOn[1] = 0;
+         },
+         "", ""},
+        {"speed 1e-300, post-Newtonian",
+         [](RunSettings& s) {
+             s.vgrFactor = 1e-300;
+             s.oto = true;
+         },
+         kOtoSpeed, "Orvane7mmm"},
+        {"speed 1e-320, finite speed on", [](RunSettings& s) {
+             s.vgrFactor = 1e-320;
+             s.finiteSpeed = true;
+         },
+         kNeedSpeed, "Orvane7mmm"},
+        {"speed 1e-320 unused: classic, finite speed off", [](RunSettings& s) { s.vgrFactor = 1e-320; }, "", ""},
+        {"speed 1e-170 with every body at rest",
+         [](RunSettings& s) {
+             s.vgrFactor = 1e-170;
+             s.finiteSpeed = true;
+             for (int b = 0; b <= 10; ++b)
+                 Main.VX0[b] = Main.VY0[b] = Main.VZ0[b] = 0;
+         },
+         kNeedSpeed, "Orvane7mmm"},
         {"step 0", [](RunSettings& s) { s.dT0 = 0; }, kBad, "Orvane7"},
         {"negative step", [](RunSettings& s) { s.dT0 = -3600; }, kBad, "Orvane7"},
         {"divisor 0", [](RunSettings& s) { s.stepDiv = 0; }, kBad, "Orvane7"},

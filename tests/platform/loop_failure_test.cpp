@@ -370,9 +370,10 @@ class LoopFailureTest : public WindowTest {
                  Form2* f = &forms.get<Form2>();
                  f->Check20->setChecked(true);  // the orbit file
                  f->Check13->setChecked(true);  // "Vgr=Vsv *"
-                 type(f, "Text35", "1E-300");
-                 return Loop{f, "Command1", "Command4", "Ошибка решения уравнений | Orvane7m", {},
-                             {"Plan0/Txt1/Orvane1Ras1.txt"}};
+                 type(f, "Text35", "1E-300");  // below every body's speed: refused before the loop
+                 return Loop{f, "Command1", "Command4",
+                             "Надо задать скорость гравитации отличную от нуля | Orvane7mmm",
+                             {"Plan0/Txt1/Orvane1Ras1.txt"}, {}};
              }},
             {"Form16 sky run, ET2 - UT typed 1e300 before the start",
              [this] {
