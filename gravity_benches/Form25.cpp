@@ -379,6 +379,7 @@ void Form25::Command6_Click()
         return;
     }
     setUpRefused_ = false;
+    setUp_ = true;
     const MainState& M = Main;
     PictureBox* p = Picture1;
     markBodies(M.X[0], M.Y[0], M.X[11], M.Y[11], M.Xsled[14], M.Ysled[14]);
@@ -432,7 +433,12 @@ void Form25::Command1_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
         return;
     }
-    // The set-up refused last is no set-up to run; a step must move the clock through a revolution.
+    // Without a set-up there are no bodies to run; the set-up refused last is no set-up to run; a step must
+    // move the clock through a revolution.
+    if (!setUp_) {
+        MsgBox(QStringLiteral("Задайте координаты и скорости"), kTitleMM);
+        return;
+    }
     const double period = TwoBodyAnalyticPeriod(Main.mPl[nv], Main.mPl[nc], Main.R0sr[nv], Main.kodBary, Main.gamma);
     if (setUpRefused_ || !TwoBodyStepsMove(s.dT0, s.StepDiv, 0, period)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
@@ -442,6 +448,23 @@ void Form25::Command1_Click()
     s.VXsys = vx * 1000;
     s.VYsys = vy * 1000;
     s.fromBarycentre = Check1->isChecked();
+
+    // The run as it would start, tried before anything changes: the equations divide by both masses, the
+    // travel times by the gravity speed, and the first step of each kind must give numbers.
+    TwoBodyRun trial = run_;
+    trial.Start(s, Option9->isChecked(), Option3->isChecked());
+    if (!(trial.m1 > 0) || !(trial.m2 > 0) || !std::isfinite(trial.m1 + trial.m2)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+        return;
+    }
+    if (!trial.SpeedServes()) {
+        MsgBox(QStringLiteral("Надо задать скорость гравитации отличную от нуля"), kTitleMM);
+        return;
+    }
+    if (!trial.StepsServe(s.dT0, s.StepDiv)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+        return;
+    }
 
     Text35->setText(QStringLiteral("0"));
     for (QLineEdit* b : {Text17, Text18, Text19, Text20, Text27, Text28, Text29, Text30, Text38, Text39, Text40,
@@ -463,17 +486,25 @@ void Form25::Command2_Click()
 // "Продолжить": the run goes on from its own state, with the step typed now; not after a refused set-up.
 void Form25::Command3_Click()
 {
-    if (running_ || !run_.started)
+    if (running_ || !run_.started || !ReadSteps())
         return;
+    Main.kodStop = 0;
+    TwoBodyRunLoop();
+}
+
+// The step and its divisor as typed now, for the run going on from where it stands: read at "Продолжить" and
+// at every output point of a run. A value that cannot work (or a set-up refused meanwhile) is refused with the
+// wrong-data message and the run stays where it is.
+bool Form25::ReadSteps()
+{
     double dT0 = 0;
     int16_t stepDiv = 0;
     if (setUpRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseInt16(Text23->text(), stepDiv) ||
         !run_.SetSteps(dT0, stepDiv)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
-        return;
+        return false;
     }
-    Main.kodStop = 0;
-    TwoBodyRunLoop();
+    return true;
 }
 
 void Form25::Command9_Click()
@@ -542,6 +573,8 @@ void Form25::TwoBodyRunLoop()
             fault = true;
             break;
         }
+        if (!ReadSteps())
+            break;  // its message is shown
     }
     if (self) {
         setUpdatesEnabled(true);
