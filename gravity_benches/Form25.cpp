@@ -247,7 +247,7 @@ Form25::Form25()
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(Option3), static_cast<QAbstractButton*>(Option4),
                                static_cast<QAbstractButton*>(Option5), static_cast<QAbstractButton*>(Check9),
                                static_cast<QAbstractButton*>(Check2)})
-        connect(b, &QAbstractButton::toggled, this, [this] { copyControls(); });
+        connect(b, &QAbstractButton::toggled, this, [this] { copyControls(run_); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
 }
 
@@ -453,6 +453,7 @@ void Form25::Command1_Click()
     // travel times by the gravity speed, and the first step of each kind must give numbers.
     TwoBodyRun trial = run_;
     trial.Start(s, Option9->isChecked(), Option3->isChecked());
+    copyControls(trial);
     if (!(trial.m1 > 0) || !(trial.m2 > 0) || !std::isfinite(trial.m1 + trial.m2)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
         return;
@@ -512,9 +513,9 @@ void Form25::Command9_Click()
     forms.unload<Form25>();
 }
 
-void Form25::copyControls()
+void Form25::copyControls(TwoBodyRun& run)
 {
-    TwoBodySwitches& sw = run_.sw;
+    TwoBodySwitches& sw = run.sw;
     sw.begin = Option9->isChecked();
     sw.ft = Option4->isChecked() ? FtSource::Analytic : (Option5->isChecked() ? FtSource::Screen : FtSource::Numeric);
     sw.ftByV2 = Check9->isChecked();
@@ -524,13 +525,13 @@ void Form25::copyControls()
     sw.plotR = Check7->isChecked();
     sw.plotP = Check8->isChecked();
     sw.plusZero = Check10->isChecked();
-    run_.extra = TwoBodyExtraSettings;
+    run.extra = TwoBodyExtraSettings;
 }
 
 // The loop: NC0 steps, then the output point, the stop test and the events, until stopped.
 void Form25::TwoBodyRunLoop()
 {
-    copyControls();
+    copyControls(run_);
     if (!run_.DivisorsOk()) {
         MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitleMM);
         return;
@@ -568,7 +569,7 @@ void Form25::TwoBodyRunLoop()
             break;
         if (repaint)
             setUpdatesEnabled(false);
-        copyControls();
+        copyControls(run_);
         if (!run_.DivisorsOk()) {
             fault = true;
             break;
@@ -752,7 +753,7 @@ void Form25::drawBodies()
 void Form25::Option9_Click()
 {
     run_.BeginInterval(Check10->isChecked(), Option3->isChecked());
-    copyControls();
+    copyControls(run_);
     const double x = run_.Tmod / run_.set.MT;
     if (std::isfinite(x))
         Picture2->Line(x, 9, x, -1, RGB(250, 0, 0));
@@ -763,7 +764,7 @@ void Form25::Option10_Click()
 {
     TwoBodyRun::Drifts d;
     const bool ok = run_.EndInterval(Option9->isChecked(), Option3->isChecked(), d);
-    copyControls();
+    copyControls(run_);
     PictureBox* p = Picture2;
     const double x = run_.Tmod / run_.set.MT;
     if (std::isfinite(x))

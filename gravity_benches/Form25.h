@@ -118,7 +118,7 @@ private:
 
     void TwoBodyRunLoop();
     bool ReadSteps();
-    void copyControls();
+    void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);
     void showOutput(bool failed);
     void drawBodies();
