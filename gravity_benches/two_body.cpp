@@ -319,8 +319,10 @@ bool TwoBodyRun::SpeedServes() const
 {
     if (!(Vgr > 0) || !std::isfinite(Vgr))
         return false;
+    // The retardation on and the typed forces off: what is found is the speed's own doing.
     TwoBodyRun probe = *this;
     probe.kodVgr = 1;
+    probe.sw.begin = false;
     PairState f{};
     probe.Diffur11(Yint, f);
     for (int k = 1; k <= 12; ++k)
