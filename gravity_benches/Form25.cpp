@@ -247,7 +247,7 @@ Form25::Form25()
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(Option3), static_cast<QAbstractButton*>(Option4),
                                static_cast<QAbstractButton*>(Option5), static_cast<QAbstractButton*>(Check9),
                                static_cast<QAbstractButton*>(Check2)})
-        connect(b, &QAbstractButton::toggled, this, [this] { copyControls(); });
+        connect(b, &QAbstractButton::toggled, this, [this] { copyControls(run_); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
 }
 
@@ -379,6 +379,7 @@ void Form25::Command6_Click()
         return;
     }
     setUpRefused_ = false;
+    setUp_ = true;
     const MainState& M = Main;
     PictureBox* p = Picture1;
     markBodies(M.X[0], M.Y[0], M.X[11], M.Y[11], M.Xsled[14], M.Ysled[14]);
@@ -432,7 +433,12 @@ void Form25::Command1_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
         return;
     }
-    // The set-up refused last is no set-up to run; a step must move the clock through a revolution.
+    // Without a set-up there are no bodies to run; the set-up refused last is no set-up to run; a step must
+    // move the clock through a revolution.
+    if (!setUp_) {
+        MsgBox(QStringLiteral("Задайте координаты и скорости"), kTitleMM);
+        return;
+    }
     const double period = TwoBodyAnalyticPeriod(Main.mPl[nv], Main.mPl[nc], Main.R0sr[nv], Main.kodBary, Main.gamma);
     if (setUpRefused_ || !TwoBodyStepsMove(s.dT0, s.StepDiv, 0, period)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
@@ -442,6 +448,24 @@ void Form25::Command1_Click()
     s.VXsys = vx * 1000;
     s.VYsys = vy * 1000;
     s.fromBarycentre = Check1->isChecked();
+
+    // The run as it would start, tried before anything changes: the equations divide by both masses, the
+    // travel times by the gravity speed, and the first step of each kind must give numbers.
+    TwoBodyRun trial = run_;
+    trial.Start(s, Option9->isChecked(), Option3->isChecked());
+    copyControls(trial);
+    if (!(trial.m1 > 0) || !(trial.m2 > 0) || !std::isfinite(trial.m1 + trial.m2)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+        return;
+    }
+    if (!trial.SpeedServes()) {
+        MsgBox(QStringLiteral("Надо задать скорость гравитации отличную от нуля"), kTitleMM);
+        return;
+    }
+    if (!trial.StepsServe(s.dT0, s.StepDiv)) {
+        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+        return;
+    }
 
     Text35->setText(QStringLiteral("0"));
     for (QLineEdit* b : {Text17, Text18, Text19, Text20, Text27, Text28, Text29, Text30, Text38, Text39, Text40,
@@ -463,17 +487,25 @@ void Form25::Command2_Click()
 // "Продолжить": the run goes on from its own state, with the step typed now; not after a refused set-up.
 void Form25::Command3_Click()
 {
-    if (running_ || !run_.started)
+    if (running_ || !run_.started || !ReadSteps())
         return;
+    Main.kodStop = 0;
+    TwoBodyRunLoop();
+}
+
+// The step and its divisor as typed now, for the run going on from where it stands: read at "Продолжить" and
+// at every output point of a run. A value that cannot work (or a set-up refused meanwhile) is refused with the
+// wrong-data message and the run stays where it is.
+bool Form25::ReadSteps()
+{
     double dT0 = 0;
     int16_t stepDiv = 0;
     if (setUpRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseInt16(Text23->text(), stepDiv) ||
         !run_.SetSteps(dT0, stepDiv)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
-        return;
+        return false;
     }
-    Main.kodStop = 0;
-    TwoBodyRunLoop();
+    return true;
 }
 
 void Form25::Command9_Click()
@@ -481,9 +513,9 @@ void Form25::Command9_Click()
     forms.unload<Form25>();
 }
 
-void Form25::copyControls()
+void Form25::copyControls(TwoBodyRun& run)
 {
-    TwoBodySwitches& sw = run_.sw;
+    TwoBodySwitches& sw = run.sw;
     sw.begin = Option9->isChecked();
     sw.ft = Option4->isChecked() ? FtSource::Analytic : (Option5->isChecked() ? FtSource::Screen : FtSource::Numeric);
     sw.ftByV2 = Check9->isChecked();
@@ -493,13 +525,13 @@ void Form25::copyControls()
     sw.plotR = Check7->isChecked();
     sw.plotP = Check8->isChecked();
     sw.plusZero = Check10->isChecked();
-    run_.extra = TwoBodyExtraSettings;
+    run.extra = TwoBodyExtraSettings;
 }
 
 // The loop: NC0 steps, then the output point, the stop test and the events, until stopped.
 void Form25::TwoBodyRunLoop()
 {
-    copyControls();
+    copyControls(run_);
     if (!run_.DivisorsOk()) {
         MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitleMM);
         return;
@@ -537,11 +569,13 @@ void Form25::TwoBodyRunLoop()
             break;
         if (repaint)
             setUpdatesEnabled(false);
-        copyControls();
+        copyControls(run_);
         if (!run_.DivisorsOk()) {
             fault = true;
             break;
         }
+        if (!ReadSteps())
+            break;  // its message is shown
     }
     if (self) {
         setUpdatesEnabled(true);
@@ -719,7 +753,7 @@ void Form25::drawBodies()
 void Form25::Option9_Click()
 {
     run_.BeginInterval(Check10->isChecked(), Option3->isChecked());
-    copyControls();
+    copyControls(run_);
     const double x = run_.Tmod / run_.set.MT;
     if (std::isfinite(x))
         Picture2->Line(x, 9, x, -1, RGB(250, 0, 0));
@@ -730,7 +764,7 @@ void Form25::Option10_Click()
 {
     TwoBodyRun::Drifts d;
     const bool ok = run_.EndInterval(Option9->isChecked(), Option3->isChecked(), d);
-    copyControls();
+    copyControls(run_);
     PictureBox* p = Picture2;
     const double x = run_.Tmod / run_.set.MT;
     if (std::isfinite(x))

@@ -117,7 +117,8 @@ private:
     void HScroll1_Change();
 
     void TwoBodyRunLoop();
-    void copyControls();
+    bool ReadSteps();
+    void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);
     void showOutput(bool failed);
     void drawBodies();
@@ -133,5 +134,7 @@ private:
     bool closing_ = false;
     // The last "Задать координаты и скорости" was refused: no run starts or goes on until one succeeds.
     bool setUpRefused_ = false;
+    // A set-up has put the bodies in place since the window was made.
+    bool setUp_ = false;
     double masht_ = 1e8;  // metres per picture unit
 };

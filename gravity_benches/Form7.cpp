@@ -363,6 +363,8 @@ void Form7::Command1_Click()
     Text9->setText(NumTextQ(m.Fik(a, b)));
     if (!PairDirection()) return fail();
     setUpRefused_ = false;  // the pair is built; what follows draws it
+    double speed = 0;
+    if (ParseNumber(Text6->text(), speed)) setUpSpeed_ = speed;
 
     // Arrows: the force on each body and each body's velocity, then the stored history.
     const bool xy = Option1->isChecked();
@@ -414,7 +416,16 @@ void Form7::printSled(bool first, const SledPrint& p)
 void Form7::Command3_Click()
 {
     MainState& m = Main;
-    if (setUpRefused_ || !PairValid() || !PairCount()) return fail();
+    if (setUpRefused_) return fail();
+    // The iteration carries the travel times of the speed the pair was set up with: a speed typed since then
+    // is not the one it runs with, so it is refused until the pair is set up again.
+    double speed = 0;
+    if (setUpSpeed_ && (!ParseNumber(Text6->text(), speed) || speed != *setUpSpeed_)) {
+        MsgBox(QStringLiteral("Скорость гравитации изменена - задайте положение 2-х планет"),
+               QString::fromUtf8(kPairTitle));
+        return;
+    }
+    if (!PairValid() || !PairCount()) return fail();
     Text10->setText(NumTextQ(m.NDiffur));
     PairReferenceAngles();
 

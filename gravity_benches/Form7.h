@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 
 #include <array>
+#include <optional>
 
 class PictureBox;
 class QCheckBox;
@@ -96,4 +97,6 @@ private:
     PairTraceForces traceForces_;
     // The last "Задать положение 2-х планет" was refused: no iteration until a set-up succeeds.
     bool setUpRefused_ = false;
+    // The gravity speed (a factor of Vsv, as Text6 shows it) of the last set-up that built the pair.
+    std::optional<double> setUpSpeed_;
 };

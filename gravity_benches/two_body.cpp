@@ -302,9 +302,40 @@ bool TwoBodyStepsMove(double dT0, int16_t stepDiv, double tmod, double period)
     return stepDiv > 0 && StepMovesThrough(tmod, dT0, span) && StepMovesThrough(tmod, dT0 / stepDiv, span);
 }
 
-bool TwoBodyRun::SetSteps(double newDT0, int16_t newStepDiv)
+bool TwoBodyRun::StepsServe(double newDT0, int16_t newStepDiv) const
 {
     if (!TwoBodyStepsMove(newDT0, newStepDiv, Tmod, Period))
+        return false;
+    for (const double h : {newDT0, newDT0 / newStepDiv}) {
+        TwoBodyRun probe = *this;
+        probe.dT = h;
+        if (!probe.RungeKuttaStep())
+            return false;
+    }
+    return true;
+}
+
+bool TwoBodyRun::SpeedServes() const
+{
+    if (!(Vgr > 0) || !std::isfinite(Vgr))
+        return false;
+    // The retardation on and the typed forces off: what is found is the speed's own doing.
+    TwoBodyRun probe = *this;
+    probe.kodVgr = 1;
+    probe.sw.begin = false;
+    PairState f{};
+    probe.Diffur11(Yint, f);
+    for (int k = 1; k <= 12; ++k)
+        if (!std::isfinite(f[k]))
+            return false;
+    const double tangential = std::max(probe.Vpl, probe.Vcen) * std::max(probe.F1, probe.F2) / Vgr;
+    return std::isfinite(probe.T1) && std::isfinite(probe.T2) && std::isfinite(tangential);
+}
+
+bool TwoBodyRun::SetSteps(double newDT0, int16_t newStepDiv)
+{
+    const bool same = newDT0 == dT0 && newStepDiv == StepDiv;
+    if (same ? !TwoBodyStepsMove(newDT0, newStepDiv, Tmod, Period) : !StepsServe(newDT0, newStepDiv))
         return false;
     dT = dT == dT0 ? newDT0 : newDT0 / newStepDiv;
     dT0 = newDT0;

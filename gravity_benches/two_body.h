@@ -211,11 +211,23 @@ public:
     // kodVgr. Sets Period and PeriodRef to the analytic period in seconds.
     void Start(const TwoBodyStart& s, bool begin, bool numeric);
 
-    // The step and its divisor as read again when the run goes on ("Продолжить"): false, with nothing
-    // changed, when they do not move the clock from where the run stopped (TwoBodyStepsMove). The next step
-    // is the new base step, or the new fine step when the last one was fine; the base step is the pulse period
+    // The step and its divisor as read again when the run goes on ("Продолжить", and at every output point
+    // of a run): false, with nothing changed, when they do not move the clock from where the run stopped
+    // (TwoBodyStepsMove) or, when they differ from the run's, do not serve it (StepsServe). The next step is
+    // the new base step, or the new fine step when the last one was fine; the base step is the pulse period
     // from then on.
     bool SetSteps(double newDT0, int16_t newStepDiv);
+
+    // Whether the base step newDT0 and the fine step newDT0 / newStepDiv serve the run from its present
+    // state: they move its clock (TwoBodyStepsMove) and one step of each gives finite numbers. A step so
+    // long that its first step overflows is a wrong step, not a failure of the equations.
+    bool StepsServe(double newDT0, int16_t newStepDiv) const;
+
+    // Whether the gravity speed Vgr serves the equations from the present state: a positive number with
+    // which the travel times, the retarded sources (the retardation switched on) and the analytic tangential
+    // force stay finite numbers. A speed of 0, a negative one or one so small that these overflow cannot
+    // work whether or not the retardation is switched on later.
+    bool SpeedServes() const;
 
     // Checks the divisors of the coming steps and output (gravity speed, step divisor, the time scale
     // and the scales of the plots that are on); false when one is zero.

@@ -828,7 +828,8 @@ void Form1::Command27_Click() { OpenWindow(25); }
 
 // "Проверить параметры орбиты и ошибку их определения": the check of the chosen body's orbit from the
 // initial data plus the system velocity. Every box is read and checked before the check starts, so a
-// refused start leaves a stopped check as it was.
+// refused start leaves a stopped check as it was. NC0 counts the steps from one output to the next: a
+// count below 1 is wrong data.
 void Form1::Command13_Click()
 {
     if (checkRunning_)
@@ -840,8 +841,9 @@ void Form1::Command13_Click()
         if (Option1[i]->isChecked())
             s.Nvyb = i;
     s.fromCentreOfMass = Check5->isChecked();
-    bool ok = s.Nvyb > 0 && ParseInt16(Text29->text(), s.NC0) && ParseInt16(Text31->text(), s.StepDiv) &&
-              ParseNumber(Text30->text(), s.dT0) && ParseNumber(Text10->text(), s.dAlfa);
+    bool ok = s.Nvyb > 0 && ParseInt16(Text29->text(), s.NC0) && s.NC0 >= 1 &&
+              ParseInt16(Text31->text(), s.StepDiv) && ParseNumber(Text30->text(), s.dT0) &&
+              ParseNumber(Text10->text(), s.dAlfa);
     const double circle =
         ok ? Fix(M.MK * 2 * M.Pi * M.R0sr[s.Nvyb] / M.V0sr[s.Nvyb] / M.sekD) / M.MK : 0.0;
     ok = ok && std::isfinite(circle) && check_.Start(s);
@@ -885,13 +887,13 @@ void Form1::Command6_Click()
     OrbitCheckLoop();
 }
 
-// "сделать NC0 шагов": exactly NC0 steps of the check, one output, and it stops.
+// "сделать NC0 шагов": exactly NC0 steps (at least one) of the check, one output, and it stops.
 void Form1::Command7_Click()
 {
     if (checkRunning_)
         return;
     int16_t nc0 = 0;
-    if (!ParseInt16(Text29->text(), nc0)) {
+    if (!ParseInt16(Text29->text(), nc0) || nc0 < 1) {
         WrongData();
         return;
     }
@@ -908,7 +910,10 @@ void Form1::SetCheckButtons(bool idle)
         b->setEnabled(idle);
 }
 
-// The check's loop: an output every NC0 steps, then the stop flag and the other windows' events.
+// The check's loop: an output every NC0 steps, then the stop flag and the other windows' events. After the
+// events the step and its divisor are read again as "Продолжить " reads them: a value typed meanwhile goes
+// on from the next step, and one that cannot work ends the loop with the wrong-data message, the check
+// kept where it stopped.
 void Form1::OrbitCheckLoop()
 {
     checkRunning_ = true;
@@ -923,7 +928,7 @@ void Form1::OrbitCheckLoop()
         ShowCheckOutput();
         if (Main.kodStop == 1)
             break;
-        if (!DoEvents())
+        if (!DoEvents() || !ReadCheckSteps())
             break;
     }
     checkRunning_ = false;

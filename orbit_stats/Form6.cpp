@@ -624,12 +624,13 @@ void Form6::findValueRange(int n)
 
 namespace {
 
-// A scale that divides nothing (0, or so small that a value over it has no size) or a colour number
-// outside the table is a typed setting that is wrong, not a file that cannot be read.
+// A scale that divides nothing (0, or so small that a value over it has no size), a negative one (which
+// turns the plot out of its picture) or a colour number outside the table is a typed setting that is
+// wrong, not a file that cannot be read.
 const QString kWrongData = QStringLiteral("Задайте правильно данные");
 bool usableScale(double scale)
 {
-    return std::isnormal(scale);
+    return std::isnormal(scale) && scale > 0;
 }
 
 }  // namespace

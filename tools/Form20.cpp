@@ -390,6 +390,7 @@ void Form20::Command6_Click()
 
     // 9. Hand-off: the Earth into slot 0, the Moon into slot 11 of the initial data.
     setupRefused_ = false;
+    setUp_ = true;
     Main.X0[0] = Main.X[3];
     Main.Y0[0] = Main.Y[3];
     Main.Z0[0] = Main.Z[3];
@@ -593,6 +594,10 @@ void Form20::Command1_Click()
 {
     if (running_)
         return;  // a check is already running
+    if (!setUp_) {
+        MsgBox(QStringLiteral("Задайте координаты и скорости Луны и Земли"), kTitle);
+        return;
+    }
     if (setupRefused_) {
         RefuseCheck();
         return;
@@ -659,16 +664,26 @@ void Form20::Command3_Click()
 {
     if (running_ || !check_.IsSet())
         return;  // a check is running, or none was started
+    if (!ReadSteps())
+        return;
+    Main.kodStop = 0;
+    MoonCheckRun();
+}
+
+// The step and its divisor as typed now, for the check going on from where it stands: read at "Продолжить"
+// and at every output point of a run. A value that cannot work (or a set-up refused meanwhile) is refused
+// with the check's wrong-data message and the check stays where it is.
+bool Form20::ReadSteps()
+{
     double dT0 = 0, div = 0;
     int16_t stepDiv = 0;
     if (setupRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseNumber(Text23->text(), div) ||
         !CIntTo(div, stepDiv) || !MoonCheck::StepsMove(check_.Tmod, dT0, stepDiv)) {
         RefuseCheck();
-        return;
+        return false;
     }
     check_.SetSteps(dT0, stepDiv);
-    Main.kodStop = 0;
-    MoonCheckRun();
+    return true;
 }
 
 void Form20::MoonCheckRun()
@@ -709,8 +724,9 @@ void Form20::MoonCheckRun()
             break;
         }
         ShowOutput();
-        // A set-up refused meanwhile ends the check too (its message has been shown).
-        if (!DoEvents() || closing_ || Main.kodStop == 1 || setupRefused_)
+        // A set-up refused meanwhile ends the check too (its message has been shown); a step typed meanwhile
+        // is read as "Продолжить" reads it.
+        if (!DoEvents() || closing_ || Main.kodStop == 1 || setupRefused_ || !ReadSteps())
             break;
     }
     running_ = false;

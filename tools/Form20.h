@@ -130,6 +130,7 @@ private:
     void DrawEllipse(double cx, double cy, double r, double aspect);
     void ScaleLabel();
     void MoonCheckRun();
+    bool ReadSteps();
     void ShowOutput();
     void CopyStateToSlots();
 
@@ -138,4 +139,5 @@ private:
     bool running_ = false;
     bool closing_ = false;
     bool setupRefused_ = false;  // the last "Задать координаты и скорости Луны и Земли" was refused
+    bool setUp_ = false;         // a set-up has handed the initial data over since the window was made
 };

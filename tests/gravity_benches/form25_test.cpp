@@ -342,16 +342,17 @@ void Form25Test::startChecks_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
     const QString data = "Задайте правильно данные | Orvane7mm";
-    const QString loop = "Ошибка решения уравнений | Orvane7mm";
+    const QString speed = "Надо задать скорость гравитации отличную от нуля | Orvane7mm";
     QTest::newRow("NC0 beyond its field") << "Text36" << "40000" << data;
     QTest::newRow("divisor beyond its field") << "Text23" << "1e6" << data;
     QTest::newRow("step of zero") << "Text22" << "0" << data;
     QTest::newRow("scale not a number") << "Text45" << "десять" << data;
-    QTest::newRow("gravity speed factor of zero") << "Text21" << "0" << loop;
+    QTest::newRow("gravity speed factor of zero") << "Text21" << "0" << speed;
     QTest::newRow("divisor of zero") << "Text23" << "0" << data;
 }
 
-// Every setting is checked before anything changes; a zero divisor is found before the first step.
+// Every setting is checked before anything changes; a zero divisor and a gravity speed of zero are found
+// before the first step.
 void Form25Test::startChecks()
 {
     QFETCH(QString, box);
@@ -362,13 +363,8 @@ void Form25Test::startChecks()
     setText(box.toLatin1().constData(), value);
     click("Command1");
     QCOMPARE(messageTexts(), QStringList{message});
-    if (message.startsWith(u"Задайте")) {
-        QVERIFY(!f_->run().started);
-        QCOMPARE(text("Text35"), QString("x"));
-    } else {
-        QVERIFY(f_->run().started);
-        QCOMPARE(f_->run().Tmod, 0.0);
-    }
+    QVERIFY(!f_->run().started);
+    QCOMPARE(text("Text35"), QString("x"));
     QVERIFY(!f_->isRunning());
 }
 

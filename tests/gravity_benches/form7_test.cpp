@@ -138,6 +138,8 @@ private slots:
     void xzView();
     void failures_data();
     void failures();
+    void speedTypedBeforeAnIteration_data();
+    void speedTypedBeforeAnIteration();
     void setUpFromTheModelsLastState();
     void sunTraceFromTheHistory();
 };
@@ -331,6 +333,60 @@ void Form7Test::failures()
         QCOMPARE(Main.NDiffur, int16_t(32767));
         QCOMPARE(f_->Text10->text(), count);
     }
+}
+
+void Form7Test::speedTypedBeforeAnIteration_data()
+{
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<bool>("afterAnIteration");
+    QTest::addColumn<bool>("refused");
+    for (const bool after : {false, true}) {
+        const QString when = after ? QStringLiteral(", after an iteration") : QStringLiteral(", after the set-up");
+        QTest::newRow(qPrintable("another speed" + when)) << "0,002" << after << true;
+        QTest::newRow(qPrintable("0" + when)) << "0" << after << true;
+        QTest::newRow(qPrintable("-1" + when)) << "-1" << after << true;
+        QTest::newRow(qPrintable("not a number" + when)) << "abc" << after << true;
+        QTest::newRow(qPrintable("empty" + when)) << "" << after << true;
+        QTest::newRow(qPrintable("the same speed written otherwise" + when)) << "0,0010" << after << false;
+    }
+}
+
+// A gravity speed typed after the set-up is not the one the iteration's travel times belong to: the
+// iteration refuses it with one message and changes nothing (no count, no drawing, the speed it runs with);
+// a new set-up takes the typed speed. The same speed written otherwise is no change.
+void Form7Test::speedTypedBeforeAnIteration()
+{
+    QFETCH(QString, speed);
+    QFETCH(bool, afterAnIteration);
+    QFETCH(bool, refused);
+    open();
+    setUp();
+    if (afterAnIteration)
+        iterate();
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+    const int16_t count = Main.NDiffur;
+    const QImage before = f_->Picture1->image();
+    f_->Text6->clear();
+    typeText(f_->Text6, speed);
+    iterate();
+    if (!refused) {
+        QCOMPARE(messages_->messages.size(), std::size_t(0));
+        QCOMPARE(Main.NDiffur, int16_t(count + 1));
+        return;
+    }
+    QCOMPARE(messages_->texts(), QStringList{"Скорость гравитации изменена - задайте положение 2-х планет | Orvane7"});
+    QCOMPARE(Main.NDiffur, count);
+    QCOMPARE(Main.Vgr, 0.001 * Main.Vsv);
+    QVERIFY(f_->Picture1->image() == before);
+    if (speed != "0,002")
+        return;
+    // Set up again, the pair runs with the typed speed.
+    messages_->messages.clear();
+    setUp();
+    iterate();
+    QCOMPARE(messages_->messages.size(), std::size_t(0));
+    QCOMPARE(Main.Vgr, 0.002 * Main.Vsv);
+    QCOMPARE(Main.NDiffur, int16_t(1));
 }
 
 void Form7Test::setUpFromTheModelsLastState()

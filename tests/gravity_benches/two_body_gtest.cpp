@@ -328,6 +328,49 @@ void RunUntil(TwoBodyRun& r, Done done, int maxOutputs, double maxEnergyPercent 
     ASSERT_TRUE(done());
 }
 
+// The gravity speeds and steps a start can take from the Moon's set-up: a speed serves when it is positive and
+// its travel times and retarded sources stay numbers (a typed force that overflows is not blamed on it); a
+// step serves when it moves the clock and its first step gives numbers.
+TEST(TwoBodyRun, StartTriesItsSpeedAndItsFirstSteps)
+{
+    StartUp();
+    TwoBodySetupResult setup;
+    ASSERT_TRUE(TwoBodySetUp(MoonEarth(), setup));
+    const struct {
+        double factor;
+        bool serves;
+    } speeds[] = {{1, true}, {1e-3, true}, {1e-12, true}, {1e6, true}, {0, false}, {-0.0, false}, {-1, false},
+                  {1e-300, false}, {1e-320, false}};
+    for (const auto& k : speeds) {
+        TwoBodyStart s = MoonStart();
+        s.VgrFactor = k.factor;
+        TwoBodyRun r;
+        r.Start(s, false, true);
+        EXPECT_EQ(r.SpeedServes(), k.serves) << k.factor;
+        r.sw.begin = true;  // "начать" with a typed force beyond any acceleration: the speed is not blamed
+        r.sw.ft = FtSource::Screen;
+        r.Ft1 = 1e308;
+        EXPECT_EQ(r.SpeedServes(), k.serves) << k.factor << " with the typed force";
+    }
+    const struct {
+        double dT0;
+        int16_t StepDiv;
+        bool serves;
+    } steps[] = {{60, 100, true}, {-60, 100, true}, {86400, 1, true}, {1e300, 100, false}, {60, 0, false},
+                 {0, 100, false}};
+    for (const auto& k : steps) {
+        TwoBodyRun r;
+        r.Start(MoonStart(), false, true);
+        const TwoBodyRun before = r;
+        EXPECT_EQ(r.StepsServe(k.dT0, k.StepDiv), k.serves) << k.dT0 << " / " << k.StepDiv;
+        EXPECT_EQ(r.SetSteps(k.dT0, k.StepDiv), k.serves) << k.dT0 << " / " << k.StepDiv;
+        if (!k.serves) {
+            EXPECT_EQ(r.dT0, before.dT0);
+            EXPECT_EQ(r.Yint, before.Yint);
+        }
+    }
+}
+
 TEST(TwoBodyRun, NewtonianMoonGivesBackItsElementsAtEveryPeriastron)
 {
     StartUp();

@@ -211,7 +211,7 @@ void LoopValuesModelTest::modelRun()
 }
 
 // Rows: the value of the step ("Шаг решения уравнений, с") or of its divisor, and when it is typed: before
-// the check, or during it (read by "Продолжить " and by "сделать NC0 шагов").
+// the check, or during it (read at its next output, then by "Продолжить " and by "сделать NC0 шагов").
 void LoopValuesModelTest::orbitCheck_data()
 {
     QTest::addColumn<QString>("box");
@@ -244,23 +244,24 @@ void LoopValuesModelTest::orbitCheck()
         QCOMPARE(texts(), QStringList{kCheckWrong});
         return;
     }
-    // Typed during the check: the check goes on to its stop with the step it has; "Продолжить " and
-    // "сделать NC0 шагов" read it and refuse it.
-    runBriefly(f.Command5, [&] {
-        QTimer::singleShot(0, &f, [&] { Type(typed, value); });
-        QTest::mouseClick(f.Command13, Qt::LeftButton);
-    });
-    QVERIFY(texts().isEmpty());
+    // Typed during the check: the check reads it at its next output and ends there with the message;
+    // "Продолжить " and "сделать NC0 шагов" read it and refuse it as well.
+    QVERIFY2(endsByItself(f.Command5, [&f] { QTest::mouseClick(f.Command13, Qt::LeftButton); },
+                          [&](int pass) {
+                              if (pass == 2) Type(typed, value);
+                          }),
+             "the check went on with the value typed during it");
+    QCOMPARE(texts(), QStringList{kCheckWrong});
     const double tmod = f.orbitCheck().Tmod;
     QVERIFY(tmod > 0);
     for (QPushButton* go : {f.Command6, f.Command7})
         QVERIFY(endsByItself(f.Command5, [go] { QTest::mouseClick(go, Qt::LeftButton); }));
-    QCOMPARE(texts(), (QStringList{kCheckWrong, kCheckWrong}));
+    QCOMPARE(texts(), (QStringList{kCheckWrong, kCheckWrong, kCheckWrong}));
     QCOMPARE(f.orbitCheck().Tmod, tmod);
 
     Type(typed, good);
     runBriefly(f.Command5, [&f] { QTest::mouseClick(f.Command6, Qt::LeftButton); });
-    QCOMPARE(texts().size(), 2);
+    QCOMPARE(texts().size(), 3);
     QVERIFY(f.orbitCheck().Tmod > tmod);
 }
 
@@ -279,7 +280,7 @@ void LoopValuesModelTest::twoBodyBench_data()
 }
 
 // The step ("с шагом, сек", also the pulse period) and its divisor: before the start, or during the run
-// (read by "Продолжить").
+// (read at its next output point, then by "Продолжить").
 void LoopValuesModelTest::twoBodyBench()
 {
     QFETCH(QString, box);
@@ -297,20 +298,21 @@ void LoopValuesModelTest::twoBodyBench()
         QCOMPARE(texts(), QStringList{kBenchWrong});
         return;
     }
-    runBriefly(f->Command2, [&] {
-        QTimer::singleShot(0, f, [&] { Type(typed, value); });
-        QTest::mouseClick(f->Command1, Qt::LeftButton);
-    });
-    QVERIFY(texts().isEmpty());
+    QVERIFY2(endsByItself(f->Command2, [f] { QTest::mouseClick(f->Command1, Qt::LeftButton); },
+                          [&](int pass) {
+                              if (pass == 2) Type(typed, value);
+                          }),
+             "the bench went on with the value typed during it");
+    QCOMPARE(texts(), QStringList{kBenchWrong});
     const double tmod = f->run().Tmod;
     QVERIFY(tmod > 0);
     QVERIFY(endsByItself(f->Command2, [f] { QTest::mouseClick(f->Command3, Qt::LeftButton); }));
-    QCOMPARE(texts(), QStringList{kBenchWrong});
+    QCOMPARE(texts(), (QStringList{kBenchWrong, kBenchWrong}));
     QCOMPARE(f->run().Tmod, tmod);
 
     Type(typed, good);
     runBriefly(f->Command2, [f] { QTest::mouseClick(f->Command3, Qt::LeftButton); });
-    QCOMPARE(texts().size(), 1);
+    QCOMPARE(texts().size(), 2);
     QVERIFY(f->run().Tmod > tmod);
 }
 

@@ -1,16 +1,20 @@
 // Messages that name what went wrong, as a user meets them: a DE405 file of the date that is not in the
-// workspace's JPL folder, and a typed value that leaves nothing to draw. Each window keeps its own message
-// (its wrong-data message, the model's "Не могу найти файл", the sky loop's failure); a missing file adds
-// one line that names it and what puts it in place: for the years the set-up script converts the command
-// that writes them, for the others JPL's own file put into the folder. A typed value that is wrong is told
-// as wrong data, never as a file that cannot be read. Every case shows exactly one message.
+// workspace's JPL folder, a typed value that leaves nothing to draw, a check started before its set-up, and
+// a typed value that the equations could not use. Each window keeps its own message (its wrong-data message,
+// the model's "Не могу найти файл", the sky loop's failure); a missing file adds one line that names it and
+// what puts it in place: for the years the set-up script converts the command that writes them, for the
+// others JPL's own file put into the folder. A typed value that is wrong is told as wrong data (a gravity
+// speed as the speed that must be set), never as a file that cannot be read nor as a failure of the
+// equations; a check without its set-up asks for the set-up. Every case shows exactly one message.
 
 #include "app/workbench.h"
 #include "core/main_state.h"
+#include "core/mass_sets.h"
 #include "core/stat_state.h"
 #include "earth_rotation/Form16.h"
 #include "experiments/Form15.h"
 #include "experiments/Form19.h"
+#include "gravity_benches/Form25.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
 #include "orbit_stats/Form6.h"
@@ -21,6 +25,7 @@
 #include "tests/support/missing_de405.h"
 #include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
+#include "tools/Form20.h"
 #include "tools/Form24.h"
 
 #include <QAbstractButton>
@@ -134,8 +139,66 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
             press(&f, allOfPlan ? "Command5" : "Command6");  // "Изменить смещение в файле", "Загрузить данные полученные"
         };
     };
+    // The two-body bench with the masses of the default set, `box` set to `text` (none when empty), its
+    // bodies set up unless `setUp` is false, then started (and stopped, should it run).
+    auto form25 = [](const char* box, const char* text, bool setUp = true) {
+        return [box, text, setUp] {
+            Main.gamma = 6.67259e-11;
+            MassDox0();
+            Main.mSol = Main.mPl[0];
+            Main.kodBary = 0;
+            Form25& f = openFrom<Form25>(forms.get<Form1>(), "Command27");
+            if (*box)
+                type(&f, box, text);
+            if (setUp)
+                press(&f, "Command6");  // "Задать координаты и скорости"
+            clickAt(200, findByName<QPushButton>(&f, "Command2"));  // "Остановить", should the run go on
+            press(&f, "Command1");      // "Проверить параметры орбиты m1"
+        };
+    };
+    // The orbit check of the startup window with NC0 typed, stopped should it run.
+    auto form1NC0 = [](const char* nc0) {
+        return [nc0] {
+            Form1& f = forms.get<Form1>();
+            type(&f, "Text29", nc0);
+            clickAt(3, findByName<QPushButton>(&f, "Command5"));
+            press(&f, "Command13");
+        };
+    };
+    const QString twoBodyWrongData = QStringLiteral("Задайте правильно данные");
+    const QString twoBodySpeed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
     const QString skyWrongData = QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)");
     const std::vector<Case> cases = {
+        {"Form25 before its set-up", form25("", "", false), [] { return QStringLiteral("Задайте координаты и скорости"); },
+         "Orvane7mm"},
+        {"Form25, step 1e300", form25("Text22", "1E+300"), [=] { return twoBodyWrongData; }, "Orvane7mm"},
+        {"Form25, m1 without mass", form25("Text4", "0"), [=] { return twoBodyWrongData; }, "Orvane7mm"},
+        {"Form25, gravity speed 0", form25("Text21", "0"), [=] { return twoBodySpeed; }, "Orvane7mm"},
+        {"Form25, gravity speed -1", form25("Text21", "-1"), [=] { return twoBodySpeed; }, "Orvane7mm"},
+        {"Form25, gravity speed 1e-300", form25("Text21", "1E-300"), [=] { return twoBodySpeed; }, "Orvane7mm"},
+        {"Form25, gravity speed 1e-320", form25("Text21", "1E-320"), [=] { return twoBodySpeed; }, "Orvane7mm"},
+        {"Form1 orbit check, NC0 0", form1NC0("0"), [] { return QStringLiteral("Задайте правильно данные"); },
+         "Orvane7m"},
+        {"Form1 orbit check, NC0 -1", form1NC0("-1"), [] { return QStringLiteral("Задайте правильно данные"); },
+         "Orvane7m"},
+        {"Form1 orbit check, NC0 -0", form1NC0("-0"), [] { return QStringLiteral("Задайте правильно данные"); },
+         "Orvane7m"},
+        {"Form1 NC0 steps, NC0 0",
+         [] {
+             Form1& f = forms.get<Form1>();
+             clickAt(3, findByName<QPushButton>(&f, "Command5"));  // "Остановить", once it runs
+             press(&f, "Command13");
+             type(&f, "Text29", "0");
+             press(&f, "Command7");  // "сделать NC0 шагов"
+         },
+         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7m"},
+        {"Form20 before its set-up",
+         [] {
+             Main.gamma = 6.67259e-11;
+             Form20& f = openFrom<Form20>(forms.get<Form1>(), "Command25");
+             press(&f, "Command1");  // "Проверить параметры орбиты Луны"
+         },
+         [] { return QStringLiteral("Задайте координаты и скорости Луны и Земли"); }, "Orvane7m"},
         {"Form1, JPL2 for 1.1.1900",
          [] {
              Form1& f = forms.get<Form1>();
@@ -218,6 +281,10 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
         {"Form6, all experiments of a plan with the time scale 0", form6("Text1", "0", true),
          [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
         {"Form6, a load with the value scale 1e-320", form6("Text2", "1e-320", false),
+         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
+        {"Form6, a load with the time scale -1", form6("Text1", "-1", false),
+         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
+        {"Form6, a load with the value scale -1", form6("Text2", "-1", false),
          [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
         {"Form6, a load with the colour number 14", form6("Text31", "14", false),
          [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},

@@ -268,8 +268,10 @@ class LoopFailureTest : public WindowTest {
                 {"Obs/GREN11_G_100LB.txt", "Dat/Bad_dataGREN11_100.txt", "Dat/Ras_data_GREN11_100.txt"}};
     }
 
-    // The two-body bench with its initial data set, then `box` typed (and the data set again with it).
-    Loop twoBody(const QString& box, const QString& text, bool setAgain)
+    // The two-body bench with its initial data set, then `box` typed (and the data set again with it). A
+    // value that its start can tell cannot work (a first step beyond any number, m1 without mass) is refused
+    // there as wrong data.
+    Loop twoBody(const QString& box, const QString& text, bool setAgain, const QString& message)
     {
         defaultSet();
         Form25* f = fromStartup<Form25>("Command27");
@@ -279,7 +281,7 @@ class LoopFailureTest : public WindowTest {
         type(f, box, text);
         if (setAgain)
             press(f, "Command6");
-        return {f, "Command1", "Command2", "Ошибка решения уравнений | Orvane7mm", {}, {}};
+        return {f, "Command1", "Command2", message, {}, {}};
     }
 
     // A reduction over a table with the step in days typed.
@@ -396,8 +398,10 @@ class LoopFailureTest : public WindowTest {
                  type(f, "Text15", "1E+300");
                  return Loop{f, "Command5", "Command4", "Ошибка решения уравнений | Orvane7.0", {}, {}};
              }},
-            {"Form25 two-body run, step 1e300", [this] { return twoBody("Text22", "1E+300", false); }},
-            {"Form25 two-body run, m1 without mass", [this] { return twoBody("Text4", "0", true); }},
+            {"Form25 two-body run, step 1e300",
+             [this] { return twoBody("Text22", "1E+300", false, "Задайте правильно данные | Orvane7mm"); }},
+            {"Form25 two-body run, m1 without mass",
+             [this] { return twoBody("Text4", "0", true, "Задайте правильно данные | Orvane7mm"); }},
         };
     }
 

@@ -259,15 +259,32 @@ void WindowBoxesTest::overflowingInputIsRefused()
     }
 }
 
-// A two-body run whose step fails ends with "Ошибка решения уравнений"; the boxes keep their numbers.
+// A two-body run whose step fails ends with "Ошибка решения уравнений"; the boxes keep their numbers. The
+// step fails once "начать" is chosen during the run: the typed tangential force then drives a body of two
+// kilograms beyond any speed.
 void WindowBoxesTest::failedTwoBodyRunKeepsItsNumbers()
 {
     forms.get<Form1>().Command27->click();
     Form25& f25 = forms.get<Form25>();
+    box(&f25, "Text4")->setText(QStringLiteral("1E-30"));  // m1 / Msol
     findByName<QAbstractButton>(&f25, "Command6")->click();
-    box(&f25, "Text4")->setText(QStringLiteral("0"));  // m1 without mass: its speed has no value
-    findByName<QAbstractButton>(&f25, "Command6")->click();
+    findByName<QRadioButton>(&f25, "Option5")->setChecked(true);  // the force "с экрана"
+    box(&f25, "Text3")->setText(QStringLiteral("1E+308"));
+    // "начать" at the third pass of the event loop inside the run; "Остановить" later, should the run go on.
+    int passes = 0;
+    QTimer during;
+    during.setInterval(0);
+    connect(&during, &QTimer::timeout, this, [&] {
+        ++passes;
+        if (passes == 3)
+            clickIndicator(findByName<QRadioButton>(&f25, "Option9"));
+        if (passes == 300)
+            findByName<QAbstractButton>(&f25, "Command2")->click();
+    });
+    during.start();
     findByName<QAbstractButton>(&f25, "Command1")->click();
+    during.stop();
+    QVERIFY(passes >= 3);
     QCOMPARE(messageTexts(), QStringList{"Ошибка решения уравнений | Orvane7mm"});
     for (QLineEdit* b : f25.findChildren<QLineEdit*>())
         QVERIFY2(!IsNonFiniteText(b->text()), qPrintable(b->objectName() + " = " + b->text()));

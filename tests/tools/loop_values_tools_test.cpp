@@ -1,11 +1,14 @@
-// The values the steps of four loops are made from, typed as a demanding user types them: the Moon check
-// (Form20), the sky simulator with "Dox0+" and "JPL2" (Form16), the ellipse comparison (Form14) and the
-// aberration sweep (Form11). A step that cannot move the loop's clock or date (0, -0, 1e-320), that is no
-// number ("nan", "", "abc") or that carries the time out of the calendar (1e300), typed before the start,
-// during a run (read at the loop's next reading), or before a one-step button, gets exactly one message, the
-// window's own wrong-data text; the loop ends by itself, keeps its state, and goes on once the value is
-// corrected. A refused start writes no report file. A refused set-up of the Moon's mass ratio makes the check
-// refuse too until a set-up succeeds. A picture scale that would make a coordinate non-finite is refused.
+// The values the steps of the loops are made from, typed as a demanding user types them: the orbit check of
+// the startup window (Form1), the two-body bench (Form25), the Moon check (Form20), the sky simulator with
+// "Dox0+" and "JPL2" (Form16), the ellipse comparison (Form14) and the aberration sweep (Form11). A step that
+// cannot move the loop's clock or date (0, -0, 1e-320), that is no number ("nan", "", "abc") or that carries
+// the time out of the calendar or its first step beyond any number (1e300), typed before the start, during a
+// run (read at the loop's next reading: its next pass or output point), before "Продолжить" or before a
+// one-step button, gets exactly one message, the window's own wrong-data text; the loop ends by itself, keeps
+// its state, and goes on once the value is corrected. A good step typed during a run is the one the loop
+// goes on with. A refused start writes no report file. A refused set-up of the Moon's mass ratio makes the
+// check refuse too until a set-up succeeds. A picture scale that would make a coordinate non-finite is
+// refused.
 //
 // Every loop runs under a guard: a timer that fires whenever the loop lets events through counts the passes,
 // and after a bounded number presses the loop's stop button and fails the row, so a loop that spins can not
@@ -16,6 +19,7 @@
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "earth_rotation/Form16.h"
+#include "gravity_benches/Form25.h"
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
 #include "platform/picture_box.h"
@@ -56,6 +60,10 @@ struct LoopWindow {
 };
 
 const LoopWindow kLoops[] = {
+    {"Form1", nullptr, "Text30", "Command13", "Command5", "Command6", "Command7", "Задайте правильно данные",
+     "Orvane7m"},
+    {"Form25", "Command27", "Text22", "Command1", "Command2", "Command3", nullptr, "Задайте правильно данные",
+     "Orvane7mm"},
     {"Form20", "Command25", "Text22", "Command1", "Command2", "Command3", nullptr, "Задайте правильно данные",
      "Orvane7m"},
     {"Form16 Dox0+", "Command19", "Text26", "Command1", "Command4", "Command5", "Command6",
@@ -76,7 +84,7 @@ const LoopWindow& WindowOf(const QString& name)
     qFatal("no loop %s", qPrintable(name));
 }
 
-enum class When { BeforeStart, DuringRun, OneStepBeforeRun, OneStepAfterStop };
+enum class When { BeforeStart, DuringRun, BeforeContinue, OneStepBeforeRun, OneStepAfterStop };
 
 }  // namespace
 
@@ -106,11 +114,18 @@ class LoopValuesToolsTest : public WindowTest {
     bool open(const QString& name)
     {
         loop_ = &WindowOf(name);
-        QPushButton* b = findByName<QPushButton>(&forms.get<Form1>(), loop_->opener);
-        if (!b)
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        if (name == "Form20") {
+        if (loop_->opener) {
+            QPushButton* b = findByName<QPushButton>(&forms.get<Form1>(), loop_->opener);
+            if (!b)
+                return false;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        if (name == "Form1") {
+            w_ = &forms.get<Form1>();
+        } else if (name == "Form25") {
+            w_ = &forms.get<Form25>();
+            press("Command6");  // "Задать координаты и скорости"
+        } else if (name == "Form20") {
             w_ = &forms.get<Form20>();
             press("Command6");  // the initial data of the Earth and the Moon
             set("Text36", "1");  // every step an output point: events after every step
@@ -138,6 +153,10 @@ class LoopValuesToolsTest : public WindowTest {
     double progress() const
     {
         const QString name = QString::fromUtf8(loop_->name);
+        if (name == "Form1")
+            return static_cast<Form1*>(w_)->orbitCheck().Tmod;
+        if (name == "Form25")
+            return static_cast<Form25*>(w_)->run().Tmod;
         if (name == "Form20")
             return static_cast<Form20*>(w_)->check().Tmod;
         if (name.startsWith("Form16"))
@@ -149,6 +168,10 @@ class LoopValuesToolsTest : public WindowTest {
     bool running() const
     {
         const QString name = QString::fromUtf8(loop_->name);
+        if (name == "Form1")
+            return !findByName<QPushButton>(w_, "Command13")->isEnabled();
+        if (name == "Form25")
+            return static_cast<Form25*>(w_)->isRunning();
         if (name == "Form20")
             return static_cast<Form20*>(w_)->isRunning();
         if (name.startsWith("Form16"))
@@ -226,6 +249,8 @@ private slots:
     void pictureScaleWithoutAPicture();
     void negativeOneStepGoesBack_data();
     void negativeOneStepGoesBack();
+    void goodStepTypedDuringARun_data();
+    void goodStepTypedDuringARun();
 };
 
 void LoopValuesToolsTest::badStep_data()
@@ -239,6 +264,7 @@ void LoopValuesToolsTest::badStep_data()
             const QString row = QStringLiteral("%1 \"%2\" ").arg(QString::fromUtf8(s.name), QString::fromLatin1(v));
             QTest::newRow(qPrintable(row + "before the start")) << s.name << v << When::BeforeStart;
             QTest::newRow(qPrintable(row + "during a run")) << s.name << v << When::DuringRun;
+            QTest::newRow(qPrintable(row + "before \"Продолжить\"")) << s.name << v << When::BeforeContinue;
             if (s.oneStep) {
                 QTest::newRow(qPrintable(row + "one step before a run")) << s.name << v << When::OneStepBeforeRun;
                 QTest::newRow(qPrintable(row + "one step after a stop")) << s.name << v << When::OneStepAfterStop;
@@ -285,10 +311,22 @@ void LoopValuesToolsTest::badStep()
         QVERIFY(progress() != at);
         break;
     }
+    case When::BeforeContinue: {
+        runAndStop(loop_->start);
+        const double at = progress();
+        set(box, value);
+        QVERIFY2(pressGuarded(loop_->cont), "the loop did not end by itself");
+        expectOneRefusal();
+        QVERIFY(!running());
+        QCOMPARE(progress(), at);  // no step was made
+        set(box, good);
+        runAndStop(loop_->cont);
+        QVERIFY(progress() != at);
+        break;
+    }
     case When::DuringRun: {
-        // Typed while the loop runs; the loop reads it at its next reading: the next pass, or for the Moon
-        // check (which reads its step when it starts and goes on) "Продолжить" after "Остановить".
-        const bool readAtContinue = loop == "Form20";
+        // Typed while the loop runs; the loop reads it at its next reading (its next pass, or the output point
+        // where it let the typing through), before it makes another step.
         double typedAt = 0;
         QVERIFY2(pressGuarded(loop_->start,
                               [&](int n) {
@@ -296,14 +334,8 @@ void LoopValuesToolsTest::badStep()
                                       return;
                                   typedAt = progress();
                                   set(box, value);
-                                  if (readAtContinue)
-                                      press(loop_->stop);
                               }),
                  "the loop did not end by itself");
-        if (readAtContinue) {
-            QVERIFY(messages_->messages.empty());
-            QVERIFY2(pressGuarded(loop_->cont), "the loop did not end by itself");
-        }
         expectOneRefusal();
         QVERIFY(!running());
         const double at = progress();
@@ -451,6 +483,44 @@ void LoopValuesToolsTest::negativeOneStepGoesBack()
         QCOMPARE(progress(), 2.0);
         QVERIFY(std::fabs(static_cast<Form16*>(w_)->loop.clock.jd - (2453823.9 - 2)) < 1e-7);
     }
+}
+
+void LoopValuesToolsTest::goodStepTypedDuringARun_data()
+{
+    QTest::addColumn<QString>("loop");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("Form1 orbit check, 1800 s") << "Form1" << "1800";
+    QTest::newRow("Form25 two-body bench, 30 s") << "Form25" << "30";
+    QTest::newRow("Form20 Moon check, 720 s") << "Form20" << "720";
+}
+
+// A good step typed while the check runs is the step it goes on with from its next output point, without
+// "Остановить" and "Продолжить": the base step of the run is the typed one, and the run ran on with it.
+void LoopValuesToolsTest::goodStepTypedDuringARun()
+{
+    QFETCH(QString, loop);
+    QFETCH(QString, step);
+    QVERIFY(open(loop));
+    const auto baseStep = [&] {
+        if (loop == "Form1")
+            return static_cast<Form1*>(w_)->orbitCheck().dT0;
+        if (loop == "Form25")
+            return static_cast<Form25*>(w_)->run().dT0;
+        return static_cast<Form20*>(w_)->check().dT0;
+    };
+    double typedAt = 0, stepAfter = 0;
+    QVERIFY(pressGuarded(loop_->start, [&](int n) {
+        if (n == 3) {
+            typedAt = progress();
+            set(loop_->stepBox, step);
+        } else if (n == 6) {
+            stepAfter = baseStep();
+            press(loop_->stop);
+        }
+    }));
+    QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join("; ")));
+    QCOMPARE(stepAfter, step.toDouble());
+    QVERIFY(progress() > typedAt);
 }
 
 QTEST_MAIN(LoopValuesToolsTest)
