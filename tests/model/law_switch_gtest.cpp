@@ -1,11 +1,15 @@
 // A gravity-pressure law chosen while a run is paused, or its coefficients, the gravity speed or the
 // direction of time changed there, goes on as a run set up at the pause state with those settings: the law
 // tables start from the motion through that state, as the set-up starts them, not from what they held
-// (nothing, after a time without a law; the kinematics of other settings otherwise). A kept speed of 0 gave
-// the first stages of the law's first step a d2R/dt2 of (vk - vi) 2 / h, about a hundred times that of the
-// motion: over a year after a pause on the 1801 initial data, Weber 1,1 moved Mercury by 8.501 km instead of
-// 7.392 km, Gerber 3,6 by 53.652 km instead of 46.981 km. The kick shows from the first steps, so the runs
-// here are short.
+// (nothing, after a time without a law; the kinematics of other settings otherwise). Tables left cleared
+// gave the law's first step a d2R/dt2 of (vk - vi) 2 / h at its first stages, about a hundred times
+// that of the motion: a year without a law and then a year of Weber 1,1 (DX1, steps of an hour, the 1801
+// initial data) moved Mercury by 8.299 km instead of 7.359 km, Gerber 3,6 by 52.429 km instead of
+// 46.767 km, as the integrator beside this file works them out apart from this program:
+//     /usr/bin/python3 -I tests/model/law_start_reference.py --law weber --years 1 --pause 1 [--start zero]
+// (7.358701 km from the motion, 8.298969 km from cleared tables; with --law gerber 46.767153 km and
+// 52.428610 km; this program gives 7.358737 km and 46.767153 km). The kick shows from the first steps, so
+// the runs here are short.
 
 #include <gtest/gtest.h>
 
