@@ -38,7 +38,7 @@ constexpr int kAfter = 96;   // and after it
 
 void Steps(int n) { EXPECT_EQ(LawRunSteps(n), RunEnd::Stopped); }
 
-TEST(LawSwitchedWhilePaused, GoesOnAsARunSetUpAtThePauseState)
+TEST(LawSwitchedInARun, GoesOnAsARunSetUpAtThePauseState)
 {
     struct Case {
         const char* name;
@@ -96,9 +96,50 @@ TEST(LawSwitchedWhilePaused, GoesOnAsARunSetUpAtThePauseState)
     }
 }
 
+// A law applied while the run lets events through at an output point (the interaction settings window used
+// during the run) acts from the next step as in a run set up at the state of that output point.
+TEST(LawSwitchedInARun, AppliedDuringTheRunGoesOnAsSetUpThere)
+{
+    for (const Law& law : {kWeber, kGerber}) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << law.code);
+        FreshInitialState();
+        DropRunState();
+        ASSERT_TRUE(SetUpLawRun(0, 0, 0, false));
+        std::unique_ptr<MainState> atPump;
+        RunLoopHooks hooks;
+        hooks.pressureKinematics = PressureKinematicsInRun;
+        hooks.outputInterval = [] {
+            Main.kodStop = Main.Tmod > kBefore * 3600.0 ? 1 : 0;
+            Main.NC0 = kAfter;
+            return true;
+        };
+        hooks.pumpEvents = [&] {
+            atPump = std::make_unique<MainState>(Main);
+            ModelSetting([&law](MainState& m) {
+                m.kodPgr = static_cast<int16_t>(law.code);
+                m.kPgr1 = law.k1;
+                m.kPgr2 = law.k2;
+            });
+            return true;
+        };
+        Main.NC0 = kBefore;
+        Main.kodStop = 0;
+        ASSERT_EQ(RunLoop(hooks), RunEnd::Stopped);
+        ASSERT_TRUE(atPump);
+        ASSERT_EQ(Main.Tmod, (kBefore + kAfter) * 3600.0);
+        const decltype(MainState::Yint) switched = Main.Yint;
+
+        FreshInitialState();
+        DropRunState();
+        ASSERT_TRUE(SetUpLawRunAt(*atPump, law.code, law.k1, law.k2, 1, false));
+        Steps(kAfter);
+        EXPECT_LE(BodiesApart(Main.Yint, switched), 1e-3) << "against the run set up at the output point (m)";
+    }
+}
+
 // A run whose law settings are applied again unchanged while it is paused, or switched off and on again
 // there, goes on to the last bit as the run made straight through: its tables are not started again.
-TEST(LawSwitchedWhilePaused, UnchangedSettingsGoOnBitForBit)
+TEST(LawSwitchedInARun, UnchangedSettingsGoOnBitForBit)
 {
     for (const Law& law : {kWeber, kGerber, kLienard}) {
         SCOPED_TRACE(testing::Message() << "kodPgr " << law.code);
