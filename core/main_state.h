@@ -19,6 +19,7 @@
 // except where a comment names a hand-over.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,23 @@
 #include "core/matrix.h"
 #include "core/matrix3.h"
 #include "core/stepped_date.h"
+
+// The settings that the tables of the gravity-pressure laws of a run rest on (the law, its coefficients, the
+// exponent, the retardation, the finite speed and the gravity speed, the kinematics switches and the
+// direction of time), as they were when the tables were last worked out for them (model/pressure_kinematics.h).
+// Numbers are compared by their bits.
+struct LawTablesBasis {
+    int16_t kodPgr = 0, kodDX = 0, flagDRdt = 0, flagD2R = 0, flagLV = 0, kodVgr = 0, Napr = 0;
+    double kPgr1 = 0, kPgr2 = 0, PowR = 0, Vgr = 0;
+
+    friend bool operator==(const LawTablesBasis& a, const LawTablesBasis& b)
+    {
+        const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+        return a.kodPgr == b.kodPgr && a.kodDX == b.kodDX && a.flagDRdt == b.flagDRdt && a.flagD2R == b.flagD2R &&
+               a.flagLV == b.flagLV && a.kodVgr == b.kodVgr && a.Napr == b.Napr && bits(a.kPgr1) == bits(b.kPgr1) &&
+               bits(a.kPgr2) == bits(b.kPgr2) && bits(a.PowR) == bits(b.PowR) && bits(a.Vgr) == bits(b.Vgr);
+    }
+};
 
 struct MainState {
     // ---------------------------------------------------------------------------------------------
@@ -467,6 +485,7 @@ struct MainState {
     double Tshift = 0;                // model time of the last shift of the history, s
     double dTstage = 0;               // offset of the current RK stage from the step start (0, h/2, h), s
     double Tr = 0;                    // stage offset at which the copy Xk..Zk was taken, s
+    LawTablesBasis LawTablesFor;      // the settings the law tables of the run were last worked out for
 
     // Member by member (a snapshot before an operation compared with the state after it).
     friend bool operator==(const MainState&, const MainState&) = default;

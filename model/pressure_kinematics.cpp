@@ -87,6 +87,47 @@ void StartKinematics()
     }
 }
 
+namespace {
+
+// Whether the run's steps work the law tables out (and read them): a model run with a law chosen.
+bool LawTablesInUse() { return Main.kodModel == 1 && Main.kodPgr != NoPressureLaw::kodPgr; }
+
+}  // namespace
+
+LawTablesBasis LawTablesBasisNow()
+{
+    const MainState& m = Main;
+    LawTablesBasis b;
+    b.kodPgr = m.kodPgr;
+    b.kodDX = m.kodDX;
+    b.flagDRdt = m.flagDRdt;
+    b.flagD2R = m.flagD2R;
+    b.flagLV = m.flagLV;
+    b.kodVgr = m.kodVgr;
+    b.Napr = m.Napr;
+    b.kPgr1 = m.kPgr1;
+    b.kPgr2 = m.kPgr2;
+    b.PowR = m.PowR;
+    b.Vgr = m.Vgr;
+    return b;
+}
+
+void StartLawTables()
+{
+    if (LawTablesInUse()) StartKinematics();
+    Main.LawTablesFor = LawTablesBasisNow();
+}
+
+void RenewLawTables()
+{
+    MainState& m = Main;
+    if (m.LawTablesFor == LawTablesBasisNow()) return;
+    // The bodies as the next step starts from them (a change of the direction of time has turned the
+    // velocities of the state vector only).
+    if (LawTablesInUse()) StateToRows(m.Yint, BodyRowsOf(m));
+    StartLawTables();
+}
+
 void PressureKinematicsInRun()
 {
     AllRows(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/main_state.h"
 #include "model/diffur.h"
 
 // Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
@@ -41,8 +42,29 @@
 void PressureKinematics();
 
 // The kinematics at the start of a run (above), once the run's positions, velocities and kept
-// accelerations are in X .. VZ and AX .. AZ and the law tables are cleared; X .. VZ are left as they were.
+// accelerations are in X .. VZ and AX .. AZ; X .. VZ are left as they were. What the tables of the pairs
+// that interact held before does not reach what it leaves (the third pass forms the rates from the first two
+// alone, and the trace accelerations' rates are 0 after the second), so it serves a run going on as well.
 void StartKinematics();
+
+// The law tables of a run started or renewed for the settings in Main: in a model run with a law chosen,
+// the kinematics at its start above (StartKinematics), from the present state; the settings then in Main
+// (LawTablesBasisNow) are recorded in Main.LawTablesFor. The run's set-up calls it once its positions,
+// velocities and kept accelerations are in place.
+void StartLawTables();
+
+// The settings the law tables rest on, as they stand in Main.
+LawTablesBasis LawTablesBasisNow();
+
+// Before the next step of a run whose settings may have changed since its tables were last worked out
+// (the run loop calls it when it is entered and after every event pump): when the settings in Main differ
+// from Main.LawTablesFor (a law, a coefficient, the exponent, the retardation, the switches of the
+// kinematics, the finite speed or the gravity speed, or the direction of time changed while the run was
+// paused or while it let events through), the tables are started again as the set-up starts them
+// (StartLawTables) from the state the next step starts from (Yint, the kept accelerations AX .. AZ), so
+// that the law's next step reads the speeds and rates of the motion rather than what the tables held for
+// other settings (or, after a time without a law, for an earlier state). Unchanged settings change nothing.
+void RenewLawTables();
 
 // The same work as the run loop's hook. Over equal steps of Liénard–Wiechert with flagDRdt = 1 it keeps
 // at every step only what the next step reads (the geometry below, the trace velocities VXsled, the trace

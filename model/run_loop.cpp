@@ -400,6 +400,10 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         }
     }
 
+    // Settings changed since the law tables were last worked out (while the run was paused) start them
+    // again from the motion; so after every event pump below.
+    if (hooks.pressureKinematics) RenewLawTables();
+
     EndYearBound endYear;
     endYear.Make();
     for (;;) {
@@ -492,6 +496,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             EndRun(hooks, false);
             return RunEnd::NoWindow;
         }
+        if (hooks.pressureKinematics) RenewLawTables();
         endYear.Make();
     }
 }

@@ -34,6 +34,9 @@
 //      left), then the run ends on kodStop = 1, or at once, with no further step, when the end year that
 //      the output interval read has already been passed; else the event pump runs and the run ends when
 //      it reports that no window is left.
+// When the loop is entered and after every event pump (where the settings may have changed), a loop given
+// the per-step kinematics renews the law tables for settings that differ from those they were worked out
+// for (RenewLawTables, model/pressure_kinematics.h).
 // A step that yields a number that is not finite (or a step length that is not a positive number)
 // ends the run with "Ошибка решения уравнений": the state is put back as it was before that step, so
 // that "Продолжить" does not go on from a broken state.
@@ -64,7 +67,8 @@ struct RunLoopHooks {
     // then, and before a step that ends the run (at its end year, or at a stop asked for). Without this
     // hook every step fills them.
     std::function<bool()> showComing;
-    // Per-step kinematics of the gravity-pressure laws after every model step while kodPgr != 0.
+    // Per-step kinematics of the gravity-pressure laws after every model step while kodPgr != 0; with it the
+    // loop also renews the law tables when their settings have changed (RenewLawTables).
     std::function<void()> pressureKinematics;
     // In the simulator mode (kodModel = 0), in place of the Runge-Kutta step: puts the bodies' positions
     // and velocities at the model date into X .. VZ; returns false when the run must end at once.

@@ -319,7 +319,7 @@ void Zero(T&... t)
 // What the steps carry from one step to the next starts from the run's own initial state, never from the
 // run before: the kept accelerations AX .. AZ (and the previous step's, AXpred ..) are Newton's pull at
 // the initial positions, the rates, trace values and angles of the laws are 0 (a model run with a law
-// then works its kinematics out at the start, StartKinematics in BuildRunState).
+// then works its kinematics out at the start, StartLawTables in BuildRunState).
 void StartCarriedValues()
 {
     MainState& m = Main;
@@ -377,8 +377,7 @@ void BuildRunState(const RunSettings& s)
     StartCarriedValues();
     InvalidateStepCaches();  // a new run keeps nothing of the step of another
     // A law's first step takes the speeds and rates of the motion through the initial state.
-    if (Main.kodModel == 1 && Main.kodPgr != NoPressureLaw::kodPgr)
-        StartKinematics();
+    StartLawTables();
 
     // The history of positions for the stored-history retardation; a run without it keeps none of another.
     if (Main.kodDX == 3)

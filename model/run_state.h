@@ -24,7 +24,9 @@
 // and after every pump, so a paused run goes on with the boxes as they are when it goes on.
 // The DE405 file of the "JPL2" simulator is opened again and read up to the run's record. A run switched to
 // the stored-history retardation while paused gets its history of positions when it goes on (StartHistory,
-// model/run_setup.h), so that it computes what the interaction settings window shows.
+// model/run_setup.h), so that it computes what the interaction settings window shows. A run whose law, its
+// coefficients, retardation, gravity speed or direction of time were changed while it was paused works the
+// law tables out from its motion when it goes on (RenewLawTables, model/pressure_kinematics.h).
 
 #include "core/main_state.h"
 #include "core/stat_state.h"

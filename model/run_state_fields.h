@@ -101,7 +101,7 @@ constexpr bool KeptAroundPump(RunField c)
     F(AXsled0, Run) F(AYsled0, Run) F(AZsled0, Run) F(dAXi, Run) F(dAYi, Run) F(dAZi, Run) F(dAi, Run)              \
     F(VXsled, Run) F(VYsled, Run) F(VZsled, Run) F(VXzap, Run) F(VYzap, Run) F(VZzap, Run) F(Vzap, Run)             \
     F(Rzap, Run) F(XDX3, Run) F(YDX3, Run) F(ZDX3, Run) F(Xk, Run) F(Yk, Run) F(Zk, Run) F(Tshift, Run)             \
-    F(dTstage, Run) F(Tr, Run)                                                                                      \
+    F(dTstage, Run) F(Tr, Run) F(LawTablesFor, Run)                                                                 \
     /* RunPlanScratch */                                                                                            \
     F(X, RunPlanScratch) F(Z, RunPlanScratch)                                                                       \
     /* ModelSetting */                                                                                              \

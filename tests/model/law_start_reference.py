@@ -3,7 +3,7 @@
 # the formulas of the model (Debian's python3 and python3-numpy):
 #
 #     /usr/bin/python3 -I tests/model/law_start_reference.py [--law weber|gerber] [--years Y]
-#                                                            [--start motion|zero|instant]
+#                                                            [--start motion|zero|instant] [--pause P]
 #
 # The run: the Sun and the nine planets from the initial data of 1.5 January 1801 below (the Dox0 masses,
 # positions and velocities that the program starts with; G = 6.672e-11), gravity speed c = 299792500 m/s,
@@ -127,33 +127,37 @@ def newton(x, m):
     return -np.sum(f[:, :, None] * p, axis=0)
 
 
-def run(law, steps, start):
+def run(law, steps, start, before=0):
+    """Mercury's place after `before` steps without a law, then `steps` steps with `law` (None: without)."""
     m = BODIES[:, 0].copy()
     x = BODIES[:, 1:4].copy()
     v = BODIES[:, 4:7].copy()
     n = len(m)
     A = newton(x, m)
     mem = Memory(n)
-    if law is not None and start == "motion":
-        for k in (2, 1, 0):
-            t = k * H
-            mem.after_step(x - t * v + t * t / 2 * A, v - t * A, A)
-    elif law is not None and start == "instant":
-        _, _, mem.viP, mem.vkP = speeds(x, v, A)
-    for _ in range(steps):
-        a1 = accelerations(x, v, m, law, 1, mem, A)
+    active = None
+    for i in range(before + steps):
+        if i == before:
+            active = law
+            if law is not None and start == "motion":
+                for k in (2, 1, 0):
+                    t = k * H
+                    mem.after_step(x - t * v + t * t / 2 * A, v - t * A, A)
+            elif law is not None and start == "instant":
+                _, _, mem.viP, mem.vkP = speeds(x, v, A)
+        a1 = accelerations(x, v, m, active, 1, mem, A)
         k1x, k1v = H * v, H * a1
-        a2 = accelerations(x + k1x / 2, v + k1v / 2, m, law, 2, mem, A)
+        a2 = accelerations(x + k1x / 2, v + k1v / 2, m, active, 2, mem, A)
         k2x, k2v = H * (v + k1v / 2), H * a2
-        a3 = accelerations(x + k2x / 2, v + k2v / 2, m, law, 3, mem, A)
+        a3 = accelerations(x + k2x / 2, v + k2v / 2, m, active, 3, mem, A)
         k3x, k3v = H * (v + k2v / 2), H * a3
-        a4 = accelerations(x + k3x, v + k3v, m, law, 4, mem, A)
+        a4 = accelerations(x + k3x, v + k3v, m, active, 4, mem, A)
         k4x, k4v = H * (v + k3v), H * a4
         x = x + (k1x + 2 * k2x + 2 * k3x + k4x) / 6
         v = v + (k1v + 2 * k2v + 2 * k3v + k4v) / 6
         A = (a1 + 2 * a2 + 2 * a3 + a4) / 6
         x = x - x[0]
-        if law is not None:
+        if active is not None:
             mem.after_step(x, v, A)
     return x[1] - x[0]
 
@@ -163,13 +167,15 @@ def main():
     ap.add_argument("--law", choices=sorted(LAWS), default="weber")
     ap.add_argument("--years", type=float, default=2.0)
     ap.add_argument("--start", choices=("motion", "zero", "instant"), default="motion")
+    ap.add_argument("--pause", type=float, default=0.0)
     a = ap.parse_args()
     steps = round(a.years * 365.25 * 86400 / H)
+    before = round(a.pause * 365.25 * 86400 / H)
     k1, k2 = LAWS[a.law]
-    free = run(None, steps, a.start)
-    law = run((k1, k2, a.law == "gerber"), steps, a.start)
+    free = run(None, steps, a.start, before)
+    law = run((k1, k2, a.law == "gerber"), steps, a.start, before)
     d = np.linalg.norm(law - free)
-    print(f"{a.law} k1 = {k1:g}, k2 = {k2:g}, start {a.start}, {steps} steps of {H:g} s: "
+    print(f"{a.law} k1 = {k1:g}, k2 = {k2:g}, start {a.start}, {before} steps without it, {steps} steps of {H:g} s: "
           f"Mercury moved by the law {d / 1000:.6f} km")
 
 
