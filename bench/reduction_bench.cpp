@@ -34,7 +34,7 @@ void Init() {
 struct QuietHost : ReductionHost {
     RunOptions options;
     void ReadOptions(RunOptions& o) override { o = options; }
-    bool ReadLoopSettings(RunSettings&) override { return true; }
+    bool ReadLoopSettings(ReductionSettings&) override { return true; }
     void EvalTable() override {
         Main.LamB[Main.Nvyb] = 120;
         Main.BetB[Main.Nvyb] = 1;

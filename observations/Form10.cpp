@@ -520,7 +520,7 @@ bool Form10::ReadRunSettings() {
         Main.kodStop = 1;
         return false;
     };
-    RunSettings& s = run.set;
+    ReductionSettings& s = run.set;
     double v = 0;
     const std::pair<int, double*> reals[] = {{18, &s.dT}, {17, &s.Timer0}, {6, &s.MT}, {19, &s.MAlfa},
                                              {20, &s.MdAlfa}, {49, &s.Mx}};
@@ -613,7 +613,7 @@ void Form10::Command1_Click() {
         if (!run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
     }
     if (Check[20]->isChecked()) {
-        const RunSettings& s = run.set;
+        const ReductionSettings& s = run.set;
         const QColor green = RGB(0, 240, 0);
         if (Option[17]->isChecked()) {
             Picture4->Line(0, s.Ra / s.Mx + s.dY, 20, s.Ra / s.Mx + s.dY, green);
@@ -696,7 +696,7 @@ void Form10::ReadOptions(RunOptions& o) {
     c.horizonView = Option[3]->isChecked();
 }
 
-bool Form10::ReadLoopSettings(RunSettings& s) {
+bool Form10::ReadLoopSettings(ReductionSettings& s) {
     double v[7];
     const int boxes[7] = {18, 50, 17, 6, 19, 20, 49};
     for (int i = 0; i < 7; ++i)

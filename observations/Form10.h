@@ -135,7 +135,7 @@ private:
 
     // ReductionHost
     void ReadOptions(RunOptions& o) override;
-    bool ReadLoopSettings(RunSettings& s) override;
+    bool ReadLoopSettings(ReductionSettings& s) override;
     void EvalTable() override;
     void ReadObsRecord() override;
     void RewindObsFile() override;

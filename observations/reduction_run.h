@@ -17,7 +17,7 @@
 
 // Settings read from the window's boxes at the start of a run; the loop reads the first seven again
 // after every epoch.
-struct RunSettings {
+struct ReductionSettings {
     double dT = 1.28;       // step of a table run, days ("шаг Tab, дни")
     double Ra = 200;        // rejection threshold: thousand km ("dR") or arcseconds ("Abs(dL)")
     double Timer0 = 1000;   // pause between epochs, ms
@@ -61,7 +61,7 @@ public:
     virtual ~ReductionHost() = default;
     virtual void ReadOptions(RunOptions& o) = 0;
     // The boxes of the settings that the loop re-reads; false when one holds no number.
-    virtual bool ReadLoopSettings(RunSettings& s) = 0;
+    virtual bool ReadLoopSettings(ReductionSettings& s) = 0;
     // The data source: LamB, BetB(Nvyb) of the table at the epoch in GodD, MesD, Nday, Hour, JDut ...
     virtual void EvalTable() = 0;
     // ... or the next accepted observation record (ErrDate = 1 at the end of the data, kodStop = 1 on a
@@ -85,7 +85,7 @@ public:
 
 class ReductionRun : private ApparentHooks {
 public:
-    RunSettings set;
+    ReductionSettings set;
     int16_t kodKal0 = 0;   // calendar of the run's dates
     double Hday0 = 0;      // hour origin of the run's dates
     // Copied from the plan window at every start: the system velocity (m/s), the perturbation plan and

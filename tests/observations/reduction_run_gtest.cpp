@@ -81,7 +81,7 @@ ApparentPlace PlaceNow(const ApparentOptions& options, bool table) {
 // source gives the computed place shifted by the next offsets (arcseconds) of a list.
 struct Host : ReductionHost {
     RunOptions options;
-    RunSettings settings;
+    ReductionSettings settings;
     std::map<int, std::string> box;
     std::vector<std::pair<double, bool>> plotted;  // x, circle
     std::vector<std::string> messages;
@@ -98,7 +98,7 @@ struct Host : ReductionHost {
     std::vector<Record> records;
 
     void ReadOptions(RunOptions& o) override { o = options; }
-    bool ReadLoopSettings(RunSettings& s) override {
+    bool ReadLoopSettings(ReductionSettings& s) override {
         s.dT = settings.dT, s.Ra = settings.Ra, s.Timer0 = settings.Timer0;
         return true;
     }
