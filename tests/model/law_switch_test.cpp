@@ -18,17 +18,6 @@
 class LawSwitchTest : public Form2Window {
     Q_OBJECT
 
-    // A click on a push button, or on an option button's or check box's indicator, of `form`.
-    void press(QWidget* form, const QString& name)
-    {
-        QAbstractButton* b = findByName<QAbstractButton>(form, name);
-        QVERIFY2(b && b->isEnabled(), qPrintable(name));
-        if (qobject_cast<QPushButton*>(b))
-            QTest::mouseClick(b, Qt::LeftButton);
-        else
-            clickIndicator(b);
-    }
-
 private slots:
     void init() { openWindow(); }
     void cleanup() { endProgram(); }

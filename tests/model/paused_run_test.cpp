@@ -167,16 +167,6 @@ class PausedRunTest : public Form2Window {
         return forms.get<W>();
     }
     Form1& startup() { return forms.get<Form1>(); }
-    // A click on a push button, or on an option button's or check box's indicator, of `form`.
-    void press(QWidget* form, const QString& name)
-    {
-        QAbstractButton* b = findByName<QAbstractButton>(form, name);
-        QVERIFY2(b && b->isEnabled(), qPrintable(name));
-        if (qobject_cast<QPushButton*>(b))
-            QTest::mouseClick(b, Qt::LeftButton);
-        else
-            clickIndicator(b);
-    }
     void type(QWidget* form, const QString& name, const QString& text)
     {
         QLineEdit* box = findByName<QLineEdit>(form, name);
