@@ -1,12 +1,16 @@
 #include "core/de405.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/basic_math.h"
 #include "core/main_state.h"
@@ -15,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kNoDateText = "В файлах DE405 нет такой даты";
-constexpr const char* kNoDateTitle = "Orvane7m";
+constexpr const char* kNoDateText = JplNoDateText;
+constexpr const char* kNoDateTitle = JplNoDateTitle;
 constexpr const char* kEvalFaultText = "Ошибка чтения файлов JPL";
 constexpr const char* kEvalFaultTitle = "Orvane7";
 
@@ -64,6 +68,27 @@ public:
         pos_ = len_ = 0;
     }
     bool IsOpen() const { return f_ != nullptr || memOpen_; }
+    // The byte offset of the next character to be read (a file on disk only).
+    long Tell() const {
+        const long at = f_ ? std::ftell(f_) : -1;
+        return at < 0 ? -1 : at - static_cast<long>(len_ - pos_);
+    }
+    // Goes to byte `offset` of a file on disk, as at the start of a line.
+    bool Seek(long offset) {
+        if (!f_ || std::fseek(f_, offset, SEEK_SET) != 0) return false;
+        pos_ = len_ = 0;
+        lineStart_ = true;
+        return true;
+    }
+    // Takes the line end that follows (CR LF, LF or CR).
+    void SkipLineEnd() {
+        if (pos_ == len_ && !Fill()) return;
+        const char c = buf_[pos_];
+        if (c != '\r' && c != '\n') return;
+        ++pos_;
+        lineStart_ = true;
+        if (c == '\r' && (pos_ < len_ || Fill()) && buf_[pos_] == '\n') ++pos_;
+    }
     // Whether a line end (or the start of the file) came before the item read last.
     bool ItemStartedLine() const { return startedLine_; }
     // Skips the blanks after an item; true when the line ends there (or the file does).
@@ -151,10 +176,21 @@ std::filesystem::path gSetUpScript = "scripts/setup-jpl.sh";
 // The years whose files scripts/setup-jpl.sh writes (converted from the binary DE405 that Debian ships).
 constexpr int kConvertedFirstYear = 1960;
 constexpr int kConvertedLastYear = 2040;
-int32_t gMissingYear = 0;  // the year whose file the last attempt to open one did not find; 0 when none
+// The file that the last failed attempt could not use: its year (0 when none), and whether it is there but
+// damaged (else it is not there at all).
+int32_t gFaultYear = 0;
+bool gFaultDamaged = false;
 DeFile gFile;
+int32_t gFileYear = 0;      // the year of the open file on disk; 0 for none or for bytes in memory
 bool gRecordReady = false;  // a record was read in full and nothing has failed since
 int gRecordsRead = 0;       // records read from the open file
+
+bool KnownYear(int32_t year) {
+    return year >= kFirstYear && year < kFirstYear + 20 * kFileCount && (year - kFirstYear) % 20 == 0;
+}
+
+// The row of kFileStart of a known year.
+int RowOf(int32_t year) { return (year - kFirstYear) / 20; }
 
 void RefuseDate() {
     CoreMsg(JplWithMissingFile(kNoDateText), kNoDateTitle);
@@ -181,13 +217,33 @@ void EvalFault() {
     CoreMsg(kEvalFaultText, kEvalFaultTitle);
 }
 
-// A read that failed: nothing usable stays in memory and the file is closed. With `report` the date
-// message is shown and kodStop raised; without it the caller says what failed.
-bool ReadFailed(bool report) {
+// A read that failed: nothing usable stays in memory and the file is closed. A file on disk that failed
+// before its last record (or that holds records out of place) is damaged. With `report` the date message
+// is shown and kodStop raised; without it the caller says what failed.
+bool ReadFailed(bool report, bool damaged = false) {
+    if (gFileYear != 0 && (damaged || gRecordsRead < RecordsInFile(gFileYear))) {
+        gFaultYear = gFileYear;
+        gFaultDamaged = true;
+    }
     gRecordReady = false;
     JplClose();
     if (report) RefuseDate();
     return false;
+}
+
+// One record from `f` into rec[1..ncoef], its header into `number` and `count`. False when the file ends
+// inside it or it breaks the layout: a header that is not the record number `expected` and the count of
+// coefficients (the numbers of the record but the two of padding) alone on their line, or a line that does
+// not hold exactly three numbers (a number missing or one too many shifts every coefficient after it).
+bool ParseRecord(DeFile& f, int ncoef, int expected, std::vector<double>& rec, int16_t& number, int16_t& count) {
+    if (!f.ReadInt16(number) || !f.ItemStartedLine() || !f.ReadInt16(count) || f.ItemStartedLine() || !f.AtLineEnd())
+        return false;
+    if (number != expected || count != ncoef - 2) return false;
+    for (int i = 1; i <= ncoef; ++i) {
+        if (!f.ReadDouble(rec[i]) || f.ItemStartedLine() != ((i - 1) % 3 == 0)) return false;
+        if ((i % 3 == 0 || i == ncoef) && !f.AtLineEnd()) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -199,44 +255,88 @@ const std::filesystem::path& JplFolder() { return gFolder; }
 void SetJplSetUpScript(const std::filesystem::path& script) { gSetUpScript = script; }
 
 std::string JplWithMissingFile(std::string text) {
-    const int32_t year = gMissingYear;
-    gMissingYear = 0;
+    const int32_t year = gFaultYear;
+    gFaultYear = 0;
     if (year == 0) return text;
     const std::string name = "ascp" + std::to_string(year) + ".405";
     const std::string folder = gFolder.empty() ? std::string("JPL") : gFolder.string();
-    text += "\nНет файла \\JPL\\" + name + ": ";
-    if (year >= kConvertedFirstYear && year <= kConvertedLastYear)
-        text += "запишите файлы DE405 командой bash " + ShellWord(gSetUpScript.string()) + " " + ShellWord(folder);
-    else
-        text += "положите файл " + name + " эфемерид JPL DE405 в папку " + folder;
+    const bool converted = JplIsConvertedYear(year);
+    const std::string command = "bash " + ShellWord(gSetUpScript.string()) + " " + ShellWord(folder);
+    if (gFaultDamaged) {
+        text += "\nФайл \\JPL\\" + name + " повреждён: ";
+        if (converted)
+            text += "удалите его и запишите файлы DE405 командой " + command;
+        else
+            text += "положите вместо него файл " + name + " эфемерид JPL DE405 в папку " + folder;
+    } else {
+        text += "\nНет файла \\JPL\\" + name + ": ";
+        if (converted)
+            text += "запишите файлы DE405 командой " + command;
+        else
+            text += "положите файл " + name + " эфемерид JPL DE405 в папку " + folder;
+    }
     return text;
 }
+
+bool JplIsFileYear(int32_t year) { return KnownYear(year); }
+
+bool JplIsConvertedYear(int32_t year) { return year >= kConvertedFirstYear && year <= kConvertedLastYear; }
 
 bool JplFileIsOpen() { return gFile.IsOpen(); }
 
 void JplClose() {
     gFile.Close();
+    gFileYear = 0;
     if (Main.kodFile == 10) Main.kodFile = 0;
+}
+
+bool JplFileWhole(const std::filesystem::path& file, int32_t year) {
+    if (!KnownYear(year)) return false;
+    const auto f = std::make_unique<DeFile>();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || !f->Open(file)) return false;
+    const int count = RecordsInFile(year);
+    std::vector<double> first(JplNumbersPerRecord + 2), last(JplNumbersPerRecord + 2);
+    int16_t number = 0, coefficients = 0;
+    if (!ParseRecord(*f, JplNumbersPerRecord, 1, first, number, coefficients)) return false;
+    f->SkipLineEnd();
+    const long length = f->Tell();
+    if (length <= 0 || size != static_cast<std::uintmax_t>(length) * static_cast<std::uintmax_t>(count)) return false;
+    if (!f->Seek(length * (count - 1)) || !ParseRecord(*f, JplNumbersPerRecord, count, last, number, coefficients))
+        return false;
+    // The records follow each other without gaps from the first, which holds the first date of the file's
+    // twenty years, to the last, which holds the first date after them (either may start or end there).
+    const double from = kFileStart[RowOf(year)], to = kFileStart[RowOf(year) + 1];
+    const double days = first[2] - first[1];
+    return days > 0 && first[1] <= from && from <= first[2] && last[1] <= to && to <= last[2] &&
+           last[2] - first[1] == days * count;
 }
 
 namespace {
 
 bool OpenFile(bool report) {
     JplClose();
-    gMissingYear = 0;
+    gFaultYear = 0;
     const int32_t year = Main.GodJPL;
     Main.NfileJPL = JplFileNumber;
     Main.kodFile = 0;
-    const bool known = year >= kFirstYear && year < kFirstYear + 20 * kFileCount && (year - kFirstYear) % 20 == 0;
+    const bool known = KnownYear(year);
     const std::filesystem::path path = gFolder / ("ascp" + std::to_string(year) + ".405");
-    if (!known || !gFile.Open(path)) {
+    // A file, or a link to one: a folder of that name is not opened.
+    std::error_code regular;
+    if (!known || !std::filesystem::is_regular_file(path, regular) || !gFile.Open(path)) {
         // Missing, as against there but not to be opened (a folder of that name, no permission).
         std::error_code ec;
-        if (known && !std::filesystem::exists(path, ec) && !ec) gMissingYear = year;
+        if (known && !std::filesystem::exists(path, ec) && !ec) {
+            gFaultYear = year;
+            gFaultDamaged = false;
+        }
         if (report) RefuseDate();
         return false;
     }
     Main.kodFile = 10;
+    gFileYear = year;
     gRecordsRead = 0;
     return true;
 }
@@ -247,18 +347,7 @@ bool ReadRecord(bool report) {
     auto& rec = Stat.RecJPL;
     if (rec.size() != static_cast<std::size_t>(ncoef) + 2) rec.assign(static_cast<std::size_t>(ncoef) + 2, 0.0);
     gRecordReady = false;
-    // The header line: the next record number and the count of coefficients (the numbers of the record
-    // but the two of padding), alone on their line.
-    if (!gFile.ReadInt16(Main.NrecJPL) || !gFile.ItemStartedLine() || !gFile.ReadInt16(Main.Nscr) ||
-        gFile.ItemStartedLine() || !gFile.AtLineEnd())
-        return ReadFailed(report);
-    if (Main.NrecJPL != gRecordsRead + 1 || Main.Nscr != ncoef - 2) return ReadFailed(report);
-    // The numbers, three to a line: a number missing or one too many shifts every coefficient after it,
-    // so a line that does not hold exactly three is refused.
-    for (int i = 1; i <= ncoef; ++i) {
-        if (!gFile.ReadDouble(rec[i]) || gFile.ItemStartedLine() != ((i - 1) % 3 == 0)) return ReadFailed(report);
-        if ((i % 3 == 0 || i == ncoef) && !gFile.AtLineEnd()) return ReadFailed(report);
-    }
+    if (!ParseRecord(gFile, ncoef, gRecordsRead + 1, rec, Main.NrecJPL, Main.Nscr)) return ReadFailed(report);
     ++gRecordsRead;
     gRecordReady = true;
     return true;
@@ -275,7 +364,7 @@ bool ReadToDate(bool report) {
         Main.JDend = Stat.RecJPL[2];
     } while (Main.JDjpl >= Main.JDend);
     // A file whose records start after the date does not hold it either.
-    if (!(Main.JDbeg <= Main.JDjpl)) return ReadFailed(report);
+    if (!(Main.JDbeg <= Main.JDjpl)) return ReadFailed(report, true);
     return true;
 }
 
@@ -285,11 +374,9 @@ bool JplOpenFile() { return OpenFile(true); }
 
 bool JplReadRecord() { return ReadRecord(true); }
 
-bool JplTryReadRecord() { return ReadRecord(false); }
-
 void JplOpenBytes(std::string_view bytes) {
     JplClose();
-    gMissingYear = 0;
+    gFaultYear = 0;
     gRecordReady = false;
     gFile.OpenMemory(bytes);
     Main.kodFile = 10;
@@ -300,10 +387,10 @@ bool JplReadToDate() { return ReadToDate(true); }
 
 namespace {
 
-JplLoadResult Load(bool report) {
-    gMissingYear = 0;
-    Main.JDjpl = Main.JD;
-    const double jd = Main.JD;
+// The record of `jd` from the file that covers it, read from the file's start; JDjpl := jd.
+JplLoadResult LoadAt(double jd, bool report) {
+    gFaultYear = 0;
+    Main.JDjpl = jd;
     if (!(jd >= kFileStart.front() && jd < kFileStart.back())) {
         RefuseDate();
         return JplLoadResult::NoDate;
@@ -320,9 +407,42 @@ JplLoadResult Load(bool report) {
 
 }  // namespace
 
-void JplLoad() { Load(true); }
+JplLoadResult JplLoad() { return LoadAt(Main.JD, true); }
 
-JplLoadResult JplTryLoad() { return Load(false); }
+JplLoadResult JplTryLoad() { return LoadAt(Main.JD, false); }
+
+bool JplReadOn(double jd) {
+    MainState& m = Main;
+    m.JDjpl = jd;
+    const auto& rec = Stat.RecJPL;
+    const bool inMemory = gRecordReady && rec.size() > 2 && m.JDbeg == rec[1] && m.JDend == rec[2];
+    if (inMemory && jd >= m.JDbeg && jd < m.JDend) return true;
+    // Forward to a date of the open file or of the next one, the records are read on; any other date is
+    // loaded afresh from its own file.
+    const bool readOn = inMemory && gFile.IsOpen() && gFileYear != 0 && gFileYear == m.GodJPL && jd >= m.JDend &&
+                        jd < kFileStart[std::min(RowOf(gFileYear) + 2, kFileCount)];
+    if (!readOn) return LoadAt(jd, true) == JplLoadResult::Loaded;
+    gFaultYear = 0;
+    while (jd >= m.JDend) {
+        const double before = m.JDbeg;
+        do {
+            if (m.NrecJPL >= m.NrecFile) {  // the last record of the file: the next file
+                m.GodJPL += 20;
+                m.NrecFile = RecordsInFile(m.GodJPL);
+                if (!OpenFile(true)) {
+                    gRecordReady = false;
+                    return false;
+                }
+            }
+            if (!ReadRecord(true)) return false;
+        } while (Stat.RecJPL[1] == before);  // the first record of a file repeats the last of the one before
+        m.JDbeg = Stat.RecJPL[1];
+        m.JDend = Stat.RecJPL[2];
+    }
+    // Records that leave a gap before the date.
+    if (!(m.JDbeg <= jd)) return ReadFailed(true, true);
+    return true;
+}
 
 void JplEval(int32_t body, int16_t frame) {
     auto& M = Main;

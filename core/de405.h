@@ -20,14 +20,24 @@
 // added is a reading failure, never a shifted set of coefficients.
 //
 // Failures: a date that no file holds, a missing file, an unreadable number, a record that breaks the
-// layout, or a file that ends before a record holds the date give "В файлах DE405 нет такой даты" (title "Orvane7m") and Main.kodStop = 1, and
-// leave no file open and no record in memory (a date outside 1600..2200 leaves both as they were). JplEval refuses a body without layout and a date outside the
+// layout, or a file that ends before a record holds the date give "В файлах DE405 нет такой даты" (title
+// "Orvane7m") and Main.kodStop = 1, and leave no file open and no record in memory (a date outside
+// 1600..2200 leaves both as they were). JplEval refuses a body without layout and a date outside the
 // record in memory with "Ошибка чтения файлов JPL" (title "Orvane7") and kodStop = 1.
 //
-// A file that is not there is named: every message about a failed reading (the reader's own, and that of
-// a window that names the failure in its own words, JplWithMissingFile) gets one more line with the file
-// and what puts it in place: for the years that scripts/setup-jpl.sh converts (1960..2040) the command
-// that writes them, for the others JPL's own file put into the JPL folder.
+// The file at fault is named: every message about a failed reading (the reader's own, and that of a window
+// that shows it later, JplWithMissingFile) gets one more line with the file and what puts it right. A file
+// that is not there: "Нет файла \JPL\ascp<yyyy>.405: " and, for the years that scripts/setup-jpl.sh
+// converts (1960..2040), the command that writes them, for the others JPL's own file put into the JPL
+// folder. A file that is there but fails before its last record (it ends early, holds an unreadable item
+// or breaks the layout) or whose records do not reach the date: "Файл \JPL\ascp<yyyy>.405 повреждён: "
+// and the same remedy, with the damaged file removed first (the set-up script leaves files that are there).
+//
+// Whole files: JplFileWhole checks a file without reading it all (the start of the program does so for
+// every ascp file of its JPL folder): its records are of one length (as in the converted files and JPL's
+// own), the file is a whole number of them, as many as the file of its year holds (229 or 230), and its
+// first and last records, read as every record is, hold the first date of its twenty years and the first
+// date after them.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +46,11 @@
 
 // The file number the reader shows in Main.NfileJPL.
 inline constexpr int16_t JplFileNumber = 1;
+// The numbers of a record (Main.NcoefJPL as the start-up sets it).
+inline constexpr int16_t JplNumbersPerRecord = 1020;
+// The reader's message for a date that the installed files do not hold, and its title.
+inline constexpr const char* JplNoDateText = "В файлах DE405 нет такой даты";
+inline constexpr const char* JplNoDateTitle = "Orvane7m";
 
 // The folder that holds header.405 and the ascp files: the program folder's JPL (set at start-up).
 void SetJplFolder(const std::filesystem::path& folder);
@@ -44,23 +59,33 @@ const std::filesystem::path& JplFolder();
 // line about a missing file names it; until it is set, scripts/setup-jpl.sh of the source tree.
 void SetJplSetUpScript(const std::filesystem::path& script);
 
-// `text` with, when the reader's last attempt to open a file (JplLoad, JplTryLoad, JplOpenFile) did not
-// find it, one more line: "Нет файла \JPL\ascp<yyyy>.405: " and what puts the file in place. The missing
-// file is told once: the next call has nothing to add, nor has any call after a later attempt.
+// `text` with, when the reader's last attempt to read a file (JplLoad, JplTryLoad, JplOpenFile,
+// JplReadRecord, JplReadOn) found it missing or damaged, one more line that names it and what puts it right
+// (above). The file is told once: the next call has nothing to add, nor has any call after a later attempt.
 std::string JplWithMissingFile(std::string text);
+
+// Whether the reader has a file for `year` (1600, 1620, ..., 2180), and whether it is one that
+// scripts/setup-jpl.sh writes (1960..2040).
+bool JplIsFileYear(int32_t year);
+bool JplIsConvertedYear(int32_t year);
+
+// Whether `file`, the DE405 file of `year`, is whole (above). Reads its first and last records only; changes
+// nothing of the reader's state.
+bool JplFileWhole(const std::filesystem::path& file, int32_t year);
 
 // Opens the file that covers Main.JD and reads it up to the record that holds the date (a date on the
 // boundary of two records or two files is taken from the later one). Sets JDjpl := JD, GodJPL, NrecFile,
 // NfileJPL, kodFile, RecJPL, NrecJPL, Nscr, JDbeg, JDend and leaves Main.Nobj = NcoefJPL + 1. The file stays
-// open just after that record. A date outside 1600..2200 changes nothing but JDjpl and kodStop. Closes a file
-// that a caller left open.
-void JplLoad();
-
-// JplLoad for a caller that names a failed read in its own words. A date that no file holds gives the
-// date message and kodStop = 1 as JplLoad does (NoDate); a missing file, an unreadable number, a broken
-// record or a file that ends before the date give ReadFailed with no message and kodStop unchanged. After
-// either failure no file is open; after ReadFailed no record is in memory.
+// open just after that record. A date outside 1600..2200 changes nothing but JDjpl and kodStop (NoDate); a
+// file that is missing or damaged gives ReadFailed. Every failure shows the date message (with the file named)
+// and sets kodStop = 1. Closes a file that a caller left open.
 enum class JplLoadResult { Loaded, NoDate, ReadFailed };
+JplLoadResult JplLoad();
+
+// JplLoad for a caller that shows the message of a missing or damaged file later (JplNoDateText with
+// JplWithMissingFile, after it has put the reader back): ReadFailed comes with no message and kodStop
+// unchanged; a date that no file holds gives the date message and kodStop = 1 as JplLoad does (NoDate). After
+// either failure no file is open; after ReadFailed no record is in memory.
 JplLoadResult JplTryLoad();
 
 // Position and velocity of the program's body (0 the Sun, 1..9 the planets with 3 the Earth-Moon barycentre,
@@ -69,7 +94,18 @@ JplLoadResult JplTryLoad();
 // of J2000), the body's X..VZ. Another frame changes only XJ..VZJ. Allocates nothing.
 void JplEval(int32_t body, int16_t frame);
 
-// Reading on (the model's replay and the sky simulator):
+// Reading on (the model's replay and the sky simulator): makes the record in memory the one that holds `jd`
+// (JDjpl := jd). A date in the record in memory changes nothing else. A later date in the open file or in the
+// next one is reached by reading on record by record: after the last record of a file (NrecJPL = NrecFile)
+// the file of the next twenty years is opened (GodJPL += 20, NrecFile of that year), and a record that starts
+// where the one before started (the first record of a file repeats the last of the one before) is passed
+// over; JDbeg and JDend are those of the record reached. Any other date (further on, before the record in
+// memory, or with no file open) is loaded as JplLoad loads it. False, with the reader's message (the file at
+// fault named) and kodStop = 1, when no installed file holds the date or its file cannot be read; no record
+// is in memory then (a date outside 1600..2200 leaves the record and the file as they were).
+bool JplReadOn(double jd);
+
+// The steps of reading on, for a caller that puts the reader back where another left it:
 // Opens ascp<GodJPL>.405 (closing the file open before) with NfileJPL := JplFileNumber, kodFile 0 then 10.
 // Returns false, with the date message and kodStop = 1, when GodJPL names no file or the file is missing.
 bool JplOpenFile();
@@ -78,8 +114,6 @@ bool JplOpenFile();
 // file ends early, holds an unreadable item or breaks the record layout; the file is then closed and no
 // record is in memory.
 bool JplReadRecord();
-// JplReadRecord for a caller that names a failed read in its own words: no message, kodStop unchanged.
-bool JplTryReadRecord();
 
 // The same reading over a file's bytes already in memory, which the caller keeps alive while they are
 // read: JplOpenBytes takes them as the open file (kodFile 10, no record read yet), and JplReadToDate reads

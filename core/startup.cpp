@@ -1,5 +1,7 @@
 #include "core/startup.h"
 
+#include "core/de405.h"
+
 #include <string>
 
 #include "core/main_state.h"
@@ -126,7 +128,7 @@ void InitConstants() {
         Main.NcJPL[n] = nc[n];
         Main.DdJPL[n] = dd[n];
     }
-    Main.NcoefJPL = 1020;
+    Main.NcoefJPL = JplNumbersPerRecord;
 
     // 9. Reference sidereal periods, days (0 the Sun and 10 "Ксена" placeholders, 11 the Moon).
     static constexpr double period0[12] = {4444,    87.96926, 224.7008, 365.2564, 686.9796, 4332.82,

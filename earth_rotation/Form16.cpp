@@ -40,12 +40,11 @@ QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
-// The refusal of a setting that is not a number: two lines, the first kept in the shared text buffer. A
-// refusal because the DE405 file of the date is not there names the file on a third line.
+// The refusal of a setting that is not a number: two lines, the first kept in the shared text buffer.
 void RefuseSettings()
 {
     Main.TxtBuf = "Введите правильно данные\n";
-    MsgBox(S(JplWithMissingFile("Введите правильно данные\n(целая часть числа отделяется запятой)")), kTitle);
+    MsgBox(QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)"), kTitle);
 }
 
 }  // namespace

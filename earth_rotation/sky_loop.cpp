@@ -10,14 +10,11 @@
 #include "core/main_state.h"
 #include "core/messages.h"
 #include "core/number_text.h"
-#include "core/stat_state.h"
 #include "core/step_check.h"
 #include "core/time_scales.h"
 
 namespace {
 
-constexpr const char* kJplEvalText = "Ошибка чтения файлов JPL";
-constexpr const char* kJplEvalTitle = "Orvane7";
 constexpr const char* kTableFaultText = "Ошибка вычислений в таблицах";
 constexpr const char* kDateText = "Введите правильно дату";
 
@@ -131,10 +128,9 @@ SkyEnd SkyLoop::Start(const SkyStart& start)
         // Whatever the file state word says, the reader knows whether a file is open.
         if (JplFileIsOpen()) JplClose();
         m.kodStop = 0;
-        const JplLoadResult read = JplTryLoad();
-        if (read == JplLoadResult::ReadFailed) return SkyEnd::Refused;  // no file of the date, or a damaged one
-        // A date that no file holds: the reader has said so; no step is computed from another record.
-        if (read == JplLoadResult::NoDate || m.kodStop == 1 || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend)) {
+        // A date that no installed file holds, or whose file is missing or damaged: the reader has said so
+        // (naming the file); no step is computed from another record.
+        if (JplLoad() != JplLoadResult::Loaded || m.kodStop == 1 || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend)) {
             m.kodStop = 1;
             return SkyEnd::NoDate;
         }
@@ -224,56 +220,6 @@ bool SkyLoop::Fail()
 
 namespace {
 
-// The DE405 record that holds `jd` (ephemeris time): the record in memory, or the one next to it in the
-// direction of time. Forward within a file the next record is read on; backward, and forward past the
-// file's last record, the record of the date is loaded afresh (the load opens the file that holds it).
-// False, with a message and kodStop = 1, when the date lies further than one record away (the record in
-// memory stays: the reader's evaluation message), when no file holds it (the reader's date message), or when
-// a file cannot be read ("Ошибка решения уравнений", with the file named when it is not there).
-bool ReadFailed()
-{
-    CoreMsg(JplWithMissingFile(kSkyFaultText), kSkyFaultTitle);
-    Main.kodStop = 1;
-    return false;
-}
-
-bool RecordFor(double jd)
-{
-    MainState& m = Main;
-    m.JDjpl = jd;
-    if (jd >= m.JDbeg && jd < m.JDend) return true;
-    const double span = m.JDend - m.JDbeg;
-    const bool forward = jd >= m.JDend;
-    if (forward ? jd < m.JDend + span : jd >= m.JDbeg - span) {
-        if (forward && m.NrecJPL < m.NrecFile) {
-            const double before = m.JDbeg;
-            do {
-                if (!JplTryReadRecord()) return ReadFailed();
-            } while (Stat.RecJPL[1] == before);
-            m.JDbeg = Stat.RecJPL[1];
-            m.JDend = Stat.RecJPL[2];
-        } else {
-            // The stop flag may already be set for this one step ("+ 1 шаг"): the load's own failure is
-            // told apart from it.
-            const double jdKept = m.JD;
-            const int16_t stopKept = m.kodStop;
-            m.JD = jd;
-            m.kodStop = 0;
-            const JplLoadResult read = JplTryLoad();
-            m.JD = jdKept;
-            if (read == JplLoadResult::ReadFailed) return ReadFailed();
-            const bool failed = m.kodStop == 1 || !JplFileIsOpen();
-            m.kodStop = failed ? int16_t(1) : stopKept;
-            if (failed) return false;  // a date that no file holds: the reader has said so
-        }
-        m.JDjpl = jd;
-        if (jd >= m.JDbeg && jd < m.JDend) return true;
-    }
-    CoreMsg(kJplEvalText, kJplEvalTitle);
-    m.kodStop = 1;
-    return false;
-}
-
 // Calls an optional hook.
 void Call(const std::function<void()>& f)
 {
@@ -321,7 +267,9 @@ bool SkyLoop::Step()
     if (!StepTimeScales(et1, et2)) return Fail();
     // The ephemeris record of the date, before anything of the step is shown.
     const bool jpl2 = theory == SkyTheory::JPL2;
-    if (jpl2 && !RecordFor(Main.JDet)) return false;
+    // A date that no installed file holds, or whose file cannot be read, ends the run: the reader has said
+    // so, naming the file.
+    if (jpl2 && !JplReadOn(Main.JDet)) return false;
     ShowDate(et1, et2);
     Main.JD = Main.JDet;
     Main.JDjpl = Main.JDet;

@@ -157,13 +157,13 @@ enum class SkyEnd {
     Stopped,   // a step ended with kodStop = 1 (the stop button, one step, a reported failure of the
                // ephemeris or a table)
     NoWindow,  // no window was left after the events
-    Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the record check's message)
-    NoDate,    // "Начать" with "JPL2" and a date no DE405 file holds: no step was computed
+    Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the DE405 reader's message)
+    NoDate,    // "Начать" with "JPL2" and a date no installed DE405 file holds (its file missing or damaged):
+               // the reader has said so, no step was computed
     NoStart,   // "Начать" stopped before the loop (a date that cannot be converted, a header not written)
     Refused,   // refused with no message of the loop's: at "Начать" the observer's longitude or an ET - UT
-               // puts a time of the first step out of the calendar's reach, or the DE405 file of the date
-               // cannot be read, or a step that cannot move the date (StepMovesOn); the window says that its
-               // data are wrong
+               // puts a time of the first step out of the calendar's reach, or a step that cannot move the
+               // date (StepMovesOn); the window says that its data are wrong
     StepRefused,  // a run (started, continued or one step) ended before a step whose step setting cannot move
                // the date (StepMovesOn), with no message of the loop's; the window says that its data are
                // wrong, and the run goes on from that step once they are corrected
@@ -194,9 +194,11 @@ public:
     // then the loop, one step only with "Start+Stop".
     //
     // A step that fails (a setting that is not a number, a time, date or position that is not a finite
-    // number or not a date of the calendar, a DE405 file that cannot be read, a report that cannot be
-    // written) shows one message, "Ошибка решения уравнений", and ends the run; the texts stay those of the
-    // last good step, and the clock is not moved, so "Продолжить" tries the same step again. A step setting
+    // number or not a date of the calendar, a report that cannot be written) shows one message, "Ошибка
+    // решения уравнений", and ends the run; with "JPL2" a date that no installed DE405 file holds, or whose
+    // file cannot be read, ends it with the reader's one message, which names the file (the record of any
+    // other date is read on or loaded, however long the step). The texts stay those of the last good step,
+    // and the clock is not moved, so "Продолжить" tries the same step again. A step setting
     // that cannot move the date (StepMovesOn) ends the run StepRefused before the step, likewise.
     SkyEnd Start(const SkyStart& start);
     // "Продолжить": kodStop = 0 and the loop from the date of the next step.

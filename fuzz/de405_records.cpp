@@ -2,11 +2,18 @@
 // every body in both frames, then reading on record by record as the model's run does.
 // The first byte chooses the layout and the date: bit 0 a small layout of its own (one body, Mars, with two
 // coefficients per component in one 32-day interval: records of 10 numbers), else the program's; bits 1..2
-// one of four dates. A refused file must leave no file open and no record that an evaluation would use.
+// one of four dates; bit 3 also writes the bytes to a file and checks it for wholeness as the start of the
+// program does, which must change nothing of the reader's state. A refused file must leave no file open and
+// no record that an evaluation would use.
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/de405.h"
 #include "fuzz/fuzz_support.h"
@@ -35,6 +42,24 @@ void RequireNothingUsable()
     }
 }
 
+// The bytes as the ascp file of 2000 in a file of this process, checked for wholeness: the reader's open
+// file, its place and the record in memory stay as they were.
+void CheckWhole(std::string_view bytes)
+{
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("de405_records_" + std::to_string(::getpid()) + ".405");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const bool open = JplFileIsOpen();
+    const fuzz::Snapshot before;
+    JplFileWhole(file, 2000);
+    fuzz::Require(JplFileIsOpen() == open, "the check for wholeness opens or closes the reader's file");
+    before.RequireSame("the check for wholeness changes the shared state");
+    std::filesystem::remove(file);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -59,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         Main.JDjpl = dates[(mode >> 1) & 3];
     }
     Main.kodStop = 0;
+    if (mode & 8)
+        CheckWhole(fuzz::Bytes(data + 1, size - 1));
     JplOpenBytes(fuzz::Bytes(data + 1, size - 1));
     if (!JplReadToDate()) {
         RequireNothingUsable();

@@ -393,12 +393,14 @@ struct Form1::SetLoad {
 void Form1::Command3_Click()
 {
     // After a load that fails the date boxes show the date of the set in memory again, the date whose
-    // Julian date Text24 shows.
+    // Julian date Text24 shows; but a DE405 file of the date that is missing or damaged is no fault of the
+    // typed date, which stays for the next load once the file is put right.
     bool loaded = false;
+    bool fileFault = false;
     const auto keepDatesAgreeing = qScopeGuard([&] {
         if (loaded)
             loadedDate_ = {Text34->text(), Text33->text(), Text32->text(), Text24->text()};
-        else if (!loadedDate_[3].isEmpty())
+        else if (!fileFault && !loadedDate_[3].isEmpty())
             for (int k = 0; QLineEdit* box : {Text34, Text33, Text32, Text24})
                 box->setText(loadedDate_[k++]);
     });
@@ -417,8 +419,12 @@ void Form1::Command3_Click()
     load.screenElements = Option2->isChecked();
     if (load.kind == Kind::Screen && !ReadScreenSet(load))
         return;
-    if (load.kind == Kind::JPL2 && !LoadSetRecord(load))
-        return;
+    if (load.kind == Kind::JPL2) {
+        const JplLoadResult read = LoadSetRecord(load);
+        fileFault = read == JplLoadResult::ReadFailed;
+        if (read != JplLoadResult::Loaded)
+            return;
+    }
 
     // From here on the set is replaced.
     StoreSetDate(load);
@@ -504,18 +510,19 @@ bool Form1::ReadScreenSet(SetLoad& load)
     return ok;
 }
 
-// The DE405 record of the date, in ephemeris time. False when it cannot be had (the message shown).
-bool Form1::LoadSetRecord(const SetLoad& load)
+// The DE405 record of the date, in ephemeris time. Anything but Loaded: it cannot be had (the reader's
+// message shown).
+JplLoadResult Form1::LoadSetRecord(const SetLoad& load)
 {
     MainState& M = Main;
     if (M.kodFile == 10 || JplFileIsOpen())
         JplClose();
     M.JD = load.jd + load.deltaT / 24 / 3600;
-    const JplLoadResult read = JplTryLoad();
+    // A date that no installed file holds, or whose file is missing or damaged: the reader says so, naming
+    // the file.
+    const JplLoadResult read = JplLoad();
     M.JD = load.keptJD;
-    if (read == JplLoadResult::ReadFailed)  // the file of the date is missing or unreadable
-        MsgBox(QString::fromStdString(JplWithMissingFile("Задайте правильно данные")), kTitle7m);
-    return read == JplLoadResult::Loaded;  // else a date that no file holds: the reader has said so
+    return read;
 }
 
 // The date of the set and its time scales.

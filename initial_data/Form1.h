@@ -3,6 +3,7 @@
 // It is loaded once when the program starts and stays loaded until the program ends ("Выход" and its
 // title bar only hide it).
 
+#include "core/de405.h"
 #include "initial_data/orbit_check.h"
 #include "platform/forms.h"
 
@@ -165,7 +166,7 @@ private:
     bool ReadSetDate(SetLoad& load);
     bool ReadSetFile(SetLoad& load);
     bool ReadScreenSet(SetLoad& load);
-    bool LoadSetRecord(const SetLoad& load);
+    JplLoadResult LoadSetRecord(const SetLoad& load);
     void StoreSetDate(const SetLoad& load);
     bool FillSet(const SetLoad& load);
     void StoreScreenSet(const SetLoad& load);

@@ -289,14 +289,9 @@ bool StartRun(const RunSettings& s)
             Main.PathRas = "\\JPL\\Orvane" + objectJ + "Nab.txt";
             JplClose();
             Main.JD = Main.JDstart;
-            // A date that no file holds has the reader's own message; the file of the date that cannot be
-            // read is named (and when it is not there, what puts it in place).
-            if (JplTryLoad() == JplLoadResult::ReadFailed) {
-                CoreMsg(JplWithMissingFile("Не могу найти файл \\JPL\\ascp" + std::to_string(Main.GodJPL) + ".405"),
-                        "Orvane7m");
-                Main.kodStop = 1;
-            }
-            if (Main.kodStop == 1)
+            // A date that no installed file holds, or whose file is missing or damaged: the reader says so,
+            // naming the file.
+            if (JplLoad() != JplLoadResult::Loaded || Main.kodStop == 1)
                 return false;
         }
     }

@@ -90,9 +90,8 @@ void ModelWindowDefaults(MainState& m);
 RunRefusal CheckRunSettings(const RunSettings& s);
 
 // Stores the run's settings and prepares the measurement, the name and the masses. Returns false when the
-// "JPL2" simulator finds no DE405 record for the start date: for a date that no file holds the reader has
-// shown its message, for a file that is missing or unreadable "Не могу найти файл \JPL\ascp<yyyy>.405"
-// (title "Orvane7m"; for a missing file with the line of JplWithMissingFile) is shown; kodStop is 1 then.
+// "JPL2" simulator finds no DE405 record for the start date: the reader has shown its message (a file that is
+// missing or damaged named on a line of its own); kodStop is 1 then.
 bool StartRun(const RunSettings& s);
 
 // Builds the state of the run after StartRun.

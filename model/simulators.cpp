@@ -11,17 +11,6 @@
 
 namespace {
 
-// The DE405 files with 230 records; the others hold 229.
-int16_t RecordsOfFile(int32_t year)
-{
-    switch (year) {
-        case 1680: case 1760: case 1820: case 1900: case 1980: case 2040: case 2120: case 2180:
-            return 230;
-        default:
-            return 229;
-    }
-}
-
 // New0 or JPL0: the Sun at rest at the origin, the planets heliocentric from their elements at JD.
 bool ElementStep(bool new0)
 {
@@ -46,34 +35,13 @@ bool ElementStep(bool new0)
     return ok;
 }
 
-// The next record of the DE405 files, switching to the file of the next twenty years after the last
-// record of a file and passing over a record that repeats the one in memory. False when the files end
-// or cannot be read (the reader has shown its message and set kodStop).
-bool NextRecord()
-{
-    MainState& m = Main;
-    const double before = m.JDbeg;
-    for (;;) {
-        if (m.NrecJPL >= m.NrecFile) {
-            m.GodJPL += 20;
-            m.NrecFile = RecordsOfFile(m.GodJPL);
-            if (!JplOpenFile()) return false;
-        }
-        if (!JplReadRecord()) return false;
-        if (Stat.RecJPL[1] != before) break;
-    }
-    m.JDbeg = Stat.RecJPL[1];
-    m.JDend = Stat.RecJPL[2];
-    return true;
-}
-
 // JPL2: the record that holds JDjpl, then the bodies of the run from it.
 bool EphemerisStep(bool energy)
 {
     MainState& m = Main;
-    // Forward only: a date before the record in memory is left to the evaluation, which refuses it.
-    while (m.JDjpl >= m.JDend)
-        if (!NextRecord()) return false;
+    // The record of the date, read on from the one in memory (or loaded); a date that the installed files
+    // do not hold ends the run with the reader's message.
+    if (!JplReadOn(m.JDjpl)) return false;
 
     for (int b = 0; b < kBodies; ++b) m.X[b] = m.Y[b] = m.Z[b] = 0;
     // A stop asked for before the step still lets the bodies be evaluated once; a failed evaluation ends

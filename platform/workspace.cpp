@@ -1,5 +1,7 @@
 #include "platform/workspace.h"
 
+#include "core/de405.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -283,6 +285,19 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
         if (!file.isFile() || file.size() <= 0)
             absent << QLatin1String(f);
     }
+    // Every ascp file of the folder, those the set-up writes and any other year's put there by hand, whole.
+    QStringList damaged, damagedOwn;  // of the years the set-up writes; of the others
+    if (!de405Failed) {
+        static const QRegularExpression ascp(QRegularExpression::anchoredPattern(QStringLiteral("ascp([0-9]{4})\\.405")));
+        for (const QString& name : QDir(jpl).entryList({QStringLiteral("ascp*.405")}, QDir::Files, QDir::Name)) {
+            const QRegularExpressionMatch m = ascp.match(name);
+            const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
+            if (!JplIsFileYear(year) || absent.contains(name) ||
+                JplFileWhole(fsPath(jpl + u'/' + name), year))
+                continue;
+            (JplIsConvertedYear(year) ? damaged : damagedOwn) << name;
+        }
+    }
     if (de405Failed)
         wrong << QStringLiteral("Не удалось записать файлы DE405 в папку\n") + jpl + QStringLiteral("\nЗапишите их командой\n") + setUp;
     else if (!QFileInfo(jpl).isDir())
@@ -294,5 +309,17 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
     else if (!absent.isEmpty())
         wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nнет файлов DE405: ") + absent.join(QStringLiteral(", ")) +
                      QStringLiteral(".\nЗапишите их командой\n") + setUp;
+    if (damaged.size() == 1)
+        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждён файл DE405 ") + damaged.front() +
+                     QStringLiteral(".\nУдалите его и запишите заново командой\n") + setUp;
+    else if (!damaged.isEmpty())
+        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждены файлы DE405: ") + damaged.join(QStringLiteral(", ")) +
+                     QStringLiteral(".\nУдалите их и запишите заново командой\n") + setUp;
+    if (damagedOwn.size() == 1)
+        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждён файл DE405 ") + damagedOwn.front() +
+                     QStringLiteral(".\nЗамените его файлом эфемерид JPL DE405 того же имени.");
+    else if (!damagedOwn.isEmpty())
+        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждены файлы DE405: ") + damagedOwn.join(QStringLiteral(", ")) +
+                     QStringLiteral(".\nЗамените их файлами эфемерид JPL DE405 тех же имён.");
     return wrong.join(QStringLiteral("\n\n"));
 }

@@ -19,8 +19,9 @@
 // - a workspace that holds anything is used as it is: nothing in it is added, replaced or removed.
 // Then the workspace is checked against the template: that it is a folder this user can read and write
 // (as the system answers for this user, so root's rights count), that it holds the template's folders
-// (none at all: a folder of other files), and that its JPL folder has the DE405 files that the set-up
-// writes. Nothing is written for the check: a workspace that is fine is not touched.
+// (none at all: a folder of other files), that its JPL folder has the DE405 files that the set-up
+// writes, and that every ascp<yyyy>.405 file there is whole (JplFileWhole of core/de405.h: its first and
+// last records only are read). Nothing is written for the check: a workspace that is fine is not touched.
 
 #include <QString>
 

@@ -171,12 +171,12 @@ void Form24::Command1_Click()
     const int n = body;
 
     const JplReaderState saved = SaveJplReader();
-    // A date that no file holds has the reader's own message; a missing or unreadable file is bad data.
+    // A date that no file holds has the reader's own message at once; a file of the date that is missing or
+    // damaged has the same message, naming the file, once the reader is put back.
     const JplLoadResult read = JplTryLoad();
-    // Said before the reader is put back, which opens a file of its own: a file of the date that is not
-    // there is named.
+    // Worded before the reader is put back, which opens a file of its own.
     const QString readFailure = read == JplLoadResult::ReadFailed
-                                    ? QString::fromStdString(JplWithMissingFile(kBadData.toStdString()))
+                                    ? QString::fromStdString(JplWithMissingFile(JplNoDateText))
                                     : QString();
     const bool loaded = read == JplLoadResult::Loaded && JplFileIsOpen() && Main.JDbeg <= jd && jd < Main.JDend;
     bool evaluated = false;
@@ -193,7 +193,7 @@ void Form24::Command1_Click()
     }
     RestoreJplReader(saved);
     if (read == JplLoadResult::ReadFailed)
-        MsgBox(readFailure, kTitle);
+        MsgBox(readFailure, QString::fromUtf8(JplNoDateTitle));
     if (!evaluated)
         return;
 

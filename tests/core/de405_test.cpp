@@ -396,7 +396,8 @@ TEST_F(De405BrokenFiles, ReadsThePublishedFormAndItsVariants) {
         EXPECT_EQ(Main.NrecJPL, 3);
         EXPECT_EQ(Stat.RecJPL[1], start + 64);
         EXPECT_FALSE(JplReadRecord());
-        ExpectDateRefused();
+        // A file of three records where the year's file holds 229 is damaged.
+        ExpectDateRefused(kNoDate + DamagedDe405Line(2000, dir.string(), "scripts/setup-jpl.sh"));
         EXPECT_FALSE(JplFileIsOpen());
         EXPECT_EQ(Main.kodFile, 0);
         JplClose();
@@ -446,10 +447,10 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
         msgs.clear();
         Main.kodStop = 0;
         Load(c.jd);
-        // Only the file that is not there is named, with the command that writes it.
-        ExpectDateRefused(std::string(c.what) == "missing"
-                              ? kNoDate + MissingDe405Line(2000, dir.string(), "scripts/setup-jpl.sh")
-                              : kNoDate);
+        // The file is named, missing or damaged, with the command that writes it.
+        ExpectDateRefused(kNoDate + (std::string(c.what) == "missing"
+                                         ? MissingDe405Line(2000, dir.string(), "scripts/setup-jpl.sh")
+                                         : DamagedDe405Line(2000, dir.string(), "scripts/setup-jpl.sh")));
         EXPECT_EQ(msgs.texts.size(), 1u);
         EXPECT_FALSE(JplFileIsOpen());
         EXPECT_EQ(Main.kodFile, 0);
@@ -457,11 +458,11 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
     }
 }
 
-// A file that is not there is named once, for the message of whoever reports the failed reading: the
-// reader's own or a window's. The line says what puts the file in place: the set-up script for the years it
-// converts, JPL's own file for the others; the paths in a command are quoted where the shell would split
-// or read them. A file that is there but cannot be read, a date no file holds and a later reading that
-// succeeds are no missing file.
+// A file that is not there, or is there but damaged, is named once, for the message of whoever reports the
+// failed reading: the reader's own or a window's. The line says what puts the file right: the set-up script
+// for the years it converts (a damaged file removed first), JPL's own file for the others; the paths in a
+// command are quoted where the shell would split or read them. A file name taken by a folder, a date no
+// file holds and a later reading that succeeds name no file.
 TEST_F(De405BrokenFiles, AMissingFileIsNamedOnceWithWhatPutsItInPlace) {
     const double in1900 = 2415020.5, in2000 = 2451545.0;
     const std::string script = "scripts/setup-jpl.sh";
@@ -492,24 +493,32 @@ TEST_F(De405BrokenFiles, AMissingFileIsNamedOnceWithWhatPutsItInPlace) {
     SetJplSetUpScript(script);
     SetJplFolder(dir);
 
-    // Not missing: a damaged file, a file name taken by a folder, a date outside the files.
+    // A damaged file is named as such, once; a file name taken by a folder is neither missing nor damaged.
     Write("     1  1018\n  x\n");
     EXPECT_EQ(tryLoad(in2000), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("a"), "a" + DamagedDe405Line(2000, dir.string(), script));
     EXPECT_EQ(JplWithMissingFile("a"), "a");
+    Write("     1  1018\n");
+    SetJplFolder(odd);
+    fs::copy_file(dir / "ascp2000.405", odd / "ascp1900.405");
+    EXPECT_EQ(tryLoad(in1900), JplLoadResult::ReadFailed);
+    EXPECT_EQ(JplWithMissingFile("a"), "a\nФайл \\JPL\\ascp1900.405 повреждён: положите вместо него файл ascp1900.405 "
+                                       "эфемерид JPL DE405 в папку " + odd.string());
+    SetJplFolder(dir);
     fs::create_directories(dir / "ascp1900.405");
     EXPECT_EQ(tryLoad(in1900), JplLoadResult::ReadFailed);
     EXPECT_EQ(JplWithMissingFile("a"), "a");
     fs::remove(dir / "ascp1900.405");
 
     // A missing file left untold is forgotten by the next reading: one that succeeds, one of a date that
-    // no file holds (the reader's message alone), one that fails otherwise.
+    // no file holds (the reader's message alone), one that fails otherwise (the damaged file is told).
     Write(MadeUpRecords(2451536.5, 2, "%26.18E", "\r\n"));
     for (double next : {2451540.0, 2200000.5, 2451536.5 + 64 + 1}) {
         SCOPED_TRACE(next);
         EXPECT_EQ(tryLoad(in1900), JplLoadResult::ReadFailed);
         msgs.clear();
         tryLoad(next);
-        EXPECT_EQ(JplWithMissingFile("a"), "a");
+        EXPECT_EQ(JplWithMissingFile("a"), next > 2451536.5 + 64 ? "a" + DamagedDe405Line(2000, dir.string(), script) : "a");
         EXPECT_EQ(msgs.texts, next == 2200000.5 ? std::vector<std::string>{kNoDate} : std::vector<std::string>{});
         JplClose();
     }
@@ -550,6 +559,144 @@ TEST_F(De405BrokenFiles, EvaluationStaysInsideTheRecordAndTheLayout) {
     Load(start + 1);
     JplClose();
     EXPECT_EQ(Main.kodFile, 0);
+}
+
+// A file is whole when it is a whole number of records of one length, as many as its year's file holds, its
+// first record holds the first date of its twenty years and its last the first date after them; read only
+// there. The converted files, and made-up files of either alignment and other line ends, are whole; a file
+// cut short, overwritten with zeros, a byte longer or shorter, of another year, or broken in its last record
+// is not.
+TEST_F(De405BrokenFiles, WholeFilesAndDamagedOnes) {
+    REQUIRE_PROGRAM_JPL();
+    const std::string converted = ReadAll(ProgramJplFolder() / "ascp2000.405");
+    const std::string made = MadeUpRecords(2451536.5, 229, "%26.18E", "\n");
+    std::string lastBroken = converted;
+    lastBroken.replace(lastBroken.rfind("   229  1018"), 12, "   229  1017");
+    std::string firstDate = converted;  // the first record starts a day late
+    firstDate.replace(firstDate.find("0.245153650000000000D+07"), 24, "0.245153750000000000D+07");
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t year;  // the name it stands under
+        bool whole;
+    } cases[] = {
+        {"converted", converted, 2000, true},
+        {"converted, 230 records", ReadAll(ProgramJplFolder() / "ascp1980.405"), 1980, true},
+        {"made up, LF line ends", made, 2000, true},
+        {"made up, one record before the twenty years", MadeUpRecords(2451536.5 - 32, 229, "%26.18E", "\r\n"), 2000, true},
+        {"cut to half its size", converted.substr(0, converted.size() / 2), 2000, false},
+        {"zeros of its size", std::string(converted.size(), '\0'), 2000, false},
+        {"one byte short", converted.substr(0, converted.size() - 1), 2000, false},
+        {"one byte more", converted + " ", 2000, false},
+        {"a record short", converted.substr(0, converted.size() / 229 * 228), 2000, false},
+        {"the file of 1980 under the name of 2000", ReadAll(ProgramJplFolder() / "ascp1980.405"), 2000, false},
+        {"the file of 2000 under the name of 2020", converted, 2020, false},
+        {"the last record broken", lastBroken, 2000, false},
+        {"the first record a day late", firstDate, 2000, false},
+        {"made up, a record short", MadeUpRecords(2451536.5, 228, "%26.18E", "\n"), 2000, false},
+        {"empty", "", 2000, false},
+        {"a year without a file", converted, 2001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / "file.405";
+        std::ofstream(file, std::ios::binary) << c.text;
+        Main.NrecJPL = 7;
+        EXPECT_EQ(JplFileWhole(file, c.year), c.whole);
+        EXPECT_EQ(Main.NrecJPL, 7);  // the reader's state is not touched
+        EXPECT_FALSE(JplFileIsOpen());
+    }
+    EXPECT_FALSE(JplFileWhole(dir / "none.405", 2000));
+    EXPECT_TRUE(msgs.texts.empty());
+}
+
+// Reading on to a date: the record of any later or earlier date equals that of a fresh load, whether it is
+// the next record, one further on in the same file, in the next file or beyond it, or before the record in
+// memory; a date in the record in memory reads nothing. Only the dates of the open file and the next one are
+// read on (NrecJPL counts on); others are loaded.
+TEST_F(De405Test, ReadingOnReachesTheRecordOfAnyDate) {
+    REQUIRE_PROGRAM_JPL();
+    const struct {
+        double from, to;
+    } cases[] = {
+        {2447893.5, 2447893.9},        // the same record
+        {2447893.5, 2447893.5 + 32},   // the next record
+        {2447893.5, 2447893.5 + 40},   // 40 days: one or two records on
+        {2447893.5, 2447893.5 + 400},  // thirteen records on
+        {2451530.5, 2451540.5},        // from the last record of the file of 1980 into that of 2000
+        {2447893.5, 2451600.5},        // into the next file, several records on
+        {2437000.5, 2466200.5},        // from 1960 to 2040: loaded
+        {2451545.0, 2451540.0},        // back within a record
+        {2451545.0, 2451500.0},        // back over the start of the file
+        {2466200.5, 2437000.5},        // back by eighty years
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        Load(c.to);
+        ASSERT_TRUE(msgs.texts.empty());
+        const std::vector<double> fresh = Stat.RecJPL;
+        const int32_t year = Main.GodJPL;
+        const int16_t record = Main.NrecJPL;
+        Load(c.from);
+        Main.kodStop = 0;
+        ASSERT_TRUE(JplReadOn(c.to));
+        EXPECT_TRUE(msgs.texts.empty());
+        EXPECT_EQ(Main.kodStop, 0);
+        EXPECT_EQ(Main.JDjpl, c.to);
+        EXPECT_TRUE(Stat.RecJPL == fresh);
+        EXPECT_EQ(Main.JDbeg, fresh[1]);
+        EXPECT_EQ(Main.JDend, fresh[2]);
+        EXPECT_TRUE(JplFileIsOpen());
+        // The file of the date, or the one before it when its last record holds the date.
+        EXPECT_TRUE(Main.GodJPL == year || (Main.GodJPL == year - 20 && Main.NrecJPL == Main.NrecFile));
+        if (Main.GodJPL == year) {
+            EXPECT_EQ(Main.NrecJPL, record);
+        }
+        JplEval(3, 0);
+        EXPECT_EQ(Main.kodStop, 0);
+        // Reading on goes on from there.
+        ASSERT_TRUE(JplReadOn(Main.JDend));
+        EXPECT_EQ(Main.JDbeg, fresh[2]);
+    }
+}
+
+// Reading on to a date that no installed file holds, or whose file is damaged: the reader's one message,
+// naming the file, kodStop = 1, no record to evaluate; reading on again says so again.
+TEST_F(De405BrokenFiles, ReadingOnPastTheInstalledFilesNamesTheFile) {
+    REQUIRE_PROGRAM_JPL();
+    for (const char* f : {"ascp2020.405", "ascp2040.405"}) fs::copy_file(ProgramJplFolder() / f, dir / f);
+    const std::string converted = ReadAll(ProgramJplFolder() / "ascp2000.405");
+    const std::string script = "scripts/setup-jpl.sh";
+    const struct {
+        const char* what;
+        double from, to;
+        std::string line;
+    } cases[] = {
+        {"into 2060 by reading on", 2473440.5, 2473488.5 + 3, MissingDe405Line(2060, dir.string(), script)},
+        {"past 2060, loaded", 2473440.5, 2480760.5, MissingDe405Line(2080, dir.string(), script)},
+        {"back into 2000, half of it", 2458840.5, 2458800.5, DamagedDe405Line(2000, dir.string(), script)},
+        {"back into 2000, zeros", 2458840.5, 2458800.5, DamagedDe405Line(2000, dir.string(), script)},
+        {"after 2200", 2473440.5, 2524600.5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(std::string(c.what).find("zeros") != std::string::npos ? std::string(converted.size(), '\0')
+                                                                      : converted.substr(0, converted.size() / 2));
+        msgs.clear();
+        Main.kodStop = 0;
+        Load(c.from);
+        ASSERT_TRUE(msgs.texts.empty());
+        EXPECT_FALSE(JplReadOn(c.to));
+        ExpectDateRefused(kNoDate + c.line);
+        EXPECT_EQ(msgs.texts.size(), 1u);
+        Main.JDjpl = c.to;
+        ExpectEvalRefused(3);
+        msgs.clear();
+        Main.kodStop = 0;
+        EXPECT_FALSE(JplReadOn(c.to));
+        ExpectDateRefused(kNoDate + c.line);
+        JplClose();
+    }
 }
 
 TEST(De405Data, ProgramFilesEqualThePublishedFiles) {

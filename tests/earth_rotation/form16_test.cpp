@@ -16,6 +16,8 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
+#include "platform/workspace.h"
+#include "tests/support/missing_de405.h"
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
@@ -110,6 +112,8 @@ private slots:
     void closeDuringRunClosesAfterTheLoop();
     void exitDuringRun();
     void jpl2DateOutsideTheFiles();
+    void jpl2RunsAsFarAsTheInstalledFiles_data();
+    void jpl2RunsAsFarAsTheInstalledFiles();
     void closeClosesTheDe405File_data();
     void closeClosesTheDe405File();
     void scaleBar_data();
@@ -461,6 +465,68 @@ void Form16Test::jpl2DateOutsideTheFiles()
     QCOMPARE(messages_->messages[0].text, QString("В файлах DE405 нет такой даты"));
     QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QVERIFY(control("Text19")->text().isEmpty());
+    QVERIFY(!JplFileIsOpen());
+}
+
+// "JPL2" with a step longer than a DE405 record (32 days): the run goes on from record to record and from
+// file to file as far as the installed files hold the dates (1960 to 2060), each step's record the one that
+// holds its date, and ends at the first date past them with the reader's one message, which names the file
+// that is not there; no step is computed for that date.
+void Form16Test::jpl2RunsAsFarAsTheInstalledFiles_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<double>("edge");   // the date of the step that fails lies past this end of the files
+    QTest::addColumn<int>("missing");   // the file named
+    QTest::newRow("the Moon, 40 days from 1.1.1990") << "11" << "1990" << "1" << "40" << false << 2473456.5 << 2060;
+    QTest::newRow("Mars, 100 days from 1.1.2040") << "4" << "2040" << "1" << "100" << false << 2473456.5 << 2060;
+    QTest::newRow("the Moon, 40 days back from 1.3.1960") << "11" << "1960" << "3" << "40" << true << 2436912.5 << 1940;
+}
+
+void Form16Test::jpl2RunsAsFarAsTheInstalledFiles()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, step);
+    QFETCH(bool, back);
+    QFETCH(double, edge);
+    QFETCH(int, missing);
+    const QString jpl = de405Folder();
+    for (const char* f : {"ascp1960.405", "ascp2040.405"})
+        if (jpl.isEmpty() || !QFile::exists(jpl + QStringLiteral("/") + QString::fromLatin1(f)))
+            QSKIP("no DE405 files of 1960 to 2040");
+    SetJplFolder(std::filesystem::path(QFile::encodeName(jpl).toStdString()));
+    click(indexed("Option9", 3));
+    set("Text1", body);
+    set("Text4", year);
+    set("Text3", month);
+    set("Text2", "1");
+    set("Text26", step);
+    if (back)
+        click("Option19");
+    // Each step evaluates the record of its own date: JplEval would refuse a date outside it.
+    int outside = 0;
+    f_->loop.hooks.drawHelioMarks = [&outside](int16_t) {
+        outside += Main.JDbeg <= Main.JDjpl && Main.JDjpl < Main.JDend ? 0 : 1;
+    };
+    click("Command2");  // "DMY->JD": the start's Julian date
+    const double start = control("Text5")->text().replace(u',', u'.').toDouble();
+    click("Command1");
+    QCOMPARE(int(messages_->messages.size()), 1);
+    QCOMPARE(messages_->messages[0].text,
+             QString::fromStdString(std::string(JplNoDateText) +
+                                    MissingDe405Line(missing, jpl.toStdString(),
+                                                     (SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString())));
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7m"));
+    QVERIFY(back ? f_->loop.clock.jd < edge : f_->loop.clock.jd >= edge);
+    QCOMPARE(outside, 0);
+    // Every date from the start to the end of the files was a step.
+    QCOMPARE(f_->loop.clock.steps, int64_t(std::llround(std::fabs(f_->loop.clock.jd - start) / step.toDouble())));
+    QVERIFY(f_->loop.clock.steps > (back ? 1 : 12));
     QVERIFY(!JplFileIsOpen());
 }
 

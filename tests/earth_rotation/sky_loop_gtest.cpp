@@ -12,9 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "core/stat_state.h"
 #include "earth_rotation/sky_loop.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/missing_de405.h"
 
 using namespace std::chrono_literals;
 
@@ -400,8 +403,9 @@ TEST_F(SkyLoopTest, SiderealTimesOfTheRotationLaw)
 // ---- DE405 read-on -------------------------------------------------------------------------------------
 
 // A JPL2 run forward across record ends and the 1980/2000 file boundary, backward within a record, across
-// several record ends (1-day steps back from 15.1.1990) and across the 2000/1980 file boundary: every step's
-// heliocentric Earth and body equal those from a fresh load of the step's date.
+// several record ends (1-day steps back from 15.1.1990) and across the 2000/1980 file boundary, and with steps
+// longer than a record (one or several records, or files, away): every step's heliocentric Earth and body
+// equal those from a fresh load of the step's date.
 TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
 {
     REQUIRE_DE405("ascp1980.405", "ascp2000.405");
@@ -417,7 +421,11 @@ TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
     };
     const Case cases[] = {{2451520.3, 3.0, 1, 12, 4},   {2451540.1, 1.5, -1, 2, 2}, {2451500.7, 7.25, 1, 10, 11},
                           {2447906.5, 1.0, -1, 80, 4},  {2451550.2, 2.5, -1, 12, 11},
-                          {2451560.6, 31.5, -1, 3, 2}};
+                          {2451560.6, 31.5, -1, 3, 2},
+                          // Steps longer than a record: on past 1991, across the 1980/2000 file boundary,
+                          // by years, and back.
+                          {2447892.5, 40.0, 1, 30, 11}, {2451400.5, 100.0, 1, 10, 4}, {2444300.5, 3000.0, 1, 4, 5},
+                          {2451700.5, 45.0, -1, 10, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from JD " << c.ut << " step " << c.napr * c.step);
         SetUp();
@@ -472,22 +480,24 @@ TEST_F(SkyLoopTest, OneStepBackOverARecordStart)
     EXPECT_EQ(Main.JDend, 2451536.5);
 }
 
-// A step longer than one record (a date that neither the record in memory nor the one next to it in the
-// direction of time holds), also where the next record is in another file, ends the run with the reader's
-// message before that step is drawn, recorded or shown; "Продолжить" then fails the same way.
-TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
+// A date past the installed files (1960 to 2060), forward or back, also with a step longer than a record,
+// ends the run with the reader's message, which names the file that is not there, before that step is
+// drawn, recorded or shown; "Продолжить" then fails the same way.
+TEST_F(SkyLoopTest, DatePastTheInstalledFilesEndsTheRunBeforeTheStep)
 {
-    REQUIRE_DE405("ascp1980.405", "ascp2000.405");
+    REQUIRE_DE405("ascp1960.405", "ascp2040.405");
     struct Case {
         double ut, first, step;  // the first step, then the step of the others, days
         int16_t napr;
         int good;                // steps computed before the failing one
+        int missing;             // the file named
     };
     const Case cases[] = {
-        {2453823.5, 60, 60, 1, 1},   // two records on
-        {2453823.5, 50, 50, -1, 1},  // two records back
-        {2451540.5, 40, 40, -1, 1},  // two records back, across the 2000/1980 file boundary
-        {2451530.5, 20, 50, 1, 2},   // from the last record of the 1980 file two records on
+        {2473400.5, 60, 60, 1, 2, 2060},   // two records on, the second past the file of 2040
+        {2473452.5, 6, 6, 1, 6, 2060},      // record by record
+        {2466200.5, 20, 7300, 1, 2, 2060},  // twenty years on
+        {2436950.5, 50, 50, -1, 1, 1940},   // two records back, before the file of 1960
+        {2437060.5, 10, 40, -1, 5, 1940},   // back, record by record and over them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from JD " << c.ut << " step " << c.napr * c.step);
@@ -508,49 +518,58 @@ TEST_F(SkyLoopTest, DateOutsideTheRecordEndsTheRunBeforeTheStep)
         };
         // The date after k steps.
         auto after = [&](int k) { return k == 0 ? c.ut : c.ut + c.napr * (c.first + (k - 1) * c.step); };
-        EXPECT_EQ(StartAt(c.ut, 5, c.napr), SkyEnd::Fault);
+        const std::string message = JplNoDateText + MissingDe405Line(c.missing, ProgramJplFolder().string(), "");
+        EXPECT_EQ(StartAt(c.ut, 100, c.napr), SkyEnd::Fault);
         EXPECT_EQ(loop.clock.steps, c.good);
         EXPECT_EQ(drawn, 3 * c.good);  // Sun, Earth and body of the steps before only
         EXPECT_EQ(records, 0);
         EXPECT_NEAR(shownJd, after(c.good - 1), 1e-6);
-        ASSERT_EQ(msgs.texts.size(), 1u);
-        EXPECT_EQ(msgs.texts[0], "Ошибка чтения файлов JPL");
+        EXPECT_EQ(msgs.texts, std::vector<std::string>{message});
+        EXPECT_EQ(msgs.titles, std::vector<std::string>{"Orvane7m"});
         EXPECT_EQ(Main.kodStop, 1);
         // The date of the failed step stays the next date: "Продолжить" fails the same way.
         EXPECT_NEAR(loop.clock.jd, after(c.good), 1e-6);
         msgs.clear();
         EXPECT_EQ(loop.Continue(c.napr), SkyEnd::Fault);
         EXPECT_EQ(loop.clock.steps, c.good);
-        EXPECT_EQ(msgs.texts, std::vector<std::string>{"Ошибка чтения файлов JPL"});
+        EXPECT_EQ(msgs.texts, std::vector<std::string>{message});
         msgs.clear();
     }
 }
 
-// "Начать" with "JPL2" and a date no file holds: the reader's message, no step. A file of the date that is
-// missing, empty, or not a DE405 file: refused with no message of the loop's (the window says that its data
-// are wrong), no step; never the date message.
+// "Начать" with "JPL2" and a date no installed file holds: the reader's message, no step. A file of the date
+// that is missing, empty, cut short, overwritten with zeros or not a DE405 file: the same message, with the
+// file named on a line of its own (missing or damaged); no step.
 TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
 {
     const TempFolder empty;
     const TempFolder damaged;
     for (const char* f : {"header.405", "ascp1960.405", "ascp1980.405", "ascp2020.405", "ascp2040.405"})
         std::filesystem::copy_file(std::filesystem::path(JplFolder()) / f, damaged.path() / f);
+    std::string whole;
+    {
+        std::ifstream in(std::filesystem::path(JplFolder()) / "ascp2000.405", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     struct Case {
         double ut;
         const TempFolder* folder;  // in place of the program's JPL folder
         const char* ascp2000;      // then the bytes of its ascp2000.405 (none: no such file)
-        SkyEnd end;
-        const char* message;       // the one message, or none
+        char fault;                // the file of 2000 named: 'm' missing, 'd' damaged, 0 none
     };
     const std::string hugeLine(1 << 20, '7');
+    const std::string half = whole.substr(0, whole.size() / 2);
+    const std::string zeros(whole.size(), '\0');
     const Case cases[] = {
-        {2268923.5, nullptr, nullptr, SkyEnd::NoDate, "В файлах DE405 нет такой даты"},
-        {2535000.5, nullptr, nullptr, SkyEnd::NoDate, "В файлах DE405 нет такой даты"},
-        {2453823.5, &empty, nullptr, SkyEnd::Refused, nullptr},
-        {2453823.5, &damaged, nullptr, SkyEnd::Refused, nullptr},
-        {2453823.5, &damaged, "", SkyEnd::Refused, nullptr},
-        {2453823.5, &damaged, "abc def\r\nxyz\r\n", SkyEnd::Refused, nullptr},
-        {2453823.5, &damaged, hugeLine.c_str(), SkyEnd::Refused, nullptr},
+        {2268923.5, nullptr, nullptr, 0},
+        {2535000.5, nullptr, nullptr, 0},
+        {2453823.5, &empty, nullptr, 'm'},
+        {2453823.5, &damaged, nullptr, 'm'},
+        {2453823.5, &damaged, "", 'd'},
+        {2453823.5, &damaged, "abc def\r\nxyz\r\n", 'd'},
+        {2453823.5, &damaged, hugeLine.c_str(), 'd'},
+        {2457400.5, &damaged, half.c_str(), 'd'},  // 2016: in the half that is lost
+        {2453823.5, &damaged, zeros.c_str(), 'd'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "JD " << c.ut << (c.folder ? " another folder" : "")
@@ -560,7 +579,8 @@ TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
             std::filesystem::remove(c.folder->path() / "ascp2000.405");
             if (c.ascp2000) {
                 std::ofstream out(c.folder->path() / "ascp2000.405", std::ios::binary);
-                out << c.ascp2000;
+                out.write(c.ascp2000, static_cast<std::streamsize>(c.ascp2000 == zeros.c_str() ? zeros.size()
+                                                                                                 : std::strlen(c.ascp2000)));
             }
             SetJplFolder(c.folder->path());
         }
@@ -568,11 +588,15 @@ TEST_F(SkyLoopTest, Jpl2StartOutsideTheFilesComputesNoStep)
         int drawn = 0, headers = 0;
         loop.hooks.drawHelioMarks = [&](int16_t) { ++drawn; };
         loop.hooks.writeHeaders = [&] { ++headers; return true; };
-        EXPECT_EQ(StartAt(c.ut, 5), c.end);
+        EXPECT_EQ(StartAt(c.ut, 5), SkyEnd::NoDate);
         EXPECT_EQ(loop.clock.steps, 0);
         EXPECT_EQ(drawn, 0);
         EXPECT_EQ(headers, 0);
-        EXPECT_EQ(msgs.texts, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        const std::string folder = c.folder ? c.folder->path().string() : "";
+        const std::string line = c.fault == 'm'   ? MissingDe405Line(2000, folder, "scripts/setup-jpl.sh")
+                                 : c.fault == 'd' ? DamagedDe405Line(2000, folder, "scripts/setup-jpl.sh")
+                                                  : "";
+        EXPECT_EQ(msgs.texts, std::vector<std::string>{JplNoDateText + line});
         EXPECT_FALSE(JplFileIsOpen());
         msgs.clear();
     }

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
+#include "platform/workspace.h"
 #include "tests/support/missing_de405.h"
 #include "tests/support/window_test.h"
 
@@ -379,20 +380,24 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
     QTest::newRow("file date refused") << "Option6" << "1801" << "0" << "bad date" << ""
                                        << "Введите правильно дату | Orvane7.0";
     QTest::newRow("screen box not a number") << "Option7" << "1801" << "1" << "" << "Text5(3)=z" << wrong;
-    // The DE405 file of the date: missing, in a missing folder, unreadable; and dates that no file holds.
-    // A file that is not there is named on a line of its own ("%missing 1800" stands for it here).
-    const QString missing = "Задайте правильно данные%missing 1800 | Orvane7m";
-    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << "1" << "" << "" << missing;
-    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << "1" << "no JPL" << "" << missing;
-    QTest::newRow("JPL2, unreadable file") << "Option9" << "1801" << "1" << "bad JPL" << "" << wrong;
+    // The DE405 file of the date: missing, in a missing folder, unreadable, cut to half its size, overwritten
+    // with zeros; and dates that no file holds. No file holds the date: the reader's message, the file named
+    // on a line of its own, missing or damaged ("%missing 1800", "%damaged 1800" stand for it here).
+    const QString noDate = "В файлах DE405 нет такой даты";
+    QTest::newRow("JPL2, no file for the date") << "Option9" << "1801" << "1" << "" << "" << noDate + "%missing 1800 | Orvane7m";
+    QTest::newRow("JPL2, no JPL folder") << "Option9" << "1801" << "1" << "no JPL" << "" << noDate + "%missing 1800 | Orvane7m";
+    QTest::newRow("JPL2, unreadable file") << "Option9" << "1801" << "1" << "bad JPL" << "" << noDate + "%damaged 1800 | Orvane7m";
+    QTest::newRow("JPL2, half a file") << "Option9" << "2015" << "1" << "half ascp2000" << "" << noDate + "%damaged 2000 | Orvane7m";
+    QTest::newRow("JPL2, a file of zeros") << "Option9" << "2015" << "1" << "zeros ascp2000" << "" << noDate + "%damaged 2000 | Orvane7m";
     QTest::newRow("JPL2 before the table") << "Option9" << "1500" << "1" << "" << ""
                                            << "В файлах DE405 нет такой даты | Orvane7m";
     QTest::newRow("JPL2 after the table") << "Option9" << "2300" << "1" << "" << ""
                                           << "В файлах DE405 нет такой даты | Orvane7m";
 }
 
-// A load that fails leaves the set in memory, the date boxes and the Julian date as they were, also
-// with the Earth–Moon box ticked (the mode would have changed with a load).
+// A load that fails leaves the set in memory, the date boxes (but a date whose DE405 file is missing or
+// damaged) and the Julian date as they were, also with the Earth–Moon box ticked (the mode would have
+// changed with a load).
 void Form1DataTest::failedLoadsLeaveTheSet()
 {
     QFETCH(QString, option);
@@ -417,6 +422,17 @@ void Form1DataTest::failedLoadsLeaveTheSet()
     }
     if (file == u"no JPL")
         QVERIFY(QDir(ProgramPath("JPL")).removeRecursively());
+    if (file.endsWith(u"ascp2000")) {
+        QFile whole(builtJplFolder() + QStringLiteral("/ascp2000.405"));
+        if (!whole.open(QIODevice::ReadOnly))
+            QSKIP("no DE405 file of 2000 in the build");
+        QByteArray bytes = whole.readAll();
+        bytes = file.startsWith(u"half") ? bytes.left(bytes.size() / 2) : QByteArray(bytes.size(), '\0');
+        QFile::remove(ProgramPath("JPL/ascp2000.405"));  // a link to the build's file, it may be
+        QFile f(ProgramPath("JPL/ascp2000.405"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
     if (file == u"bad JPL") {
         QFile f(ProgramPath("JPL/ascp1800.405"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -431,15 +447,25 @@ void Form1DataTest::failedLoadsLeaveTheSet()
     if (!edit.isEmpty())
         setText(edit.section(u'=', 0, 0), edit.section(u'=', 1));
     press("Command3");
-    message.replace(QStringLiteral("%missing 1800"),
-                    QString::fromStdString(MissingDe405Line(1800, ProgramPath("JPL").toStdString(), "")));
+    const std::string jpl = ProgramPath("JPL").toStdString();
+    const std::string script = (SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString();
+    const bool fileFault = message.contains(u'%');
+    message.replace(QStringLiteral("%missing 1800"), QString::fromStdString(MissingDe405Line(1800, jpl, script)));
+    message.replace(QStringLiteral("%damaged 1800"), QString::fromStdString(DamagedDe405Line(1800, jpl, script)));
+    message.replace(QStringLiteral("%damaged 2000"), QString::fromStdString(DamagedDe405Line(2000, jpl, script)));
     QCOMPARE(messageTexts(), QStringList{message});
     QVERIFY(sameSet(before, Main));
-    // The date boxes show the date of the set in memory again, the date whose Julian date is shown.
     QCOMPARE(text("Text24"), QString("2378862"));
-    QCOMPARE(text("Text34"), QString("1801"));
-    QCOMPARE(text("Text33"), QString("1"));
-    QCOMPARE(text("Text32"), QString("1,5"));
+    if (fileFault) {
+        // A DE405 file of the date that is missing or damaged is no fault of the typed date: it stays.
+        QCOMPARE(text("Text34"), year);
+        QCOMPARE(text("Text33"), QString("2"));
+    } else {
+        // The date boxes show the date of the set in memory again, the date whose Julian date is shown.
+        QCOMPARE(text("Text34"), QString("1801"));
+        QCOMPARE(text("Text33"), QString("1"));
+        QCOMPARE(text("Text32"), QString("1,5"));
+    }
     QVERIFY(!JplFileIsOpen());
     QCOMPARE(text(indexed("Text1", 1)), QString("168,79279"));
 }

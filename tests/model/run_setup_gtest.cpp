@@ -341,9 +341,9 @@ TEST_F(RunSetup, SimulatorLeavesBody10OutOfTheStateAndTheSums)
     EXPECT_NEAR(Main.mSum, m, 1e-12 * m);
 }
 
-// The "JPL2" simulator reads the DE405 file of its start date at the start: a file it cannot read (its folder
-// missing, its numbers unreadable) is named, a date that no file holds keeps the reader's message; either
-// way the run is stopped before anything is built and no file stays open.
+// The "JPL2" simulator reads the DE405 file of its start date at the start: a date that no installed file
+// holds has the reader's message, a file that is missing or damaged named on a line of its own with what
+// puts it right; either way the run is stopped before anything is built and no file stays open.
 TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
 {
     namespace fs = std::filesystem;
@@ -359,15 +359,13 @@ TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
         double jdStart;
         std::string text;
     };
-    // A file that is not there is also named on a line of its own, with what puts it in place.
+    const std::string noDate = "В файлах DE405 нет такой даты";
     const Case cases[] = {
-        {"no JPL folder", "missing", 2378862.0,
-         "Не могу найти файл \\JPL\\ascp1800.405" + MissingDe405Line(1800, (root / "missing").string(), "")},
-        {"unreadable file", "bad", 2378862.0, "Не могу найти файл \\JPL\\ascp1800.405"},
+        {"no JPL folder", "missing", 2378862.0, noDate + MissingDe405Line(1800, (root / "missing").string(), "")},
+        {"unreadable file", "bad", 2378862.0, noDate + DamagedDe405Line(1800, (root / "bad").string(), "")},
         {"no file for the date", "bad", 2451545.0,
-         "Не могу найти файл \\JPL\\ascp2000.405" +
-             MissingDe405Line(2000, (root / "bad").string(), "scripts/setup-jpl.sh")},
-        {"date before the files", "bad", 2300000.5, "В файлах DE405 нет такой даты"},
+         noDate + MissingDe405Line(2000, (root / "bad").string(), "scripts/setup-jpl.sh")},
+        {"date before the files", "bad", 2300000.5, noDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -288,9 +288,9 @@ TEST_F(EphemerisSimulator, ServesTheBodiesOfTheRun)
     EXPECT_TRUE(msgs.texts.empty());
 }
 
-// Past the last record of the files at hand, or backward out of the record of the start date, the run
-// stops with the reader's message at the last date it could evaluate: nothing is read past a file and
-// nothing is extrapolated.
+// Past the last record of the files at hand, forward or backward, the run stops with the reader's message,
+// which names the file that is not there, at the last date it could evaluate: nothing is read past a file
+// and nothing is extrapolated.
 TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
 {
     REQUIRE_DE405("ascp1960.405", "ascp2040.405", "ascp2000.405");
@@ -312,8 +312,8 @@ TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
         // the next file is missing: the file of 1960 ends at 2444240.5
         {"ascp1960.405", 2444207.5, 1, 21600, 131,
          noDate + MissingDe405Line(1980, dir.string(), "scripts/setup-jpl.sh")},
-        // backward out of the record 2451536.5 .. 2451568.5
-        {"ascp2000.405", 2451545.0, -1, kDay, 8, "Ошибка чтения файлов JPL"},
+        // backward out of the record 2451536.5 .. 2451568.5 into the file of 1980, which is not at hand
+        {"ascp2000.405", 2451545.0, -1, kDay, 8, noDate + MissingDe405Line(1980, dir.string(), "scripts/setup-jpl.sh")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,8 +1,8 @@
 // Messages that name what went wrong, as a user meets them: a DE405 file of the date that is not in the
 // workspace's JPL folder, a typed value that leaves nothing to draw, a check started before its set-up, and
-// a typed value that the equations could not use. Each window keeps its own message (its wrong-data message,
-// the model's "Не могу найти файл", the sky loop's failure); a missing file adds one line that names it and
-// what puts it in place: for the years the set-up script converts the command that writes them, for the
+// a typed value that the equations could not use. A date whose DE405 file is not there is no wrong data: in
+// every window the reader's message says that the files hold no such date, and one more line names the file
+// and what puts it in place: for the years the set-up script converts the command that writes them, for the
 // others JPL's own file put into the folder. A typed value that is wrong is told as wrong data (a gravity
 // speed as the speed that must be set), never as a file that cannot be read nor as a failure of the
 // equations; a check without its set-up asks for the set-up. Every case shows exactly one message.
@@ -167,7 +167,6 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
     };
     const QString twoBodyWrongData = QStringLiteral("Задайте правильно данные");
     const QString twoBodySpeed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
-    const QString skyWrongData = QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)");
     const std::vector<Case> cases = {
         {"Form25 before its set-up", form25("", "", false), [] { return QStringLiteral("Задайте координаты и скорости"); },
          "Orvane7mm"},
@@ -208,7 +207,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
              type(&f, "Text32", "1");
              press(&f, "Command3");
          },
-         [] { return QStringLiteral("Задайте правильно данные") + missingFile(1900); }, "Orvane7m"},
+         [] { return QStringLiteral("В файлах DE405 нет такой даты") + missingFile(1900); }, "Orvane7m"},
         {"Form16, JPL2 from 1.1.1900",
          [] {
              Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
@@ -218,7 +217,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
              type(&f, "Text2", "1");
              press(&f, "Command1");
          },
-         [&] { return skyWrongData + missingFile(1900); }, "Orvane7.0"},
+         [] { return QStringLiteral("В файлах DE405 нет такой даты") + missingFile(1900); }, "Orvane7m"},
         {"Form16, JPL2 from 1.1.1500: no file holds the date",
          [] {
              Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
@@ -247,10 +246,10 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
          },
          [] {
              return QFile::exists(QStringLiteral(ORVANE_PROGRAM_DIR "/JPL/ascp2040.405"))
-                        ? QStringLiteral("Ошибка решения уравнений") + missingFile(2060)
+                        ? QStringLiteral("В файлах DE405 нет такой даты") + missingFile(2060)
                         : QString();
          },
-         "Orvane7.0"},
+         "Orvane7m"},
         {"Form24, 1.1.1900",
          [] {
              Form24& f = openFrom<Form24>(forms.get<Form1>(), "Command26");
@@ -259,7 +258,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
              type(&f, "Text9", "1900");
              press(&f, "Command1");
          },
-         [] { return QStringLiteral("Задайте правильно данные") + missingFile(1900); }, "Orvane7"},
+         [] { return QStringLiteral("В файлах DE405 нет такой даты") + missingFile(1900); }, "Orvane7m"},
         {"Form24, 1.1.2000: a file the set-up script writes",
          [] {
              QFile::remove(ProgramPath(QStringLiteral("JPL/ascp2000.405")));  // the workspace may hold it
@@ -269,7 +268,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
              type(&f, "Text9", "2000");
              press(&f, "Command1");
          },
-         [] { return QStringLiteral("Задайте правильно данные") + missingFile(2000); }, "Orvane7"},
+         [] { return QStringLiteral("В файлах DE405 нет такой даты") + missingFile(2000); }, "Orvane7m"},
         {"Form2, the JPL2 simulator from 1.5.1801",
          [] {
              Form2& f = modelWindow();
@@ -277,7 +276,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
              press(&f, "Option6");  // "JPL2"
              press(&f, "Command1");
          },
-         [] { return QStringLiteral("Не могу найти файл \\JPL\\ascp1800.405") + missingFile(1800); }, "Orvane7m"},
+         [] { return QStringLiteral("В файлах DE405 нет такой даты") + missingFile(1800); }, "Orvane7m"},
         {"Form6, all experiments of a plan with the time scale 0", form6("Text1", "0", true),
          [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
         {"Form6, a load with the value scale 1e-320", form6("Text2", "1e-320", false),

@@ -91,8 +91,34 @@ QString makeShared(const QString& dir, bool setUpFails)
     return dir;
 }
 
+// A DE405 file as the start's check takes it: the header a line; an ascp file of `year` with its records,
+// `count` of them from `start`, whole (the dates and the layout of the real files, every coefficient 0).
+QByteArray de405File(const char* name)
+{
+    const struct {
+        const char* name;
+        double start;
+        int count;
+    } files[] = {{"ascp1960.405", 2436912.5, 229}, {"ascp1980.405", 2444208.5, 230}, {"ascp2000.405", 2451536.5, 229},
+                 {"ascp2020.405", 2458832.5, 229}, {"ascp2040.405", 2466128.5, 230}, {"ascp1900.405", 2414992.5, 230}};
+    for (const auto& f : files) {
+        if (qstrcmp(f.name, name) != 0)
+            continue;
+        QByteArray text;
+        for (int r = 0; r < f.count; ++r) {
+            text += QByteArray::number(r + 1).rightJustified(6) + QByteArray("  1018\r\n");
+            text += QByteArray::number(f.start + 32 * r, 'f', 1) + ' ' + QByteArray::number(f.start + 32 * (r + 1), 'f', 1) +
+                    " 0\r\n";
+            for (int line = 1; line < 340; ++line)
+                text += "0 0 0\r\n";
+        }
+        return text;
+    }
+    return "DE405\n";
+}
+
 // The program's own template (its shipped tree, as the build installs it) with a set-up that writes the six
-// DE405 files of the real one, a line each.
+// DE405 files of the real one, whole.
 bool makeProgramShared(const QString& dir)
 {
     const fs::path source(ORVANE_SOURCE_DATA_DIR), to = fs::path(QFile::encodeName(dir).toStdString()) / "data";
@@ -107,9 +133,12 @@ bool makeProgramShared(const QString& dir)
             fs::copy_file(it->path(), to / rel, ec);
     }
     QByteArray script = "mkdir -p \"$1\" || exit 1\n";
-    for (const char* f : kDe405)
-        script += QByteArray("echo DE405 > \"$1/") + f + "\"\n";
-    return !ec && writeAll(dir + "/scripts/setup-jpl.sh", script);
+    bool ok = !ec;
+    for (const char* f : kDe405) {
+        ok = ok && writeAll(dir + "/de405/" + f, de405File(f));
+        script += QByteArray("cp \"$(dirname \"$0\")/../de405/") + f + "\" \"$1/\" || exit 1\n";
+    }
+    return ok && writeAll(dir + "/scripts/setup-jpl.sh", script);
 }
 
 // A workspace that is fine: the template's tree with the DE405 files.
@@ -120,7 +149,7 @@ bool makeFineWorkspace(const QString& ws, const QString& shared)
              fs::copy_options::recursive, ec);
     bool ok = !ec;
     for (const char* f : kDe405)
-        ok = ok && writeAll(ws + "/JPL/" + f, "DE405\n");
+        ok = ok && writeAll(ws + "/JPL/" + f, de405File(f));
     return ok;
 }
 
@@ -335,6 +364,26 @@ void WorkspaceTest::checkedAtStart_data()
     QString one = "В папке\n{ws}/JPL\nнет файла DE405 ascp1960.405." + setUp;
     one.replace("Запишите их", "Запишите его");
     QTest::newRow("an empty DE405 file") << "empty DE405 file" << one << "as it was";
+    // A damaged DE405 file: cut short, overwritten, one of another year's; said with the remedy, in the one
+    // message with whatever else is wrong.
+    const QString remove = "\nУдалите его и запишите заново командой\nbash {share}/scripts/setup-jpl.sh {ws}/JPL";
+    QTest::newRow("a DE405 file cut to half its size") << "half ascp2000"
+                                                       << "В папке\n{ws}/JPL\nповреждён файл DE405 ascp2000.405." + remove
+                                                       << "as it was";
+    QTest::newRow("a DE405 file of zeros") << "zeros ascp2000"
+                                           << "В папке\n{ws}/JPL\nповреждён файл DE405 ascp2000.405." + remove
+                                           << "as it was";
+    QString two = "В папке\n{ws}/JPL\nповреждены файлы DE405: ascp1980.405, ascp2040.405." + remove;
+    two.replace("Удалите его", "Удалите их");
+    QTest::newRow("two DE405 files a record short") << "short ascp1980 ascp2040" << two << "as it was";
+    QTest::newRow("a whole file of another year") << "own ascp1900" << "" << "as it was";
+    QTest::newRow("a damaged file of another year")
+        << "junk ascp1900"
+        << "В папке\n{ws}/JPL\nповреждён файл DE405 ascp1900.405.\nЗамените его файлом эфемерид JPL DE405 того же имени."
+        << "as it was";
+    QString missingAndHalf = "В папке\n{ws}/JPL\nнет файлов DE405: header.405, ascp2040.405." + setUp +
+                             "\n\nВ папке\n{ws}/JPL\nповреждён файл DE405 ascp2000.405." + remove;
+    QTest::newRow("missing DE405 files and a damaged one") << "no DE405, half ascp2000" << missingAndHalf << "as it was";
     QTest::newRow("a folder and the DE405 files missing")
         << "no Risunki, no DE405"
         << "В рабочей папке программы\n{ws}\nнет папки \\Risunki.\nСкопируйте её из папки\n{share}/data\n\n"
@@ -376,8 +425,24 @@ void WorkspaceTest::checkedAtStart()
         QVERIFY(QDir(ws + "/Plan3").removeRecursively() && QDir(ws + "/Tab/Plan2").removeRecursively());
     if (kind.endsWith("no JPL"))
         QVERIFY(QDir(ws + "/JPL").removeRecursively());
-    if (kind == "no DE405")
+    if (kind.startsWith("no DE405") && !kind.contains("Risunki"))
         QVERIFY(QFile::remove(ws + "/JPL/header.405") && QFile::remove(ws + "/JPL/ascp2040.405"));
+    if (kind.contains("half ascp2000")) {
+        const QByteArray whole = readAll(ws + "/JPL/ascp2000.405");
+        QVERIFY(writeAll(ws + "/JPL/ascp2000.405", whole.left(whole.size() / 2)));
+    }
+    if (kind.contains("zeros ascp2000"))
+        QVERIFY(writeAll(ws + "/JPL/ascp2000.405", QByteArray(readAll(ws + "/JPL/ascp2000.405").size(), '\0')));
+    for (const char* f : {"ascp1980", "ascp2040"})
+        if (kind.startsWith("short") && kind.contains(f)) {
+            const QString path = ws + "/JPL/" + f + ".405";
+            const QByteArray whole = readAll(path);
+            QVERIFY(writeAll(path, whole.left(whole.size() / 230 * 229)));
+        }
+    if (kind == "own ascp1900")
+        QVERIFY(writeAll(ws + "/JPL/ascp1900.405", de405File("ascp1900.405")));
+    if (kind == "junk ascp1900")
+        QVERIFY(writeAll(ws + "/JPL/ascp1900.405", de405File("ascp1900.405").left(1000)));
     if (kind == "empty DE405 file")
         QVERIFY(writeAll(ws + "/JPL/ascp1960.405", ""));
     if (kind == "no Risunki, no DE405") {

@@ -243,25 +243,31 @@ void Form24Test::refusedInput_data()
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("body");
-    QTest::addColumn<QString>("folder");  // the DE405 folder: "" the full one, "missing", "unreadable"
+    // The DE405 folder: "" the full one; "missing" none; "unreadable" an ascp2000.405 that breaks off; "half"
+    // and "zeros" the file of 2000 cut to half its size or overwritten with zeros.
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("missing");  // the year of the file named as missing after the text, or 0
+    QTest::addColumn<int>("damaged");  // the year of the file named as damaged after the text, or 0
     const QString wrong = QStringLiteral("Задайте правильно данные");
     const QString noDate = QStringLiteral("В файлах DE405 нет такой даты");
-    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << wrong << "Orvane7" << 0;
-    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << wrong << "Orvane7" << 0;
-    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << wrong << "Orvane7" << 0;
-    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "" << wrong << "Orvane7" << 0;
-    QTest::newRow("before 1600") << "1" << "1500" << "1" << "" << noDate << "Orvane7m" << 0;
-    QTest::newRow("after 2200") << "1" << "2300" << "1" << "" << noDate << "Orvane7m" << 0;
-    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "" << wrong << "Orvane7" << 1700;
-    QTest::newRow("no JPL folder") << "1" << "2001" << "1" << "missing" << wrong << "Orvane7" << 2000;
-    QTest::newRow("unreadable file") << "1" << "2001" << "1" << "unreadable" << wrong << "Orvane7" << 0;
-    QTest::newRow("no JPL folder, date outside") << "1" << "2300" << "1" << "missing" << noDate << "Orvane7m" << 0;
+    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << wrong << "Orvane7" << 0 << 0;
+    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << wrong << "Orvane7" << 0 << 0;
+    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << wrong << "Orvane7" << 0 << 0;
+    QTest::newRow("day not a number") << "1a" << "2000" << "1" << "" << wrong << "Orvane7" << 0 << 0;
+    QTest::newRow("before 1600") << "1" << "1500" << "1" << "" << noDate << "Orvane7m" << 0 << 0;
+    QTest::newRow("after 2200") << "1" << "2300" << "1" << "" << noDate << "Orvane7m" << 0 << 0;
+    // A date that no installed file holds is no wrong data: the date message, then the file and its remedy.
+    QTest::newRow("no file for 1700") << "1" << "1700" << "1" << "" << noDate << "Orvane7m" << 1700 << 0;
+    QTest::newRow("no JPL folder") << "1" << "2001" << "1" << "missing" << noDate << "Orvane7m" << 2000 << 0;
+    QTest::newRow("unreadable file") << "1" << "2001" << "1" << "unreadable" << noDate << "Orvane7m" << 0 << 2000;
+    QTest::newRow("half a file, a date of its lost half") << "1" << "2015" << "1" << "half" << noDate << "Orvane7m" << 0 << 2000;
+    QTest::newRow("a file of zeros") << "1" << "2001" << "1" << "zeros" << noDate << "Orvane7m" << 0 << 2000;
+    QTest::newRow("no JPL folder, date outside") << "1" << "2300" << "1" << "missing" << noDate << "Orvane7m" << 0 << 0;
 }
 
-// One message, nothing evaluated: the result boxes keep what they showed.
+// One message, nothing evaluated: the result boxes keep what they showed, and the typed date stays.
 void Form24Test::refusedInput()
 {
     if (jpl_.isEmpty())
@@ -273,6 +279,7 @@ void Form24Test::refusedInput()
     QFETCH(QString, text);
     QFETCH(QString, title);
     QFETCH(int, missing);
+    QFETCH(int, damaged);
     setDate("1", "1", "2000");
     compute(3);
     const auto before = texts();
@@ -280,24 +287,37 @@ void Form24Test::refusedInput()
     QString dir = jpl_;
     if (!folder.isEmpty()) {
         dir = ProgramPath(QStringLiteral("JPL-") + folder);
-        if (folder == u"unreadable") {
+        QByteArray bytes;
+        if (folder == u"unreadable")
+            bytes = "     1  1018\n  0.2451536500000000D+07  0.2451568500000000D+07  0.1D+01\n";
+        if (folder == u"half" || folder == u"zeros") {
+            QFile whole(jpl_ + QStringLiteral("/ascp2000.405"));
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            bytes = whole.readAll();
+            bytes = folder == u"half" ? bytes.left(bytes.size() / 2) : QByteArray(bytes.size(), '\0');
+        }
+        if (!bytes.isEmpty()) {
             QVERIFY(QDir().mkpath(dir));
             QFile f(dir + QStringLiteral("/ascp2000.405"));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("     1  1018\n  0.2451536500000000D+07  0.2451568500000000D+07  0.1D+01\n");
+            f.write(bytes);
         }
         SetJplFolder(std::filesystem::path(QFile::encodeName(dir).toStdString()));
     }
     setDate(day, "1", year);
     f_->Text11->setText(body);
     f_->Command1->click();
+    const std::string script = (SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString();
     if (missing)
-        text += QString::fromStdString(MissingDe405Line(
-            missing, dir.toStdString(), (SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString()));
+        text += QString::fromStdString(MissingDe405Line(missing, dir.toStdString(), script));
+    if (damaged)
+        text += QString::fromStdString(DamagedDe405Line(damaged, dir.toStdString(), script));
     QCOMPARE(messages_->messages.size(), size_t(1));
     QCOMPARE(messages_->messages[0].text, text);
     QCOMPARE(messages_->messages[0].title, title);
     QCOMPARE(texts(), before);
+    QCOMPARE(f_->Text9->text(), year);
+    QCOMPARE(f_->Text7->text(), day);
 }
 
 void Form24Test::readerReadingOnGoesOnWithItsNextRecord_data()
