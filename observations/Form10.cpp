@@ -500,14 +500,7 @@ bool Form10::ReadRunSettings() {
         MsgBox(QStringLiteral("Выберете обсерваторию"), t7);
         return false;
     }
-    if (body == 3) {
-        MsgBox(QStringLiteral("Землю не наблюдали"), t7);
-        return false;
-    }
-    if (body == 10) {  // no element theory serves the further body
-        MsgBox(QStringLiteral("Введите правильно данные"), t7);
-        return false;
-    }
+    if (BodyRefused(body)) return false;
     // A table run needs the body's cells in the chosen table: without them the observed place would be the
     // computed place of the epoch before.
     if (Option[1]->isChecked() && !TableHasBody(Main.NameTab, body)) {
@@ -554,6 +547,15 @@ bool Form10::ReadRunSettings() {
     Main.God0 = Main.God;
     int32_t godEnd = 0;
     if (!ParseInt32(Text[65]->text(), godEnd)) return bad();
+    // An observatory run whose end year lies before the first record it would read compares nothing.
+    if (!Option[1]->isChecked() && !source_ && kodObsFile == 9) {
+        const std::optional<int32_t> first = obsFile_.FirstYearFrom(Main.God0);
+        if (first && *first > godEnd) {
+            MsgBox(QStringLiteral("Год окончания %1 раньше года первой записи %2").arg(godEnd).arg(*first), t7);
+            Main.kodStop = 1;
+            return false;
+        }
+    }
     Main.GodEnd = godEnd;
     // The plan window copies its fields into the plan tables; a field that holds no number stops the start,
     // so no run uses a mix of new and old values.
@@ -570,12 +572,26 @@ bool Form10::ReadRunSettings() {
     return true;
 }
 
+bool Form10::BodyRefused(int32_t body) {
+    const QString t7 = QStringLiteral("Orvane7.0");
+    if (body == 3) {
+        MsgBox(QStringLiteral("Землю не наблюдали"), t7);
+    } else if ((body < 0 || body > 9) && body != 11) {  // the Sun 0, the planets 1 to 9 and the Moon 11
+        MsgBox(QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body), t7);
+    } else {
+        return false;
+    }
+    Main.kodStop = 1;
+    return true;
+}
+
 bool Form10::StartAllowed() const { return !run.running() && !seriesRunning_ && !RunLoopActive(); }
 
 void Form10::Command1_Click() {
     const OwnValuesScope own(own_);
     if (!StartAllowed()) return;
     const QString t7 = QStringLiteral("Orvane7.0");
+    if (!ObsFileAsNamed()) return;
     // With no observatory chosen there is no file to open again: the settings ask for an observatory.
     if (!Option[1]->isChecked() && !Option9[0]->isChecked() && Main.kodStop == 1) {
         MsgBox(QStringLiteral("Надо открыть файл снова"), QStringLiteral("Orvane7m"));
@@ -739,9 +755,13 @@ void Form10::ReadObsRecord() {
         if (r == ObservationFile::Result::End) {
             Main.ErrDate = 1;
         } else if (r == ObservationFile::Result::Failed) {
+            // The line that cannot be read is named, so that it can be found in the file.
+            const int64_t line = kodObsFile == 9 ? obsFile_.lastLine() : 0;
             Main.kodStop = 1;
             CloseObsFile();
-            MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_, QStringLiteral("Orvane7"));
+            MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
+                       (line > 0 ? QStringLiteral("\nстрока ") + QString::number(line) : QString()),
+                   QStringLiteral("Orvane7"));
         }
         return;
     }
@@ -888,28 +908,87 @@ const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477}
                                        {"SUMM", 0, 0},       {"", 1.111, 1.111}};
 }  // namespace
 
+bool Form10::NamedObsFile(int i, int32_t body, QString& code, QString& path) const {
+    code = i == 7 ? Text[59]->text() : QString::fromLatin1(kObservatories[i].code);
+    if (i < 1) return true;
+    // The file number and the other observatory's code become part of a file name: a whole number, and
+    // letters and digits only.
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    int32_t k = 0;
+    if (!whole.match(Text[56]->text()).hasMatch() || !ParseInt32(Text[56]->text(), k)) return false;
+    bool plain = !code.isEmpty();
+    for (QChar c : code) plain = plain && c.isLetterOrNumber();
+    if (!plain) return false;
+    const QString tail = Check[3]->isChecked() ? (Option[17]->isChecked() ? QStringLiteral("LB") : QStringLiteral("L"))
+                                               : QString();
+    path = ProgramPath(QStringLiteral("Obs/") + code + QString::number(body) + QStringLiteral("_G_") +
+                       QString::number(k) + tail + QStringLiteral(".txt"));
+    return true;
+}
+
+bool Form10::OpenObsFile(const QString& path) {
+    if (kodObsFile == 9) CloseObsFile();
+    pathObs_ = path;
+    Main.TxtArr[1].clear();
+    std::string header;
+    int32_t first = 0, last = 0;
+    if (!obsFile_.Open(pathObs_.toStdString(), header, first, last)) {
+        // Nothing of the file is read: it is closed and a start asks for a file first.
+        obsFile_.Close();
+        kodObsFile = 0;
+        Main.kodStop = 1;
+        MsgBox(QStringLiteral("Не найден файл\n") + pathObs_, QStringLiteral("Orvane7"));
+        return false;
+    }
+    kodObsFile = 9;
+    Main.TxtArr[1] = header;
+    Main.God0 = first;
+    Main.GodEnd = last;
+    Text[4]->setText(QString::number(first));
+    Text[3]->setText(QStringLiteral("1"));
+    Text[2]->setText(NumTextQ(1.5));
+    Text[16]->setText(QString::number(first));
+    Text[14]->setText(QString::number(last));
+    DmyToJD();
+    Main.kodStop = 0;
+    Main.ErrDate = 0;
+    return true;
+}
+
+bool Form10::ObsFileAsNamed() {
+    if (Option[1]->isChecked() || Option9[0]->isChecked() || source_) return true;
+    const QString t70 = QStringLiteral("Orvane7.0");
+    int32_t body = 0;
+    QString code, path;
+    if (!ParseInt32(Text[1]->text(), body)) {
+        Main.kodStop = 1;
+        MsgBox(QStringLiteral("Введите правильно данные"), t70);
+        return false;
+    }
+    if (BodyRefused(body)) return false;
+    if (!NamedObsFile(obsChoice_, body, code, path)) {
+        Main.kodStop = 1;
+        MsgBox(QStringLiteral("Введите правильно данные"), t70);
+        return false;
+    }
+    if (path == pathObs_) return true;
+    Main.NameTab = code.toStdString();
+    Main.Nvyb = body;
+    return OpenObsFile(path);
+}
+
 void Form10::Option9_Click(int i) {
     const OwnValuesScope own(own_);
-    const QString t7 = QStringLiteral("Orvane7");
     // A refused choice leaves the observatory chosen before selected (the hidden "none" when there was none),
     // so that a start never runs a choice that was not made.
     auto refuse = [&] {
         if (i >= 1) Option9[obsChoice_]->setChecked(true);
-        MsgBox(QStringLiteral("Введите правильно данные"), t7);
+        MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7"));
     };
     int32_t body = 0;
     if (!ParseInt32(Text[1]->text(), body)) return refuse();
-    // The file number and the other observatory's code become part of a file name: a whole number, and
-    // letters and digits only.
-    int32_t k = 0;
-    const QString code = i == 7 ? Text[59]->text() : QString::fromLatin1(kObservatories[i].code);
-    if (i >= 1) {
-        static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-        if (!whole.match(Text[56]->text()).hasMatch() || !ParseInt32(Text[56]->text(), k)) return refuse();
-        bool plain = !code.isEmpty();
-        for (QChar c : code) plain = plain && c.isLetterOrNumber();
-        if (!plain) return refuse();
-    }
+    QString code, path;
+    if (!NamedObsFile(i, body, code, path)) return refuse();
     obsChoice_ = i;
     Main.Nvyb = body;
     Main.Ntab = static_cast<int16_t>(i);
@@ -926,39 +1005,15 @@ void Form10::Option9_Click(int i) {
     if (i >= 1) {
         Text[24]->setText(NumTextQ(kObservatories[i].lon));
         Text[25]->setText(NumTextQ(kObservatories[i].lat));
-        const QString tail = Check[3]->isChecked() ? (Option[17]->isChecked() ? QStringLiteral("LB") : QStringLiteral("L"))
-                                                   : QString();
-        pathObs_ = ProgramPath(QStringLiteral("Obs/") + code + QString::number(body) + QStringLiteral("_G_") +
-                               QString::number(k) + tail + QStringLiteral(".txt"));
     }
     Text[57]->setText(Text[56]->text());
-    // The same observatory again leaves its open file as it is; with no file open (after a failed opening or
-    // a read failure) the choice opens it anew.
-    if (cls == ChoiceClass::Again && (i == 0 || kodObsFile == 9)) return;
+    // The same observatory again leaves its open file as it is while that is the file that the body and the
+    // file number name; with no file open (after a failed opening or a read failure), or with another file
+    // named, the choice opens the file named.
+    if (cls == ChoiceClass::Again && (i == 0 || (kodObsFile == 9 && path == pathObs_))) return;
     if (kodObsFile == 9) CloseObsFile();
     if (cls == ChoiceClass::None) return;
-
-    Main.TxtArr[1].clear();
-    std::string header;
-    int32_t first = 0, last = 0;
-    if (!obsFile_.Open(pathObs_.toStdString(), header, first, last)) {
-        // Nothing of the file is read: it is closed and a start asks for a file first.
-        obsFile_.Close();
-        kodObsFile = 0;
-        Main.kodStop = 1;
-        MsgBox(QStringLiteral("Не найден файл\n") + pathObs_, t7);
-        return;
-    }
-    kodObsFile = 9;
-    Main.TxtArr[1] = header;
-    Main.God0 = first;
-    Main.GodEnd = last;
-    Text[4]->setText(QString::number(first));
-    Text[16]->setText(QString::number(first));
-    Text[14]->setText(QString::number(last));
-    DmyToJD();
-    Main.kodStop = 0;
-    Main.ErrDate = 0;
+    OpenObsFile(path);
 }
 
 void Form10::SetBox(int n, const std::string& text) {

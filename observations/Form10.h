@@ -112,6 +112,22 @@ private:
     void Option2_Click();            // "Obs"
     void Option4_Click(int i);       // a table (0 none)
     void Option9_Click(int i);       // an observatory (0 none)
+    // The observation file that body `body`, the file number (Text56) and observatory i (the other one's
+    // code in Text59) name, with "+Good File Obs" and the criterion: its code and full path (no path for
+    // i = 0). False when the file number is no whole number or the code is not letters and digits only.
+    bool NamedObsFile(int i, int32_t body, QString& code, QString& path) const;
+    // Opens the observation file `path` and reads its header: the four lines for the Good file, the years
+    // of the data into the boxes, and the start date day 1.5 of January of the first year. False (the
+    // message shown, no file open, kodStop = 1) when it is missing or its header cannot be read.
+    bool OpenObsFile(const QString& path);
+    // A start reduces the file that the body, the file number and the chosen observatory name at that moment:
+    // when that is not the file the window reads, it is opened as a choice opens it. False (the message shown,
+    // kodStop = 1) when the body or a part of the name is refused or the file cannot be opened. True at once
+    // for a table run, with no observatory chosen or with a stand-in source.
+    bool ObsFileAsNamed();
+    // Whether body `body` is one the window does not reduce (the Earth, or a number other than 0 to 9 and
+    // 11); its message is then shown and kodStop = 1.
+    bool BodyRefused(int32_t body);
     void CloseObsFile();
     void TheoryOption_Click(int option);
     void HScroll2_Change();
@@ -152,7 +168,7 @@ private:
     ReductionOwnValues own_;  // the reduction's own values of variables that a model run uses too
     int16_t kodObsFile = 0;  // 9 while the observation file is open
     int obsChoice_ = 0;      // the observatory selected by the last choice that was not refused (0 none)
-    QString pathObs_;        // the chosen observation file (PathObs)
+    QString pathObs_;        // the observation file opened last (PathObs)
     ObservationFile obsFile_;
     SpreadsheetEngine office_;
     TableSource tables_{office_};

@@ -71,7 +71,7 @@ void Form10::Command7_Click() {
 
 void Form10::RunSeries() {
     const auto refuse = [] { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7.0")); };
-    if (!ReadRunSettings()) return;
+    if (!ObsFileAsNamed() || !ReadRunSettings()) return;
     int16_t first = 0, last = 0;
     if (!Whole16(Text[26]->text(), first) || !Whole16(Text[27]->text(), last) || last > 91 || first < 1 ||
         !PlanBuilt())

@@ -39,6 +39,15 @@ std::optional<int32_t> WholeField(const QString& line, int from, int to) {
 
 bool Mark(const QString& line, int column) { return Columns(line, column, column) == QStringLiteral("-"); }
 
+// Reads past the five header lines (the four text lines and the line of the years).
+bool SkipHeader(TextFileReader& r) {
+    for (int i = 1; i <= 5; ++i) {
+        QString line;
+        if (r.atEnd() || !r.readLine(line)) return false;
+    }
+    return true;
+}
+
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -121,6 +130,8 @@ bool ObservationFile::ReadHeader(std::string& header, int32_t& firstYear, int32_
     }
     firstYear = a;
     lastYear = b;
+    nextLine_ = r.lineNumber();
+    lastLine_ = 0;
     return true;
 }
 
@@ -131,14 +142,29 @@ bool ObservationFile::Rewind() {
         r.openBytes(d_->bytes);
     else if (!r.open(QString::fromStdString(path_)))
         return false;
-    for (int i = 1; i <= 5; ++i) {
-        QString line;
-        if (r.atEnd() || !r.readLine(line)) {
-            Close();
-            return false;
-        }
+    if (!SkipHeader(r)) {
+        Close();
+        return false;
     }
+    nextLine_ = r.lineNumber();
+    lastLine_ = 0;
     return true;
+}
+
+std::optional<int32_t> ObservationFile::FirstYearFrom(int32_t from) const {
+    TextFileReader r;
+    if (d_->inMemory)
+        r.openBytes(d_->bytes);
+    else if (!r.open(QString::fromStdString(path_)))
+        return std::nullopt;
+    if (!SkipHeader(r)) return std::nullopt;
+    QString line;
+    while (!r.atEnd() && r.readLine(line)) {
+        const auto year = WholeField(line, 11, 14);
+        if (!year) return std::nullopt;
+        if (*year >= from) return *year;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -186,6 +212,7 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         if (!r.isOpen()) return Result::Failed;
         if (r.atEnd()) return Result::End;
         QString line;
+        lastLine_ = nextLine_++;
         if (!r.readLine(line)) return Result::Failed;
         Main.TxtBuf = line.toStdString();
         Main.TxtObs = Main.TxtBuf;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,15 @@ public:
     // part, a declination beyond 90 degrees. TxtObs and TxtBuf hold its text, and the next read goes on after
     // it. Such a record is never accepted.
     Result ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL);
+    // The number (from 1, the header lines counted) of the line that the last ReadObsRecord read last: after
+    // Failed, the line that could not be read; 0 before any record was read.
+    int64_t lastLine() const { return lastLine_; }
+
+    // The year (columns 11-14) of the first record of year `from` or later, read from the first record line of
+    // the file on a reader of its own: the open file's place and the shared state stay as they are. None when
+    // no record reaches that year, when a year that comes before one cannot be read, or when the file cannot
+    // be read again.
+    std::optional<int32_t> FirstYearFrom(int32_t from) const;
 
 private:
     bool ReadHeader(std::string& header, int32_t& firstYear, int32_t& lastYear);
@@ -45,4 +55,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string path_;
+    int64_t nextLine_ = 0;  // the number of the line that the next read of a record starts in
+    int64_t lastLine_ = 0;
 };

@@ -303,6 +303,17 @@ bool TextFileReader::readText(std::string& utf8)
     return true;
 }
 
+int64_t TextFileReader::lineNumber() const
+{
+    int64_t ends = 0;
+    for (qsizetype i = 0; i < pos_ && i < text_.size(); ++i) {
+        const QChar c = text_.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= text_.size() || text_.at(i + 1) != u'\n')))
+            ++ends;
+    }
+    return ends + 1;
+}
+
 bool TextFileReader::readLine(QString& line)
 {
     if (atEnd())

@@ -121,6 +121,9 @@ public:
     bool readLine(QString& line);
     bool readLine(std::string& utf8);
     bool atEnd() const { return !open_ || pos_ >= text_.size(); }
+    // The number (from 1) of the line in which the next read starts: one more than the line ends before it.
+    // It counts from the start of the text on every call.
+    int64_t lineNumber() const;
 
 private:
     void skipBlanks();

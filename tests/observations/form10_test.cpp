@@ -234,7 +234,12 @@ void Form10Test::startRefusals_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("no table") << false << "11" << "1" << QStringList{"Выберете имитатор"};
     QTest::newRow("the Earth") << true << "3" << "1" << QStringList{"Землю не наблюдали"};
-    QTest::newRow("body 10") << true << "10" << "1" << QStringList{"Введите правильно данные"};
+    QTest::newRow("body 10") << true << "10" << "1"
+                             << QStringList{"Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
+    QTest::newRow("body 99") << true << "99" << "1"
+                             << QStringList{"Объект № 99 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
+    QTest::newRow("body -1") << true << "-1" << "1"
+                             << QStringList{"Объект № -1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
     QTest::newRow("no number") << true << "x" << "1" << QStringList{"Введите правильно данные"};
     QTest::newRow("month not a number") << true << "11" << "май" << QStringList{"Введите правильно дату"};
     // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.

@@ -554,6 +554,15 @@ void Form13Test::seriesReadsTheObservationFileAgain() {
     QVERIFY(Stat.Yexp[1] != Stat.Yexp[2] && Stat.Yexp[2] != Stat.Yexp[3]);
     QCOMPARE(f10_->Text[26]->text(), QStringLiteral("1"));
     QCOMPARE(f10_->ObsFileState(), int16_t(9));
+
+    // A series reads the file that the boxes name when it starts: file 101 typed, its two records.
+    WriteAll(ProgramPath("Obs/GREN11_G_101.txt"), header + (MoonRecord(2000, 9, "Feb", 3.25, 310, -18) + "\r\n") +
+                                                   (MoonRecord(2000, 4, "Apr", 20.5, 160, 11) + "\r\n"));
+    f10_->Text[56]->setText("101");
+    QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(f10_->PathObs(), ProgramPath("Obs/GREN11_G_101.txt"));
+    QCOMPARE(Stat.Nobor, 2);
 }
 
 namespace {

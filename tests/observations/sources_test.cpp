@@ -158,6 +158,12 @@ private slots:
     void refusedWorkbooksAreLetGoUnsaved();
     void fileCutAfterItsHeaderIsNotRead();
     void perturbationWindowsExistOnce();
+    void startReducesTheFileNamedNow_data();
+    void startReducesTheFileNamedNow();
+    void refusedStartsLeaveEarlierFiles_data();
+    void refusedStartsLeaveEarlierFiles();
+    void unreadableLineIsNamed_data();
+    void unreadableLineIsNamed();
 };
 
 void SourcesTest::perturbationTablesFilledByTheLoad() {
@@ -475,7 +481,8 @@ void SourcesTest::observatoryRunEndToEnd() {
     click("Option2");
     click("Option9(1)");
     QTest::mouseClick(command(1), Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + path + QStringLiteral(" | Orvane7")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + path +
+                                  QStringLiteral("\nстрока 7 | Orvane7")});
     QCOMPARE(f_->ObsFileState(), int16_t(0));
     messages_->messages.clear();
     QTest::mouseClick(command(1), Qt::LeftButton);
@@ -755,6 +762,143 @@ void SourcesTest::refusedWorkbooksAreLetGoUnsaved() {
     QCOMPARE(ReadBytes(albattani), QByteArray("stand-in workbook 2"));
     closeForm10();
     QCOMPARE(ReadBytes(albattani), QByteArray("stand-in workbook 2"));
+}
+
+// Observation files of the observatory SUMM: the Sun's (body 0, file 101) three records of January 1900,
+// two of Mars (body 4, file 102) of 1899, and one of Mars of 1901 in a file whose years begin in 1899 (103).
+static void WriteSummFiles() {
+    const QByteArray head = "SUMM\r\n2\r\n3\r\n4\r\n";
+    QByteArray sun = head + "1900 1900\r\n";
+    for (int day : {5, 9, 13}) sun += MoonRecord(1900, day, "Jan", 12, 285.5819, -23.611875) + "\r\n";
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")), sun));
+    QByteArray mars = head + "1899 1899\r\n";
+    for (int day : {3, 20}) mars += MoonRecord(1899, day, "Mar", 6, 100, 20) + "\r\n";
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/SUMM4_G_102.txt")), mars));
+    const QByteArray late = head + "1899 1901\r\n" + MoonRecord(1901, 3, "Mar", 6, 100, 20) + "\r\n";
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/SUMM4_G_103.txt")), late));
+}
+
+// "Начать" reduces the file that the body, the file number and the observatory name at that moment, whether
+// the observatory that is already chosen is clicked again or not: after a run of the Sun's file, Mars and
+// file 102 give what a choice of that file made anew gives.
+void SourcesTest::startReducesTheFileNamedNow_data() {
+    QTest::addColumn<bool>("chosenAgain");
+    QTest::newRow("the observatory clicked again") << true;
+    QTest::newRow("the boxes typed only") << false;
+}
+
+void SourcesTest::startReducesTheFileNamedNow() {
+    QFETCH(bool, chosenAgain);
+    WriteSummFiles();
+    check(22)->setChecked(true);  // "++File Bad, Good №"
+    auto start = [this](int32_t compared) {
+        messages_->messages.clear();
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        QCOMPARE(Stat.Nobor, compared);
+    };
+    click("Option2");
+    set("Text1", "4");
+    set("Text56", "102");
+    click("Option9(6)");
+    start(2);
+    const double sums[] = {Stat.EY, Stat.EdL, Stat.EdB, Stat.EwX4};
+    const QString observed = text(63)->text() + " " + text(64)->text();
+    const QByteArray good = ReadBytes(ProgramPath(QStringLiteral("Obs/SUMM4_G_102LB.txt")));
+    QVERIFY(good.contains("1899 "));
+
+    click("Option1");
+    click("Option2");
+    set("Text1", "0");
+    set("Text56", "101");
+    click("Option9(6)");
+    start(3);
+    QCOMPARE(text(63)->text() + " " + text(64)->text(), QStringLiteral("285,5819 -23,611875"));
+
+    set("Text1", "4");
+    set("Text56", "102");
+    if (chosenAgain) click("Option9(6)");
+    start(2);
+    QCOMPARE(f_->PathObs(), ProgramPath(QStringLiteral("Obs/SUMM4_G_102.txt")));
+    QCOMPARE(text(63)->text() + " " + text(64)->text(), observed);
+    const double again[] = {Stat.EY, Stat.EdL, Stat.EdB, Stat.EwX4};
+    for (int i = 0; i < 4; ++i) QCOMPARE(again[i], sums[i]);
+    QCOMPARE(ReadBytes(ProgramPath(QStringLiteral("Obs/SUMM4_G_%1LB.txt").arg(text(57)->text()))), good);
+}
+
+// A start that would reduce nothing (an end year before the first record it would read, a body the window
+// does not reduce) is refused with its cause before any file is written: the Good, Bad and trace files of an
+// earlier run of the same numbers stay as they were, and no other file appears.
+void SourcesTest::refusedStartsLeaveEarlierFiles_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("endYear");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("end year before the data") << "0" << "101" << "1899"
+                                              << "Год окончания 1899 раньше года первой записи 1900";
+    QTest::newRow("end year before the first record, after the first year of the file")
+        << "4" << "103" << "1900" << "Год окончания 1900 раньше года первой записи 1901";
+    QTest::newRow("body 99") << "99" << "101" << "2020" << "Объект № 99 не обрабатывается: допустимы 0, 1, 2, 4–9, 11";
+    QTest::newRow("body 10") << "10" << "101" << "2020" << "Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11";
+}
+
+void SourcesTest::refusedStartsLeaveEarlierFiles() {
+    QFETCH(QString, body);
+    QFETCH(QString, number);
+    QFETCH(QString, endYear);
+    QFETCH(QString, message);
+    WriteSummFiles();
+    click("Option2");
+    set("Text1", "0");
+    set("Text56", "101");
+    click("Option9(6)");
+    check(22)->setChecked(true);  // "++File Bad, Good №"
+    check(13)->setChecked(true);  // "+File Отладка"
+    set("Text1", body);
+    set("Text56", number);
+    set("Text65", endYear);
+    const QStringList earlier = {QStringLiteral("Obs/SUMM%1_G_101LB.txt").arg(body),
+                                 QStringLiteral("Dat/Bad_dataSUMM%1_%2.txt").arg(body, number),
+                                 QStringLiteral("Dat/Ras_data_SUMM%1_%2.txt").arg(body, number)};
+    for (const QString& name : earlier) QVERIFY(WriteBytes(ProgramPath(name), "an earlier run: " + name.toLatin1()));
+    const QStringList files = OutputFiles();
+    Stat.Nobor = 77;
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{message + QStringLiteral(" | Orvane7.0")});
+    for (const QString& name : earlier) QCOMPARE(ReadBytes(ProgramPath(name)), "an earlier run: " + name.toLatin1());
+    QCOMPARE(OutputFiles(), files);
+    QCOMPARE(Stat.Nobor, 77);
+}
+
+// A line that cannot be read as a record ends the run as a read failure does, and its message names the line
+// (counted from the first header line) so that it can be found in the file.
+void SourcesTest::unreadableLineIsNamed_data() {
+    const QByteArray record = MoonRecord(1900, 11, "Jan", 12, 285.5819, -23.611875);
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("an empty line") << QByteArray();
+    QTest::newRow("a date only") << record.left(21);
+    QTest::newRow("UTF-8 text") << QStringLiteral("ЛУНА").toUtf8() + record.mid(4);
+}
+
+void SourcesTest::unreadableLineIsNamed() {
+    QFETCH(QByteArray, line);
+    const QString path = ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt"));
+    QByteArray file = "SUMM\r\n2\r\n3\r\n4\r\n1900 1900\r\n";
+    file += MoonRecord(1900, 5, "Jan", 12, 285.5819, -23.611875) + "\r\n";
+    file += MoonRecord(1900, 9, "Jan", 12, 285.5819, -23.611875) + "\r\n";
+    file += line + "\r\n";
+    file += MoonRecord(1900, 13, "Jan", 12, 285.5819, -23.611875) + "\r\n";
+    QVERIFY(WriteBytes(path, file));
+    click("Option2");
+    set("Text1", "0");
+    set("Text56", "101");
+    click("Option9(6)");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + path +
+                                  QStringLiteral("\nстрока 8 | Orvane7")});
+    QCOMPARE(Stat.Nobor, 2);
+    QCOMPARE(f_->ObsFileState(), int16_t(0));
 }
 
 QTEST_MAIN(SourcesTest)

@@ -262,7 +262,7 @@ class LoopFailureTest : public WindowTest {
         if (!velocity.isEmpty())
             type(&forms.get<Form13>(), "Text5", velocity);
         return {f, "Command1", "Command4",
-                velocity.isEmpty() ? "Ошибка чтения данных из файла\n" + ProgramPath(file) + " | Orvane7"
+                velocity.isEmpty() ? "Ошибка чтения данных из файла\n" + ProgramPath(file) + "\nстрока 7 | Orvane7"
                                    : QStringLiteral("Ошибка решения уравнений | Orvane7.0"),
                 {},
                 {"Obs/GREN11_G_100LB.txt", "Dat/Bad_dataGREN11_100.txt", "Dat/Ras_data_GREN11_100.txt"}};

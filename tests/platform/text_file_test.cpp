@@ -36,6 +36,8 @@ private slots:
     void objectDataRoundTrip();
     void reader_data();
     void reader();
+    void lineNumbers_data();
+    void lineNumbers();
     void failuresKeepTheStoredFile();
     void appendAddsLines();
 };
@@ -191,6 +193,37 @@ void TextFileTest::reader()
     }
     QCOMPARE(got, expected);
     QVERIFY(r.atEnd() || expected.last() == u"fail");
+}
+
+// The line that the next read starts in, whatever read the line ends before it (a line read, items that end
+// their line, blank lines skipped before a number) and whichever line ends the file has.
+void TextFileTest::lineNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("script");  // n = number, l = line
+    QTest::addColumn<int>("line");
+    QTest::newRow("nothing read") << QByteArray("a\r\nb\r\n") << "" << 1;
+    QTest::newRow("lines with CR LF") << QByteArray("a\r\nb\r\nc\r\n") << "ll" << 3;
+    QTest::newRow("lines with LF only") << QByteArray("a\nb\nc\n") << "ll" << 3;
+    QTest::newRow("lines with CR only") << QByteArray("a\rb\rc\r") << "ll" << 3;
+    QTest::newRow("two items that end their line") << QByteArray("h\r\n1900 1900\r\nrecord\r\n") << "lnn" << 3;
+    QTest::newRow("blank lines before a number") << QByteArray("1\r\n\r\n\r\n2 3\r\n") << "nn" << 4;
+    QTest::newRow("the last line without its end") << QByteArray("a\r\nb") << "ll" << 2;
+}
+
+void TextFileTest::lineNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, script);
+    QFETCH(int, line);
+    TextFileReader r;
+    r.openBytes(content);
+    for (const QChar op : script) {
+        double v = 0;
+        QString text;
+        QVERIFY(op == u'n' ? r.readNumber(v) : r.readLine(text));
+    }
+    QCOMPARE(r.lineNumber(), int64_t(line));
 }
 
 void TextFileTest::failuresKeepTheStoredFile()
