@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "core/main_state.h"
@@ -206,4 +207,50 @@ void DayFracToHMS(double days) {
     Main.Min = std::trunc(frac * 60.0f);
     Main.Sek = std::trunc((frac - Main.Min / 60.0f) * 3600.0f);
     Main.Chas = std::trunc(chas);
+}
+
+namespace {
+
+// The Julian date of a Gregorian date (Julian before the reform) from midnight, whatever calendar is in force;
+// the shared calendar settings and the scratch values of DateToJD stay as they were.
+double GregorianJD(double day, int32_t month, int32_t year) {
+    MainState& m = Main;
+    const int16_t kal = m.kodKal, err = m.ErrDate;
+    const double hday = m.Hday, eanom = m.Eanom;
+    const int32_t cnt = m.Cnt;
+    m.kodKal = 0;
+    m.Hday = 0;
+    const double jd = DateToJD(day, month, year);
+    m.kodKal = kal;
+    m.Hday = hday;
+    m.Eanom = eanom;
+    m.Cnt = cnt;
+    m.ErrDate = err;
+    return jd;
+}
+
+// "dd.mm.yyyy г. era" of a day of an astronomical year.
+std::string EraDate(int day, int month, int32_t year) {
+    const bool before = year < 1;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%ld г. %s", day, month,
+                  before ? 1L - static_cast<long>(year) : static_cast<long>(year), before ? "до н.э." : "н.э.");
+    return buf;
+}
+
+}  // namespace
+
+double YearSpan::BeginJD() const { return GregorianJD(1.0, 1, first); }
+
+// Day 32 of December is 1 January of the next year, also where that year is beyond the calendar's.
+double YearSpan::EndJD() const { return GregorianJD(32.0, 12, last); }
+
+std::string YearSpan::Text() const { return "с " + EraDate(1, 1, first) + " по " + EraDate(31, 12, last); }
+
+std::string YearSpan::Message(bool stepping) const {
+    return "Дата вне пределов " + Text() + (stepping ? ": шаг остановлен" : "");
+}
+
+bool CalendarHoldsYear(int32_t year) {
+    return Main.kodKal == 2 || (year >= kCalendarYears.first && year <= kCalendarYears.last);
 }

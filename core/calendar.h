@@ -13,6 +13,7 @@
 // the next call overwrites them. No routine clears ErrDate; a caller that tests it clears it first.
 
 #include <cstdint>
+#include <string>
 
 // Julian date of a calendar date. There is no range check of month or day: day 32 of January is
 // day 1 of February; a month outside 1..12 is carried into the year by whole years (month 13 is
@@ -49,3 +50,31 @@ void NormDate(double day, int32_t month, int32_t year);
 // Whole hours, minutes and seconds of the fraction of days into Chas, Min, Sek (each cut toward
 // zero; a negative fraction gives negative hours, minutes and seconds).
 void DayFracToHMS(double days);
+
+// A span of whole years of the Gregorian calendar (the Julian calendar before the reform), in astronomical
+// years (year 0 is 1 BC): from 1.0 January of `first`, midnight, up to 1.0 January of the year after `last`.
+// A window that steps a date keeps it within the span of the years its calendar and its data hold: it tests
+// the date of the next step against the span before it takes it. The Julian dates of the ends do not depend
+// on the calendar in force, so a date of any calendar is tested by its Julian date.
+struct YearSpan {
+    int32_t first = 0, last = 0;
+
+    double BeginJD() const;  // 1.0 January of `first`
+    double EndJD() const;    // 1.0 January of the year after `last`, the first instant after the span
+    bool Holds(double jd) const { return jd >= BeginJD() && jd < EndJD(); }
+    // The span named by its first and last days: "с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э." (a year
+    // below 1 is shown before the era: year 0 is 1 г. до н.э.).
+    std::string Text() const;
+    // The message of a date outside the span: "Дата вне пределов с ... по ...", and with `stepping` (the date
+    // of the next step of a loop, which stays at its last date within the span) ": шаг остановлен".
+    std::string Message(bool stepping) const;
+};
+
+// The years that the calendar routines convert both ways in calendars 0 and 1: DateToJD takes a 16-bit year
+// and counts a date of January or February in the year before, so of the year -32768 only March on would do.
+inline constexpr YearSpan kCalendarYears{-32767, 32767};
+
+// Whether the calendar in force converts dates of the year `year` (months 1..12): every year in the
+// Egyptian calendar (its 32-bit day count reaches beyond kCalendarYears), the years of kCalendarYears in
+// calendars 0 and 1.
+bool CalendarHoldsYear(int32_t year);

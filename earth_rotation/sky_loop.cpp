@@ -113,6 +113,11 @@ SkyEnd SkyLoop::Start(const SkyStart& start)
     const double den = m.Den;
     const double jd = DateToJD(den, mes, god);
     if (m.ErrDate == 1) return SkyEnd::NoStart;  // the date routine has shown its message
+    if (!kSkyYears.Holds(jd)) {
+        CoreMsg(kSkyYears.Message(false), kSkyFaultTitle);
+        return SkyEnd::NoStart;
+    }
+    clock.advancePending = false;
     clock.year0 = clock.year = god;
     clock.month0 = clock.month = mes;
     clock.day0 = clock.day = den;
@@ -171,10 +176,26 @@ SkyEnd SkyLoop::Run()
             end = SkyEnd::StepRefused;
             break;
         }
+        if (clock.advancePending) {
+            // The last run ended on a date whose next one was out of the years: on from it by the step now.
+            if (!AdvanceDate(clock.fineStep)) {
+                end = SkyEnd::Fault;
+                break;
+            }
+            if (clock.advancePending) {
+                end = SkyEnd::OutOfRange;
+                break;
+            }
+            continue;  // the step settings are tested again from the new date
+        }
         lastGood_ = texts;  // copied into the same strings step after step
         if (!Step()) {
             texts = lastGood_;
             end = SkyEnd::Fault;
+            break;
+        }
+        if (clock.advancePending) {
+            end = SkyEnd::OutOfRange;
             break;
         }
         if (Main.kodStop == 1) {
@@ -293,7 +314,7 @@ bool SkyLoop::Step()
     KeepPrevious(b);
     if (!WriteRecords(table, b)) return Fail();
     if (!TextsFinite()) return Fail();  // nothing that is not a finite number reaches the window's texts
-    if (!AdvanceDate()) return false;
+    if (!AdvanceDate(Main.flagEquinox == 1)) return false;
 
     if (clock.NCP0 == 1) Call(hooks.initSkyPicture);
     if (settings.renew) clock.NCP0 = 2;
@@ -600,9 +621,8 @@ bool SkyLoop::TextsFinite() const
     return finite;
 }
 
-// The step (divided near an equinox or solstice) and the next date. False when the run must end (the
-// message has been shown).
-bool SkyLoop::AdvanceDate()
+// The step (divided near an equinox or solstice) and the next date.
+bool SkyLoop::AdvanceDate(bool fine)
 {
     MainState& m = Main;
     const SkySettings& s = settings;
@@ -610,24 +630,35 @@ bool SkyLoop::AdvanceDate()
     if (!SkyParseNumber(s.stepText, dT0)) return Fail();
     clock.dT0 = dT0;
     double dT = dT0;
-    if (m.flagEquinox == 1) {
+    if (fine) {
         double divisor = 0;
         if (!SkyParseNumber(s.divisorText, divisor) || divisor == 0) return Fail();
         dT = dT0 / divisor;
     }
     clock.dT = dT;
     m.ErrDate = 0;
-    const double next = clock.dayCount.Step(clock.day, clock.napr * dT, 1);
+    SteppedDate count = clock.dayCount;
+    const double next = count.Step(clock.day, clock.napr * dT, 1);
     NormDate(next, clock.month, clock.year);
     if (m.ErrDate == 1) return Fail();
     const int32_t god = m.God, mes = m.Mes;
-    const double den = m.Den = clock.dayCount.Roll(std::trunc(next) - m.Nday, 1);
-    const double jd = DateToJD(den, mes, god);
+    const double den = m.Den = count.Roll(std::trunc(next) - m.Nday, 1);
+    // A year beyond the calendar's is out of the years before the calendar is asked to convert it.
+    const bool held = CalendarHoldsYear(god);
+    const double jd = held ? DateToJD(den, mes, god) : 0;
     if (m.ErrDate == 1 || !std::isfinite(jd)) return false;  // the date routine has shown its message
+    if (!held || !kSkyYears.Holds(jd)) {
+        CoreMsg(kSkyYears.Message(true), kSkyFaultTitle);
+        clock.advancePending = true;
+        clock.fineStep = fine;
+        return true;
+    }
+    clock.dayCount = count;
     clock.year = god;
     clock.month = mes;
     clock.day = den;
     clock.jd = jd;
+    clock.advancePending = false;
     m.JD = jd;
     return true;
 }

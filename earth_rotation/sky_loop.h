@@ -19,8 +19,14 @@
 #include <functional>
 #include <string>
 
+#include "core/calendar.h"
 #include "core/stepped_date.h"
 #include "earth_rotation/sky_chain.h"
+
+// The dates the simulator steps through: the calendar's years from 31000 BC on. Before that the Dox0+
+// elements, which give the positions of table mode as well, no longer give the Earth an orbit: its
+// eccentricity reaches 1 about 33 500 years before J2000.
+inline constexpr YearSpan kSkyYears{-30999, kCalendarYears.last};
 
 // Settings that the loop reads anew at every step (the window's controls).
 struct SkySettings {
@@ -139,6 +145,9 @@ struct SkyClock {
     double dT = 0;                // the step last made, days
     int16_t NCP0 = 0;             // redraw mode: 1 when "+обновить" was ticked at the start, 2 after
     bool previousValid = false;   // the previous-step values belong to this run (rising and setting test)
+    bool advancePending = false;  // the step of the date above is computed, but the date after it lay outside
+                                  // kSkyYears: the next run first moves on from it by the step set then
+    bool fineStep = false;        // that step was near an equinox or solstice (the divided step)
     int64_t steps = 0;            // steps computed since the last start
 };
 
@@ -160,13 +169,17 @@ enum class SkyEnd {
     Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the DE405 reader's message)
     NoDate,    // "Начать" with "JPL2" and a date no installed DE405 file holds (its file missing or damaged):
                // the reader has said so, no step was computed
-    NoStart,   // "Начать" stopped before the loop (a date that cannot be converted, a header not written)
+    NoStart,   // "Начать" stopped before the loop (a date that cannot be converted or lies outside kSkyYears,
+               // a header not written)
     Refused,   // refused with no message of the loop's: at "Начать" the observer's longitude or an ET - UT
                // puts a time of the first step out of the calendar's reach, or a step that cannot move the
                // date (StepMovesOn); the window says that its data are wrong
     StepRefused,  // a run (started, continued or one step) ended before a step whose step setting cannot move
                // the date (StepMovesOn), with no message of the loop's; the window says that its data are
                // wrong, and the run goes on from that step once they are corrected
+    OutOfRange,  // the date after a step lay outside kSkyYears: the message naming the years was shown, and
+               // the clock and the texts stay at the last date within them, whose step is computed;
+               // "Продолжить" and "+ 1 шаг" go on from it by the step set then
     Busy,      // the loop is already running: nothing was done
 };
 
@@ -189,9 +202,9 @@ public:
 
     // "Начать" after its checks: slot 13 and the body's previous right ascension and declination cleared,
     // the redraw mode, the calendar (kept as the table calendar), the direction, the normalised start date
-    // and its Julian date, the time scales of the first step (Refused where they fail); with "JPL2"
-    // (theory mode) the DE405 file of the date (a file left open is closed first); the report headers;
-    // then the loop, one step only with "Start+Stop".
+    // and its Julian date (NoStart, with the message naming kSkyYears, outside them), the time scales of the
+    // first step (Refused where they fail); with "JPL2" (theory mode) the DE405 file of the date (a file left
+    // open is closed first); the report headers; then the loop, one step only with "Start+Stop".
     //
     // A step that fails (a setting that is not a number, a time, date or position that is not a finite
     // number or not a date of the calendar, a report that cannot be written) shows one message, "Ошибка
@@ -199,7 +212,8 @@ public:
     // file cannot be read, ends it with the reader's one message, which names the file (the record of any
     // other date is read on or loaded, however long the step). The texts stay those of the last good step,
     // and the clock is not moved, so "Продолжить" tries the same step again. A step setting
-    // that cannot move the date (StepMovesOn) ends the run StepRefused before the step, likewise.
+    // that cannot move the date (StepMovesOn) ends the run StepRefused before the step, likewise. A step whose
+    // next date leaves kSkyYears ends the run OutOfRange after it, with one message naming the years.
     SkyEnd Start(const SkyStart& start);
     // "Продолжить": kodStop = 0 and the loop from the date of the next step.
     SkyEnd Continue(int16_t napr);
@@ -238,7 +252,10 @@ private:
     void KeepPrevious(int16_t b);
     bool WriteRecords(bool table, int16_t b);
     bool TextsFinite() const;
-    bool AdvanceDate();
+    // The date after the step (`fine`: the divided step near an equinox or solstice). False when the run must
+    // end at once (the message has been shown); a date outside kSkyYears is not taken: the message names the
+    // years, the clock stays and clock.advancePending is set.
+    bool AdvanceDate(bool fine);
     void GridRow(int r, int16_t b, const std::array<double, 39>& first, const std::array<double, 39>& second);
 
     bool running_ = false;

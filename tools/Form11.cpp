@@ -613,7 +613,9 @@ void Form11::DrawIterationPlots(int s)
 void Form11::Command4_Click() { forms.unload<Form11>(); }
 
 // One step of the stepping: "Найти параметры", one iteration, then the next date into the boxes.
-// False when the step failed and the stepping should end.
+// False when the step failed and the stepping should end; a next date outside the calendar's years
+// (kCalendarYears) ends it with the message naming them, the boxes keeping the date of the step, so that a
+// corrected step goes on from it.
 bool Form11::OneStep()
 {
     if (!ReadStep(dT_))
@@ -622,16 +624,29 @@ bool Form11::OneStep()
         return false;
     if (!Iterate())
         return false;
-    Main.Den1 = day_.Step(Main.Den, dT_, 1);
-    Main.Mes1 = Main.Mes;
-    Main.God1 = Main.God;
+    const int32_t god = Main.God, mes = Main.Mes;
+    const double den = Main.Den;
+    SteppedDate next = day_;
+    Main.Den1 = next.Step(den, dT_, 1);
+    Main.Mes1 = mes;
+    Main.God1 = god;
     Main.ErrDate = 0;
     NormDate(Main.Den1, Main.Mes1, Main.God1);
     if (Main.ErrDate == 1) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7.0"));
         return false;
     }
-    Main.Den = day_.Roll(std::trunc(Main.Den1) - Main.Nday, 1);
+    Main.Den = next.Roll(std::trunc(Main.Den1) - Main.Nday, 1);
+    // A next date beyond the calendar's years is not taken: the boxes keep the date of this step. A year
+    // beyond them is not given to the calendar to convert.
+    if (!CalendarHoldsYear(Main.God) || !kCalendarYears.Holds(DateToJD(Main.Den, Main.Mes, Main.God))) {
+        Main.God = god;
+        Main.Mes = mes;
+        Main.Den = den;
+        MsgBox(QString::fromStdString(kCalendarYears.Message(true)), kTitle);
+        return false;
+    }
+    day_ = next;
     Text43->setText(QString::number(Main.God));
     Text33->setText(QString::number(Main.Mes));
     Text23->setText(Full(Main.Den));
@@ -639,7 +654,8 @@ bool Form11::OneStep()
 }
 
 // The date step, read before every step: a number that moves the date in the boxes (as "Найти параметры"
-// reads it) and keeps it a date of the calendar. False, with the window's message, when it cannot work.
+// reads it) and keeps it a date of the calendar. False, with the window's message, when it cannot work, and
+// with the message naming the calendar's years when the date in the boxes lies outside them.
 bool Form11::ReadStep(double& step)
 {
     double value = 0, den = 0;
@@ -655,6 +671,10 @@ bool Form11::ReadStep(double& step)
     const double jd = DateToJD(den, mes, god);
     if (Main.ErrDate == 1)
         return false;  // the date routine showed its message
+    if (!kCalendarYears.Holds(jd)) {
+        MsgBox(QString::fromStdString(kCalendarYears.Message(false)), kTitle);
+        return false;
+    }
     constexpr double kDaysPerDay = 1;
     if (!StepMovesDate(den, jd, value, kDaysPerDay)) {
         BadData();

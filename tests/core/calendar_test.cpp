@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/calendar.h"
@@ -404,6 +405,66 @@ TEST_F(CalendarTest, NormDateRefusesWhatItCannotCarry) {
     Main.ErrDate = 0;
     NormDate(40, 1, 2000);
     EXPECT_EQ(Main.ErrDate, 1);
+    EXPECT_TRUE(msgs.texts.empty());
+}
+
+// A span of years: its ends are the midnights of 1 January of its first year and of the year after its last,
+// counted by hand (Julian years before the reform, Gregorian after), whatever calendar is in force, which
+// stays as it was; its name gives the first and last days, a year below 1 before the era.
+TEST_F(CalendarTest, SpansOfYears) {
+    struct {
+        YearSpan span;
+        double begin, end;
+        const char* text;
+    } const cases[] = {
+        // 28 055 Julian years with 7013 leap years before JD 0 (noon); 30 768 Gregorian years with 7461 leap
+        // years after 1 January 2000.
+        {kCalendarYears, -0.5 - (28055.0 * 365 + 7013), 2451544.5 + 30768.0 * 365 + 7461,
+         "с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э."},
+        {{0, 0}, 1721057.5, 1721057.5 + 366, "с 01.01.1 г. до н.э. по 31.12.1 г. до н.э."},
+        {{2000, 2000}, 2451544.5, 2451544.5 + 366, "с 01.01.2000 г. н.э. по 31.12.2000 г. н.э."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int16_t kal : {0, 1, 2}) {
+            Use(kal, 12);
+            Main.Eanom = 7;
+            Main.Cnt = 8;
+            EXPECT_EQ(c.span.BeginJD(), c.begin);
+            EXPECT_EQ(c.span.EndJD(), c.end);
+            EXPECT_TRUE(c.span.Holds(c.begin));
+            EXPECT_TRUE(c.span.Holds(c.end - 1e-3));
+            EXPECT_FALSE(c.span.Holds(c.end));
+            EXPECT_FALSE(c.span.Holds(c.begin - 1e-3));
+            EXPECT_FALSE(c.span.Holds(std::nan("")));
+            EXPECT_EQ(Main.kodKal, kal);
+            EXPECT_EQ(Main.Hday, 12);
+            EXPECT_EQ(Main.Eanom, 7);
+            EXPECT_EQ(Main.Cnt, 8);
+        }
+        EXPECT_EQ(c.span.Text(), c.text);
+        EXPECT_EQ(c.span.Message(false), std::string("Дата вне пределов ") + c.text);
+        EXPECT_EQ(c.span.Message(true), std::string("Дата вне пределов ") + c.text + ": шаг остановлен");
+    }
+    EXPECT_TRUE(msgs.texts.empty());
+
+    // Every date of the calendar's years converts both ways; the years beyond are not the calendar's in
+    // calendars 0 and 1, and are in the Egyptian calendar.
+    for (int16_t kal : {0, 1}) {
+        Use(kal);
+        for (const auto& [day, month, year] : {std::tuple{1.0, 1, -32767}, std::tuple{31.999, 12, 32767}}) {
+            Main.ErrDate = 0;
+            JDToDate(DateToJD(day, month, year));
+            EXPECT_EQ(Main.ErrDate, 0);
+            EXPECT_EQ(Main.God, year);
+            EXPECT_EQ(Main.Mes, month);
+            EXPECT_NEAR(Main.Den, day, 1e-6);
+        }
+        EXPECT_TRUE(CalendarHoldsYear(-32767) && CalendarHoldsYear(32767));
+        EXPECT_FALSE(CalendarHoldsYear(-32768) || CalendarHoldsYear(32768));
+    }
+    Use(2);
+    EXPECT_TRUE(CalendarHoldsYear(-32768) && CalendarHoldsYear(40000));
     EXPECT_TRUE(msgs.texts.empty());
 }
 

@@ -4,6 +4,7 @@
 // and the Sun's marks in the pictures.
 
 #include "app/workbench.h"
+#include "core/calendar.h"
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
@@ -109,6 +110,8 @@ private slots:
     void oneStepByStartStopAndPlusOneStep();
     void firstStepReportsNoRising();
     void runStoppedAndButtonsIgnoredWhileRunning();
+    void datesOutsideTheYears_data();
+    void datesOutsideTheYears();
     void closeDuringRunClosesAfterTheLoop();
     void exitDuringRun();
     void jpl2DateOutsideTheFiles();
@@ -409,6 +412,112 @@ void Form16Test::runStoppedAndButtonsIgnoredWhileRunning()
     click("Command5");
     QVERIFY(f_->loop.clock.steps > steps);
     QVERIFY(std::fabs(f_->loop.clock.jd - (2453823.9 + f_->loop.clock.steps * 0.0005)) < 1e-7);
+}
+
+// The years the simulator steps through run from 1 January 31000 BC, JD -9601326.5 (26 287 Julian years with
+// 6571 leap years before the midnight of JD 0), to 31 December 32767: 1 January 32768 is JD 13689325.5
+// (30 768 Gregorian years with 7461 leap years after 1 January 2000, JD 2451544.5). A step whose next date
+// would leave them, by a negative step or by "назад", ends the run after the step with one message naming
+// them; the date boxes and the run stay at that step's date, "Продолжить" with the same step says so again,
+// and with a corrected step goes on from it. "Начать" with a typed date outside them computes nothing.
+void Form16Test::datesOutsideTheYears_data()
+{
+    QTest::addColumn<QStringList>("start");  // year, month, day
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("back");          // "назад"
+    QTest::addColumn<QString>("corrected");  // the step typed after the message; "": the start is refused
+
+    QTest::newRow("3600 days back from the default date") << QStringList{"2006", "3", "29,4"} << "-3600" << false
+                                                          << "-1000";
+    QTest::newRow("3600 days by \"назад\" from far below day 1") << QStringList{"2006", "3", "-12000000"} << "3600"
+                                                                << true << "1000";
+    QTest::newRow("3600 days on into the year 32768") << QStringList{"32750", "1", "1"} << "3600" << false << "1000";
+    QTest::newRow("start in 31001 BC") << QStringList{"-31000", "12", "31,9"} << "0,0005" << false << "";
+    QTest::newRow("start on a day far below 1") << QStringList{"2006", "3", "-12100000"} << "0,0005" << false << "";
+}
+
+void Form16Test::datesOutsideTheYears()
+{
+    QFETCH(QStringList, start);
+    QFETCH(QString, step);
+    QFETCH(bool, back);
+    QFETCH(QString, corrected);
+
+    const double begin = -9601326.5, end = 13689325.5;
+    const QString outside = QStringLiteral("Дата вне пределов с 01.01.31000 г. до н.э. по 31.12.32767 г. н.э.");
+    const QString stopped = outside + QStringLiteral(": шаг остановлен");
+    auto inside = [&](double jd) { return jd >= begin && jd < end; };
+    // The Julian date of the date boxes (Gregorian, hours from midnight).
+    auto boxesJD = [&] {
+        Main.kodKal = 0;
+        Main.Hday = 0;
+        return DateToJD(number(control("Text2")), control("Text3")->text().toInt(), control("Text4")->text().toInt());
+    };
+    // The boxes, the Julian date box and the run all at the date `jd`.
+    auto at = [&](double jd) {
+        QVERIFY2(std::fabs(boxesJD() - jd) < 1e-6, qPrintable(QString::number(boxesJD(), 'f', 6)));
+        QVERIFY(std::fabs(number(control("Text5")) - jd) < 1e-6);
+        QVERIFY(std::fabs(f_->loop.clock.jd - jd) < 1e-6);
+    };
+
+    click(indexed("Option9", 4));
+    set("Text4", start[0]);
+    set("Text3", start[1]);
+    set("Text2", start[2]);
+    set("Text26", step);
+    if (back)
+        click("Option19");
+    if (corrected.isEmpty()) {
+        tick("Check1", true);  // one step at most
+        click("Command1");
+        QCOMPARE(int(messages_->messages.size()), 1);
+        QCOMPARE(messages_->messages[0].text, outside);
+        QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
+        QCOMPARE(f_->loop.clock.steps, int64_t(0));
+        QVERIFY(control("Text19")->text().isEmpty());
+        return;
+    }
+
+    // The date after steps that add up to `days`, as the boxes carry it: the typed day plus the days, whose
+    // Julian date is the calendar's (far back, a day below 1 drops the Gregorian correction).
+    const int year0 = start[0].toInt(), month0 = start[1].toInt();
+    const double day0 = number(control("Text2"));
+    auto jdAfter = [&](double days) {
+        Main.kodKal = 0;
+        Main.Hday = 0;
+        return DateToJD(day0 + days, month0, year0);
+    };
+    const double h = number(control("Text26")) * (back ? -1 : 1);
+    int n = 0;  // the steps after the first that stay within the years
+    while (inside(jdAfter((n + 1) * h)))
+        ++n;
+    click("Command1");
+    QCOMPARE(int(messages_->messages.size()), 1);
+    QCOMPARE(messages_->messages[0].text, stopped);
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
+    QCOMPARE(f_->loop.clock.steps, int64_t(n + 1));
+    const double last = jdAfter(n * h);
+    at(last);
+
+    // The same step again: the same message, nothing moves.
+    click("Command5");
+    QCOMPARE(int(messages_->messages.size()), 2);
+    QCOMPARE(messages_->messages[1].text, stopped);
+    QCOMPARE(f_->loop.clock.steps, int64_t(n + 1));
+    at(last);
+
+    // Corrected: on from the last date until the years end again.
+    set("Text26", corrected);
+    const double h2 = number(control("Text26")) * (back ? -1 : 1);
+    int k = 0;
+    while (inside(jdAfter(n * h + (k + 1) * h2)))
+        ++k;
+    QVERIFY(k >= 1);
+    click("Command5");
+    QCOMPARE(int(messages_->messages.size()), 3);
+    QCOMPARE(messages_->messages[2].text, stopped);
+    QCOMPARE(f_->loop.clock.steps, int64_t(n + 1 + k));
+    at(jdAfter(n * h + k * h2));
 }
 
 // "Закрыть форму" during a run stops it; the window closes with the ET - UT and Moon windows once the

@@ -797,6 +797,61 @@ TEST_F(SkyLoopTest, DateAfterALongRunIsTheStartPlusTheExactSumOfTheSteps)
     }
 }
 
+// A step whose next date leaves the simulator's years ends the run after it, with one message naming the
+// years: the step is computed once (drawn once), the texts and the clock stay at its date. "+ 1 шаг" with the
+// same step says so again and computes nothing; with a corrected step it moves on from that date and computes
+// the step there.
+TEST_F(SkyLoopTest, StepOutOfTheYearsEndsTheRunAfterIt)
+{
+    struct Case {
+        int32_t year, month;
+        double day;
+        int16_t napr;
+    };
+    const Case cases[] = {{32767, 12, 1.0, 1}, {-30999, 1, 20.0, -1}};
+    const std::string stopped = "Дата вне пределов с 01.01.31000 г. до н.э. по 31.12.32767 г. н.э.: шаг остановлен";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        SetUp();
+        MassDox0();
+        msgs.clear();
+        Main.kodKal = 0;
+        Main.Hday = 0;
+        const double start = DateToJD(c.day, c.month, c.year);
+        loop.settings.stepText = "40";
+        int drawn = 0;
+        loop.hooks.drawHelioMarks = [&](int16_t) { ++drawn; };
+        maxSteps = 5;
+        SkyStart s;
+        s.year = c.year;
+        s.month = c.month;
+        s.day = c.day;
+        s.napr = c.napr;
+        EXPECT_EQ(loop.Start(s), SkyEnd::OutOfRange);
+        EXPECT_EQ(loop.clock.steps, 1);
+        EXPECT_EQ(drawn, 3);
+        EXPECT_EQ(msgs.texts, std::vector<std::string>{stopped});
+        EXPECT_EQ(loop.texts.jd, start);
+        EXPECT_EQ(loop.clock.jd, start);
+        EXPECT_EQ(loop.clock.day, c.day);
+
+        EXPECT_EQ(loop.OneStep(c.napr), SkyEnd::OutOfRange);
+        EXPECT_EQ(loop.clock.steps, 1);
+        EXPECT_EQ(drawn, 3);
+        EXPECT_EQ(msgs.texts.size(), 2u);
+        EXPECT_EQ(loop.clock.jd, start);
+
+        loop.settings.stepText = "5";
+        EXPECT_EQ(loop.OneStep(c.napr), SkyEnd::Stopped);
+        EXPECT_EQ(loop.clock.steps, 2);
+        EXPECT_EQ(drawn, 6);
+        EXPECT_EQ(msgs.texts.size(), 2u);
+        EXPECT_EQ(loop.texts.jd, start + c.napr * 5);
+        EXPECT_EQ(loop.clock.jd, start + c.napr * 10);
+        EXPECT_FALSE(loop.clock.advancePending);
+    }
+}
+
 // "Start+Stop" and "+ 1 шаг" compute exactly one step each and move the date once; "Продолжить" goes on
 // from the next date. The first step after "Начать" reports no rising, whatever the previous run left.
 TEST_F(SkyLoopTest, OneStepAndTheFirstStepsRisingTest)

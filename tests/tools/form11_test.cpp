@@ -116,6 +116,8 @@ private slots:
     void failures_data();
     void failures();
     void steppedDateIsTheExactSum();
+    void datesOutsideTheYears_data();
+    void datesOutsideTheYears();
 };
 
 void Form11Test::defaults()
@@ -421,6 +423,97 @@ void Form11Test::steppedDateIsTheExactSum()
     const long double exact = DateToJD(-36524.75, 1, 2000) + 300 * static_cast<long double>(-0.0416666666666667);
     const long double off = (Main.JD - exact) * 86400;
     QVERIFY2(std::fabs(off) < 4.1e-5L, qPrintable(QString::number(static_cast<double>(off))));
+}
+
+// The calendar's years run from 1 January 32768 BC, JD -10247088.5 (28 055 Julian years with 7013 leap years
+// before the midnight of JD 0), to 31 December 32767: 1 January 32768 is JD 13689325.5 (30 768 Gregorian
+// years with 7461 leap years after 1 January 2000, JD 2451544.5). A step of the stepping whose next date would
+// leave them ends it with one message naming them; the date boxes keep the date of that step, "Продолжить"
+// with the same step says so again, and with a corrected step goes on from it. A date typed outside them is
+// not stepped from.
+void Form11Test::datesOutsideTheYears_data()
+{
+    QTest::addColumn<QStringList>("start");  // year, month, day
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("corrected");  // the step typed after the message; "": "+1шаг" is refused
+
+    QTest::newRow("3600 days back from a day far below 1 of January 2000") << QStringList{"2000", "1", "-12681000,5"}
+                                                                         << "-3600" << "-1000";
+    QTest::newRow("3600 days on into the year 32768") << QStringList{"32750", "1", "1"} << "3600" << "1000";
+    QTest::newRow("one step from a day far below 1") << QStringList{"2000", "1", "-12700000"} << "1" << "";
+}
+
+void Form11Test::datesOutsideTheYears()
+{
+    QFETCH(QStringList, start);
+    QFETCH(QString, step);
+    QFETCH(QString, corrected);
+
+    const double begin = -10247088.5, end = 13689325.5;
+    const QString outside = QStringLiteral("Дата вне пределов с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э.");
+    const QString stopped = outside + QStringLiteral(": шаг остановлен");
+    auto inside = [&](double jd) { return jd >= begin && jd < end; };
+    auto jdOf = [](double day, int month, int year) {
+        Main.kodKal = 0;
+        Main.Hday = 0;
+        return DateToJD(day, month, year);
+    };
+    // The Julian date of the date boxes.
+    auto boxesJD = [&] {
+        return jdOf(Num(control("Text23")), control("Text33")->text().toInt(), control("Text43")->text().toInt());
+    };
+
+    object(0);
+    setText("Text43", start[0]);
+    setText("Text33", start[1]);
+    setText("Text23", start[2]);
+    setText("Text9", step);
+    if (corrected.isEmpty()) {
+        const QString t10 = control("Text10")->text();
+        click("Command9");
+        QCOMPARE(int(messages_->messages.size()), 1);
+        QCOMPARE(messages_->messages[0].text, outside);
+        QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
+        QCOMPARE(control("Text10")->text(), t10);  // no iteration
+        QCOMPARE(control("Text23")->text(), start[2]);
+        return;
+    }
+
+    // The date after steps that add up to `days`: the typed day plus the days, in the typed month and year.
+    const double day0 = Num(control("Text23"));
+    auto jdAfter = [&](double days) { return jdOf(day0 + days, start[1].toInt(), start[0].toInt()); };
+    const double h = Num(control("Text9"));
+    int n = 0;  // the steps after the first that stay within the years
+    while (inside(jdAfter((n + 1) * h)))
+        ++n;
+    click("Command5");
+    QCOMPARE(int(messages_->messages.size()), 1);
+    QCOMPARE(messages_->messages[0].text, stopped);
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
+    const double last = jdAfter(n * h);
+    QVERIFY2(std::fabs(boxesJD() - last) < 1e-6, qPrintable(QString::number(boxesJD() - last)));
+
+    // The same step again: the same message, the boxes stay.
+    click("Command7");
+    QCOMPARE(int(messages_->messages.size()), 2);
+    QCOMPARE(messages_->messages[1].text, stopped);
+    QVERIFY(std::fabs(boxesJD() - last) < 1e-6);
+
+    // Corrected: on from the date of the boxes until the years end again.
+    setText("Text9", corrected);
+    const double h2 = Num(control("Text9"));
+    int k = 0;
+    while (inside(jdAfter(n * h + (k + 1) * h2)))
+        ++k;
+    QVERIFY(k >= 1);
+    click("Command7");
+    QCOMPARE(int(messages_->messages.size()), 3);
+    QCOMPARE(messages_->messages[2].text, stopped);
+    QVERIFY(std::fabs(boxesJD() - jdAfter(n * h + k * h2)) < 1e-6);
+    // "Найти параметры" takes that date.
+    click("Command1");
+    QCOMPARE(int(messages_->messages.size()), 3);
+    QVERIFY(std::fabs(Main.JD - jdAfter(n * h + k * h2)) < 1e-6);
 }
 
 QTEST_MAIN(Form11Test)
