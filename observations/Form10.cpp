@@ -1007,10 +1007,9 @@ void Form10::Option9_Click(int i) {
         Text[25]->setText(NumTextQ(kObservatories[i].lat));
     }
     Text[57]->setText(Text[56]->text());
-    // The same observatory again leaves its open file as it is while that is the file that the body and the
-    // file number name; with no file open (after a failed opening or a read failure), or with another file
-    // named, the choice opens the file named.
-    if (cls == ChoiceClass::Again && (i == 0 || (kodObsFile == 9 && path == pathObs_))) return;
+    // Choosing an observatory, the one already chosen too, opens the file named anew: from its first record,
+    // with the stop flag cleared, so that a start after a stop or a refused start reads it.
+    if (cls == ChoiceClass::Again && i == 0) return;
     if (kodObsFile == 9) CloseObsFile();
     if (cls == ChoiceClass::None) return;
     OpenObsFile(path);

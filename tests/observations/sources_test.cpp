@@ -869,6 +869,17 @@ void SourcesTest::refusedStartsLeaveEarlierFiles() {
     for (const QString& name : earlier) QCOMPARE(ReadBytes(ProgramPath(name)), "an earlier run: " + name.toLatin1());
     QCOMPARE(OutputFiles(), files);
     QCOMPARE(Stat.Nobor, 77);
+
+    // Corrected, the observatory chosen again (the same one, and for most rows the same file) opens the file
+    // anew, and the start reduces it.
+    messages_->messages.clear();
+    set("Text1", "0");
+    set("Text56", "101");
+    set("Text65", "2020");
+    click("Option9(6)");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Stat.Nobor, 3);
 }
 
 // A line that cannot be read as a record ends the run as a read failure does, and its message names the line
