@@ -303,23 +303,23 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
     else if (!QFileInfo(jpl).isDir())
         wrong << QStringLiteral("В рабочей папке программы\n") + workspace +
                      QStringLiteral("\nнет папки \\JPL с файлами DE405.\nЗапишите их командой\n") + setUp;
-    else if (absent.size() == 1)
-        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nнет файла DE405 ") + absent.front() +
-                     QStringLiteral(".\nЗапишите его командой\n") + setUp;
-    else if (!absent.isEmpty())
-        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nнет файлов DE405: ") + absent.join(QStringLiteral(", ")) +
-                     QStringLiteral(".\nЗапишите их командой\n") + setUp;
-    if (damaged.size() == 1)
-        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждён файл DE405 ") + damaged.front() +
-                     QStringLiteral(".\nУдалите его и запишите заново командой\n") + setUp;
-    else if (!damaged.isEmpty())
-        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждены файлы DE405: ") + damaged.join(QStringLiteral(", ")) +
-                     QStringLiteral(".\nУдалите их и запишите заново командой\n") + setUp;
-    if (damagedOwn.size() == 1)
-        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждён файл DE405 ") + damagedOwn.front() +
-                     QStringLiteral(".\nЗамените его файлом эфемерид JPL DE405 того же имени.");
-    else if (!damagedOwn.isEmpty())
-        wrong << QStringLiteral("В папке\n") + jpl + QStringLiteral("\nповреждены файлы DE405: ") + damagedOwn.join(QStringLiteral(", ")) +
-                     QStringLiteral(".\nЗамените их файлами эфемерид JPL DE405 тех же имён.");
+    // The DE405 files of one fault in one paragraph: the file, or the files listed, and what puts them right.
+    auto listed = [&](const QStringList& files, const char* oneFile, const char* manyFiles, const QString& oneRemedy,
+                      const QString& manyRemedy) {
+        if (files.isEmpty())
+            return;
+        const bool one = files.size() == 1;
+        wrong << QStringLiteral("В папке\n") + jpl + u'\n' + QString::fromUtf8(one ? oneFile : manyFiles) +
+                     files.join(QStringLiteral(", ")) + u'.' + u'\n' + (one ? oneRemedy : manyRemedy);
+    };
+    if (!de405Failed && QFileInfo(jpl).isDir())
+        listed(absent, "нет файла DE405 ", "нет файлов DE405: ", QStringLiteral("Запишите его командой\n") + setUp,
+               QStringLiteral("Запишите их командой\n") + setUp);
+    listed(damaged, "повреждён файл DE405 ", "повреждены файлы DE405: ",
+           QStringLiteral("Удалите его и запишите заново командой\n") + setUp,
+           QStringLiteral("Удалите их и запишите заново командой\n") + setUp);
+    listed(damagedOwn, "повреждён файл DE405 ", "повреждены файлы DE405: ",
+           QStringLiteral("Замените его файлом эфемерид JPL DE405 того же имени."),
+           QStringLiteral("Замените их файлами эфемерид JPL DE405 тех же имён."));
     return wrong.join(QStringLiteral("\n\n"));
 }
