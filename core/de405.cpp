@@ -262,19 +262,13 @@ std::string JplWithMissingFile(std::string text) {
     const std::string folder = gFolder.empty() ? std::string("JPL") : gFolder.string();
     const bool converted = JplIsConvertedYear(year);
     const std::string command = "bash " + ShellWord(gSetUpScript.string()) + " " + ShellWord(folder);
-    if (gFaultDamaged) {
-        text += "\nФайл \\JPL\\" + name + " повреждён: ";
-        if (converted)
-            text += "удалите его и запишите файлы DE405 командой " + command;
-        else
-            text += "положите вместо него файл " + name + " эфемерид JPL DE405 в папку " + folder;
-    } else {
-        text += "\nНет файла \\JPL\\" + name + ": ";
-        if (converted)
-            text += "запишите файлы DE405 командой " + command;
-        else
-            text += "положите файл " + name + " эфемерид JPL DE405 в папку " + folder;
-    }
+    text += gFaultDamaged ? "\nФайл \\JPL\\" + name + " повреждён: " : "\nНет файла \\JPL\\" + name + ": ";
+    // A damaged file goes first: the set-up script leaves the files that are there.
+    if (converted)
+        text += std::string(gFaultDamaged ? "удалите его и запишите" : "запишите") + " файлы DE405 командой " + command;
+    else
+        text += std::string(gFaultDamaged ? "положите вместо него файл " : "положите файл ") + name +
+                " эфемерид JPL DE405 в папку " + folder;
     return text;
 }
 
