@@ -547,11 +547,18 @@ bool Form10::ReadRunSettings() {
     Main.God0 = Main.God;
     int32_t godEnd = 0;
     if (!ParseInt32(Text[65]->text(), godEnd)) return bad();
-    // An observatory run whose end year lies before the first record it would read compares nothing.
+    // An observatory run whose file holds no record from the start year on, or whose end year lies before the
+    // first record it would read, compares nothing.
     if (!Option[1]->isChecked() && !source_ && kodObsFile == 9) {
-        const std::optional<int32_t> first = obsFile_.FirstYearFrom(Main.God0);
-        if (first && *first > godEnd) {
-            MsgBox(QStringLiteral("Год окончания %1 раньше года первой записи %2").arg(godEnd).arg(*first), t7);
+        using Kind = ObservationFile::FirstRecord::Kind;
+        const ObservationFile::FirstRecord first = obsFile_.FirstRecordFrom(Main.God0);
+        QString refusal;
+        if (first.kind == Kind::NoneLeft)
+            refusal = QStringLiteral("В файле\n%1\nнет записей с %2 года").arg(pathObs_).arg(Main.God0);
+        else if (first.kind == Kind::Found && first.year > godEnd)
+            refusal = QStringLiteral("Год окончания %1 раньше года первой записи %2").arg(godEnd).arg(first.year);
+        if (!refusal.isEmpty()) {
+            MsgBox(refusal, t7);
             Main.kodStop = 1;
             return false;
         }

@@ -151,20 +151,22 @@ bool ObservationFile::Rewind() {
     return true;
 }
 
-std::optional<int32_t> ObservationFile::FirstYearFrom(int32_t from) const {
+ObservationFile::FirstRecord ObservationFile::FirstRecordFrom(int32_t from) const {
+    using Kind = FirstRecord::Kind;
     TextFileReader r;
     if (d_->inMemory)
         r.openBytes(d_->bytes);
     else if (!r.open(QString::fromStdString(path_)))
-        return std::nullopt;
-    if (!SkipHeader(r)) return std::nullopt;
+        return {};
+    if (!SkipHeader(r)) return {};
     QString line;
-    while (!r.atEnd() && r.readLine(line)) {
+    while (!r.atEnd()) {
+        if (!r.readLine(line)) return {};
         const auto year = WholeField(line, 11, 14);
-        if (!year) return std::nullopt;
-        if (*year >= from) return *year;
+        if (!year) return {};
+        if (*year >= from) return {Kind::Found, *year};
     }
-    return std::nullopt;
+    return {Kind::NoneLeft, 0};
 }
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,11 +42,15 @@ public:
     // Failed, the line that could not be read; 0 before any record was read.
     int64_t lastLine() const { return lastLine_; }
 
-    // The year (columns 11-14) of the first record of year `from` or later, read from the first record line of
-    // the file on a reader of its own: the open file's place and the shared state stay as they are. None when
-    // no record reaches that year, when a year that comes before one cannot be read, or when the file cannot
-    // be read again.
-    std::optional<int32_t> FirstYearFrom(int32_t from) const;
+    // The first record of year `from` or later, read from the first record line of the file on a reader of its
+    // own: the open file's place and the shared state stay as they are. Found with its year (columns 11-14);
+    // NoneLeft when the file was read to its end and no record reaches that year; Unknown when a year that
+    // comes before one cannot be read, or the file cannot be read again (the run itself then says so).
+    struct FirstRecord {
+        enum class Kind { Found, NoneLeft, Unknown } kind = Kind::Unknown;
+        int32_t year = 0;
+    };
+    FirstRecord FirstRecordFrom(int32_t from) const;
 
 private:
     bool ReadHeader(std::string& header, int32_t& firstYear, int32_t& lastYear);

@@ -833,20 +833,27 @@ void SourcesTest::refusedStartsLeaveEarlierFiles_data() {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("endYear");
+    QTest::addColumn<QString>("startYear");  // typed into the year box; empty: the file's first year
     QTest::addColumn<QString>("message");
-    QTest::newRow("end year before the data") << "0" << "101" << "1899"
+    QTest::newRow("end year before the data") << "0" << "101" << "1899" << ""
                                               << "Год окончания 1899 раньше года первой записи 1900";
     QTest::newRow("end year before the first record, after the first year of the file")
-        << "4" << "103" << "1900" << "Год окончания 1900 раньше года первой записи 1901";
-    QTest::newRow("body 99") << "99" << "101" << "2020" << "Объект № 99 не обрабатывается: допустимы 0, 1, 2, 4–9, 11";
-    QTest::newRow("body 10") << "10" << "101" << "2020" << "Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11";
+        << "4" << "103" << "1900" << "" << "Год окончания 1900 раньше года первой записи 1901";
+    QTest::newRow("no record from the start year on")
+        << "0" << "101" << "2020" << "1901" << "В файле\n{obs}Obs/SUMM0_G_101.txt\nнет записей с 1901 года";
+    QTest::newRow("body 99") << "99" << "101" << "2020" << ""
+                             << "Объект № 99 не обрабатывается: допустимы 0, 1, 2, 4–9, 11";
+    QTest::newRow("body 10") << "10" << "101" << "2020" << ""
+                             << "Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11";
 }
 
 void SourcesTest::refusedStartsLeaveEarlierFiles() {
     QFETCH(QString, body);
     QFETCH(QString, number);
     QFETCH(QString, endYear);
+    QFETCH(QString, startYear);
     QFETCH(QString, message);
+    message.replace(QStringLiteral("{obs}"), ProgramPath(QString()));
     WriteSummFiles();
     click("Option2");
     set("Text1", "0");
@@ -857,6 +864,7 @@ void SourcesTest::refusedStartsLeaveEarlierFiles() {
     set("Text1", body);
     set("Text56", number);
     set("Text65", endYear);
+    if (!startYear.isEmpty()) set("Text4", startYear);
     const QStringList earlier = {QStringLiteral("Obs/SUMM%1_G_101LB.txt").arg(body),
                                  QStringLiteral("Dat/Bad_dataSUMM%1_%2.txt").arg(body, number),
                                  QStringLiteral("Dat/Ras_data_SUMM%1_%2.txt").arg(body, number)};
@@ -876,7 +884,7 @@ void SourcesTest::refusedStartsLeaveEarlierFiles() {
     set("Text1", "0");
     set("Text56", "101");
     set("Text65", "2020");
-    click("Option9(6)");
+    click("Option9(6)");  // the year box too goes back to the file's first year
     QTest::mouseClick(command(1), Qt::LeftButton);
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
     QCOMPARE(Stat.Nobor, 3);
