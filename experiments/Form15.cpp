@@ -277,6 +277,8 @@ void Form15::Form_Load()
     Check5->setChecked(false);
     Check4->setChecked(false);
     kodNab = 0;
+    criterionPlan_.reset();
+    mismatchPlan_.reset();
     OptPlanCreate();
 }
 
@@ -293,6 +295,24 @@ bool Form15::planBuilt() const
         if (Stat.Nfak[std::size_t(j)] < 1 || Stat.Nfak[std::size_t(j)] > 7)
             return false;
     return true;
+}
+
+Form15::PlanShape Form15::builtPlan()
+{
+    PlanShape s{Main.kodPlan, Stat.Nf, Stat.Nplan, {}};
+    for (int j = 1; j <= std::min<int>(Stat.Nf, int(s.nfak.size()) - 1); ++j)
+        s.nfak[std::size_t(j)] = Stat.Nfak[std::size_t(j)];
+    return s;
+}
+
+bool Form15::criterionOfBuiltPlan(const QString& failure) const
+{
+    const PlanShape now = builtPlan();
+    if (planBuilt() && criterionPlan_ == now)
+        return true;
+    if (mismatchPlan_ != now)
+        msg7m(failure);
+    return false;
 }
 
 void Form15::printAt(double x, double y, const QString& text)
@@ -571,7 +591,7 @@ void Form15::OptCriterion()
             msg7m(QStringLiteral("Ошибка при обработке данных"));
             return;
         }
-        criterionShow();
+        criterionTaken();
         return;
     }
     if (kodNab == 0) {
@@ -579,7 +599,16 @@ void Form15::OptCriterion()
         return;
     }
     if (criterionModel())
-        criterionShow();
+        criterionTaken();
+}
+
+// A criterion computed: it belongs to the plan built now; its scale and points are shown.
+void Form15::criterionTaken()
+{
+    criterionPlan_ = builtPlan();
+    mismatchPlan_.reset();
+    LabelOpt->clear();
+    criterionShow();
 }
 
 // Model mode: the drift files of the ticked bodies, then the criterion. Nothing changes unless every file
@@ -625,8 +654,21 @@ bool Form15::criterionModel()
         if (!content.countRead)
             return fail(readFail);
         Stat.Nexp2 = int16_t(content.count);
-        if (content.count != Stat.Nplan)
-            return fail(QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n") + last);
+        if (content.count != Stat.Nplan) {
+            // The runs on file were made for another plan: the plan's file keeps only the number of its
+            // factors, so after a new start the table may still tick the window's default ones. Said once,
+            // with what to do; the steps after the criterion then do nothing until a criterion is computed.
+            const QString counts =
+                QStringLiteral("Экспериментов в плане: %1, в файле: %2.").arg(Stat.Nplan).arg(content.count);
+            mismatchPlan_ = builtPlan();
+            criterionPlan_.reset();
+            LabelOpt->setText(QStringLiteral("Критерия и оптимума нет. ") + counts);
+            return fail(QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n") + last + u'\n' +
+                        counts + u'\n' +
+                        QStringLiteral("Отметьте факторы, с которыми выполнялась серия этого плана, нажмите "
+                                       "\"1-Создать план\", затем снова \"4-2- Рассчитать критерий "
+                                       "оптимизации по данным\"."));
+        }
         if (read != DriftRead::Ok)
             return fail(readFail);
         for (int e = 1; e <= content.count; ++e)
@@ -864,8 +906,11 @@ void Form15::Text3_Change()
 // "5- Найти коэффициенты уравнения регрессии".
 void Form15::OptRegression()
 {
-    const auto fail = [] { msg7m(QStringLiteral("Ошибка при рассчете коэффициентов")); };
-    if (!planBuilt() || Main.MP == 0 || !std::isfinite(Main.MP)) {
+    const QString failure = QStringLiteral("Ошибка при рассчете коэффициентов");
+    const auto fail = [&failure] { msg7m(failure); };
+    if (!criterionOfBuiltPlan(failure))
+        return;
+    if (Main.MP == 0 || !std::isfinite(Main.MP)) {
         fail();
         return;
     }
@@ -903,11 +948,10 @@ void Form15::OptRegression()
 // the zero levels and intervals of the plan whose criterion was computed (see takePlanLevels).
 void Form15::OptOptimum()
 {
-    const auto fail = [] { msg7m(QStringLiteral("Ошибка при решение системы линейных уравнений")); };
-    if (!planBuilt()) {
-        fail();
+    const QString failure = QStringLiteral("Ошибка при решение системы линейных уравнений");
+    const auto fail = [&failure] { msg7m(failure); };
+    if (!criterionOfBuiltPlan(failure))
         return;
-    }
     Picture1->ForeColor = Qt::black;
     printAt(1, ypic_ - 0.5, QStringLiteral("Исходная система линейных уравнений и ее решение"));
     try {
@@ -951,11 +995,12 @@ void Form15::OptZeroToOptimum()
 // "8- Построить графики": one-factor sections of the regression through the centre or the optimum.
 void Form15::OptSections()
 {
-    const auto fail = [] {
-        msg7m(QStringLiteral("Ошибка при построение графиков\nПопробуйте увеличить масштаб"));
-    };
+    const QString failure = QStringLiteral("Ошибка при построение графиков\nПопробуйте увеличить масштаб");
+    const auto fail = [&failure] { msg7m(failure); };
+    if (!criterionOfBuiltPlan(failure))
+        return;
     double mp = 0, lmin = 0;
-    if (!ParseNumber(Text2->text(), mp) || !ParseNumber(Text1->text(), lmin) || !planBuilt()) {
+    if (!ParseNumber(Text2->text(), mp) || !ParseNumber(Text1->text(), lmin)) {
         fail();
         return;
     }

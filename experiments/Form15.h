@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 class PictureBox;
 class QCheckBox;
@@ -116,6 +118,7 @@ private:
     bool criterionModel();
     // The zero levels and intervals of plan p into X0f and dXf, for the optimum of its criterion.
     void takePlanLevels(int p);
+    void criterionTaken();
     void criterionShow();
 
     void SeriesStart();
@@ -131,6 +134,21 @@ private:
 
     void printAt(double x, double y, const QString& text);
     bool planBuilt() const;
+
+    // The plan as built now in the shared plan tables (by "1-Создать план" or another plan window): its type,
+    // factor rows and number of runs. The criterion is computed for one such plan; the regression, the
+    // optimum and the sections take it only while that plan is still the one built.
+    struct PlanShape {
+        int16_t kodPlan = 0, nf = 0, nplan = 0;
+        std::array<int16_t, 10> nfak{};
+        bool operator==(const PlanShape&) const = default;
+    };
+    static PlanShape builtPlan();
+    std::optional<PlanShape> criterionPlan_;  // the plan of the criterion last computed
+    std::optional<PlanShape> mismatchPlan_;   // the plan whose criterion a drift file of another count refused
+    // Whether the regression, the optimum and the sections may work on the criterion in hand. A plan refused
+    // for its count was told once; the steps after it then do nothing.
+    bool criterionOfBuiltPlan(const QString& failure) const;
 
     // The picture's geometry as this window built it (picture units): its height and width, the column
     // right of the plan table and the row below it. The shared Hpic, PicWidth, Xpic and Ypic are set too,

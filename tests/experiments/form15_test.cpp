@@ -555,7 +555,10 @@ void Form15Test::criterionMessagesAndModelOptimum()
         Stat.Yexp[std::size_t(e)] = -1;
     click("Command10");
     QCOMPARE(messageTexts().last(),
-             QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n\\Plan3\\Orvane2Ras.dat"));
+             QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n\\Plan3\\Orvane2Ras.dat\n"
+                            "Экспериментов в плане: 9, в файле: 25.\n"
+                            "Отметьте факторы, с которыми выполнялась серия этого плана, нажмите \"1-Создать план\", "
+                            "затем снова \"4-2- Рассчитать критерий оптимизации по данным\"."));
     QCOMPARE(Stat.Yexp[1], -1.0);
     tick("Check1(2)", false);
 
@@ -590,6 +593,20 @@ void Form15Test::criterionMessagesAndModelOptimum()
     setBox("Text2", "0");
     click("Command13");
     QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка при построение графиков\nПопробуйте увеличить масштаб"));
+
+    // A plan of other factors built after the criterion: its runs have no criterion yet, so the regression
+    // and the optimum refuse rather than fit the nine criteria of the plan before to its fifteen runs.
+    setBox("Text2", "1");
+    tick("Check3(2)", true);
+    click("Command5");
+    QCOMPARE(Stat.Nplan, int16_t(15));
+    const QString optimumShown = box("Text15(1)")->text();
+    click("Command1");
+    click("Command7");
+    QCOMPARE(messageTexts().mid(messageTexts().size() - 2),
+             (QStringList{QStringLiteral("Ошибка при рассчете коэффициентов"),
+                          QStringLiteral("Ошибка при решение системы линейных уравнений")}));
+    QCOMPARE(box("Text15(1)")->text(), optimumShown);
 }
 
 void Form15Test::testModeRegressionAndOptimum()
@@ -1086,6 +1103,32 @@ void Form15Test::optimumAcrossTwoStarts()
     click("Command9");  // "7- задать X0(i) = X(i)opt"
     QCOMPARE(box("Text11(1)")->text(), expected[1]);
     QCOMPARE(box("Text11(2)")->text(), expected[3]);
+
+    // Start 2 without the factors chosen again: the levels file read, the window's default factors still
+    // ticked (a plan of 25 runs). The criterion is refused once, with both counts and what to do; the
+    // regression, the optimum and the sections then do nothing and show nothing. The factors chosen as when
+    // the series ran, the same steps give the optimum of start 1.
+    startAgain();
+    click("Command14");  // "2-Загрузить параметры плана №" (plan 1)
+    click("Command4");
+    clickOn("Check2(2)");
+    clickOn("Option20");
+    const QStringList loaded = shown();
+    click("Command10");
+    click("Command1");
+    click("Command7");
+    click("Command13");
+    QCOMPARE(messageTexts().size(), 1);
+    QVERIFY2(messageTexts()[0].contains(QStringLiteral("Экспериментов в плане: 25, в файле: 9.")) &&
+                 messageTexts()[0].contains(QStringLiteral("\"1-Создать план\"")),
+             qPrintable(messageTexts()[0]));
+    QCOMPARE(shown(), loaded);
+    QCOMPARE(control<QLabel>(f_, "LabelOpt")->text(),
+             QStringLiteral("Критерия и оптимума нет. Экспериментов в плане: 25, в файле: 9."));
+    messages_->messages.clear();
+    twoRows();
+    optimum("factors chosen after the refusal");
+    QCOMPARE(shown(), expected);
 
     // Start 2, three ways back to the plan.
     const struct {
