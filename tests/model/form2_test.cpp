@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
+#include "gravity_benches/Form25.h"
 #include "model/Form2.h"
 #include "model/Form23.h"
 #include "model/run_files.h"
@@ -85,6 +86,7 @@ private slots:
     void noStartDuringARun();
     void closingClosesTheDe405File_data();
     void closingClosesTheDe405File();
+    void benchEarthMoonModeUntilTheSetIsLoaded();
 };
 
 void Form2Test::defaultsAndLoad()
@@ -412,6 +414,38 @@ void Form2Test::closingClosesTheDe405File()
         QVERIFY(!forms.anyWindowOpen());
     else
         QVERIFY(forms.get<Form1>().isVisible());
+}
+
+// The two-body bench switches the Earth–Moon mode on, and the mode stays after it: a run of the model then
+// writes its orbit file as body 11's, until the set is loaded again in the startup window.
+void Form2Test::benchEarthMoonModeUntilTheSetIsLoaded()
+{
+    QWidget* f1 = &forms.get<Form1>();
+    press(f1, "Command27");  // "2-а тела*"
+    QVERIFY(forms.isLoaded<Form25>());
+    press(&forms.get<Form25>(), "Command6");  // "Задать координаты и скорости"
+    QCOMPARE(Main.kodMoon, int16_t(1));
+    tick("Check20", true);  // "Записать параметры орбиты в файл"
+    const struct {
+        const char* after;
+        std::function<void()> step;
+        std::string file;
+    } runs[] = {
+        {"the bench", [] {}, "\\Plan0\\Txt11\\Orvane11Ras1.txt"},
+        {"the set loaded again", [&] {
+             press(f1, "Command3");   // "Загрузить параметры на"
+             press(f1, "Command12");  // "Рассчитать по параметрам орбит начальные данные"
+         },
+         "\\Plan0\\Txt1\\Orvane1Ras1.txt"},
+    };
+    for (const auto& r : runs) {
+        r.step();
+        messages_->messages.clear();
+        stopSoon();
+        start();
+        QVERIFY2(messages_->messages.empty(), r.after);
+        QVERIFY2(Main.PathRas == r.file, r.after);
+    }
 }
 
 QTEST_MAIN(Form2Test)
