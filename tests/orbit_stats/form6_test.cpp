@@ -592,10 +592,12 @@ void Form6Test::driftListingShowsTheRowJustWritten()
         if (c.experiments)
             QCOMPARE(Stat.Nplan, int16_t(c.experiments));
 
-        const QString rowStart = QString(c.row <= 9 ? "   " : " ") + QString::number(c.row) + "    dAlfaP  = 00012,5000";
+        const QString rowStart =
+            QString(c.row <= 9 ? "   " : " ") + QString::number(c.row) + "    dAlfaP  = 00012,5000";
         std::vector<std::pair<QString, QString>> wanted = {{"row", rowStart}};
         if (c.withTitle)
-            wanted.insert(wanted.end(), {{"title", QStringLiteral("Обработанные данные")}, {"header", QStringLiteral("№ ")}});
+            wanted.insert(wanted.end(),
+                          {{"title", QStringLiteral("Обработанные данные")}, {"header", QStringLiteral("№ ")}});
         for (const auto& [what, start] : wanted) {
             const auto item = std::find_if(pic->record().begin(), pic->record().end(), [&](const PictureRecordItem& i) {
                 return i.kind == PictureRecordItem::Kind::Text && i.text.startsWith(start);
