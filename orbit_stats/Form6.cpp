@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -1246,6 +1247,18 @@ bool Form6::storeFittedDrift()
 // Drift files
 // ------------------------------------------------------------------------------------------------------
 
+// Scrolls a drift listing just printed so that its row `row` shows (0: the column header, 1 the first row,
+// printed at H - 1 - row / 2): the least scroll that brings the row 4 pixels above the container's bottom
+// edge, so the title and the header stay in view whenever they fit in it together with the row.
+void Form6::scrollDriftListing(int row)
+{
+    const double y = Main.Hpic - 1 - row / 2.0;
+    const double rowBottom = Picture1->toPixel(0, y - Picture1->TextHeight(QStringLiteral("0"))).y();
+    const double travel = Picture1->height() + 4 - Picture3->height();  // the picture's top at VScroll1 = 100
+    const double up = rowBottom + 4 - Picture3->height();                 // how far the picture must move up
+    VScroll1->setValue(travel > 0 && up > 0 ? std::clamp(int(std::ceil(up * 100 / travel)), 0, 100) : 0);
+}
+
 void Form6::Command4_Click()
 {
     if (refusedWhileBusy())
@@ -1258,11 +1271,6 @@ void Form6::Command4_Click()
     const int b = checkedBody();
     NplVyb = b;
     Npar = int16_t(checkedParameter() == 10 ? 0 : checkedParameter());
-    auto printAt = [this](double x, double y, const QString& text) {
-        Picture1->CurrentX = x;
-        Picture1->CurrentY = y;
-        Picture1->Print(text);
-    };
     const QString readErrorText = QStringLiteral("Ошибка чтения данных из файла\n");
     if (Option7->isChecked()) {
         const std::string folder = imitatorFolder();
@@ -1284,6 +1292,7 @@ void Form6::Command4_Click()
         printAt(1.6, H - 1, qs(c.columns));
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             printAt(1, H - 1 - double(i + 1) / 2, qs(DriftRowText(c.rows[i], false)));
+        scrollDriftListing(std::size_t(b) <= c.rows.size() ? b : 0);
         if (r == DriftRead::ReadError) {
             msg(readErrorText + qs(path));
             return;
@@ -1302,6 +1311,8 @@ void Form6::Command4_Click()
         msg(QStringLiteral("Не могу найти файл\n") + qs(path));
         return;
     }
+    int32_t e1 = 0;
+    const bool e1Read = parseInt(Text10, e1) && e1 >= 0 && e1 <= 91;
     if (!c.title.empty() || r == DriftRead::Ok) {
         Main.Hpic = c.count / 2.0 + 10;
         Main.PicWidth = 42;
@@ -1314,9 +1325,9 @@ void Form6::Command4_Click()
             row.number = double(i + 1);
             printAt(1.5, H - 1 - double(i + 1) / 2, qs(DriftRowText(row, true)));
         }
+        scrollDriftListing(e1Read && e1 >= 1 && std::size_t(e1) <= c.rows.size() ? e1 : 0);
     }
-    int32_t e1 = 0;
-    if (r == DriftRead::ReadError || !parseInt(Text10, e1) || e1 < 0 || e1 > 91) {
+    if (r == DriftRead::ReadError || !e1Read) {
         msg(readErrorText + qs(path));
         return;
     }

@@ -198,6 +198,7 @@ private:
     bool showGroupSizeSearch(const FitRun& f);
     bool storeFittedDrift();
     void printAt(double x, double y, const QString& text);
+    void scrollDriftListing(int row);
 
     int16_t Ncol = 0;
     int fitDegree() const;

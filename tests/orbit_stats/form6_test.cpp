@@ -102,6 +102,7 @@ private slots:
     void groupSizeSearchFillsTheDriftBoxes();
     void editsWithTheirGuards();
     void driftFiles();
+    void driftListingShowsTheRowJustWritten();
     void allExperimentsOfAPlan();
     void pickAndSave();
     void shortModelRunAsAUserWould();
@@ -545,6 +546,74 @@ void Form6Test::driftFiles()
     click("Command4");
     click("Command5");
     QCOMPARE(lastMessage(), QStringLiteral("Ошибка записи данных в файл\n\\Plan77\\Orvane2Ras.dat"));
+}
+
+// A drift written and the file listed again ("Смещение в файле ="): the row just written (the chosen body's,
+// or the experiment's in "эксперимент №") lies in the view of the picture's container, however tall the
+// picture of the listing is, and so do the listing's title and column header when the view holds them
+// together with the row.
+void Form6Test::driftListingShowsTheRowJustWritten()
+{
+    struct Case {
+        const char* name;
+        const char* body;  // option of "для планеты"
+        int experiments;   // 0: the observed drifts of the imitator, else a plan's drifts of that many
+        int row;           // the row written: the body's, or the experiment's
+        bool withTitle;    // the title, the header and the row fit in the view together
+    };
+    const std::vector<Case> cases = {
+        {"observed, Mercury", "Option3(1)", 0, 1, true},
+        {"observed, body 10", "Option3(10)", 0, 10, true},
+        {"plan of 9, experiment 1", "Option3(1)", 9, 1, true},
+        {"plan of 91, experiment 1", "Option3(1)", 91, 1, true},
+        {"plan of 91, experiment 40", "Option3(1)", 91, 40, false},
+        {"plan of 91, experiment 80", "Option3(1)", 91, 80, false},
+    };
+    auto* pic = control<PictureBox>("Picture1");
+    auto* area = control<QWidget>("Picture3");
+    for (const Case& c : cases) {
+        choose(c.experiments ? "Option8" : "Option7");
+        choose("Option14");
+        choose(c.body);
+        choose("Option4(1)");
+        click("Command4");  // the file is read (or found missing) before it may be written
+        if (c.experiments)
+            Stat.Nplan = int16_t(c.experiments);
+        setText("Text10", QString::number(c.row));
+        setText("Text24", "12,5");
+        messages_->messages.clear();
+        click("Command5");
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        choose("Option4(2)");
+        pic->keepRecord(true);
+        click("Command4");
+        pic->keepRecord(false);
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        if (c.experiments)
+            QCOMPARE(Stat.Nplan, int16_t(c.experiments));
+
+        const QString rowStart =
+            QString(c.row <= 9 ? "   " : " ") + QString::number(c.row) + "    dAlfaP  = 00012,5000";
+        std::vector<std::pair<QString, QString>> wanted = {{"row", rowStart}};
+        if (c.withTitle)
+            wanted.insert(wanted.end(),
+                          {{"title", QStringLiteral("Обработанные данные")}, {"header", QStringLiteral("№ ")}});
+        for (const auto& [what, start] : wanted) {
+            const auto item = std::find_if(pic->record().begin(), pic->record().end(), [&](const PictureRecordItem& i) {
+                return i.kind == PictureRecordItem::Kind::Text && i.text.startsWith(start);
+            });
+            QVERIFY2(item != pic->record().end(), qPrintable(QString("%1: no %2 listed").arg(c.name, what)));
+            // Its line in the container's pixels: the picture's position plus the line's place in the picture.
+            const double top = pic->y() + pic->toPixel(item->x, item->y).y();
+            const double bottom = pic->y() + pic->toPixel(item->x, item->y - pic->TextHeight(item->text)).y();
+            QVERIFY2(top >= 0 && bottom <= area->height(),
+                     qPrintable(QString("%1: the %2 at %3..%4 px, the view 0..%5 px")
+                                    .arg(c.name, what)
+                                    .arg(top)
+                                    .arg(bottom)
+                                    .arg(area->height())));
+        }
+    }
 }
 
 void Form6Test::allExperimentsOfAPlan()
