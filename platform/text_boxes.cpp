@@ -4,7 +4,9 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
@@ -13,7 +15,9 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -46,8 +50,16 @@ QRect textArea(const QLineEdit* box, QRect* contents = nullptr)
     return {r.x() + kTextMarginX, r.y() + (r.height() - h + 1) / 2, r.width() - 2 * kTextMarginX, h};
 }
 
-// A box with the focus, or without text, shows its text whole.
-bool shownWhole(const QLineEdit* box) { return box->hasFocus() || box->text().isEmpty(); }
+// Whether a box shows its text whole: a box without text, and a box with the focus that the user has typed
+// into or in which part of the text is selected. Any other box paints a number too long for it shortened.
+bool shownWhole(const QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return true;
+    if (!box->hasFocus())
+        return false;
+    return box->isModified() || (box->hasSelectedText() && box->selectedText().size() != box->text().size());
+}
 
 // The shortened text of a box whose text shows in `area` (textArea), or none where the whole text fits.
 QString shortened(const QLineEdit* box, const QRect& area)
@@ -59,10 +71,45 @@ QString shortened(const QLineEdit* box, const QRect& area)
     return shown == box->text() ? QString() : shown;
 }
 
+// The places of a text and its shortened form that stand for each other: the kept leading characters keep
+// their places, and so does an exponent the two share; the dropped digits all stand at the end of the kept
+// ones.
+class ShortPlaces {
+public:
+    ShortPlaces(const QString& whole, const QString& shown)
+    {
+        const qsizetype ew = whole.indexOf(u'E'), es = shown.indexOf(u'E');
+        const qsizetype exponent = ew >= 0 && es >= 0 && whole.mid(ew) == shown.mid(es) ? whole.size() - ew : 0;
+        keptEnd_ = shown.size() - exponent;
+        cutEnd_ = whole.size() - exponent;
+    }
+    qsizetype inShown(qsizetype whole) const
+    {
+        return whole >= cutEnd_ ? whole - cutEnd_ + keptEnd_ : std::min(whole, keptEnd_);
+    }
+    qsizetype inWhole(qsizetype shown) const { return shown >= keptEnd_ ? shown - keptEnd_ + cutEnd_ : shown; }
+
+private:
+    qsizetype keptEnd_ = 0, cutEnd_ = 0;
+};
+
+// The place in `shown`, drawn from x = left, nearest to x.
+qsizetype placeAt(const QString& shown, const QFontMetricsF& fm, qreal left, qreal x)
+{
+    qsizetype best = 0;
+    for (qsizetype i = 1; i <= shown.size(); ++i) {
+        if (std::abs(left + fm.horizontalAdvance(shown.left(i)) - x) <
+            std::abs(left + fm.horizontalAdvance(shown.left(best)) - x))
+            best = i;
+    }
+    return best;
+}
+
 // The validator runs inside every change of the box's text, before any textChanged handler sees it. A
 // change the program makes leaves the box unmodified (isModified() is false); a change the user makes
 // (typing, pasting, deleting) marks it modified. As the box's event filter it paints a shortened number over
-// the whole one and gives the whole one as the tool tip.
+// the whole one, with the focus the selection and the text cursor on it too, places the cursor where a
+// click or an arrow key puts it in what is painted, and gives the whole number as the tool tip.
 class BoxGuard final : public QValidator {
 public:
     explicit BoxGuard(QLineEdit* box) : QValidator(box), box_(box), shown_(box->text()) {}
@@ -85,50 +132,129 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == box_ && e->type() == QEvent::FocusIn) {
-            // The box takes the focus as it does (from the keyboard it selects its whole text, which puts
-            // the cursor at the end and scrolls a long text to it); a text the program wrote then shows
-            // its start, the cursor before the first character, still all selected.
-            box_->event(e);
-            const qsizetype n = box_->text().size();
-            if (!box_->isModified() && n > 0 && box_->cursorPosition() == n &&
-                static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason) {
-                if (box_->selectedText().size() == n)
-                    box_->setSelection(int(n), -int(n));
-                else
-                    box_->setCursorPosition(0);
-            }
+        if (watched != box_)
+            return false;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            focusIn(static_cast<QFocusEvent*>(e));
             return true;
-        }
-        if (watched != box_ || (e->type() != QEvent::Paint && e->type() != QEvent::ToolTip))
+        case QEvent::FocusOut:
+            box_->update();
             return false;
-        if (shownWhole(box_))
-            return false;
-        if (e->type() == QEvent::Paint) {
-            QRect contents;
-            const QRect line = textArea(box_, &contents);
-            const QString shown = shortened(box_, line);
-            if (shown.isEmpty())
+        case QEvent::Paint:
+            return paint(e);
+        case QEvent::ToolTip:
+            if (shownWhole(box_) || !box_->toolTip().isEmpty() || shortened(box_, textArea(box_)).isEmpty())
                 return false;
-            box_->event(e);  // the frame and background as the box paints them
-            const QStyleOptionFrame opt = frameOption(box_);
-            QPainter p(box_);
-            p.setClipRect(contents);
-            p.fillRect(QRect(contents.left(), line.top(), contents.width(), line.height()), opt.palette.base());
-            p.setFont(box_->font());
-            p.setPen(opt.palette.text().color());
-            p.drawText(QPointF(line.x(), line.y() + QFontMetricsF(box_->font()).ascent()), shown);
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), box_->text(), box_);
             return true;
-        }
-        if (!box_->toolTip().isEmpty() || shortened(box_, textArea(box_)).isEmpty())
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return mouse(static_cast<QMouseEvent*>(e));
+        case QEvent::KeyPress:
+            return arrow(static_cast<QKeyEvent*>(e));
+        default:
             return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), box_->text(), box_);
-        return true;
+        }
     }
 
 private:
     QLineEdit* box_;
     mutable QString shown_;  // the text the box shows, given back when a non-finite number is refused
+
+    // The shortened text painted now and its line (textArea), or none while the box shows its text whole.
+    QString shortNow(QRect* line = nullptr, QRect* contents = nullptr) const
+    {
+        if (shownWhole(box_))
+            return {};
+        const QRect area = textArea(box_, contents);
+        if (line)
+            *line = area;
+        return shortened(box_, area);
+    }
+
+    void focusIn(QFocusEvent* e)
+    {
+        // The box takes the focus as it does (from the keyboard it selects its whole text, which puts the
+        // cursor at the end and scrolls a long text to it); a text the program wrote then shows its start,
+        // the cursor before the first character, still all selected.
+        box_->event(e);
+        const qsizetype n = box_->text().size();
+        if (!box_->isModified() && n > 0 && box_->cursorPosition() == n && e->reason() != Qt::MouseFocusReason) {
+            if (box_->selectedText().size() == n)
+                box_->setSelection(int(n), -int(n));
+            else
+                box_->setCursorPosition(0);
+        }
+        box_->update();
+    }
+
+    // The shortened number over the whole one: highlighted while all of it is selected, else with the text
+    // cursor (a box with the focus that can be edited) at its place in what is painted.
+    bool paint(QEvent* e)
+    {
+        QRect line, contents;
+        const QString shown = shortNow(&line, &contents);
+        if (shown.isEmpty())
+            return false;
+        box_->event(e);  // the frame and background as the box paints them
+        const QStyleOptionFrame opt = frameOption(box_);
+        const QFontMetricsF fm(box_->font());
+        const bool focus = box_->hasFocus();
+        const bool selected = focus && box_->hasSelectedText();
+        QPainter p(box_);
+        p.setClipRect(contents);
+        p.fillRect(QRect(contents.left(), line.top(), contents.width(), line.height()), opt.palette.base());
+        if (selected)
+            p.fillRect(QRectF(line.x(), line.y(), fm.horizontalAdvance(shown), line.height()).toAlignedRect(),
+                       opt.palette.highlight());
+        p.setFont(box_->font());
+        p.setPen((selected ? opt.palette.highlightedText() : opt.palette.text()).color());
+        p.drawText(QPointF(line.x(), line.y() + fm.ascent()), shown);
+        if (focus && !selected && !box_->isReadOnly()) {
+            const qsizetype at = ShortPlaces(box_->text(), shown).inShown(box_->cursorPosition());
+            const int width = std::max(1, box_->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box_));
+            p.fillRect(QRectF(line.x() + fm.horizontalAdvance(shown.left(at)), line.y(), width, line.height()),
+                       opt.palette.text());
+        }
+        return true;
+    }
+
+    // A click puts the cursor at the place of the whole text that stands where it is painted; a double click
+    // selects the whole number.
+    bool mouse(QMouseEvent* e)
+    {
+        if (e->button() != Qt::LeftButton || e->modifiers() != Qt::NoModifier || shortNow().isEmpty())
+            return false;
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            box_->selectAll();
+            return true;
+        }
+        box_->event(e);  // the box takes the press as it does, placing its cursor in its whole text
+        QRect line;
+        const QString shown = shortNow(&line);
+        if (!shown.isEmpty() && !box_->hasSelectedText()) {
+            const qsizetype at = placeAt(shown, QFontMetricsF(box_->font()), line.x(), e->position().x());
+            box_->setCursorPosition(int(ShortPlaces(box_->text(), shown).inWhole(at)));
+        }
+        return true;
+    }
+
+    // Left and right move the cursor by one character of what is painted.
+    bool arrow(QKeyEvent* e)
+    {
+        const int step = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
+        if (step == 0 || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || box_->hasSelectedText())
+            return false;
+        const QString shown = shortNow();
+        if (shown.isEmpty())
+            return false;
+        const ShortPlaces places(box_->text(), shown);
+        const qsizetype at = places.inShown(box_->cursorPosition()) + step;
+        if (at >= 0 && at <= shown.size())
+            box_->setCursorPosition(int(places.inWhole(at)));
+        return true;
+    }
 };
 
 // The text of v with the decimal comma and an upper-case exponent: `format` fixed or scientific with
@@ -179,7 +305,9 @@ void GuardTextBoxes(QWidget* window)
         QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
             if (now > 0 && now == box->text().size() && !box->isModified() && !box->hasFocus())
                 box->setCursorPosition(0);
+            box->update();  // the cursor painted on a shortened number moves with it
         });
+        QObject::connect(box, &QLineEdit::selectionChanged, box, [box] { box->update(); });
     }
 }
 

@@ -9,12 +9,17 @@
 //     leaves the cursor before the first character, so a text longer than its box shows its start. What
 //     the user types, and where the user puts the cursor, behave as usual: a box the user has edited keeps
 //     its cursor until the program writes into it again.
-//   - A number longer than its box is painted shortened (ShortNumberText) while the box has no keyboard
-//     focus: "-1,06865905014075E-13" in a box with room for eleven characters shows "-1,0687E-13", not
-//     "-1,06865905014" (which reads as another number). The box still holds the whole text (text(), what
-//     the windows and files read), shows it whole once it is given the focus, and gives it as its tool tip.
-//     A box the program wrote into that takes the focus from the keyboard shows the start of its text (all
-//     of it selected, the cursor before the first character), not its end.
+//   - A number longer than its box is painted shortened (ShortNumberText): "-1,06865905014075E-13" in a box
+//     with room for eleven characters shows "-1,0687E-13", not "-1,06865905014" (which reads as another
+//     number). So it is while the box has no keyboard focus, and with the focus too until the user types
+//     into it (isModified()) or selects a part of its text: the box then paints on the shortened text the
+//     selection of all of it, or the text cursor where the cursor of the whole text stands (among the
+//     dropped digits: after the kept ones). A mouse click and the left and right keys move the cursor over
+//     what is painted; a double click selects all of it. The box still holds the whole text (text(), what
+//     the windows and files read, what is copied and what typing edits), gives it as its tool tip while it
+//     is shortened, and shows it whole while it has the focus once the user has typed into it.
+//     A box the program wrote into that takes the focus from the keyboard has its text all selected with the
+//     cursor before the first character, so a text painted whole shows its start, not its end.
 //   - A text the program writes that holds "inf" or "nan" (the text of a number that is not finite) is
 //     refused: the box keeps the text it had, and ReportNonFinite is called.
 //   The guard is the box's QValidator (it accepts every text) and event filter; a window must not set a
@@ -42,6 +47,6 @@ bool IsNonFiniteText(const QString& text);
 // zeros that the rounding leaves at its end ("2,15799999999374" -> "2,158", not "2,158000000").
 QString ShortNumberText(const QString& text, const std::function<bool(const QString&)>& fits);
 
-// What a guarded box paints now: its text, or the shortened number while it has no focus and its number
-// does not fit.
+// What a guarded box paints now: its text, or the shortened number while its number does not fit and it
+// has no focus, or has the focus but the user has neither typed into it nor selected a part of it.
 QString ShownBoxText(const QLineEdit* box);

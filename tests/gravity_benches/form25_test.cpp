@@ -14,12 +14,16 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_boxes.h"
 #include "platform/text_file.h"
 #include "tests/support/window_test.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +31,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -130,6 +135,8 @@ private slots:
     void drawing_data();
     void drawing();
     void extraParameters();
+    void focusedBoxesKeepTheirExponent_data();
+    void focusedBoxesKeepTheirExponent();
 };
 
 void Form25Test::defaults()
@@ -615,6 +622,84 @@ void Form25Test::extraParameters()
     setText("Text22", "0");
     click("Command5");
     QCOMPARE(findByName<QLineEdit>(&forms.get<Form26>(), "Text4")->text(), QString());
+}
+
+void Form25Test::focusedBoxesKeepTheirExponent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");  // the box before it in the Tab order
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("mouse");
+    const QString eks = QStringLiteral("-6,56766308004819E-14"), r = QStringLiteral("-1,64270401000977E-10");
+    QTest::newRow("Eks1 +, Tab") << "Text17" << "Text7" << -6.56766308004819e-14 << eks << false;
+    QTest::newRow("Eks1 +, mouse") << "Text17" << "Text7" << -6.56766308004819e-14 << eks << true;
+    QTest::newRow("R1 +, Tab") << "Text20" << "Text10" << -1.64270401000977e-10 << r << false;
+    QTest::newRow("R1 +, mouse") << "Text20" << "Text10" << -1.64270401000977e-10 << r << true;
+}
+
+// A change the run writes in exponent form, too long for its box, shows its sign, leading digits and
+// exponent with the focus too, taken with Tab or by a mouse click, until the user types into it; its whole
+// text stays in the box, its tool tip and what is copied. Typed into, the box shows what it holds; the focus
+// gone, the shortened form again.
+void Form25Test::focusedBoxesKeepTheirExponent()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QFETCH(bool, mouse);
+    QVERIFY(QTest::qWaitForWindowActive(f_));
+    click("Command6");
+    QLineEdit* b = c(qPrintable(name));
+    b->setText(NumTextQ(value));
+    const QString whole = b->text();
+    QCOMPARE(whole, text);
+    // The text the box paints: shorter than the whole, with its sign, first digits and exponent, within the box.
+    auto showsExponent = [b](const QString& text) {
+        const QString shown = ShownBoxText(b);
+        const QString where = b->objectName() + " = " + text + " shows " + shown;
+        double v = 0, w = 0;
+        if (shown.size() >= text.size() || !shown.startsWith(text.left(4)) ||
+            !shown.endsWith(text.mid(text.indexOf(u'E'))) || !ParseNumber(text, v) || !ParseNumber(shown, w) ||
+            std::fabs(w / v - 1) > 1e-3 || b->fontMetrics().horizontalAdvance(shown) > b->contentsRect().width()) {
+            qWarning("%s", qPrintable(where));
+            return false;
+        }
+        return true;
+    };
+    QVERIFY(showsExponent(whole));
+
+    if (mouse) {
+        // A click right of the shortened text puts the cursor at the end of the whole text.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 3, b->height() / 2));
+        QVERIFY(b->hasFocus());
+        QVERIFY(!b->hasSelectedText());
+        QCOMPARE(b->cursorPosition(), int(whole.size()));
+    } else {
+        c(qPrintable(before))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c(qPrintable(before)), Qt::Key_Tab);
+        QVERIFY(b->hasFocus());
+        QCOMPARE(b->selectedText(), whole);  // typing replaces it, copying copies it whole
+        QTest::keySequence(b, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), whole);
+    }
+    QVERIFY(showsExponent(whole));
+    QCOMPARE(b->text(), whole);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(b, &tip);
+    QCOMPARE(QToolTip::text(), whole);
+    QToolTip::hideText();
+
+    // Typed into, the box shows its text as it is; another box taking the focus, the shortened form.
+    QTest::keyClick(b, Qt::Key_End);
+    QVERIFY(showsExponent(whole));
+    typeText(b, QStringLiteral("5"));
+    QCOMPARE(b->text(), whole + '5');
+    QCOMPARE(ShownBoxText(b), whole + '5');
+    QTest::keyClick(b, Qt::Key_Tab);
+    QVERIFY(!b->hasFocus());
+    QVERIFY(showsExponent(whole + '5'));
 }
 
 QTEST_MAIN(Form25Test)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,7 @@ private slots:
     void cleanup() { forms.resetForTests(); }
     void programTextShowsItsStart();
     void typingBehavesAsUsual();
+    void focusedShortNumberIsEdited();
     void nonFiniteNumbersAreRefused();
     void shortNumberTexts();
 };
@@ -91,24 +93,34 @@ void TextBoxesTest::programTextShowsItsStart()
         QCOMPARE(QToolTip::text(), full);
         QToolTip::hideText();
     }
-    // With the focus the box shows its text as it is, for editing, from its start: taken from the keyboard
-    // (Tab selects the whole text) or given by the program, the cursor stands before the first character,
-    // so the sign and the leading digits show, not "...394241439E-14".
+    // With the focus, taken from the keyboard (Tab selects the whole text) or given by the program, the box
+    // still paints the shortened number until the user types: the selection of all of it highlights the
+    // shortened text, as a box holding that text all selected paints it; the cursor stands before the first
+    // character, where the whole text, once shown, shows its sign and leading digits.
     box->setGeometry(10, 10, 90, 22);
     box->setText(NumTextQ(-6.22349394241439e-14));
     const QString longText = box->text();
+    box->clearFocus();
+    const QString shortText = ShownBoxText(box);
+    QVERIFY2(shortText.size() < longText.size() && shortText.endsWith(QStringLiteral("E-14")), qPrintable(shortText));
+    reference.setGeometry(10, 34, 90, 22);
+    reference.setText(shortText);
+    reference.selectAll();
+    const QRect inside = box->rect().adjusted(3, 3, -3, -3);  // within the frame, which the focus colours
     for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::OtherFocusReason}) {
         box->setFocus(reason);
         QVERIFY(box->hasFocus());
-        QCOMPARE(ShownBoxText(box), longText);
+        QCOMPARE(ShownBoxText(box), shortText);
         QCOMPARE(box->cursorPosition(), 0);
-        if (reason != Qt::OtherFocusReason)
+        if (reason != Qt::OtherFocusReason) {
             QCOMPARE(box->selectedText(), longText);  // typing replaces it, as with any box
+            QCOMPARE(box->grab(inside).toImage(), reference.grab(inside).toImage());
+        }
         box->clearFocus();
     }
     box->setText(full);
     box->setFocus();
-    QCOMPARE(ShownBoxText(box), full);
+    QVERIFY2(ShownBoxText(box).endsWith(QStringLiteral("E-13")), qPrintable(ShownBoxText(box)));
     box->clearFocus();
     box->setGeometry(10, 10, 50, 22);
 
@@ -141,6 +153,90 @@ void TextBoxesTest::typingBehavesAsUsual()
     typeText(box, QStringLiteral("7"));
     QCOMPARE(box->text(), QStringLiteral("-27,5E-13"));
     QCOMPARE(box->cursorPosition(), 3);
+}
+
+// A box painting a shortened number with the focus: a click, the arrow keys and a double click put the cursor
+// and the selection where the user sees them; a partial selection, or typing, shows the whole text.
+void TextBoxesTest::focusedShortNumberIsEdited()
+{
+    BoxForm& f = forms.show<BoxForm>();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QLineEdit* box = f.Text1;
+    box->setGeometry(10, 10, 90, 22);
+    const QString whole = QStringLiteral("-6,56766308004819E-14");
+    const int e = int(whole.indexOf(u'E'));
+    box->setText(whole);
+    box->clearFocus();
+    const QString shortText = ShownBoxText(box);
+    const int kept = int(shortText.indexOf(u'E'));  // the characters kept before the exponent
+    QVERIFY2(kept > 3 && kept < e, qPrintable(shortText));
+    // The keys pressed in turn, the last one with `last` held.
+    auto keys = [](std::vector<Qt::Key> list, Qt::KeyboardModifiers last = {}) {
+        return [list, last](QLineEdit* b) {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                QTest::keyClick(b, list[i], i + 1 == list.size() ? last : Qt::KeyboardModifiers());
+        };
+    };
+    auto endLeft = [&keys](int lefts, Qt::KeyboardModifiers last = {}) {
+        std::vector<Qt::Key> list(std::size_t(lefts) + 1, Qt::Key_Left);
+        list[0] = Qt::Key_End;
+        return keys(list, last);
+    };
+    auto click = [](int fromRight, bool twice = false) {
+        return [fromRight, twice](QLineEdit* b) {
+            const QPoint at(fromRight < 0 ? 3 : b->width() - fromRight, b->height() / 2);
+            if (twice)
+                QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(b, Qt::LeftButton, {}, at);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> act;
+        int cursor;
+        int selected;    // characters
+        bool shortened;  // else shown whole
+        QString text;    // what the box holds afterwards
+    };
+    const int n = int(whole.size());
+    const Case cases[] = {
+        {"End", keys({Qt::Key_End}), n, 0, true, whole},
+        {"End, Left over the exponent: before it", endLeft(4), e, 0, true, whole},
+        {"End, Left once more: before the last kept digit", endLeft(5), kept - 1, 0, true, whole},
+        {"Home, Right over the kept digits: before the exponent",
+         [kept](QLineEdit* b) {
+             QTest::keyClick(b, Qt::Key_Home);
+             for (int i = 0; i < kept; ++i)
+                 QTest::keyClick(b, Qt::Key_Right);
+         },
+         e, 0, true, whole},
+        {"a click right of the text: the end", click(3), n, 0, true, whole},
+        {"a click at the left: the start", click(-1), 0, 0, true, whole},
+        {"a double click: all selected", click(3, true), n, n, true, whole},
+        {"Shift+Left before the last kept digit: a part selected", endLeft(6, Qt::ShiftModifier), kept - 2, 1, false,
+         whole},
+        {"a digit typed before the last kept digit",
+         [&endLeft](QLineEdit* b) {
+             endLeft(5)(b);
+             typeText(b, QStringLiteral("1"));
+         },
+         kept, 0, false, whole.left(kept - 1) + u'1' + whole.mid(kept - 1)},
+    };
+    for (const Case& c : cases) {
+        box->setText(whole);
+        box->clearFocus();
+        box->setFocus(Qt::TabFocusReason);
+        c.act(box);
+        const QString where = QString::fromUtf8(c.name) + ": cursor " + QString::number(box->cursorPosition()) +
+                              ", selected " + box->selectedText() + ", shows " + ShownBoxText(box) + ", holds " +
+                              box->text();
+        QVERIFY2(box->hasFocus(), qPrintable(where));
+        QVERIFY2(box->cursorPosition() == c.cursor, qPrintable(where));
+        QVERIFY2(box->selectedText().size() == c.selected, qPrintable(where));
+        QVERIFY2(ShownBoxText(box) == (c.shortened ? shortText : box->text()), qPrintable(where));
+        QVERIFY2(box->text() == c.text, qPrintable(where));
+    }
 }
 
 void TextBoxesTest::nonFiniteNumbersAreRefused()
