@@ -33,10 +33,16 @@ enum Name { ORVANE_STAT_FIELDS(ORVANE_NAME) kCount };
 }  // namespace stat_fields
 
 // As many names as fields: with the above, every field of each struct is classified exactly once.
-static_assert(main_fields::kCount == kFieldCount<MainState>,
+static_assert(FieldNamesCheck<MainState>(main_fields::kCount) != FieldNames::kUnnamed,
               "a field of MainState is not classified in model/run_state_fields.h");
-static_assert(stat_fields::kCount == kFieldCount<StatState>,
+static_assert(FieldNamesCheck<MainState>(main_fields::kCount) != FieldNames::kCountShort,
+              "core/field_count.h cannot count a field of MainState: its type cannot be list-initialised from "
+              "one value");
+static_assert(FieldNamesCheck<StatState>(stat_fields::kCount) != FieldNames::kUnnamed,
               "a field of StatState is not classified in model/run_state_fields.h");
+static_assert(FieldNamesCheck<StatState>(stat_fields::kCount) != FieldNames::kCountShort,
+              "core/field_count.h cannot count a field of StatState: its type cannot be list-initialised from "
+              "one value");
 
 // f(s.name...) for every field of MainState (of StatState) whose class satisfies Has.
 template <bool (*Has)(RunField), typename F, typename... S>
