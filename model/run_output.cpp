@@ -4,6 +4,7 @@
 
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "model/diffur.h"
 
 void SystemEnergy()
 {
@@ -75,7 +76,7 @@ void ReverseTime(int16_t napr)
 {
     MainState& m = Main;
     if (m.Napr != napr) {
-        for (int i = 33; i <= 65; ++i) m.Yint[i] = -m.Yint[i];
+        for (int i = kStateVel; i < kStateSize; ++i) m.Yint[i] = -m.Yint[i];
         m.M0sys = -m.M0sys;
     }
     m.Napr = napr;

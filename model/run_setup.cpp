@@ -346,7 +346,6 @@ void StartCarriedValues()
 void BuildRunState(const RunSettings& s)
 {
     const int nMax = Main.Nobj_max;
-    const int stride = nMax + 1;
 
     // Positions, velocities with the system's own velocity and the direction of time, the pair memories.
     for (int b = 0; b <= nMax; ++b) {
@@ -387,14 +386,11 @@ void BuildRunState(const RunSettings& s)
     for (int j = 16; j <= 17; ++j)
         Main.X[j] = Main.Y[j] = Main.Z[j] = 0;
     const int last = Main.kodModel == 1 ? nMax : nMax - 1;
+    const BodyRows rows = BodyRowsOf(Main);
     for (int b = 0; b <= last; ++b) {
         const double w = Main.ObjOn[b] * Main.mPl[b];
-        Main.Yint[b] = Main.X[b];
-        Main.Yint[stride + b] = Main.Y[b];
-        Main.Yint[2 * stride + b] = Main.Z[b];
-        Main.Yint[3 * stride + b] = Main.VX[b];
-        Main.Yint[4 * stride + b] = Main.VY[b];
-        Main.Yint[5 * stride + b] = Main.VZ[b];
+        if (b < kBodies)  // the state vector holds bodies 0..10 (StateIndex)
+            for (int c = 0; c < 6; ++c) Main.Yint[StateIndex(c, b)] = rows[c][b];
         Main.Rcen0[b] = std::sqrt((Main.X[b] - Main.X[0]) * (Main.X[b] - Main.X[0]) +
                                   (Main.Y[b] - Main.Y[0]) * (Main.Y[b] - Main.Y[0]) +
                                   (Main.Z[b] - Main.Z[0]) * (Main.Z[b] - Main.Z[0]));
