@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "model/simulators.h"
@@ -47,24 +49,38 @@ int main()
 {
     std::printf("Gravity-pressure laws, 11 bodies, step 3600 s, finite speed with DX2, one core\n");
     const int steps = 4000;
+    // Every law of the table (model/pressure_laws.h) with flagDRdt 1 and 0, the laws that replace the pull
+    // also in their velocity-only form; the first row is the run without a law.
     struct Law {
-        const char* name;
+        std::string name, word;  // the settings; the caption's first word
         int16_t kodPgr, flagDRdt, flagLV;
     };
-    const Law laws[] = {{"no law (vector form)", 0, 1, 0},   {"Weber, flagDRdt 1", 2, 1, 0},
-                        {"Weber, flagDRdt 0", 2, 0, 0},      {"Gerber", 3, 1, 0},
-                        {"Gerber closed form", 4, 1, 0},     {"Lienard-Wiechert", 5, 1, 0},
-                        {"Lienard-Wiechert, velocity", 5, 1, 1}, {"Nurf (6)", 6, 1, 0},
-                        {"Vazivorud (7)", 7, 1, 0}};
+    std::vector<Law> laws;
+    for (const PressureLawOption& o : kPressureLawOptions) {
+        const LawKind kind = PressureLawKind(o.kodPgr);
+        if (kind == LawKind::kNone) {
+            laws.insert(laws.begin(), Law{"no law (vector form)", "", o.kodPgr, 1, 0});
+            continue;
+        }
+        const std::string word = std::string(o.caption).substr(0, std::string(o.caption).find(' '));
+        for (int16_t flagDRdt : {1, 0})
+            for (int16_t flagLV : {0, 1}) {
+                if (flagLV == 1 && kind != LawKind::kReplaces) continue;
+                char name[64];
+                std::snprintf(name, sizeof name, "kodPgr %d, flagDRdt %d%s", o.kodPgr, flagDRdt,
+                              flagLV == 1 ? ", velocity" : "");
+                laws.push_back(Law{name, word, o.kodPgr, flagDRdt, flagLV});
+            }
+    }
     RunLoopHooks model;
     model.pressureKinematics = PressureKinematicsInRun;
     // Each figure is the best of several blocks, the laws taken in turn in every round, so that a busy
     // machine slows them alike.
-    const int nLaws = int(sizeof laws / sizeof laws[0]);
+    const int nLaws = int(laws.size());
     std::vector<double> best(std::size_t(nLaws), 1e30);
     for (int round = 0; round < 7; ++round)
         for (int l = 0; l < nLaws; ++l) {
-            const Law& law = laws[l];
+            const Law& law = laws[std::size_t(l)];
             const double us = LoopMicros(
                 [&] {
                     model_fixture::SolarSystem(model_fixture::Jd1801());
@@ -81,9 +97,12 @@ int main()
                 model, steps, 1);
             best[std::size_t(l)] = std::min(best[std::size_t(l)], us);
         }
-    for (int l = 0; l < nLaws; ++l)
-        std::printf("%-28s %9.3f us per step   %6.2f x no law%s\n", laws[l].name, best[std::size_t(l)],
-                    best[std::size_t(l)] / best[0], l == 0 ? "" : " (target <= 3)");
+    for (int l = 0; l < nLaws; ++l) {
+        const Law& law = laws[std::size_t(l)];
+        const double us = best[std::size_t(l)];
+        std::printf("%-32s %9.3f us per step   %6.2f x no law%s  %s\n", law.name.c_str(), us, us / best[0],
+                    l == 0 ? "" : " (target <= 3)", law.word.c_str());
+    }
 
     for (bool new0 : {false, true}) {
         RunLoopHooks sim;

@@ -1,6 +1,6 @@
-// One arithmetic for the motion, whatever is ticked: the laws that reduce to Newton's pull with zero
-// coefficients (Weber, Gerber, "Нурф") give the run without a law to the last bit, its orbit records
-// included; "текст теста" changes what is shown, never the motion.
+// One arithmetic for the motion, whatever is ticked: the laws of the table that reduce to Newton's pull with
+// zero coefficients (found by walking the table; today Weber, Gerber, "Нурф") give the run without a law to
+// the last bit, its orbit records included; "текст теста" changes what is shown, never the motion.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "model/test_display.h"
 #include "model/vec4.h"
 #include "tests/model/initial_state.h"
+#include "tests/model/law_walk.h"
 
 namespace {
 
@@ -104,12 +105,14 @@ TEST(OneArithmetic, ZeroCoefficientLawsRunTheLawFreeNumbers)
         int kodDX, flagDRdt, flagD2R;
     };
     const Case cases[] = {{1, 1, 0}, {2, 0, 0}, {3, 1, 1}};
+    const std::vector<int> laws = LawsFreeAtZeroCoefficients();
+    ASSERT_FALSE(laws.empty());
     for (const Case& c : cases) {
         RunCase lawFree;
         lawFree.kodDX = c.kodDX;
         const Outcome none = ModelRun(lawFree, kSteps);
         EXPECT_GE(none.records.size(), 2u) << "kodDX " << c.kodDX;
-        for (int law : {2, 3, 6}) {
+        for (int law : laws) {
             SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
                                             << " flagD2R " << c.flagD2R);
             RunCase s = lawFree;
