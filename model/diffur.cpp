@@ -166,6 +166,18 @@ std::string Line3(const char* a, double x, const char* b, double y, const char* 
     return a + NumText(x) + b + NumText(y) + c + NumText(z);
 }
 
+// The pull of source i on receiver k across the separation d = (dx, dy, dz) of k from i (m) by Newton's law
+// with the exponent n = PowR and no gravity pressure, as the pair tables give it: F = PairOn(i, k) G m_i m_k
+// / |d|^n (N), 0 for a pair without pull. The test lines show it for the instantaneous separation (line 10)
+// and, with a law on, for the retarded one of the tables (lines 5 and 15), where Fik holds the law's value.
+double PullBeforePressure(int i, int k, double dx, double dy, double dz)
+{
+    const MainState& m = Main;
+    if (m.PairOn(i, k) == 0) return 0;
+    const double r2 = SquaredLength(dx, dy, dz), r = std::sqrt(r2);
+    return PullPerMetre(m.gamma * m.mPl[i], r2, r, PullExponentOf(m.PowR)) * m.mPl[k] * r;
+}
+
 bool TestPairValid()
 {
     return Main.N1 >= 0 && Main.N1 < kBodies && Main.N2 >= 0 && Main.N2 < kBodies && Main.N1 != Main.N2;
@@ -262,11 +274,9 @@ void DiffurWithTables()
     // Instantaneous pull of the test pair (line 10).
     if (testPair) {
         const double dx = m.X[n2] - m.X[n1], dy = m.Y[n2] - m.Y[n1], dz = m.Z[n2] - m.Z[n1];
-        const double r2 = SquaredLength(dx, dy, dz), r = std::sqrt(r2);
-        double F = 0;  // N, as the pair tables give it: m_k f |d|
-        if (m.PairOn(n1, n2) != 0)
-            F = PullPerMetre(m.gamma * m.mPl[n1], r2, r, PullExponentOf(m.PowR)) * m.mPl[n2] * r;
-        m.TxtArr[10] = Line3("F12=   ", F, "    R12=   ", r, "    T12=   ", m.Vgr != 0 ? r / m.Vgr : 0.0);
+        const double r = std::sqrt(SquaredLength(dx, dy, dz));
+        m.TxtArr[10] = Line3("F12=   ", PullBeforePressure(n1, n2, dx, dy, dz), "    R12=   ", r, "    T12=   ",
+                             m.Vgr != 0 ? r / m.Vgr : 0.0);
     }
 
     Evaluate(true);
@@ -278,12 +288,18 @@ void DiffurWithTables()
             m.TxtArr[2] = Line3("X1zap=  ", m.X[n2] - m.DXrel(n1, n2), "     Y1zap=  ", m.Y[n2] - m.DYrel(n1, n2),
                                 "     Z1zap=  ", m.Z[n2] - m.DZrel(n1, n2));
             m.TxtArr[3] = Line3("VX1=  ", m.VX[n1], "      VY1=  ", m.VY[n1], "      VZ1=  ", m.VZ[n1]);
-            m.TxtArr[5] = Line3("F12=   ", m.Fik(n1, n2), "    R12=   ", m.Rik(n1, n2), "    T12=   ", m.Tik(n1, n2));
+            // Lines 5 and 15: the pull of the retarded pair before the gravity pressure (the tables' Fik without
+            // a law; with one, Fik is the law's value and the pull is taken from the tables' separation).
+            const auto pull = [&m](int i, int k) {
+                if (g.law == LawKind::kNone) return m.Fik(i, k);
+                return PullBeforePressure(i, k, m.DXrel(i, k), m.DYrel(i, k), m.DZrel(i, k));
+            };
+            m.TxtArr[5] = Line3("F12=   ", pull(n1, n2), "    R12=   ", m.Rik(n1, n2), "    T12=   ", m.Tik(n1, n2));
             m.TxtArr[11] = Line3("X2=  ", m.X[n2], "       Y2=  ", m.Y[n2], "       Z2=  ", m.Z[n2]);
             m.TxtArr[12] = Line3("X2zap=  ", m.X[n1] - m.DXrel(n2, n1), "     Y2zap=  ", m.Y[n1] - m.DYrel(n2, n1),
                                  "     Z2zap=  ", m.Z[n1] - m.DZrel(n2, n1));
             m.TxtArr[13] = Line3("VX2=  ", m.VX[n2], "      VY2=  ", m.VY[n2], "      VZ2=  ", m.VZ[n2]);
-            m.TxtArr[15] = Line3("F21=   ", m.Fik(n2, n1), "    R21=   ", m.Rik(n2, n1), "    T21=   ", m.Tik(n2, n1));
+            m.TxtArr[15] = Line3("F21=   ", pull(n2, n1), "    R21=   ", m.Rik(n2, n1), "    T21=   ", m.Tik(n2, n1));
             if (g.law != LawKind::kNone && m.flagDRdt == 1) {
                 m.TxtArr[4] = Line3("VX1zap=  ", m.VXzap(n1, n2), "    VY1zap=  ", m.VYzap(n1, n2), "   VZ1zap=  ",
                                     m.VZzap(n1, n2));

@@ -26,6 +26,7 @@
 #include "tests/model/fixed_pair.h"
 #include "tests/model/initial_state.h"
 #include "tests/model/law_run.h"
+#include "tests/model/law_walk.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
 
@@ -61,13 +62,18 @@ std::array<double, 66> RunSteps(int law, int kodDX, int flagDRdt, int steps)
     return y;
 }
 
+// The laws that reduce to Newton's pull with zero coefficients (the table walked: today Weber, Gerber and
+// "Нурф"), with every retardation and both ways of the rates.
 TEST(GravityPressure, ZeroCoefficientsOfWeberGerberAndNurfGiveTheNewtonianRun)
 {
     struct Case {
         int law, kodDX, flagDRdt;
     };
-    const Case cases[] = {{2, 1, 1}, {3, 1, 1}, {6, 1, 1}, {2, 2, 0}, {3, 2, 1}, {6, 2, 0},
-                          {2, 3, 1}, {3, 3, 0}, {6, 3, 1}};
+    std::vector<Case> cases;
+    for (int law : LawsFreeAtZeroCoefficients())
+        for (int kodDX = 1; kodDX <= 3; ++kodDX)
+            for (int flagDRdt : {0, 1}) cases.push_back({law, kodDX, flagDRdt});
+    ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt);
         const auto newton = RunSteps(0, c.kodDX, c.flagDRdt, 200);
@@ -86,6 +92,45 @@ TEST(GravityPressure, ZeroCoefficientsOfWeberGerberAndNurfGiveTheNewtonianRun)
     }
 }
 
+// The fixed pair (tests/model/fixed_pair.h) in the shared state with the law of row r, at the last stage of a
+// step, ready for DiffurWithTables.
+void SetFixedPair(const fixed_pair::Row& r)
+{
+    using namespace fixed_pair;
+    FreshSharedState();
+    Main.gamma = kG;
+    Main.PairOn = {};
+    Main.PairOn(0, 1) = Main.PairOn(1, 0) = 1;
+    for (int b = 0; b < 2; ++b) {
+        const double* v = kBody[b];
+        Main.mPl[b] = kMass[b];
+        Main.X[b] = v[0], Main.Y[b] = v[1], Main.Z[b] = v[2];
+        Main.VX[b] = v[3], Main.VY[b] = v[4], Main.VZ[b] = v[5];
+        Main.AX[b] = v[6], Main.AY[b] = v[7], Main.AZ[b] = v[8];
+    }
+    BodiesToState();
+    Main.kodVgr = 1;
+    Main.kodDX = 2;
+    Main.Vgr = kC;
+    Main.PowR = 2;
+    Main.kodPgr = static_cast<int16_t>(r.law);
+    Main.kPgr1 = r.k1;
+    Main.kPgr2 = r.k2;
+    Main.flagLV = static_cast<int16_t>(r.flagLV);
+    Main.flagDRdt = 1;
+    Main.flagD2R = 0;
+    Main.dT = kStep;
+    Main.NDiffur = 3;  // this call is the fourth stage
+    for (int n = 0; n < 2; ++n) {
+        const int i = n, k = 1 - n;
+        Main.dViPred(i, k) = kKept[n][0];
+        Main.dVkPred(i, k) = kKept[n][1];
+        Main.VXsled(i, k) = kKept[n][2];
+        Main.VYsled(i, k) = kKept[n][3];
+        Main.VZsled(i, k) = kKept[n][4];
+    }
+}
+
 // Two bodies that alone interact (tests/model/fixed_pair.h), at the last stage of a step: every law's
 // pull of each pair in the tables and in the motion against the values worked out apart from this program
 // (in 50-digit decimals by /usr/bin/python3 -I tests/model/fixed_pair.py > tests/model/fixed_pair.h).
@@ -95,38 +140,7 @@ TEST(GravityPressure, EveryLawOnAFixedPairAgainstAnIndependentEvaluation)
     for (const Row& r : kRows) {
         SCOPED_TRACE(testing::Message() << "kodPgr " << r.law << " k1 " << r.k1 << " k2 " << r.k2 << " flagLV "
                                         << r.flagLV);
-        FreshSharedState();
-        Main.gamma = kG;
-        Main.PairOn = {};
-        Main.PairOn(0, 1) = Main.PairOn(1, 0) = 1;
-        for (int b = 0; b < 2; ++b) {
-            const double* v = kBody[b];
-            Main.mPl[b] = kMass[b];
-            Main.X[b] = v[0], Main.Y[b] = v[1], Main.Z[b] = v[2];
-            Main.VX[b] = v[3], Main.VY[b] = v[4], Main.VZ[b] = v[5];
-            Main.AX[b] = v[6], Main.AY[b] = v[7], Main.AZ[b] = v[8];
-        }
-        BodiesToState();
-        Main.kodVgr = 1;
-        Main.kodDX = 2;
-        Main.Vgr = kC;
-        Main.PowR = 2;
-        Main.kodPgr = static_cast<int16_t>(r.law);
-        Main.kPgr1 = r.k1;
-        Main.kPgr2 = r.k2;
-        Main.flagLV = static_cast<int16_t>(r.flagLV);
-        Main.flagDRdt = 1;
-        Main.flagD2R = 0;
-        Main.dT = kStep;
-        Main.NDiffur = 3;  // this call is the fourth stage
-        for (int n = 0; n < 2; ++n) {
-            const int i = n, k = 1 - n;
-            Main.dViPred(i, k) = kKept[n][0];
-            Main.dVkPred(i, k) = kKept[n][1];
-            Main.VXsled(i, k) = kKept[n][2];
-            Main.VYsled(i, k) = kKept[n][3];
-            Main.VZsled(i, k) = kKept[n][4];
-        }
+        SetFixedPair(r);
         DiffurWithTables();
         EXPECT_EQ(Main.NDiffur, 4);  // every code but 0 counts the stages
         for (int n = 0; n < 2; ++n) {
@@ -140,6 +154,45 @@ TEST(GravityPressure, EveryLawOnAFixedPairAgainstAnIndependentEvaluation)
                 const double a = Main.Fint[(2 + c) * kB + k];
                 EXPECT_NEAR(a, want[c] / kMass[k], 1e-12 * std::fabs(want[c] / kMass[k])) << c;
             }
+        }
+    }
+}
+
+// The number a test line shows after `label` (the lines' decimal comma read as a point).
+double ShownAfter(const std::string& line, const std::string& label)
+{
+    const std::size_t at = line.find(label);
+    if (at == std::string::npos) return std::nan("");
+    std::string text = line.substr(at + label.size());
+    text = text.substr(0, text.find("    "));
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::stod(text);
+}
+
+// With "текст теста" ticked, test lines 5 and 15 show the pull of the retarded pair before the gravity
+// pressure, whatever the law does with it: G m_i m_k / R² of the pair's retarded distance R, worked out apart
+// from this program (tests/model/fixed_pair.h), for every law of the fixed pair (Weber with k1 = 1e4 turns
+// the pull into a push, Liénard–Wiechert's table holds a value of other units; code 1 is no law).
+TEST(GravityPressure, TestLinesShowThePullBeforeThePressure)
+{
+    using namespace fixed_pair;
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << r.law << " k1 " << r.k1 << " k2 " << r.k2 << " flagLV "
+                                        << r.flagLV);
+        SetFixedPair(r);
+        RunSw.testText = true;
+        Main.N1 = 0;
+        Main.N2 = 1;
+        DiffurWithTables();
+        RunSw.testText = false;
+        const std::string lines[2][2] = {{Main.TxtArr[5], "F12=   "}, {Main.TxtArr[15], "F21=   "}};
+        for (int n = 0; n < 2; ++n) {
+            const int i = n, k = 1 - n;
+            const double R = kPair[n].R;
+            const double pull = kG * kMass[i] * kMass[k] / (R * R);
+            SCOPED_TRACE(lines[n][0]);
+            EXPECT_NEAR(ShownAfter(lines[n][0], lines[n][1]), pull, 1e-12 * pull);
+            EXPECT_NEAR(ShownAfter(lines[n][0], n == 0 ? "R12=   " : "R21=   "), R, 1e-12 * R);
         }
     }
 }
