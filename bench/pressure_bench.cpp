@@ -116,7 +116,7 @@ int main()
                 RunSw.endAtYear = false;
             },
             sim, steps * 5);
-        std::printf("%-28s %9.3f us per step, %.0f model years per second\n",
+        std::printf("%-32s %9.3f us per step, %.0f model years per second\n",
                     new0 ? "New0 simulator" : "JPL0 simulator", us, 1e6 / us * 3600 / (365.25 * 86400));
     }
     return 0;
