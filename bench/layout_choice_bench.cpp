@@ -1,8 +1,8 @@
 // The layout choice under load (model/cpu_level.h): each kernel takes its layout at its first evaluation by
 // timing the layouts it may run, and a machine busy with other work must not move that choice. This program
-//   1. times every layout of each kernel long on a quiet machine (a start of itself with LayoutTiming made
-//      long: batches of 2 ms, 40 rounds), the reference: each layout's median time per call, the reference's
-//      choice, and which layouts are clearly slower (more than 3 %) than the best;
+//   1. times every layout of each kernel long without its load (three starts of itself with LayoutTiming made
+//      long: batches of 2 ms, 40 rounds), the reference: each layout's median time per call over the three,
+//      and which layouts are clearly slower (more than 3 %) than the best;
 //   2. makes a load on the other cores (a busy thread on each: vector arithmetic on a small array, then a walk
 //      through a 64 MiB array) and, with --own-load, a busy thread on this program's core too;
 //   3. starts N runs (default 20) of a child that makes the first evaluation of each kernel with the set-ups
@@ -49,6 +49,8 @@
 #include "tests/model/model_fixture.h"
 
 namespace {
+
+constexpr int kReferenceStarts = 3;
 
 // The set-ups of model_bench (bench/model_bench.cpp): the law's switches over the modelling window's settings.
 struct Law {
@@ -351,10 +353,23 @@ int main(int argc, char** argv)
     // 1. The reference, quiet.
     std::printf("core %d, load average %.1f before the reference\n", own, LoadAverage());
     std::fflush(stdout);
+    // Three starts of the reference, each layout's time the median of the three (a start's own memory placement
+    // may move a near tie between layouts by a few per cent).
     const double r0 = WallSeconds();
-    const std::vector<KernelLine> reference = RunChild(self, {"--reference"});
-    std::printf("quiet reference (this build's rule, batches of 2 ms, 40 rounds, %.1f s): median ns per call\n",
-                WallSeconds() - r0);
+    std::vector<std::vector<KernelLine>> refs;
+    for (int i = 0; i < kReferenceStarts; ++i) refs.push_back(RunChild(self, {"--reference"}));
+    std::printf("quiet reference (%d starts of this build's rule made long: batches of 2 ms, 40 rounds; %.1f s): "
+                "median ns per call, its excess over the best, and its range over the starts\n",
+                kReferenceStarts, WallSeconds() - r0);
+    std::vector<KernelLine> reference = refs[0];
+    for (KernelLine& k : reference)
+        for (int l = 0; l < kLayouts; ++l) {
+            std::vector<double> ns;
+            for (const std::vector<KernelLine>& r : refs)
+                for (const KernelLine& o : r)
+                    if (o.kernel == k.kernel && o.ns[l] > 0) ns.push_back(o.ns[l]);
+            k.ns[l] = ns.size() == refs.size() ? Median(ns) : -1;
+        }
     std::map<std::string, const KernelLine*> refOf;
     std::map<std::string, double> bestOf;
     for (const KernelLine& k : reference) {
@@ -363,11 +378,17 @@ int main(int argc, char** argv)
         for (double ns : k.ns)
             if (ns > 0) best = std::min(best, ns);
         bestOf[k.kernel] = best;
-        std::printf("  %-30s", k.kernel.c_str());
+        std::printf("  %-24s", k.kernel.c_str());
         for (int l = 0; l < kLayouts; ++l)
-            if (k.ns[l] > 0)
-                std::printf("  %s %8.1f (%+5.1f %%)", kLayoutNames[l].name, k.ns[l], (k.ns[l] / best - 1) * 100);
-        std::printf("   chosen %s\n", kLayoutNames[k.chosen].name);
+            if (k.ns[l] > 0) {
+                double lo = 1e300, hi = 0;
+                for (const std::vector<KernelLine>& r : refs)
+                    for (const KernelLine& o : r)
+                        if (o.kernel == k.kernel) lo = std::min(lo, o.ns[l]), hi = std::max(hi, o.ns[l]);
+                std::printf("  %s %7.1f %+6.1f %% (%.0f-%.0f)", kLayoutNames[l].name, k.ns[l],
+                            (k.ns[l] / best - 1) * 100, lo, hi);
+            }
+        std::printf("\n");
     }
     const auto wrong = [&](const std::string& kernel, int layout) {
         const auto it = refOf.find(kernel);
@@ -416,12 +437,15 @@ int main(int argc, char** argv)
         for (int l = 0; l < kLayouts; ++l)
             if (count[l] > 0)
                 choices += std::string(choices.empty() ? "" : ", ") + kLayoutNames[l].name + " " +
-                           std::to_string(count[l]) + " of " + std::to_string(ks.size());
-        const auto ref = refOf.find(kernel);
-        std::printf("  %-30s %-28s reference %s; wrong picks %d; first step %.1f ms on the thread (largest %.1f), "
+                           std::to_string(count[l]) + " of " + std::to_string(ks.size()) + (wrong(kernel, l) ? " (slow)" : "");
+        int least = -1;
+        if (const auto ref = refOf.find(kernel); ref != refOf.end())
+            for (int l = 0; l < kLayouts; ++l)
+                if (ref->second->ns[l] > 0 && (least < 0 || ref->second->ns[l] < ref->second->ns[least])) least = l;
+        std::printf("  %-24s %-36s reference's best %s; wrong picks %d; first step %.1f ms on the thread (largest %.1f), "
                     "%.1f ms on the clock (largest %.1f)\n",
                     (kernel + ":").c_str(), choices.c_str(),
-                    ref == refOf.end() ? "none" : kLayoutNames[ref->second->chosen].name, bad, Median(cpu),
+                    least < 0 ? "none" : kLayoutNames[least].name, bad, Median(cpu),
                     *std::max_element(cpu.begin(), cpu.end()), Median(wall), *std::max_element(wall.begin(), wall.end()));
     }
     std::printf("wrong picks (a layout more than 3 %% slower than the best in the reference): %d; %.0f s in all\n",
