@@ -8,7 +8,7 @@
 // Every layout gives the same numbers, so which one runs is a matter of speed alone, and the fastest differs
 // between processors (the divider's cost per lane, the padding lanes of the wider vectors): each kernel
 // takes its layout at its first call by timing the layouts the processor offers on this thread's processor
-// time, in interleaved rounds (JudgeRounds gives the rule; 5 to 20 ms a kernel on an 8-core AMD EPYC). The
+// time, in interleaved rounds (JudgeRounds gives the rule; 5 to 30 ms a kernel on an 8-core AMD EPYC). The
 // widest layout offered runs unless another is faster by a clear margin in most rounds, so a machine busy
 // with other work, which slows single batches, does not move the choice. The environment variable
 // ORVANE_CPU_LEVEL (a diagnostic, read once, by the model and by the benchmarks alike) caps the level with
