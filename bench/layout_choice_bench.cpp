@@ -9,15 +9,15 @@
 //      model_bench times (Newtonian, DX1, DX2 + Lienard-Wiechert, DX3, DX3 + Lienard-Wiechert,
 //      post-Newtonian; tests/model/model_fixture.h), with --timer US under a profiling timer that interrupts
 //      it every US microseconds of its processor time;
-//   4. prints per kernel the choices over the starts, the reference's choice, the starts whose choice is
-//      clearly slower than the best (a wrong pick), and the time of the first evaluation, choice included
-//      (milliseconds on the child's thread and on the clock: median and largest).
+//   4. prints per kernel the choices over the starts (a layout clearly slower than the reference's best marked
+//      "(slow)"), the reference's best, the starts whose choice is clearly slower (wrong picks), and the time
+//      of the first evaluation, choice included (ms on the child's thread and on the clock: median, largest).
 //
 // Run it pinned to one core (the children and the reference run on it, the load on the others):
 //   taskset -c 2 build/bench/layout_choice_bench [--starts N] [--load-cores 0,1,7 | --load-cores none]
 //                                               [--own-load] [--timer US] [--child PROGRAM]
-// --child PROGRAM starts PROGRAM --first-steps US for the starts instead of this program (another build of it, to
-// compare two rules on the same machine in the same minute); the reference is always this build's.
+// --child PROGRAM starts PROGRAM --first-steps US for the starts instead of this program (another build of
+// it, to compare two rules on the same machine in the same minute); the reference is always this build's.
 // ORVANE_CPU_LEVEL is removed from the children's environment.
 
 #include <algorithm>
@@ -85,7 +85,10 @@ double ThreadSeconds()
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-double WallSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // A profiler's sample: the handler writes a few kilobytes, as a sampling profiler records a stack.
 volatile char gSample[8192];
@@ -437,16 +440,17 @@ int main(int argc, char** argv)
         for (int l = 0; l < kLayouts; ++l)
             if (count[l] > 0)
                 choices += std::string(choices.empty() ? "" : ", ") + kLayoutNames[l].name + " " +
-                           std::to_string(count[l]) + " of " + std::to_string(ks.size()) + (wrong(kernel, l) ? " (slow)" : "");
+                           std::to_string(count[l]) + " of " + std::to_string(ks.size()) +
+                           (wrong(kernel, l) ? " (slow)" : "");
         int least = -1;
         if (const auto ref = refOf.find(kernel); ref != refOf.end())
             for (int l = 0; l < kLayouts; ++l)
                 if (ref->second->ns[l] > 0 && (least < 0 || ref->second->ns[l] < ref->second->ns[least])) least = l;
-        std::printf("  %-24s %-36s reference's best %s; wrong picks %d; first step %.1f ms on the thread (largest %.1f), "
-                    "%.1f ms on the clock (largest %.1f)\n",
-                    (kernel + ":").c_str(), choices.c_str(),
-                    least < 0 ? "none" : kLayoutNames[least].name, bad, Median(cpu),
-                    *std::max_element(cpu.begin(), cpu.end()), Median(wall), *std::max_element(wall.begin(), wall.end()));
+        std::printf("  %-24s %-36s reference's best %s; wrong picks %d; first step %.1f ms on the thread "
+                    "(largest %.1f), %.1f ms on the clock (largest %.1f)\n",
+                    (kernel + ":").c_str(), choices.c_str(), least < 0 ? "none" : kLayoutNames[least].name, bad,
+                    Median(cpu), *std::max_element(cpu.begin(), cpu.end()), Median(wall),
+                    *std::max_element(wall.begin(), wall.end()));
     }
     std::printf("wrong picks (a layout more than 3 %% slower than the best in the reference): %d; %.0f s in all\n",
                 wrongAll, WallSeconds() - start);

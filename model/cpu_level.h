@@ -56,9 +56,10 @@ inline int ProcessorLevel() { return ProcessorLevelChoice().level; }
 
 // The timing of a kernel's layouts. A round runs a batch of calls of each allowed layout in turn, the first of
 // the turn moving on by one layout each round; a batch takes about `batch` seconds of this thread's processor
-// time (its number of calls set once from the widest layout): short batches, so that most run undisturbed by
-// the other work of a busy machine, and many rounds, so that the disturbed ones are outvoted. After `rounds` rounds the rounds are judged
-// (JudgeRounds), and while the verdict is not clear one more round is made and judged, up to `maxRounds`.
+// time (its number of calls set once from the widest layout). The batches are short, so that most run
+// undisturbed by the other work of a busy machine, and the rounds many, so that the disturbed ones are
+// outvoted. After `rounds` rounds the rounds are judged (JudgeRounds), and while the verdict is not clear one
+// more round is made and judged, up to `maxRounds`.
 struct LayoutTiming {
     double batch = 5e-5;
     int rounds = 16;
@@ -70,7 +71,8 @@ struct LayoutTiming {
 void SetLayoutTiming(const LayoutTiming& timing);
 
 // A layout is faster than the widest in a round when its time is below (1 - kClearMargin) times the
-// widest's in that round.
+// widest's in that round. The margin lies below the few per cent a run would lose to a slower layout: a
+// layout that much faster is found in most rounds, and a near tie may go either way at no cost.
 inline constexpr double kClearMargin = 0.015;
 
 // The times of one round, ns per call per layout (entries of layouts not allowed unread).
@@ -96,7 +98,7 @@ Layout FastestLayout(const char* kernel, Run run);
 
 // One line per kernel chosen so far: its name, each layout's median time per call, the choice, and the
 // rounds and milliseconds (on this thread) the choice took, as
-//   "DX2 Lienard-Wiechert: 4/16 479.1 ns 4/12 561.0 ns 3/12 560.2 ns 1/12 1302.5 ns; 4/16 runs (12 rounds, 5.2 ms)"
+//   "DX2 Lienard-Wiechert: 4/16 479.1 ns 4/12 561.0 ns 3/12 560.2 ns 1/12 1302.5 ns; 4/16 runs (16 rounds, 5.2 ms)"
 std::string LayoutReport();
 
 // The entries of a file's kernels compiled per layout (model/levels.inc), one table for the four.
