@@ -1,5 +1,6 @@
 #include "model/cpu_level.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -58,12 +59,40 @@ const ProcessorLevels& ProcessorLevelChoice()
     return levels;
 }
 
-Layout FastestOf(const bool (&allowed)[kLayouts], const double (&ns)[kLayouts])
+LayoutVerdict JudgeRounds(const bool (&allowed)[kLayouts], std::span<const LayoutRound> rounds)
 {
-    int best = -1;
-    for (int l = 0; l < kLayouts; ++l)
-        if (allowed[l] && (best < 0 || ns[l] < ns[best])) best = l;
-    return static_cast<Layout>(best < 0 ? kLayouts - 1 : best);
+    LayoutVerdict v;
+    int widest = -1;
+    for (int l = kLayouts - 1; l >= 0; --l)
+        if (allowed[l]) widest = l;
+    if (widest < 0) return v;
+    v.chosen = static_cast<Layout>(widest);
+    const int n = static_cast<int>(rounds.size());
+    if (n == 0) return v;
+    const auto median = [](std::vector<double> x) {
+        std::sort(x.begin(), x.end());
+        const std::size_t h = x.size() / 2;
+        return x.size() % 2 != 0 ? x[h] : (x[h - 1] + x[h]) / 2;
+    };
+    double bestRatio = 1;
+    for (int l = 0; l < kLayouts; ++l) {
+        if (!allowed[l]) continue;
+        std::vector<double> ns, ratio;
+        for (const LayoutRound& r : rounds) {
+            ns.push_back(r[l]);
+            ratio.push_back(r[l] / r[widest]);
+            if (l != widest && r[l] < (1 - kClearMargin) * r[widest]) ++v.faster[l];
+        }
+        v.ns[l] = median(ns);
+        if (l == widest) continue;
+        v.clear = v.clear && (3 * v.faster[l] <= n || 3 * v.faster[l] >= 2 * n);
+        const double m = median(ratio);
+        if (2 * v.faster[l] > n && m < bestRatio) {
+            bestRatio = m;
+            v.chosen = static_cast<Layout>(l);
+        }
+    }
+    return v;
 }
 
 namespace {
@@ -71,8 +100,9 @@ namespace {
 struct Choice {
     std::string kernel;
     bool timed[kLayouts];
-    double ns[kLayouts];
-    Layout chosen;
+    LayoutVerdict verdict;
+    int rounds;
+    double ms;  // on this thread
 };
 
 std::mutex& ChoicesLock()
@@ -87,9 +117,11 @@ std::vector<Choice>& Choices()
     return c;
 }
 
-}  // namespace
-
-namespace cpu_level_detail {
+LayoutTiming& Timing()
+{
+    static LayoutTiming t;
+    return t;
+}
 
 double ThreadSeconds()
 {
@@ -98,15 +130,76 @@ double ThreadSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void Record(const char* kernel, const bool (&timed)[kLayouts], const double (&ns)[kLayouts], Layout chosen)
+void Record(const char* kernel, const bool (&timed)[kLayouts], const LayoutVerdict& v, int rounds, double ms)
 {
-    Choice c{kernel, {}, {}, chosen};
-    for (int l = 0; l < kLayouts; ++l) {
-        c.timed[l] = timed[l] && ns[l] < 1e300;
-        c.ns[l] = ns[l];
-    }
+    Choice c{kernel, {}, v, rounds, ms};
+    for (int l = 0; l < kLayouts; ++l) c.timed[l] = timed[l] && rounds > 0;
     const std::lock_guard<std::mutex> lock(ChoicesLock());
     Choices().push_back(c);
+}
+
+}  // namespace
+
+void SetLayoutTiming(const LayoutTiming& timing)
+{
+    const std::lock_guard<std::mutex> lock(ChoicesLock());
+    Timing() = timing;
+}
+
+namespace cpu_level_detail {
+
+Layout TimeLayouts(const char* kernel, Batch batch, void* run)
+{
+    const double start = ThreadSeconds();
+    const ProcessorLevels& p = ProcessorLevelChoice();
+    int order[kLayouts], count = 0;
+    for (int l = 0; l < kLayouts; ++l)
+        if (p.allowed[l]) order[count++] = l;
+    if (count <= 1) {
+        const LayoutVerdict v = JudgeRounds(p.allowed, {});
+        Record(kernel, p.allowed, v, 0, 0);
+        return v.chosen;
+    }
+    LayoutTiming timing;
+    {
+        const std::lock_guard<std::mutex> lock(ChoicesLock());
+        timing = Timing();
+    }
+    for (int i = 0; i < count; ++i) batch(run, static_cast<Layout>(order[i]), 1);  // code and data in the caches
+    // The calls of a batch, from the lesser of two timings of the widest layout (one may be disturbed).
+    int calls = 1;
+    for (;;) {
+        const double t0 = ThreadSeconds();
+        batch(run, static_cast<Layout>(order[0]), calls);
+        const double t = ThreadSeconds() - t0;
+        if (t >= timing.batch / 4 || calls >= (1 << 20)) {
+            const double t1 = ThreadSeconds();
+            batch(run, static_cast<Layout>(order[0]), calls);
+            const double least = std::min(t, ThreadSeconds() - t1);
+            if (least > 0) calls = static_cast<int>(calls * (timing.batch / least)) + 1;
+            break;
+        }
+        calls *= 4;
+    }
+    std::vector<LayoutRound> rounds;
+    LayoutVerdict v;
+    for (;;) {
+        LayoutRound r{};
+        const int turn = static_cast<int>(rounds.size()) % count;
+        for (int i = 0; i < count; ++i) {
+            const int l = order[(turn + i) % count];
+            const double t0 = ThreadSeconds();
+            batch(run, static_cast<Layout>(l), calls);
+            r[l] = (ThreadSeconds() - t0) / calls * 1e9;
+        }
+        rounds.push_back(r);
+        const int n = static_cast<int>(rounds.size());
+        if (n < timing.rounds) continue;
+        v = JudgeRounds(p.allowed, rounds);
+        if (v.clear || n >= timing.maxRounds) break;
+    }
+    Record(kernel, p.allowed, v, static_cast<int>(rounds.size()), (ThreadSeconds() - start) * 1e3);
+    return v.chosen;
 }
 
 }  // namespace cpu_level_detail
@@ -118,14 +211,16 @@ std::string LayoutReport()
     char buf[96];
     for (const Choice& c : Choices()) {
         out += c.kernel + ":";
-        bool any = false;
         for (int l = 0; l < kLayouts; ++l)
             if (c.timed[l]) {
-                std::snprintf(buf, sizeof buf, " %s %.0f ns", kLayoutNames[l].name, c.ns[l]);
+                std::snprintf(buf, sizeof buf, " %s %.1f ns", kLayoutNames[l].name, c.verdict.ns[l]);
                 out += buf;
-                any = true;
             }
-        std::snprintf(buf, sizeof buf, "%s %s runs\n", any ? ";" : "", NameOf(c.chosen).name);
+        if (c.rounds > 0)
+            std::snprintf(buf, sizeof buf, "; %s runs (%d rounds, %.1f ms)\n", NameOf(c.verdict.chosen).name,
+                          c.rounds, c.ms);
+        else
+            std::snprintf(buf, sizeof buf, " %s runs\n", NameOf(c.verdict.chosen).name);
         out += buf;
     }
     return out;

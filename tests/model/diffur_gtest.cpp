@@ -496,24 +496,76 @@ TEST(ProcessorLevel, CapOrLayoutFromTheEnvironment)
         }
 }
 
-// The measured choice takes the allowed layout of least time, the wider of equals, never one not allowed.
-TEST(ProcessorLevel, FastestAllowedLayout)
+// The rule of the measured choice, on tables of rounds (ns per call of 4/16, 4/12, 3/12, 1/12): the widest
+// allowed layout is kept unless another is faster than it by 1.5 % in more than half the rounds, of several
+// such the one of least median ratio, never one not allowed; the verdict is clear when every layout was
+// faster in at most a third or at least two thirds of the rounds.
+TEST(ProcessorLevel, LayoutKeptUnlessClearlyFasterInMostRounds)
 {
+    constexpr bool kAll[kLayouts] = {true, true, true, true};
     struct Case {
+        const char* what;
         bool allowed[kLayouts];
-        double ns[kLayouts];
+        std::vector<LayoutRound> rounds;
         Layout chosen;
+        bool clear;
     };
     const Case cases[] = {
-        {{true, true, true, true}, {400, 300, 310, 900}, Layout::k4x12},
-        {{true, true, true, true}, {250, 300, 310, 900}, Layout::k4x16},
-        {{true, true, true, true}, {300, 300, 300, 300}, Layout::k4x16},
-        {{false, true, true, true}, {100, 300, 290, 900}, Layout::k3x12},
-        {{false, false, true, true}, {1, 1, 500, 400}, Layout::k1x12},
-        {{false, false, false, true}, {1, 1, 1, 1e9}, Layout::k1x12},
+        {"the widest fastest", {true, true, true, true},
+         {{480, 560, 562, 1300}, {482, 561, 560, 1310}, {479, 559, 563, 1302}}, Layout::k4x16, true},
+        {"4/12 faster by 10 % in every round", {true, true, true, true},
+         {{500, 450, 470, 1300}, {510, 455, 468, 1300}, {505, 452, 471, 1300}}, Layout::k4x12, true},
+        {"4/12 faster by 1 %: under the margin, the widest kept", {true, true, true, true},
+         {{500, 495, 600, 900}, {501, 496, 600, 900}, {499, 494, 600, 900}}, Layout::k4x16, true},
+        {"4/12 faster by 2 %: beyond the margin", {true, true, true, true},
+         {{500, 490, 600, 900}, {501, 491, 600, 900}, {499, 489, 600, 900}}, Layout::k4x12, true},
+        {"one round of 4/12 lucky (or of 4/16 disturbed): not most rounds", {true, true, true, true},
+         {{612, 589, 700, 1300}, {615, 640, 700, 1300}, {610, 650, 700, 1300}, {640, 700, 700, 1300},
+          {611, 655, 700, 1300}, {613, 660, 700, 1300}},
+         Layout::k4x16, true},
+        {"4/16 disturbed in two rounds of six", {true, true, true, true},
+         {{900, 560, 560, 1300}, {480, 560, 560, 1300}, {482, 561, 560, 1300}, {880, 559, 560, 1300},
+          {481, 560, 560, 1300}, {479, 562, 560, 1300}},
+         Layout::k4x16, true},
+        {"faster in half the rounds: no majority, not clear", {true, true, true, true},
+         {{100, 90, 200, 300}, {100, 99, 200, 300}, {100, 90, 200, 300}, {100, 99, 200, 300}}, Layout::k4x16,
+         false},
+        {"faster in four rounds of six: chosen, clear", {true, true, true, true},
+         {{100, 90, 200, 300}, {100, 99, 200, 300}, {100, 90, 200, 300}, {100, 99, 200, 300},
+          {100, 90, 200, 300}, {100, 90, 200, 300}},
+         Layout::k4x12, true},
+        {"two faster: the least median ratio", {true, true, true, true},
+         {{100, 80, 85, 300}, {100, 81, 84, 300}, {100, 79, 86, 300}}, Layout::k4x12, true},
+        {"two faster, the narrower more so", {true, true, true, true},
+         {{100, 80, 75, 300}, {100, 81, 74, 300}, {100, 79, 76, 300}}, Layout::k3x12, true},
+        {"two faster alike: the wider", {true, true, true, true},
+         {{100, 80, 80, 300}, {100, 80, 80, 300}, {100, 80, 80, 300}}, Layout::k4x12, true},
+        {"level 3: 3/12 the widest, 4/16 and 4/12 unread", {false, false, true, true},
+         {{500, 1, 1, 900}, {600, 1, 1, 910}, {550, 1, 1, 905}}, Layout::k3x12, true},
+        {"level 3: 1/12 clearly faster", {false, false, true, true},
+         {{1, 1, 500, 400}, {1, 1, 510, 405}, {1, 1, 505, 398}}, Layout::k1x12, true},
+        {"one layout allowed", {false, true, false, false}, {{1, 500, 1, 1}}, Layout::k4x12, true},
+        {"no rounds: the widest", {true, true, true, true}, {}, Layout::k4x16, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(FastestOf(c.allowed, c.ns), c.chosen);
+    for (const Case& c : cases) {
+        const LayoutVerdict v = JudgeRounds(c.allowed, c.rounds);
+        EXPECT_EQ(NameOf(v.chosen).name, std::string(NameOf(c.chosen).name)) << c.what;
+        EXPECT_EQ(v.clear, c.clear) << c.what;
+    }
+    // The medians the report gives, the rounds counted per layout.
+    const std::vector<LayoutRound> rounds = {{480, 560, 500, 1300}, {900, 561, 450, 1310}, {482, 559, 460, 1302}};
+    const LayoutVerdict v = JudgeRounds(kAll, rounds);
+    EXPECT_EQ(v.ns[0], 482);
+    EXPECT_EQ(v.ns[1], 560);
+    EXPECT_EQ(v.ns[2], 460);
+    EXPECT_EQ(v.faster[1], 1);
+    EXPECT_EQ(v.faster[2], 2);
+    EXPECT_EQ(v.faster[3], 0);
+    EXPECT_EQ(v.chosen, Layout::k3x12) << "faster by 1.5 % in two rounds of three (ratios 1.04, 0.5, 0.95)";
+}
 
+TEST(ProcessorLevel, MeasuredChoiceAmongAllowed)
+{
     // The measured choice calls no layout that is not allowed and takes one that is; it is reported.
     int calls[kLayouts] = {};
     volatile double sink = 0;
@@ -529,5 +581,8 @@ TEST(ProcessorLevel, FastestAllowedLayout)
     int allowed = 0;
     for (bool a : ProcessorLevelChoice().allowed) allowed += a ? 1 : 0;
     EXPECT_EQ(calls[static_cast<int>(chosen)] > 0, allowed > 1) << "one layout allowed runs untimed";
-    EXPECT_NE(LayoutReport().find("test kernel:"), std::string::npos) << LayoutReport();
+    const std::string report = LayoutReport();
+    const std::size_t line = report.find("test kernel:");
+    ASSERT_NE(line, std::string::npos) << report;
+    EXPECT_NE(report.find(std::string(NameOf(chosen).name) + " runs", line), std::string::npos) << report;
 }
