@@ -31,8 +31,11 @@
 // plan's experiment. A core's speed drifts by some 15-20 % within minutes on a shared machine, so each run
 // is compared with the limit measured next to it: its time per step is divided by the mean of the limits
 // just before and just after it (the default run by its number of steps at that limit), and these paired
-// ratios are given as min / median / max over the rounds. Without it nothing outside this build is needed
-// and no ratio to the limit is printed.
+// ratios are given as min / median / max over the rounds. The Newtonian tool times by the wall clock, which
+// another program on the same core lengthens: each of its figures here is the lower of two measurements in
+// a row. Each round also gives the share of the wall-clock time its runs had the core (times on the core
+// over wall times): well below 100 % the core was shared. Without --limit nothing outside this build is
+// needed and no ratio to the limit is printed.
 //
 // Without ORVANE_CPU_LEVEL set, it first runs itself once with ORVANE_CPU_LEVEL naming each layout the
 // processor offers (4/16, 4/12, 3/12, 1/12: model/cpu_level.h; a second or so each) for one line per
@@ -50,7 +53,7 @@
 // their positions must agree to 1e-10 of each body's distance, or the program stops with a message.
 //
 // It prints the processor's model name, the load average of the machine at its start and end, and its own
-// duration (a full run with --limit takes about four minutes on a 2026 AMD EPYC core).
+// duration (a full run with --limit takes about five minutes on a shared AMD EPYC core).
 
 #include <algorithm>
 #include <array>
@@ -435,7 +438,8 @@ constexpr int kLawCount = int(std::size(kLaws));
 // is drawn or written. The time is that of the loop, on the core.
 struct WholeRun {
     bool ended = false;  // at the end year, as a run left alone ends
-    double secs = 0;
+    double secs = 0;   // on the core
+    double wall = 0;   // s by the wall clock
     long steps = 0;
     double years = 0;
     double Micros() const { return secs / double(std::max(1L, steps)) * 1e6; }
@@ -477,8 +481,10 @@ WholeRun RunAsTheWindow(const Law& law, int32_t godEnd)
     };
     const long nc0 = Main.NC0;
     const double t0 = Clock::now();
+    const auto w0 = std::chrono::steady_clock::now();
     const RunEnd end = RunLoop(hooks);
     run.secs = Seconds(t0, Clock::now());
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     run.steps = outputs * nc0 + Main.Nstep;
     run.years = Main.Tmod / Main.sekG;
     run.ended = end == RunEnd::EndYear;
@@ -761,8 +767,10 @@ PlanRun RunPlanExperiment(int32_t godEnd)
     };
     const long nc0 = Main.NC0;
     const double t0 = Clock::now();
+    const auto w0 = std::chrono::steady_clock::now();
     const RunEnd end = RunLoop(hooks);
     plan.run.secs = Seconds(t0, Clock::now());
+    plan.run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     plan.run.steps = outputs * nc0 + Main.Nstep;
     plan.run.years = Main.Tmod / Main.sekG;
     plan.run.ended = end == RunEnd::EndYear;
@@ -882,16 +890,21 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     std::printf("processor: %s; this program's cores: %s; load average of the machine at the start: %s\n",
                 ProcessorName().c_str(), AllowedCores().c_str(), LoadAverage().c_str());
-    // The machine's limit: the tool's own lines once, then its figures in every round below.
-    const auto limit = [limitDir](bool law, bool echo) {
-        return limitDir ? MachineLimit(limitDir, law, echo) : std::nan("");
+    // The machine's limit: the tool's own lines once, then its figures in every round below. The Newtonian
+    // tool times its kernels by the wall clock, which another program on the same core lengthens (never
+    // shortens): its figure is the lower of two measurements in a row. The Lienard-Wiechert tool times them
+    // on the core.
+    const auto limit = [limitDir](bool law) {
+        if (!limitDir) return std::nan("");
+        const double first = MachineLimit(limitDir, law, false);
+        return law ? first : std::fmin(first, MachineLimit(limitDir, law, false));
     };
     if (limitDir) {
-        std::printf("The machine's limit (bash %s/run.sh, then with --law; on this program's core), first "
-                    "measurement\n",
+        std::printf("The machine's limit (bash %s/run.sh, then with --law; on this program's core): the tool's "
+                    "lines once\n",
                     limitDir);
-        limit(false, true);
-        limit(true, true);
+        MachineLimit(limitDir, false, true);
+        MachineLimit(limitDir, true, true);
     }
     const ProcessorLevels& levels = ProcessorLevelChoice();
     if (!levels.set) {
@@ -938,27 +951,30 @@ int main(int argc, char** argv)
     std::vector<Round> done;
     for (int r = 0; r < rounds; ++r) {
         Round round;
-        round.newtonLimit[0] = limit(false, false);
+        round.newtonLimit[0] = limit(false);
         round.stepAlone = 1e30;
         for (int rep = 0; rep < 5; ++rep) round.stepAlone = std::min(round.stepAlone, StepMicros(kNewtonian, steps));
         round.newton = RunAsTheWindow(kNewtonian, 1900);
-        round.newtonLimit[1] = limit(false, false);
+        round.newtonLimit[1] = limit(false);
         round.def = RunDefault();
-        round.newtonLimit[2] = limit(false, false);
-        round.lawLimit[0] = limit(true, false);
+        round.newtonLimit[2] = limit(false);
+        round.lawLimit[0] = limit(true);
         round.dx2 = RunAsTheWindow(kDx2Lw, 1900);
-        round.lawLimit[1] = limit(true, false);
+        round.lawLimit[1] = limit(true);
         round.dx3 = RunAsTheWindow(kDx3Lw, 1900);
-        round.lawLimit[2] = limit(true, false);
+        round.lawLimit[2] = limit(true);
         if (limitDir)
             std::printf("round %d: Newtonian limit %.1f, %.1f, %.1f ns; DX2 + Lienard-Wiechert limit %.1f, %.1f, "
                         "%.1f ns\n",
                         r + 1, round.newtonLimit[0], round.newtonLimit[1], round.newtonLimit[2], round.lawLimit[0],
                         round.lawLimit[1], round.lawLimit[2]);
+        const double core = round.newton.secs + round.def.secs + round.dx2.secs + round.dx3.secs;
+        const double wall = round.newton.wall + round.def.wall + round.dx2.wall + round.dx3.wall;
         std::printf("round %d: Newtonian step %.3f us; whole runs per step: Newtonian %.3f us, DX2 + Lienard-Wiechert "
-                    "%.3f us, DX3 + Lienard-Wiechert %.3f us; default run %.2f s\n",
+                    "%.3f us, DX3 + Lienard-Wiechert %.3f us; default run %.2f s; the runs had %.0f %% of the core's "
+                    "time\n",
                     r + 1, round.stepAlone, round.newton.Micros(), round.dx2.Micros(), round.dx3.Micros(),
-                    round.def.secs);
+                    round.def.secs, 100 * core / wall);
         std::fflush(stdout);
         done.push_back(round);
     }
@@ -1020,9 +1036,9 @@ int main(int argc, char** argv)
     const double dx2Us = spreadOf([](const Round& r) { return r.dx2.Micros(); }).median;
     const double expected = double(def.steps) * dx2Us * 1e-6;  // s for the 200 years
     const int planYears = expected <= 150 ? 200 : std::max(10, int(200 * 60 / expected));
-    const double planLimitBefore = limit(true, false);
+    const double planLimitBefore = limit(true);
     const PlanRun plan = RunPlanExperiment(1800 + planYears);
-    const double planLimit = LimitAround(planLimitBefore, limit(true, false));
+    const double planLimit = LimitAround(planLimitBefore, limit(true));
     const double planSecs = plan.run.secs * (planYears == 200 ? 1.0 : 200 / std::max(1e-9, plan.run.years));
     std::printf("a plan's experiment as the series runs it (DX2 + Lienard-Wiechert, finite speed, the factors at the "
                 "plan's centre, Mercury measured, records counted, no file): %s%.1f model years, %ld steps (%.1f %% "
@@ -1055,9 +1071,10 @@ int main(int argc, char** argv)
         std::printf("against the machine's limit, paired: each run's time per step over the mean of the limits "
                     "measured on this core just before and just after it; min / median / max over the %d rounds\n",
                     rounds);
-        std::printf("the Newtonian limit (run.sh):                %s ns per step (%d measurements, max / min %.2f)\n",
+        std::printf("the Newtonian limit (run.sh): %s ns per step (%d figures, each the lower of two "
+                    "measurements; max / min %.2f)\n",
                     threeOf(n, "%.1f").c_str(), n.count, n.max / n.min);
-        std::printf("the DX2 + Lienard-Wiechert limit (run.sh --law): %s ns per step (%d measurements, "
+        std::printf("the DX2 + Lienard-Wiechert limit (run.sh --law): %s ns per step (%d measurements; "
                     "max / min %.2f)\n",
                     threeOf(w, "%.1f").c_str(), w.count, w.max / w.min);
         const auto paired = [&](const char* what, auto ratio, const char* target) {
