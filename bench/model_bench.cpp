@@ -1040,11 +1040,14 @@ int main(int argc, char** argv)
     const PlanRun plan = RunPlanExperiment(1800 + planYears);
     const double planLimit = LimitAround(planLimitBefore, limit(true));
     const double planSecs = plan.run.secs * (planYears == 200 ? 1.0 : 200 / std::max(1e-9, plan.run.years));
+    char span[96];
+    std::snprintf(span, sizeof span, "%s1.5 January 1801 to the end of %d", planYears == 200 ? "" : "a part only: ",
+                  1800 + planYears);
     std::printf("a plan's experiment as the series runs it (DX2 + Lienard-Wiechert, finite speed, the factors at the "
-                "plan's centre, Mercury measured, records counted, no file): %s%.1f model years, %ld steps (%.1f %% "
+                "plan's centre, Mercury measured, records counted, no file): %s, %.1f model years, %ld steps (%.1f %% "
                 "fine, %.1f x the steps of the base step alone), %ld orbit records: %.2f s on the core, %.3f us per "
                 "step%s\n",
-                planYears == 200 ? "1.5 January 1801 to the end of 2000, " : "a measured part: ", plan.run.years,
+                span, plan.run.years,
                 plan.run.steps, 100.0 * plan.fine / std::max(1L, plan.run.steps),
                 plan.run.years > 0 ? plan.run.steps / (plan.run.years * Main.sekG / Main.dT0) : 0.0, plan.records,
                 plan.run.secs, plan.run.Micros(), plan.run.ended ? "" : " (did not end at its end year)");
