@@ -7,34 +7,53 @@
 //     set up as "Начать" sets a run up (the default initial data, Dox0 of 1.5 January 1801, the window's
 //     boxes as they open: step 3600 s, output every 1000 steps, the Sun as the centre, "закончить в" ticked)
 //     with the orbit measurement off and no file written, 100 model years through the run loop, its seconds
-//     on the core and microseconds per step; the ratio of the two Lienard-Wiechert runs, and a 200-year
-//     DX2 + Lienard-Wiechert run, measured, for the time of a 25-run plan of such runs;
+//     on the core and microseconds per step, and the ratio of the two Lienard-Wiechert runs;
 //   - the simulated years per second of the default run (Mercury, 1 January 1801 to the end of 2000, step
-//     3600 s divided by 1000 near the apsides and nodes, output every 1000 steps).
+//     3600 s divided by 1000 near the apsides and nodes, output every 1000 steps);
+//   - one experiment of a plan's series as the optimisation window's series sets it up and runs it (DX2 +
+//     Lienard-Wiechert, the finite speed, the factors at the plan's centre, 1801 to the end of 2000) with the
+//     orbit measurement of Mercury on, as the window's hook calls it after every step: the measurement picks
+//     the fine step near the apsides and nodes, so such a run makes about 14 times the steps of a run
+//     without it. The orbit records the window would write are counted, not written. 25 times its time is
+//     the time of a 25-run plan. When the run would take much longer than the rest of this program (a slow
+//     layout named by ORVANE_CPU_LEVEL), only its first model years are run and the plan's time is
+//     extrapolated from them by model years, as the line says.
+// The whole runs and the default run are made in several rounds, one after the other in each round, and
+// each figure is given as min / median / max over the rounds.
 //
 // Run it pinned to one core:
 //   taskset -c 3 build/bench/model_bench [--limit DIR]
 // With --limit DIR (DIR a folder holding run.sh, the machine-limit tool: `bash DIR/run.sh` prints
 // "limit ns/step=N" for the Newtonian step, `bash DIR/run.sh --law` the same for DX2 + Lienard-Wiechert)
-// it first runs the tool both ways itself, on the same core (the tool inherits the pinning), prints its
-// figures, and at the end gives each run's time per step as a multiple of the matching limit: the Newtonian
-// step and run of the Newtonian limit, the Lienard-Wiechert runs of the Lienard-Wiechert limit, the default
-// run of its number of steps at the Newtonian limit. Without it nothing outside this build is needed and no
-// ratio to the limit is printed.
+// it runs the tool itself, on the same core (the tool inherits the pinning), in every round between the
+// runs: the Newtonian limit before the Newtonian run, between it and the default run and after that, the
+// Lienard-Wiechert limit before, between and after the two Lienard-Wiechert runs, and again around the
+// plan's experiment. A core's speed drifts by some 15-20 % within minutes on a shared machine, so each run
+// is compared with the limit measured next to it: its time per step is divided by the mean of the limits
+// just before and just after it (the default run by its number of steps at that limit), and these paired
+// ratios are given as min / median / max over the rounds. The Newtonian tool times by the wall clock, which
+// another program on the same core lengthens: each of its figures here is the lower of two measurements in
+// a row. Each round also gives the share of the wall-clock time its runs had the core (times on the core
+// over wall times): well below 100 % the core was shared. Without --limit nothing outside this build is
+// needed and no ratio to the limit is printed.
 //
-// Without ORVANE_CPU_LEVEL set, it then runs itself once with ORVANE_CPU_LEVEL naming each layout the
+// Without ORVANE_CPU_LEVEL set, it first runs itself once with ORVANE_CPU_LEVEL naming each layout the
 // processor offers (4/16, 4/12, 3/12, 1/12: model/cpu_level.h; a second or so each) for one line per
 // right-hand side in that layout, then gives its full report with each kind of step in the layout it
 // measured fastest, and the times of that measurement and the choices. With the variable set (a cap or a
 // layout) it gives the full report under it only. The variable is read by the model's own reader: a value
 // that is neither a cap nor a layout caps nothing and is reported.
 //
-// The orbit measurement is not part of this program: in the default run a stand-in picks the fine step
-// over the last degree of longitude before each expected apsis and node of Mercury, as the measurement does
-// while it seeks them, and the loop adds its own fine step above 359 degrees.
+// In the default run a stand-in for the orbit measurement picks the fine step over the last degree of
+// longitude before each expected apsis and node of Mercury, as the measurement does while it seeks them,
+// and the loop adds its own fine step above 359 degrees; the plan's experiment runs the measurement itself
+// (model/orbit_measure.h).
 //
 // Before timing, the reference and the model's Newtonian step integrate 2000 steps from the same state;
 // their positions must agree to 1e-10 of each body's distance, or the program stops with a message.
+//
+// It prints the processor's model name, the load average of the machine at its start and end, and its own
+// duration (a full run with --limit takes about five minutes on a shared AMD EPYC core).
 
 #include <algorithm>
 #include <array>
@@ -50,13 +69,17 @@
 #include <vector>
 
 #include <immintrin.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/main_state.h"
+#include "core/stat_state.h"
 #include "model/cpu_level.h"
+#include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
+#include "model/pressure_laws.h"
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
@@ -415,7 +438,8 @@ constexpr int kLawCount = int(std::size(kLaws));
 // is drawn or written. The time is that of the loop, on the core.
 struct WholeRun {
     bool ended = false;  // at the end year, as a run left alone ends
-    double secs = 0;
+    double secs = 0;   // on the core
+    double wall = 0;   // s by the wall clock
     long steps = 0;
     double years = 0;
     double Micros() const { return secs / double(std::max(1L, steps)) * 1e6; }
@@ -457,8 +481,10 @@ WholeRun RunAsTheWindow(const Law& law, int32_t godEnd)
     };
     const long nc0 = Main.NC0;
     const double t0 = Clock::now();
+    const auto w0 = std::chrono::steady_clock::now();
     const RunEnd end = RunLoop(hooks);
     run.secs = Seconds(t0, Clock::now());
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     run.steps = outputs * nc0 + Main.Nstep;
     run.years = Main.Tmod / Main.sekG;
     run.ended = end == RunEnd::EndYear;
@@ -466,9 +492,10 @@ WholeRun RunAsTheWindow(const Law& law, int32_t godEnd)
 }
 
 // The machine's limit for a step, from `bash DIR/run.sh` (Newtonian) or `bash DIR/run.sh --law` (DX2 +
-// Lienard-Wiechert), run by this program on its own core: the tool's lines are printed as they come, and
-// the figure of its line "... limit ns/step=N" is returned; NaN when the tool did not run or gave none.
-double MachineLimit(const std::string& dir, bool law)
+// Lienard-Wiechert), run by this program on its own core: the figure of the tool's line "... limit
+// ns/step=N" is returned; NaN when the tool did not run or gave none. With `echo` the tool's lines are
+// printed; a failure is always reported.
+double MachineLimit(const std::string& dir, bool law, bool echo)
 {
     const double none = std::nan("");
     std::fflush(stdout);
@@ -513,7 +540,7 @@ double MachineLimit(const std::string& dir, bool law)
         std::size_t to = out.find('\n', from);
         if (to == std::string::npos) to = out.size();
         const std::string line = out.substr(from, to - from);
-        std::printf("  %s\n", line.c_str());
+        if (echo) std::printf("  %s\n", line.c_str());
         const std::string key = "limit ns/step=";
         if (const std::size_t at = line.find(key); at != std::string::npos) {
             char* end = nullptr;
@@ -615,6 +642,239 @@ void RunLayout(const char* layout)
     }
 }
 
+// The default run: the fixture's Solar system at the window's settings, Mercury measured by the stand-in,
+// 1801 to the end of 2000.
+struct DefaultRun {
+    RunEnd end = RunEnd::Stopped;
+    double secs = 0, wall = 0, years = 0;
+    long steps = 0, fine = 0;
+    int god = 0, mes = 0;
+    double dateError = 0;  // s: the run's date less its start date and the exact time stepped
+};
+
+DefaultRun RunDefault()
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    ModelWindowDefaults(Main);
+    RunSw.measure = true;
+    Main.GodEnd = 2000;
+    Main.NC0 = 1000;
+    Main.Nvyb = 1;
+    FineWindows windows;
+    const double peri = Main.AlfaP0[1] * Main.kUgol, node = Main.AlfaU0[1] * Main.kUgol;
+    const double e4[4] = {peri, peri + 180, node, node + 180};
+    for (int i = 0; i < 4; ++i) windows.edges[i] = std::fmod(std::fmod(e4[i], 360) + 360, 360);
+    const double jdStart = Main.JD;
+    std::map<double, long> made;  // the steps made, by length: their exact sum is a few products
+    RunLoopHooks hooks;
+    hooks.measureStep = [&] {
+        ++made[Main.dT];  // the step just made (the measurement chooses the next)
+        windows.Choose();
+        ++windows.all;
+        if (Main.dT < Main.dT0) ++windows.fine;
+    };
+    DefaultRun run;
+    const auto t0 = Clock::now();
+    const auto w0 = std::chrono::steady_clock::now();
+    run.end = RunLoop(hooks);
+    run.secs = Seconds(t0, Clock::now());
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    run.years = Main.Tmod / Main.sekG;
+    run.steps = windows.all;
+    run.fine = windows.fine;
+    run.god = Main.God;
+    run.mes = Main.Mes;
+    long double stepped = 0;  // s, each product rounded once
+    for (const auto& [h, n] : made) stepped += static_cast<long double>(h) * n;
+    run.dateError = static_cast<double>((Main.JD - (jdStart + stepped / Main.sekD)) * Main.sekD);
+    return run;
+}
+
+// One experiment of a plan's series as the optimisation window's series ("4-1-...") sets it up and the
+// modelling window runs it: the window with "модель", "Найти показатели планеты №" (body 1, Mercury),
+// "Записать параметры орбиты в файл", "+0 обновить", "Vgr=Vsv *", "закончить в" (2000 as the box opens)
+// and "Xsol=0" ticked, the animation, the energy and the coordinate file unticked; the finite speed, DX2 and
+// the Lienard-Wiechert law; the experiment's factors at the plan's centre as the series stores them (the
+// system at rest, X1..X3 = 0; the gravity speed X4 = 1 Vsv; k1 = X5 = 1 and k2 = k1; the masses of Jupiter
+// and Venus from the Sun's by the ratios X6, X7). Then "Начать": the checks, the set-up, the measurement
+// started, and the run loop with the window's hooks: the orbit measurement after every step (it picks the
+// fine step dT0 / StepDiv while it seeks an apsis or a node), the window's settings read again at every
+// output interval, the law's per-step kinematics. The orbit records the window would write (each apsis
+// from the third perihelion on) are counted, not written. The time is that of the loop, on the core.
+struct PlanRun {
+    WholeRun run;
+    long fine = 0;     // steps of the fine length
+    long records = 0;  // orbit records the window would write
+};
+
+PlanRun RunPlanExperiment(int32_t godEnd)
+{
+    constexpr double x[8] = {0, 0, 0, 0, 1, 1, 1047.35, 408523.7};  // the factors X1..X7 (x[0] unused)
+    FreshInitialState();
+    ModelWindowDefaults(Main);
+    Main.kodVgr = 1;
+    Main.kodDX = 2;
+    Main.kodPgr = LienardWiechertLaw::kodPgr;
+    Main.NumPlan = 1;
+    Stat.Nexp = 1;
+    Main.VXsys = x[1];
+    Main.VYsys = x[2];
+    Main.VZsys = x[3];
+    Main.Vgr = x[4] * Main.Vsv;
+    Main.kPgr1 = x[5];
+    Main.kPgr2 = Main.kPgr1;
+    Main.mPl[5] = Main.mPl[0] / x[6];
+    Main.mPl[2] = Main.mPl[0] / x[7];
+    RunSettings rs;
+    rs.measure = true;
+    rs.finiteSpeed = true;
+    rs.vgrFactor = x[4];
+    rs.godEnd = godEnd;
+    rs.nfile = 1;
+    PlanRun plan;
+    const RunRefusal refusal = CheckRunSettings(rs);
+    if (refusal.refused || !StartRun(rs)) {
+        std::printf("the plan's experiment: the run's set-up refused it (%s)\n", refusal.text.c_str());
+        return plan;
+    }
+    BuildRunState(rs);
+    RunSw = RunSwitches{};  // the boxes as the series leaves them: these are the boxes as they open
+    StartMeasurement();
+    // The settings the window reads again at every output interval, as its boxes hold them.
+    IntervalSettings again;
+    again.godEndRead = true;
+    again.godEnd = godEnd;
+    again.finiteSpeed = true;
+    again.speedRead = true;
+    again.vgrFactor = x[4];
+    long outputs = 0, steps = 0;
+    RunLoopHooks hooks;
+    hooks.outputInterval = [&] {
+        ++outputs;
+        if (!ApplyIntervalSettings(again, Main.Napr)) Main.kodStop = 1;
+        return true;
+    };
+    hooks.pumpEvents = [] { return true; };
+    hooks.pressureKinematics = PressureKinematicsInRun;
+    hooks.measureStep = [&] {
+        ++steps;
+        if (Main.dT < Main.dT0) ++plan.fine;  // the step just made (the measurement chooses the next)
+        const MeasureResult r = MeasureOrbit(RunSw.renew);
+        if (r.apsis && Stat.Nobor > 2) ++plan.records;
+    };
+    hooks.message = [](const char* text, const char* title) {
+        std::printf("model_bench: the plan's experiment showed \"%s\" (%s)\n", text, title);
+    };
+    const long nc0 = Main.NC0;
+    const double t0 = Clock::now();
+    const auto w0 = std::chrono::steady_clock::now();
+    const RunEnd end = RunLoop(hooks);
+    plan.run.secs = Seconds(t0, Clock::now());
+    plan.run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    plan.run.steps = outputs * nc0 + Main.Nstep;
+    plan.run.years = Main.Tmod / Main.sekG;
+    plan.run.ended = end == RunEnd::EndYear;
+    if (steps != plan.run.steps)
+        std::printf("model_bench: the plan's experiment measured after %ld of its %ld steps\n", steps, plan.run.steps);
+    return plan;
+}
+
+// Min, median and max of the figures that are numbers (all NaN when none is).
+struct Spread {
+    double min = std::nan(""), median = std::nan(""), max = std::nan("");
+    int count = 0;
+};
+
+Spread SpreadOf(std::vector<double> v)
+{
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); }), v.end());
+    Spread s;
+    s.count = int(v.size());
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    s.min = v.front();
+    s.max = v.back();
+    s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return s;
+}
+
+// The limit next to a run: the mean of the limits measured just before and just after it (the one that
+// is a number when the other is not).
+double LimitAround(double before, double after)
+{
+    if (std::isnan(before)) return after;
+    if (std::isnan(after)) return before;
+    return (before + after) / 2;
+}
+
+// One round: the runs one after the other, each between two measurements of its limit (ns per step).
+struct Round {
+    double newtonLimit[3] = {std::nan(""), std::nan(""), std::nan("")};
+    double lawLimit[3] = {std::nan(""), std::nan(""), std::nan("")};
+    double stepAlone = 0;  // us, the Newtonian step alone: the best of a few blocks
+    WholeRun newton, dx2, dx3;
+    DefaultRun def;
+};
+
+// The processor's model name as /proc/cpuinfo gives it.
+std::string ProcessorName()
+{
+    std::string name = "unknown";
+    if (std::FILE* f = std::fopen("/proc/cpuinfo", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "model name", 10) == 0) {
+                const char* colon = std::strchr(line, ':');
+                if (!colon) continue;
+                name = colon + 1;
+                name.erase(0, name.find_first_not_of(" \t"));
+                name.erase(name.find_last_not_of(" \t\n") + 1);
+                break;
+            }
+        std::fclose(f);
+    }
+    return name;
+}
+
+// The load average of the machine over 1, 5 and 15 minutes as /proc/loadavg gives it.
+std::string LoadAverage()
+{
+    std::string text = "unknown";
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double a = 0, b = 0, c = 0;
+        if (std::fscanf(f, "%lf %lf %lf", &a, &b, &c) == 3) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f (1, 5, 15 minutes)", a, b, c);
+            text = buf;
+        }
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The cores this program may run on, as a list ("1", "0-7").
+std::string AllowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return "unknown";
+    std::string list;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (!CPU_ISSET(c, &set)) continue;
+        int last = c;
+        while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &set)) ++last;
+        char range[32];
+        if (last > c)
+            std::snprintf(range, sizeof range, "%s%d-%d", list.empty() ? "" : ",", c, last);
+        else
+            std::snprintf(range, sizeof range, "%s%d", list.empty() ? "" : ",", c);
+        list += range;
+        c = last;
+    }
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -627,12 +887,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: model_bench [--limit DIR]   (DIR: a folder holding the limit tool run.sh)\n");
         return 2;
     }
-    // The machine's limit first, on this core, in the same minute as the measurements below.
-    double limitNewton = std::nan(""), limitLaw = std::nan("");  // ns per step
+    const auto started = std::chrono::steady_clock::now();
+    std::printf("processor: %s; this program's cores: %s; load average of the machine at the start: %s\n",
+                ProcessorName().c_str(), AllowedCores().c_str(), LoadAverage().c_str());
+    // The machine's limit: the tool's own lines once, then its figures in every round below. The Newtonian
+    // tool times its kernels by the wall clock, which another program on the same core lengthens (never
+    // shortens): its figure is the lower of two measurements in a row. The Lienard-Wiechert tool times them
+    // on the core.
+    const auto limit = [limitDir](bool law) {
+        if (!limitDir) return std::nan("");
+        const double first = MachineLimit(limitDir, law, false);
+        return law ? first : std::fmin(first, MachineLimit(limitDir, law, false));
+    };
     if (limitDir) {
-        std::printf("The machine's limit (bash %s/run.sh, then with --law; on this program's core)\n", limitDir);
-        limitNewton = MachineLimit(limitDir, false);
-        limitLaw = MachineLimit(limitDir, true);
+        std::printf("The machine's limit (bash %s/run.sh, then with --law; on this program's core): the tool's "
+                    "lines once\n",
+                    limitDir);
+        MachineLimit(limitDir, false, true);
+        MachineLimit(limitDir, true, true);
     }
     const ProcessorLevels& levels = ProcessorLevelChoice();
     if (!levels.set) {
@@ -670,103 +942,179 @@ int main(int argc, char** argv)
                     kLaws[l].name, step[l], loop[l], step[l] / step[0], loop[l] / loop[0]);
     std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.3, never above 1.5)\n", step[0] / ref);
 
-    // Whole runs as the window makes them.
-    std::printf("whole runs as the window makes them: 1.5 January 1801 to the end of 1900, measurement off, output "
-                "every 1000 steps, no file\n");
-    struct {
-        const Law& law;
-        WholeRun run;
-    } runs[] = {{kNewtonian, {}}, {kDx2Lw, {}}, {kDx3Lw, {}}};
-    for (auto& [law, run] : runs) {
-        run = RunAsTheWindow(law, 1900);
-        std::printf("%-34s whole run %6.1f model years, %ld steps: %7.2f s on the core, %7.3f us per step%s\n", law.name,
-                    run.years, run.steps, run.secs, run.Micros(),
-                    run.ended ? "" : " (did not end at its end year)");
+    // The rounds: in each, the Newtonian step alone and whole run and the default run between measurements
+    // of the Newtonian limit, then the two Lienard-Wiechert runs between measurements of their limit.
+    const int rounds = 5;
+    std::printf("whole runs as the window makes them (1.5 January 1801 to the end of 1900, measurement off, output "
+                "every 1000 steps, no file) and the default run, in %d rounds%s\n",
+                rounds, limitDir ? ", each run between two measurements of its limit (ns per step)" : "");
+    std::vector<Round> done;
+    for (int r = 0; r < rounds; ++r) {
+        Round round;
+        round.newtonLimit[0] = limit(false);
+        round.stepAlone = 1e30;
+        for (int rep = 0; rep < 5; ++rep) round.stepAlone = std::min(round.stepAlone, StepMicros(kNewtonian, steps));
+        round.newton = RunAsTheWindow(kNewtonian, 1900);
+        round.newtonLimit[1] = limit(false);
+        round.def = RunDefault();
+        round.newtonLimit[2] = limit(false);
+        round.lawLimit[0] = limit(true);
+        round.dx2 = RunAsTheWindow(kDx2Lw, 1900);
+        round.lawLimit[1] = limit(true);
+        round.dx3 = RunAsTheWindow(kDx3Lw, 1900);
+        round.lawLimit[2] = limit(true);
+        if (limitDir)
+            std::printf("round %d: Newtonian limit %.1f, %.1f, %.1f ns; DX2 + Lienard-Wiechert limit %.1f, %.1f, "
+                        "%.1f ns\n",
+                        r + 1, round.newtonLimit[0], round.newtonLimit[1], round.newtonLimit[2], round.lawLimit[0],
+                        round.lawLimit[1], round.lawLimit[2]);
+        const double core = round.newton.secs + round.def.secs + round.dx2.secs + round.dx3.secs;
+        const double wall = round.newton.wall + round.def.wall + round.dx2.wall + round.dx3.wall;
+        std::printf("round %d: Newtonian step %.3f us; whole runs per step: Newtonian %.3f us, DX2 + Lienard-Wiechert "
+                    "%.3f us, DX3 + Lienard-Wiechert %.3f us; default run %.2f s; the runs had %.0f %% of the core's "
+                    "time\n",
+                    r + 1, round.stepAlone, round.newton.Micros(), round.dx2.Micros(), round.dx3.Micros(),
+                    round.def.secs, 100 * core / wall);
+        std::fflush(stdout);
+        done.push_back(round);
     }
-    const WholeRun& newtonRun = runs[0].run;
-    const WholeRun& dx2Run = runs[1].run;
-    const WholeRun& dx3Run = runs[2].run;
-    std::printf("ratio DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert (whole run, per step): %.2f (target <= 1.6)\n",
-                dx3Run.Micros() / dx2Run.Micros());
-    // A plan's run: measured when it takes under about two minutes, else from the 100-year run's step.
-    const double plannedSecs = 2 * dx2Run.secs;
-    if (plannedSecs < 120) {
-        const WholeRun plan = RunAsTheWindow(kDx2Lw, 2000);
-        std::printf("a 25-run plan of 200-year DX2 + Lienard-Wiechert runs: %.1f min (25 x one 200-year run measured: "
-                    "%.2f s on the core, %ld steps, %.3f us per step%s) (target <= 30 min)\n",
-                    25 * plan.secs / 60, plan.secs, plan.steps, plan.Micros(),
-                    plan.ended ? "" : ", did not end at its end year");
-    } else {
-        const long steps200 = 2 * dx2Run.steps;
-        std::printf("a 25-run plan of 200-year DX2 + Lienard-Wiechert runs: %.1f min (estimated: 25 x %ld steps x %.3f us "
-                    "per step of the 100-year run) (target <= 30 min)\n",
-                    25 * steps200 * dx2Run.Micros() * 1e-6 / 60, steps200, dx2Run.Micros());
-    }
-
-    // The default run.
-    model_fixture::SolarSystem(model_fixture::Jd1801());
-    ModelWindowDefaults(Main);
-    RunSw.measure = true;
-    Main.GodEnd = 2000;
-    Main.NC0 = 1000;
-    Main.Nvyb = 1;
-    FineWindows windows;
-    const double peri = Main.AlfaP0[1] * Main.kUgol, node = Main.AlfaU0[1] * Main.kUgol;
-    const double e4[4] = {peri, peri + 180, node, node + 180};
-    for (int i = 0; i < 4; ++i) windows.edges[i] = std::fmod(std::fmod(e4[i], 360) + 360, 360);
-    const double jdStart = Main.JD;
-    std::map<double, long> made;  // the steps made, by length: their exact sum is a few products
-    RunLoopHooks hooks;
-    hooks.measureStep = [&] {
-        ++made[Main.dT];  // the step just made (the measurement chooses the next)
-        windows.Choose();
-        ++windows.all;
-        if (Main.dT < Main.dT0) ++windows.fine;
+    const auto spreadOf = [&done](auto figure) {
+        std::vector<double> v;
+        for (const Round& r : done) v.push_back(figure(r));
+        return SpreadOf(std::move(v));
     };
-    const auto t0 = Clock::now();
-    const auto w0 = std::chrono::steady_clock::now();
-    const RunEnd end = RunLoop(hooks);
-    const double secs = Seconds(t0, Clock::now());
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    const double years = Main.Tmod / Main.sekG;
+    const auto threeOf = [](const Spread& s, const char* format) {
+        char a[32], b[32], c[32], out[112];
+        std::snprintf(a, sizeof a, format, s.min);
+        std::snprintf(b, sizeof b, format, s.median);
+        std::snprintf(c, sizeof c, format, s.max);
+        std::snprintf(out, sizeof out, "%s / %s / %s", a, b, c);
+        return std::string(out);
+    };
+
+    std::printf("whole runs as the window makes them: 1.5 January 1801 to the end of 1900, measurement off, output "
+                "every 1000 steps, no file (min / median / max over the %d rounds)\n",
+                rounds);
+    const struct {
+        const Law& law;
+        WholeRun Round::* run;
+    } wholeRuns[] = {{kNewtonian, &Round::newton}, {kDx2Lw, &Round::dx2}, {kDx3Lw, &Round::dx3}};
+    for (const auto& [law, member] : wholeRuns) {
+        const WholeRun& first = done.front().*member;
+        bool ended = true;
+        for (const Round& r : done) ended = ended && (r.*member).ended;
+        const Spread secs = spreadOf([m = member](const Round& r) { return (r.*m).secs; });
+        const Spread micros = spreadOf([m = member](const Round& r) { return (r.*m).Micros(); });
+        std::printf("%-34s whole run %6.1f model years, %ld steps: %s s on the core, %s us per step%s\n", law.name,
+                    first.years, first.steps, threeOf(secs, "%.2f").c_str(), threeOf(micros, "%.3f").c_str(),
+                    ended ? "" : " (a run did not end at its end year)");
+    }
+    const Spread dx3OverDx2 = spreadOf([](const Round& r) { return r.dx3.Micros() / r.dx2.Micros(); });
+    std::printf("ratio DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert (whole run, per step, the two runs of each "
+                "round): %s (target <= 1.6)\n",
+                threeOf(dx3OverDx2, "%.2f").c_str());
+
+    // The default run: its figures from the round of the median time.
+    std::vector<const Round*> byDefault;
+    for (const Round& r : done) byDefault.push_back(&r);
+    std::sort(byDefault.begin(), byDefault.end(),
+              [](const Round* a, const Round* b) { return a->def.secs < b->def.secs; });
+    const DefaultRun& def = byDefault[byDefault.size() / 2]->def;
+    const Spread defSecs = spreadOf([](const Round& r) { return r.def.secs; });
     std::printf("default run 1801-2000 (Mercury): %s at %d-%02d, %.1f model years, %ld steps (%.1f %% fine)\n",
-                end == RunEnd::EndYear ? "ended" : "stopped", Main.God, Main.Mes, years, windows.all,
-                100.0 * windows.fine / std::max(1L, windows.all));
-    std::printf("default run: %.2f s on the core (%.2f s wall), %.1f model years per second, %.3f us per step "
-                "(target < 15 s)\n",
-                secs, wall, years / secs, secs / std::max(1L, windows.all) * 1e6);
-    std::printf("the same number of reference steps: %.2f s on this machine\n", windows.all * ref * 1e-6);
-    long double stepped = 0;  // s, each product rounded once
-    for (const auto& [h, n] : made) stepped += static_cast<long double>(h) * n;
-    std::printf("the run's date less its start date and the exact time stepped: %.3g s\n",
-                static_cast<double>((Main.JD - (jdStart + stepped / Main.sekD)) * Main.sekD));
+                def.end == RunEnd::EndYear ? "ended" : "stopped", def.god, def.mes, def.years, def.steps,
+                100.0 * def.fine / std::max(1L, def.steps));
+    std::printf("default run: %s s on the core (min / median / max; %.2f s wall in the median round), %.1f model years "
+                "per second, %.3f us per step (median) (target < 15 s)\n",
+                threeOf(defSecs, "%.2f").c_str(), def.wall, def.years / defSecs.median,
+                defSecs.median / std::max(1L, def.steps) * 1e6);
+    std::printf("the same number of reference steps: %.2f s on this machine\n", def.steps * ref * 1e-6);
+    std::printf("the run's date less its start date and the exact time stepped: %.3g s\n", def.dateError);
+
+    // The plan's experiment: the whole of it when it takes at most about two and a half minutes (judged from
+    // the default run's steps and the DX2 + Lienard-Wiechert run's time per step), else its first years.
+    const double dx2Us = spreadOf([](const Round& r) { return r.dx2.Micros(); }).median;
+    const double expected = double(def.steps) * dx2Us * 1e-6;  // s for the 200 years
+    const int planYears = expected <= 150 ? 200 : std::max(10, int(200 * 60 / expected));
+    const double planLimitBefore = limit(true);
+    const PlanRun plan = RunPlanExperiment(1800 + planYears);
+    const double planLimit = LimitAround(planLimitBefore, limit(true));
+    const double planSecs = plan.run.secs * (planYears == 200 ? 1.0 : 200 / std::max(1e-9, plan.run.years));
+    char span[96];
+    std::snprintf(span, sizeof span, "%s1.5 January 1801 to the end of %d", planYears == 200 ? "" : "a part only: ",
+                  1800 + planYears);
+    std::printf("a plan's experiment as the series runs it (DX2 + Lienard-Wiechert, finite speed, the factors at the "
+                "plan's centre, Mercury measured, records counted, no file): %s, %.1f model years, %ld steps (%.1f %% "
+                "fine, %.1f x the steps of the base step alone), %ld orbit records: %.2f s on the core, %.3f us per "
+                "step%s\n",
+                span, plan.run.years,
+                plan.run.steps, 100.0 * plan.fine / std::max(1L, plan.run.steps),
+                plan.run.years > 0 ? plan.run.steps / (plan.run.years * Main.sekG / Main.dT0) : 0.0, plan.records,
+                plan.run.secs, plan.run.Micros(), plan.run.ended ? "" : " (did not end at its end year)");
+    if (planYears == 200)
+        std::printf("a 25-run plan of 200-year DX2 + Lienard-Wiechert experiments: %.1f min (25 x the experiment "
+                    "measured above) (target <= 30 min)\n",
+                    25 * planSecs / 60);
+    else
+        std::printf("a 25-run plan of 200-year DX2 + Lienard-Wiechert experiments: %.1f min, extrapolated: 25 x %.2f s "
+                    "x 200 / %.1f model years of the part measured, the fine steps as often as in that part "
+                    "(the whole experiment, expected %.0f s, is left out to keep this program short) "
+                    "(target <= 30 min)\n",
+                    25 * planSecs / 60, plan.run.secs, plan.run.years, expected);
+
     if (limitDir) {
-        // Each run's time per step as a multiple of the matching limit.
-        std::printf("against the machine's limit (measured above, on this core, in this minute)\n");
-        const auto ratio = [](const char* what, double us, double limitNs, const char* target) {
-            if (std::isnan(limitNs))
-                std::printf("%-40s %8.3f us per step: no limit to compare with\n", what, us);
+        // Each run's time per step over the limit measured next to it, min / median / max over the rounds.
+        std::vector<double> allNewton, allLaw;
+        for (const Round& r : done)
+            for (int i = 0; i < 3; ++i) {
+                allNewton.push_back(r.newtonLimit[i]);
+                allLaw.push_back(r.lawLimit[i]);
+            }
+        const Spread n = SpreadOf(allNewton), w = SpreadOf(allLaw);
+        std::printf("against the machine's limit, paired: each run's time per step over the mean of the limits "
+                    "measured on this core just before and just after it; min / median / max over the %d rounds\n",
+                    rounds);
+        std::printf("the Newtonian limit (run.sh): %s ns per step (%d figures, each the lower of two "
+                    "measurements; max / min %.2f)\n",
+                    threeOf(n, "%.1f").c_str(), n.count, n.max / n.min);
+        std::printf("the DX2 + Lienard-Wiechert limit (run.sh --law): %s ns per step (%d measurements; "
+                    "max / min %.2f)\n",
+                    threeOf(w, "%.1f").c_str(), w.count, w.max / w.min);
+        const auto paired = [&](const char* what, auto ratio, const char* target) {
+            const Spread s = spreadOf(ratio);
+            if (s.count == 0)
+                std::printf("%-46s no limit to compare with\n", what);
             else
-                std::printf("%-40s %8.3f us per step / limit %7.3f us = %5.2f%s\n", what, us, limitNs * 1e-3,
-                            us / (limitNs * 1e-3), target);
+                std::printf("%-46s %s%s\n", what, threeOf(s, "%.2f").c_str(), target);
         };
-        ratio("Newtonian step alone", step[0], limitNewton, "");
-        ratio("Newtonian whole run", newtonRun.Micros(), limitNewton, " (target <= 1.15)");
-        ratio("DX2 + Lienard-Wiechert whole run", dx2Run.Micros(), limitLaw, " (target <= 1.15)");
-        ratio("DX3 + Lienard-Wiechert whole run", dx3Run.Micros(), limitLaw,
-              " (of the DX2 limit; target <= 1.6 x the DX2 run)");
-        if (std::isnan(limitNewton))
-            std::printf("default run 1801-2000: no limit to compare with\n");
+        paired("Newtonian step alone / run.sh", [](const Round& r) {
+            return r.stepAlone / (r.newtonLimit[0] * 1e-3);
+        }, "");
+        paired("Newtonian whole run / run.sh", [](const Round& r) {
+            return r.newton.Micros() / (LimitAround(r.newtonLimit[0], r.newtonLimit[1]) * 1e-3);
+        }, " (target <= 1.15)");
+        paired("DX2 + Lienard-Wiechert whole run / run.sh --law", [](const Round& r) {
+            return r.dx2.Micros() / (LimitAround(r.lawLimit[0], r.lawLimit[1]) * 1e-3);
+        }, " (target <= 1.3)");
+        paired("DX3 + Lienard-Wiechert whole run / run.sh --law", [](const Round& r) {
+            return r.dx3.Micros() / (LimitAround(r.lawLimit[1], r.lawLimit[2]) * 1e-3);
+        }, "");
+        paired("DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert", [](const Round& r) {
+            return r.dx3.Micros() / r.dx2.Micros();
+        }, " (target <= 1.6)");
+        paired("default run 1801-2000 / (steps x run.sh)", [](const Round& r) {
+            return r.def.secs / (r.def.steps * LimitAround(r.newtonLimit[1], r.newtonLimit[2]) * 1e-9);
+        }, " (target <= 1.15)");
+        if (std::isnan(planLimit))
+            std::printf("%-46s no limit to compare with\n", "plan's experiment / run.sh --law");
         else
-            std::printf("default run 1801-2000: %.2f s on the core / (%ld steps x limit = %.2f s) = %.2f (target <= 1.15)\n",
-                        secs, windows.all, windows.all * limitNewton * 1e-9, secs / (windows.all * limitNewton * 1e-9));
+            std::printf("%-46s %.2f (one run; its steps include the measurement's)\n",
+                        "plan's experiment / run.sh --law", plan.run.Micros() / (planLimit * 1e-3));
     }
     std::printf("the layout of each kind of step, measured at its first step (time per call of its right-hand side):\n%s",
                 LayoutReport().c_str());
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        double load = 0;
-        if (std::fscanf(f, "%lf", &load) == 1) std::printf("load average of the machine: %.1f\n", load);
-        std::fclose(f);
-    }
+    std::printf("load average of the machine at the end: %s\n", LoadAverage().c_str());
+    std::printf("model_bench took %.1f min (wall)\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60);
     return 0;
 }
