@@ -95,7 +95,7 @@ void StartStage(const Case& c)
 
 double Weight(int i, int k) { return i != k && Main.PairOn(i, k) != 0 ? Main.gamma * Main.mPl[i] : 0.0; }
 
-TEST(StoredHistory, VectorPassesGiveTheScalarFormToTheLastBit)
+TEST(StoredHistoryPasses, GiveTheScalarFormToTheLastBit)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
