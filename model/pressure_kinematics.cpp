@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part in no pair)
+constexpr int kP = kFlatSlots;  // receiver slots of a source's row (slot 11 takes part in no pair)
 
 // What the kinematics keep between steps: the step's caches (model/step_caches.h).
 KeptGeometry& kept = StepCachesNow().kept;
@@ -49,13 +49,14 @@ const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, con
 {
     const KeptGeometry& k = kept;
     if (!k.valid || k.retard != retard || (retard && k.accel != accel)) return nullptr;
-    constexpr std::size_t n = sizeof k.x;
-    const bool same = std::memcmp(&k.ic, &ic, sizeof ic) == 0 && std::memcmp(k.x, s.x, n) == 0 &&
-                      std::memcmp(k.y, s.y, n) == 0 && std::memcmp(k.z, s.z, n) == 0 &&
-                      std::memcmp(k.vx, s.vx, n) == 0 && std::memcmp(k.vy, s.vy, n) == 0 &&
-                      std::memcmp(k.vz, s.vz, n) == 0 && std::memcmp(k.ax, ax, n) == 0 &&
-                      std::memcmp(k.ay, ay, n) == 0 && std::memcmp(k.az, az, n) == 0;
-    return same ? &k.g : nullptr;
+    const KinematicsState& st = deferred.ring[deferred.newest];
+    constexpr std::size_t n = kBodies * sizeof(double);
+    const bool same = std::memcmp(&k.ic, &ic, sizeof ic) == 0 && std::memcmp(st.x, s.x, n) == 0 &&
+                      std::memcmp(st.y, s.y, n) == 0 && std::memcmp(st.z, s.z, n) == 0 &&
+                      std::memcmp(st.vx, s.vx, n) == 0 && std::memcmp(st.vy, s.vy, n) == 0 &&
+                      std::memcmp(st.vz, s.vz, n) == 0 && std::memcmp(st.ax, ax, n) == 0 &&
+                      std::memcmp(st.ay, ay, n) == 0 && std::memcmp(st.az, az, n) == 0;
+    return same ? &st.g : nullptr;
 }
 
 void PressureKinematics()
