@@ -1,6 +1,7 @@
 #include "model/pressure_kinematics.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <immintrin.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kP = 12;  // receiver slots of a source's row (slot 11 takes part in no pair)
+constexpr int kP = kFlatSlots;  // receiver slots of a source's row (slot 11 takes part in no pair)
 
 // What the kinematics keep between steps: the step's caches (model/step_caches.h).
 KeptGeometry& kept = StepCachesNow().kept;
@@ -42,6 +43,20 @@ bool WriteDeferred() { return kLevels[StageLayout()].writeDeferred(); }
 
 void AllRows(bool defer) { kLevels[StageLayout()].allRows(defer); }
 
+// Whether the n doubles at a and b are the same to the last bit (a memcmp without its call, for the few
+// doubles a step compares).
+bool SameBits(const double* a, const double* b, int n)
+{
+    std::uint64_t diff = 0;
+    for (int j = 0; j < n; ++j) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + j, sizeof x);
+        std::memcpy(&y, b + j, sizeof y);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
+
 }  // namespace
 
 const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay, const double* az,
@@ -49,13 +64,12 @@ const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, con
 {
     const KeptGeometry& k = kept;
     if (!k.valid || k.retard != retard || (retard && k.accel != accel)) return nullptr;
-    constexpr std::size_t n = sizeof k.x;
-    const bool same = std::memcmp(&k.ic, &ic, sizeof ic) == 0 && std::memcmp(k.x, s.x, n) == 0 &&
-                      std::memcmp(k.y, s.y, n) == 0 && std::memcmp(k.z, s.z, n) == 0 &&
-                      std::memcmp(k.vx, s.vx, n) == 0 && std::memcmp(k.vy, s.vy, n) == 0 &&
-                      std::memcmp(k.vz, s.vz, n) == 0 && std::memcmp(k.ax, ax, n) == 0 &&
-                      std::memcmp(k.ay, ay, n) == 0 && std::memcmp(k.az, az, n) == 0;
-    return same ? &k.g : nullptr;
+    const KinematicsState& st = deferred.ring[deferred.newest];
+    const bool same = SameBits(&k.ic, &ic, 1) && SameBits(st.x, s.x, kBodies) && SameBits(st.y, s.y, kBodies) &&
+                      SameBits(st.z, s.z, kBodies) && SameBits(st.vx, s.vx, kBodies) &&
+                      SameBits(st.vy, s.vy, kBodies) && SameBits(st.vz, s.vz, kBodies) &&
+                      SameBits(st.ax, ax, kBodies) && SameBits(st.ay, ay, kBodies) && SameBits(st.az, az, kBodies);
+    return same ? &st.g : nullptr;
 }
 
 void PressureKinematics()

@@ -67,12 +67,14 @@ LawTablesBasis LawTablesBasisNow();
 void RenewLawTables();
 
 // The same work as the run loop's hook. Over equal steps of Liénard–Wiechert with flagDRdt = 1 it keeps
-// at every step only what the next step reads (the geometry below, the trace velocities VXsled, the trace
-// accelerations AXsled0 and AXsled and the rates of the sources' accelerations); with the other laws it
-// writes the rates at every step and leaves the tables of the newest step's state (DXrel .. Tik), which no
-// stage reads. What it leaves goes to CompleteKinematics, which the loop calls before anything outside the
-// steps can see them (before every output interval and at the end of the run): the tables then hold
-// exactly what PressureKinematics would have left.
+// at every step only what the next step reads (the geometry below, the trace accelerations AXsled0 and
+// AXsled, the rates of the sources' accelerations, and with flagD2R = 0 the trace velocities VXsled): the
+// speeds along the lines of the last steps, from which the rates are formed, are worked out when the
+// tables are written, from the states and geometries the kinematics keep of those steps. With the other
+// laws it writes the rates at every step and leaves the tables of the newest step's state (DXrel .. Tik,
+// VXsled ..), which no stage reads. What it leaves goes to CompleteKinematics, which the loop calls before
+// anything outside the steps can see them (before every output interval and at the end of the run): the
+// tables then hold exactly what PressureKinematics would have left.
 void PressureKinematicsInRun();
 
 // Writes the tables that PressureKinematicsInRun left; true when there were any.
@@ -87,7 +89,8 @@ struct PairGeometry {
 };
 
 // The geometry after the last step as the kinematics above worked it out (with the retardation on, what
-// the right-hand side's own two passes give at that state), when it was worked out from the stage state
+// the right-hand side's own two passes give at that state, for the receiver slots 0..11; the lanes past
+// them 0, which the stages take as pairs without pull), when it was worked out from the stage state
 // `s`, the kept accelerations `ax` .. `az`, the inverse gravity speed `ic` and the same retardation
 // (`retard` the two passes, `accel` their T^2 term); otherwise, or before any step, nullptr. The first
 // stage of the next step takes it instead of working it out again.

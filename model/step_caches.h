@@ -30,31 +30,38 @@ struct HistoryStream {
 // What every row of the kinematics after a step shares.
 struct KinematicsStep {
     bool retard, accel, sameStep, stagesRan, predict, middle, lienard, trace0;
+    bool traceVel;     // the next step's stages read the trace velocities VXsled .. (kept before the tables)
     double h, ih, ic;  // the step, its inverse and the inverse gravity speed
 };
 
-// The geometry after the last step and what it was worked out from.
-struct KeptGeometry {
-    bool valid = false, retard = false, accel = false;
-    double ic = 0;
-    alignas(64) double x[kBodies], y[kBodies], z[kBodies];
-    alignas(64) double vx[kBodies], vy[kBodies], vz[kBodies];
-    alignas(64) double ax[kBodies], ay[kBodies], az[kBodies];
-    alignas(64) double rx[kBodies], ry[kBodies], rz[kBodies];  // rates of the accelerations
+// A step's state after it as its kinematics took it (positions, velocities, kept accelerations and the
+// rates of those accelerations) and the geometry of the pairs they worked out from it; bodies 0..10 in
+// slots 0..10, the padding slot 0.
+struct KinematicsState {
+    alignas(64) double x[kFlatSlots], y[kFlatSlots], z[kFlatSlots];
+    alignas(64) double vx[kFlatSlots], vy[kFlatSlots], vz[kFlatSlots];
+    alignas(64) double ax[kFlatSlots], ay[kFlatSlots], az[kFlatSlots];
+    alignas(64) double rx[kFlatSlots], ry[kFlatSlots], rz[kFlatSlots];
     PairGeometry g;
 };
 
-// Steps whose law tables are still to be written. Their switches and step are alike; the newest one's
-// geometry is the kept one, and the distances and the numerators of the line-of-sight speeds (R vi, R vk)
-// of the newest kRing of them are in a ring. The rates over equal steps depend on the last four steps alone.
+// Whether the newest step of the ring below holds the geometry after the last step, and what it was
+// worked out with.
+struct KeptGeometry {
+    bool valid = false, retard = false, accel = false;
+    double ic = 0;
+};
+
+// The kinematics of the newest kRing steps (a ring; the newest holds the geometry after the last step) and
+// which of them still have law tables to be written. The steps left for later have switches and a step
+// alike. The rates over equal steps depend on the last four steps alone.
 inline constexpr int kRing = 4;
 struct DeferredTables {
     int steps = 0;       // steps whose rates are not yet in the tables
     bool state = false;  // the tables of the newest step's state are not yet written
-    int newest = 0;      // ring slot of the newest of them
+    int newest = 0;      // ring slot of the newest step
     KinematicsStep w{};
-    alignas(64) double pi[kRing][kBodies][kFlatSlots], pk[kRing][kBodies][kFlatSlots];
-    alignas(64) double r[kRing][kBodies][kFlatSlots];
+    KinematicsState ring[kRing];
 };
 
 struct StepCaches {
