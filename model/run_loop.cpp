@@ -246,7 +246,8 @@ struct StepStages {
 // x, y, z of the bodies (with the centre of mass, slots 16 and 14 of X, Y, Z take its weighted sum and the
 // centre itself); when it is a finite point, Yint(66..68) := the centre, slot 14 moved with the frame, and
 // true.
-__attribute__((always_inline)) inline bool ChosenCentre(const double* x, const double* y, const double* z, bool model, double (&c)[3])
+__attribute__((always_inline)) inline bool ChosenCentre(const double* x, const double* y, const double* z, bool model,
+                                                        double (&c)[3])
 {
     MainState& m = Main;
     const RunSwitches& sw = RunSw;
@@ -351,7 +352,7 @@ void ShowLastStage(const FlatBodies& s, double trk, double h)
 
 // A Runge-Kutta step of Main.dT from st.Start(), with `centre` centred (CombineStages): the new state and
 // averaged accelerations kept in `st` (Keep) and put into X .. VZ and AX .. AZ unless a number of them is
-// not finite, and of Main what the step itself sets: Trk, dTstage, NDiffur, Nobj, the pass line, Vpl.
+// not finite, and of Main what the step itself sets: Trk, dTstage, NDiffur, Nobj, the pass line.
 Combined StepFromStart(StepStages& st, bool testTables, bool centre)
 {
     MainState& m = Main;
@@ -373,11 +374,17 @@ Combined StepFromStart(StepStages& st, bool testTables, bool centre)
     if (made == Combined::NotFinite) return made;
     st.Keep();
     if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    return made;
+}
+
+// The speed of the chosen body Nvyb after the step, Vpl (m/s).
+void ChosenSpeed()
+{
+    MainState& m = Main;
     if (m.Nvyb >= 0 && m.Nvyb < kBodies) {
         const auto n = static_cast<std::size_t>(m.Nvyb);
         m.Vpl = std::sqrt(m.VX[n] * m.VX[n] + m.VY[n] * m.VY[n] + m.VZ[n] * m.VZ[n]);
     }
-    return made;
 }
 
 // The stored history stays in the frame of the current positions.
@@ -395,8 +402,8 @@ void ShiftStoredHistory(const double (&c)[3])
 
 // What the run loop carries from one model step to the next: the stages with the state (StepStages), and
 // what of it Main lacks. After every step Main holds X .. VZ, AX .. AZ, Yint(66..68) and what the step
-// sets itself (StepFromStart); the state's Yint is written before every hook the loop calls after a step
-// and wherever the loop hands Main on; the step's own keeping (Yint0, Fint, Fint1 .. Fint4) at the output
+// sets itself (StepFromStart); the state's Yint and Vpl are written before every hook the loop calls after
+// a step and wherever the loop hands Main on; the step's own keeping (Yint0, Fint, Fint1 .. Fint4) at the output
 // interval and at every end of the run.
 struct Carried {
     StepStages st{};
@@ -408,6 +415,7 @@ struct Carried {
     {
         if (!stateDue) return;
         Level().state(st.Start(), Main);
+        ChosenSpeed();
         stateDue = false;
     }
     // Everything of the last step into Main.
@@ -476,6 +484,7 @@ bool RungeKuttaStep(bool testTables)
         return false;
     }
     Level().state(st.Start(), m);
+    ChosenSpeed();
     Level().step(st, st.End(), m);
     return true;
 }

@@ -45,11 +45,11 @@
 // run's state as its own (KeepRunState, model/run_state.h).
 // The model's steps work on a state the loop carries from step to step in flat arrays of its own
 // (model/stage_loop.inc); what others read of it goes into Main when they can read it: after every step
-// X .. VZ, AX .. AZ, Yint(66..68), Vpl and the stage time; before every hook called after a step (the
-// measurement, the test display, the law kinematics) the state Yint too; at every output interval and every
-// end of the run (a fault's included) also Yint0 and the accelerations Fint, Fint1 .. Fint4 of the last
-// step. After the output interval and the event pump the next step starts from Main.Yint as the window
-// left it. The hooks called after a step read the shared state but do not write Yint.
+// X .. VZ, AX .. AZ, Yint(66..68) and the stage time; before every hook called after a step (the
+// measurement, the test display, the law kinematics) the state Yint and Vpl too; at every output interval
+// and every end of the run (a fault's included) also Yint0 and the accelerations Fint, Fint1 .. Fint4 of
+// the last step. After the output interval and the event pump the next step starts from Main.Yint as the
+// window left it. The hooks called after a step read the shared state but do not write Yint.
 
 #include <cstdint>
 #include <functional>
