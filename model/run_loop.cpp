@@ -24,9 +24,10 @@ const char* const kPassLine = " число итераций DX=  2";
 
 // With kodDX = 3, after the centring: the history takes a point whenever the step just made (from Tmod,
 // length h) has passed the time Tshift + dT0 of the next one. The point is the state at exactly that
-// time, by cubic Hermite interpolation between the start of the step (Yint0, in the frame before the
-// centring) and its end (Yint plus the centre just subtracted), then moved into the current frame.
-void ShiftHistory(double h)
+// time, by cubic Hermite interpolation between the start of the step (`start`, in the frame before the
+// centring) and its end (`end`, in the frame after it, plus the centre just subtracted, Yint(66..68)),
+// then moved into the current frame.
+void ShiftHistory(double h, const FlatBodies& start, const FlatBodies& end)
 {
     MainState& m = Main;
     const int kmax = static_cast<int>(m.XDX3.cols()) - 1;  // the history's own length (see TakeHistory)
@@ -36,6 +37,7 @@ void ShiftHistory(double h)
         m.YDX3.cols() != m.XDX3.cols() || m.ZDX3.cols() != m.XDX3.cols() || m.YDX3.rows() != m.XDX3.rows() ||
         m.ZDX3.rows() != m.XDX3.rows())
         return;
+    const ConstBodyRows y0 = RowsOf(start), y1 = RowsOf(end);
     const double tEnd = m.Tmod + h;
     for (int guard = 0; guard <= kmax && m.Tshift + step <= tEnd; ++guard) {
         const double th = (m.Tshift + step - m.Tmod) / h;  // 0 < th <= 1
@@ -49,9 +51,9 @@ void ShiftHistory(double h)
                 m.ZDX3(b, k) = m.ZDX3(b, k - 1);
             }
             auto at = [&](int comp) {
-                const int p = StateIndex(comp, b), v = StateIndex(3 + comp, b);
                 const double c = m.Yint[kStateSize + comp];
-                return h00 * m.Yint0[p] + h10 * m.Yint0[v] + h01 * (m.Yint[p] + c) + h11 * m.Yint[v] - c;
+                return h00 * y0[comp][b] + h10 * y0[3 + comp][b] + h01 * (y1[comp][b] + c) + h11 * y1[3 + comp][b] -
+                       c;
             };
             m.XDX3(b, 0) = at(0);
             m.YDX3(b, 0) = at(1);
@@ -204,14 +206,6 @@ void Say(const RunLoopHooks& hooks, const char* text, const char* title)
     else CoreMsg(text, title);
 }
 
-void EndRun(const RunLoopHooks& hooks, bool windowLeft)
-{
-    CompleteTables();
-    JDToDate(Main.JD);  // the date of the state the run ends on
-    Main.kodRunModel = 0;
-    if (hooks.endOfRun) hooks.endOfRun(windowLeft);
-}
-
 }  // namespace
 
 void RestoreStepStart()
@@ -231,10 +225,85 @@ void RestoreStepStart()
 
 namespace {
 
-// The stage states and accelerations of one step (bodies 0..10 and the padding slot).
+// The stage states and accelerations of one step (bodies 0..10 and the padding slot, every lane past the
+// bodies 0), and the state itself in two rows of buffers: Start() the state a step starts from, End() the
+// one it makes; a step that is kept swaps them (Keep), End() then holding the start of that step.
 struct StepStages {
-    FlatBodies y0, s2, s3, s4;
+    FlatBodies y[2];
+    FlatBodies s2, s3, s4;
     FlatAccel a1, a2, a3, a4;
+    FlatAccel av;  // the averaged accelerations of the last step
+    int start = 0;
+
+    FlatBodies& Start() { return y[start]; }
+    const FlatBodies& Start() const { return y[start]; }
+    FlatBodies& End() { return y[1 - start]; }
+    const FlatBodies& End() const { return y[1 - start]; }
+    void Keep() { start = 1 - start; }
+};
+
+// The centre chosen by the switches ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) of the positions
+// x, y, z of the bodies (with the centre of mass, slots 16 and 14 of X, Y, Z take its weighted sum and the
+// centre itself); when it is a finite point, Yint(66..68) := the centre, slot 14 moved with the frame, and
+// true.
+__attribute__((always_inline)) inline bool ChosenCentre(const double* x, const double* y, const double* z, bool model,
+                                                        double (&c)[3])
+{
+    MainState& m = Main;
+    const RunSwitches& sw = RunSw;
+    c[0] = c[1] = c[2] = 0;
+    if (sw.Xsol0) {
+        c[0] = x[0];
+        c[1] = y[0];
+        c[2] = z[0];
+    }
+    if (sw.Xzem0) {
+        c[0] = x[3];
+        c[1] = y[3];
+        c[2] = z[3];
+    }
+    if (sw.Xcm0) {
+        const int last = model ? 10 : 9;
+        double sx = 0, sy = 0, sz = 0;
+        for (int b = 0; b <= last; ++b) {
+            const double w = m.ObjOn[b] * m.mPl[b];
+            sx += w * x[b];
+            sy += w * y[b];
+            sz += w * z[b];
+        }
+        m.X[16] = sx;
+        m.Y[16] = sy;
+        m.Z[16] = sz;
+        m.X[14] = c[0] = sx / m.mSum;
+        m.Y[14] = c[1] = sy / m.mSum;
+        m.Z[14] = c[2] = sz / m.mSum;
+    }
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) return false;
+    m.Yint[kStateSize] = c[0];
+    m.Yint[kStateSize + 1] = c[1];
+    m.Yint[kStateSize + 2] = c[2];
+    // With the centre of mass as the centre, slot 14 follows it into the new frame (the origin), so the
+    // measurement and the display see the body relative to the centre of mass after the shift.
+    if (sw.Xcm0) {
+        m.X[14] -= c[0];
+        m.Y[14] -= c[1];
+        m.Z[14] -= c[2];
+    }
+    return true;
+}
+
+// The last body that the centring moves.
+int LastCentred()
+{
+    const MainState& m = Main;
+    return m.Nobj_max < kBodies ? m.Nobj_max : kBodies - 1;
+}
+
+// How the combination of a step's stages came out (CombineStages, model/stage_loop.inc).
+enum class Combined {
+    Done,
+    NotFinite,  // a number of the new state or of the averaged accelerations is not finite
+    NoCentre,   // the centre of the new state is not a finite point
 };
 
 #define ORVANE_LEVEL_BODY "model/stage_loop.inc"
@@ -243,14 +312,31 @@ struct StepStages {
 
 // The stage loop in each layout; a step runs the layout of its stages (StageLayout, model/diffur.h).
 struct StageLevel {
-    void (*four)(MainState&, double, double, double, double, StepStages&);
-    bool (*combine)(MainState&, double, const StepStages&);
+    void (*four)(double, double, double, double, StepStages&);
+    Combined (*combine)(double, StepStages&, bool, MainState&);
+    void (*state)(const FlatBodies&, MainState&);
+    void (*step)(const StepStages&, const FlatBodies&, MainState&);
 };
 
-const PerLayout<StageLevel> kStageLevels = {{{l4x16::FourStages, l4x16::CombineStages},
-                                             {l4x12::FourStages, l4x12::CombineStages},
-                                             {l3x12::FourStages, l3x12::CombineStages},
-                                             {l1x12::FourStages, l1x12::CombineStages}}};
+#define ORVANE_STAGE_LEVEL(l)                                                                                  \
+    {                                                                                                          \
+        l::FourStages, l::CombineStages, l::PublishState, l::PublishStep \
+    }
+const PerLayout<StageLevel> kStageLevels = {{ORVANE_STAGE_LEVEL(l4x16), ORVANE_STAGE_LEVEL(l4x12),
+                                             ORVANE_STAGE_LEVEL(l3x12), ORVANE_STAGE_LEVEL(l1x12)}};
+#undef ORVANE_STAGE_LEVEL
+
+const StageLevel& Level() { return kStageLevels[StageLayout()]; }
+
+// The state of Main.Yint as the start of the next step (every lane past the bodies 0), and the accelerations
+// of the lanes past the slots, which not every right-hand side writes, 0.
+void LoadState(StepStages& st)
+{
+    st.Start() = FlatFromState(Main.Yint);
+    for (FlatAccel* a : {&st.a1, &st.a2, &st.a3, &st.a4})
+        for (double* row : {a->x, a->y, a->z})
+            for (int b = kFlatSlots; b < kFlatRow; ++b) row[b] = 0;
+}
 
 // While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
 // arithmetic; nothing of it goes back into the step.
@@ -264,9 +350,10 @@ void ShowLastStage(const FlatBodies& s, double trk, double h)
     DiffurWithTables();
 }
 
-}  // namespace
-
-bool RungeKuttaStep(bool testTables)
+// A Runge-Kutta step of Main.dT from st.Start(), with `centre` centred (CombineStages): the new state and
+// averaged accelerations kept in `st` (Keep) and put into X .. VZ and AX .. AZ unless a number of them is
+// not finite, and of Main what the step itself sets: Trk, dTstage, NDiffur, Nobj, the pass line.
+Combined StepFromStart(StepStages& st, bool testTables, bool centre)
 {
     MainState& m = Main;
     const double h = m.dT;
@@ -274,91 +361,150 @@ bool RungeKuttaStep(bool testTables)
     m.NDiffur = 0;
     PrepareStages();
 
-    StepStages st;
-    const StageLevel& level = kStageLevels[StageLayout()];
-    level.four(m, h, t0, tMid, tEnd, st);
+    const StageLevel& level = Level();
+    level.four(h, t0, tMid, tEnd, st);
     const bool classic = m.kodOTO != 1;
     if (classic && testTables) ShowLastStage(st.s4, tEnd, h);
 
-    const bool finite = level.combine(m, h, st);
+    const Combined made = level.combine(h, st, centre, m);
     m.Trk = tEnd;
     m.dTstage = h;
     if (StagesCountCalls()) m.NDiffur = 4;
     if (classic) m.Nobj = 33;
-    if (!finite) {
-        RestoreStepStart();
-        return false;
-    }
+    if (made == Combined::NotFinite) return made;
+    st.Keep();
     if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    return made;
+}
+
+// The speed of the chosen body Nvyb after the step, Vpl (m/s).
+void ChosenSpeed()
+{
+    MainState& m = Main;
     if (m.Nvyb >= 0 && m.Nvyb < kBodies) {
         const auto n = static_cast<std::size_t>(m.Nvyb);
         m.Vpl = std::sqrt(m.VX[n] * m.VX[n] + m.VY[n] * m.VY[n] + m.VZ[n] * m.VZ[n]);
     }
+}
+
+// The stored history stays in the frame of the current positions.
+void ShiftStoredHistory(const double (&c)[3])
+{
+    MainState& m = Main;
+    if (m.kodDX != 3) return;
+    auto shift = [](DynMat<double>& a, double d) {
+        for (double& v : a.a) v -= d;
+    };
+    shift(m.XDX3, c[0]);
+    shift(m.YDX3, c[1]);
+    shift(m.ZDX3, c[2]);
+}
+
+// What the run loop carries from one model step to the next: the stages with the state (StepStages), and
+// what of it Main lacks. After every step Main holds X .. VZ, AX .. AZ, Yint(66..68) and what the step
+// sets itself (StepFromStart); the state's Yint and Vpl are written before every hook the loop calls after
+// a step and wherever the loop hands Main on; the step's own keeping (Yint0, Fint, Fint1 .. Fint4) at the output
+// interval and at every end of the run.
+struct Carried {
+    StepStages st{};
+    bool loaded = false;     // Start() is the state of Main.Yint
+    bool stateDue = false;   // Main.Yint lacks the state of the last step
+    bool keepingDue = false;  // Yint0, Fint, Fint1 .. Fint4 lack the last step's
+
+    void State()
+    {
+        if (!stateDue) return;
+        Level().state(st.Start(), Main);
+        ChosenSpeed();
+        stateDue = false;
+    }
+    // Everything of the last step into Main.
+    void All()
+    {
+        State();
+        if (!keepingDue) return;
+        Level().step(st, st.End(), Main);
+        keepingDue = false;
+    }
+    // Main's state may have been changed from outside: the next step starts from Main.Yint.
+    void Drop()
+    {
+        All();
+        loaded = false;
+    }
+    // A model step and its centring. False on a fault, with Main put back as at the start of the step
+    // (RestoreStepStart).
+    bool Step(bool testTables)
+    {
+        MainState& m = Main;
+        if (!loaded) {
+            LoadState(st);
+            loaded = true;
+        }
+        const Combined made = StepFromStart(st, testTables, true);
+        if (made == Combined::NotFinite) {
+            Level().step(st, st.Start(), m);  // the stage accelerations of the step that failed
+            stateDue = keepingDue = false;
+            RestoreStepStart();
+            loaded = false;
+            return false;
+        }
+        stateDue = keepingDue = true;
+        if (made == Combined::NoCentre) {
+            All();
+            RestoreStepStart();
+            loaded = false;
+            return false;
+        }
+        const double* c = &m.Yint[kStateSize];
+        if (c[0] != 0 || c[1] != 0 || c[2] != 0) ShiftStoredHistory({c[0], c[1], c[2]});
+        return true;
+    }
+};
+
+void EndRun(const RunLoopHooks& hooks, bool windowLeft, Carried& carried)
+{
+    carried.All();
+    CompleteTables();
+    JDToDate(Main.JD);  // the date of the state the run ends on
+    Main.kodRunModel = 0;
+    if (hooks.endOfRun) hooks.endOfRun(windowLeft);
+}
+
+}  // namespace
+
+bool RungeKuttaStep(bool testTables)
+{
+    static StepStages st;
+    MainState& m = Main;
+    LoadState(st);
+    if (StepFromStart(st, testTables, false) == Combined::NotFinite) {
+        Level().step(st, st.Start(), m);
+        RestoreStepStart();
+        return false;
+    }
+    Level().state(st.Start(), m);
+    ChosenSpeed();
+    Level().step(st, st.End(), m);
     return true;
 }
 
 bool CentreBodies(bool model)
 {
     MainState& m = Main;
-    const RunSwitches& sw = RunSw;
-    double cx = 0, cy = 0, cz = 0;
-    if (sw.Xsol0) {
-        cx = m.X[0];
-        cy = m.Y[0];
-        cz = m.Z[0];
-    }
-    if (sw.Xzem0) {
-        cx = m.X[3];
-        cy = m.Y[3];
-        cz = m.Z[3];
-    }
-    if (sw.Xcm0) {
-        const int last = model ? 10 : 9;
-        m.X[16] = m.Y[16] = m.Z[16] = 0;
-        for (int b = 0; b <= last; ++b) {
-            const double w = m.ObjOn[b] * m.mPl[b];
-            m.X[16] += w * m.X[b];
-            m.Y[16] += w * m.Y[b];
-            m.Z[16] += w * m.Z[b];
-        }
-        m.X[14] = m.X[16] / m.mSum;
-        m.Y[14] = m.Y[16] / m.mSum;
-        m.Z[14] = m.Z[16] / m.mSum;
-        cx = m.X[14];
-        cy = m.Y[14];
-        cz = m.Z[14];
-    }
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(cz)) return false;
-    m.Yint[kStateSize] = cx;
-    m.Yint[kStateSize + 1] = cy;
-    m.Yint[kStateSize + 2] = cz;
-    if (cx == 0 && cy == 0 && cz == 0) return true;
-
-    // With the centre of mass as the centre, slot 14 follows it into the new frame (the origin), so the
-    // measurement and the display see the body relative to the centre of mass after the shift.
-    if (sw.Xcm0) {
-        m.X[14] -= cx;
-        m.Y[14] -= cy;
-        m.Z[14] -= cz;
-    }
-    const int last = m.Nobj_max < kBodies ? m.Nobj_max : kBodies - 1;
+    double c[3];
+    if (!ChosenCentre(m.X.data(), m.Y.data(), m.Z.data(), model, c)) return false;
+    if (c[0] == 0 && c[1] == 0 && c[2] == 0) return true;
+    const int last = LastCentred();
     for (int b = 0; b <= last; ++b) {
-        m.X[b] -= cx;
-        m.Y[b] -= cy;
-        m.Z[b] -= cz;
+        m.X[b] -= c[0];
+        m.Y[b] -= c[1];
+        m.Z[b] -= c[2];
         m.Yint[StateIndex(0, b)] = m.X[b];
         m.Yint[StateIndex(1, b)] = m.Y[b];
         m.Yint[StateIndex(2, b)] = m.Z[b];
     }
-    // The stored history stays in the frame of the current positions.
-    if (m.kodDX == 3) {
-        auto shift = [](DynMat<double>& a, double c) {
-            for (double& v : a.a) v -= c;
-        };
-        shift(m.XDX3, cx);
-        shift(m.YDX3, cy);
-        shift(m.ZDX3, cz);
-    }
+    ShiftStoredHistory(c);
     return true;
 }
 
@@ -373,19 +519,22 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
     if (RunLoopActive()) return RunEnd::Busy;
     Main.kodRunModel = 1;
     ++ModelLoopEntries;
+    Carried carried;
     struct Release {
+        Carried& carried;
         ~Release()
         {
-            CompleteKinematics();  // a hook that threw ended the run without EndRun
+            carried.All();         // a hook that threw ended the run without EndRun
+            CompleteKinematics();
             Main.kodRunModel = 0;
             KeepRunState();
         }
-    } release;  // also when a hook throws
+    } release{carried};  // also when a hook throws
     MainState& m = Main;
 
     if (m.flagTest == 1) {
         if (hooks.testMode) hooks.testMode();
-        EndRun(hooks, true);
+        EndRun(hooks, true, carried);
         return RunEnd::TestMode;
     }
 
@@ -395,7 +544,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         JDToDate(m.JDjpl);
         if (m.ErrDate == 0 && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
             Say(hooks, kEndYearText, kEndYearTitle);
-            EndRun(hooks, true);
+            EndRun(hooks, true, carried);
             return RunEnd::EndYear;
         }
     }
@@ -412,38 +561,44 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         const bool model = m.kodModel != 0;
         if (!(h > 0) || !std::isfinite(h)) {
             Say(hooks, kRunFaultText, kRunFaultTitle);
-            EndRun(hooks, true);
+            EndRun(hooks, true, carried);
             return RunEnd::Fault;
         }
         const bool tables = model && RunSw.testText && TablesShown(hooks, endYear, h);
         if (model) {
-            if (!RungeKuttaStep(tables)) {
+            // The step and its centring on the carried state.
+            if (!carried.Step(tables)) {
                 Say(hooks, kRunFaultText, kRunFaultTitle);
-                EndRun(hooks, true);
+                EndRun(hooks, true, carried);
                 return RunEnd::Fault;
             }
         } else {
+            carried.Drop();
             const ClockBefore before;
             AdvanceClock(h);  // the simulator puts the bodies at the date after this step
             if (!hooks.simulatorStep || !hooks.simulatorStep()) {
                 before.Restore();
-                EndRun(hooks, true);
+                EndRun(hooks, true, carried);
                 return RunEnd::Stopped;
+            }
+            if (!CentreBodies(false)) {
+                Say(hooks, kRunFaultText, kRunFaultTitle);
+                EndRun(hooks, true, carried);
+                return RunEnd::Fault;
             }
         }
 
-        if (!CentreBodies(model)) {
-            if (model) RestoreStepStart();
-            Say(hooks, kRunFaultText, kRunFaultTitle);
-            EndRun(hooks, true);
-            return RunEnd::Fault;
-        }
-
         if (model) {
-            ShiftHistory(h);
-            if (RunSw.testText && hooks.testDisplay) hooks.testDisplay(tables);
+            ShiftHistory(h, carried.st.End(), carried.st.Start());
+            if (RunSw.testText && hooks.testDisplay) {
+                carried.State();
+                hooks.testDisplay(tables);
+            }
             if (m.kodPgr != NoPressureLaw::kodPgr) {
-                if (hooks.pressureKinematics) hooks.pressureKinematics();
+                if (hooks.pressureKinematics) {
+                    carried.State();
+                    hooks.pressureKinematics();
+                }
                 m.dTprev = m.dT;
             }
         }
@@ -465,35 +620,39 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);
             m.DZrel(c, n) = m.Z[n] - m.Z[c];
             measuredLast = RunSw.measure && hooks.measureStep;
-            if (measuredLast) hooks.measureStep();
+            if (measuredLast) {
+                carried.State();
+                hooks.measureStep();
+            }
             if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
         }
 
         if (endYear.on && endYear.Passed()) {
-            EndRun(hooks, true);
+            EndRun(hooks, true, carried);
             return RunEnd::EndYear;
         }
         if (m.Nstep < m.NC0) continue;
         m.Nstep = 0;
+        carried.Drop();  // the window reads the whole state, and may change it, from here to the next step
         CompleteTables();
         JDToDate(m.JD);  // the date is shown and written here
         if (hooks.outputInterval && !hooks.outputInterval()) {
-            EndRun(hooks, false);
+            EndRun(hooks, false, carried);
             return RunEnd::NoWindow;
         }
         if (m.kodStop == 1) {
-            EndRun(hooks, true);
+            EndRun(hooks, true, carried);
             return RunEnd::Stopped;
         }
         // An end year read at the output interval that the run has already passed ends it here, before
         // another step.
         endYear.Make();
         if (endYear.on && endYear.Passed()) {
-            EndRun(hooks, true);
+            EndRun(hooks, true, carried);
             return RunEnd::EndYear;
         }
         if (hooks.pumpEvents && !hooks.pumpEvents()) {
-            EndRun(hooks, false);
+            EndRun(hooks, false, carried);
             return RunEnd::NoWindow;
         }
         if (hooks.pressureKinematics) RenewLawTables();

@@ -43,6 +43,13 @@
 // With flagTest = 1 no step is made: the test-mode hook gives the synthetic response instead.
 // Every end of the run, whatever its cause, calls endOfRun (the series hand-off); every return keeps the
 // run's state as its own (KeepRunState, model/run_state.h).
+// The model's steps work on a state the loop carries from step to step in flat arrays of its own
+// (model/stage_loop.inc); what others read of it goes into Main when they can read it: after every step
+// X .. VZ, AX .. AZ, Yint(66..68) and the stage time; before every hook called after a step (the
+// measurement, the test display, the law kinematics) the state Yint and Vpl too; at every output interval
+// and every end of the run (a fault's included) also Yint0 and the accelerations Fint, Fint1 .. Fint4 of
+// the last step. After the output interval and the event pump the next step starts from Main.Yint as the
+// window left it. The hooks called after a step read the shared state but do not write Yint.
 
 #include <cstdint>
 #include <functional>
@@ -114,8 +121,9 @@ bool RungeKuttaStep(bool testTables = false);
 // and the kept accelerations AX, AY, AZ).
 void RestoreStepStart();
 
-// Centring after a step: subtracts the chosen centre from X, Y, Z of bodies 0..Nobj_max, from their
-// positions in Yint and, with kodDX = 3, from the stored history; writes Yint(66..68). `model` selects
-// the bodies of the centre of mass (0..10 in the model, 0..9 in a simulator). Returns false when the
-// centre is not a finite point (no included mass); nothing is moved then.
+// Centring after a step of the simulator: subtracts the chosen centre from X, Y, Z of bodies 0..Nobj_max,
+// from their positions in Yint and, with kodDX = 3, from the stored history; writes Yint(66..68). `model`
+// selects the bodies of the centre of mass (0..10 in the model, 0..9 in a simulator). Returns false when
+// the centre is not a finite point (no included mass); nothing is moved then. The model's steps centre
+// their carried state the same way (ChosenCentre, model/run_loop.cpp).
 bool CentreBodies(bool model);

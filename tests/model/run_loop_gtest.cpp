@@ -102,6 +102,63 @@ TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
     EXPECT_DOUBLE_EQ(Main.Vpl, std::hypot(Main.VX[1], Main.VY[1], Main.VZ[1]));
 }
 
+// The loop carries the state of its steps itself. Every hook after a step sees the state in Yint as in
+// X .. VZ; the output interval also sees the start of the last step in Yint0 and its stage accelerations;
+// a state the window changes there is the one the next step starts from.
+TEST(RunLoop, HooksSeeTheStateOfTheLastStep)
+{
+    model_fixture::SolarSystem(model_fixture::Jd1801());
+    RunSw.measure = true;
+    Main.NC0 = 2;
+    Main.Nstep = 0;
+    Main.kodStop = 0;
+    std::vector<std::array<double, 66>> seen;  // Yint at every measurement
+    std::array<double, 66> changed{};
+    int intervals = 0;
+    auto sameAsBodies = [](const char* where) {
+        const double* rows[6] = {Main.X.data(), Main.Y.data(), Main.Z.data(), Main.VX.data(), Main.VY.data(),
+                                 Main.VZ.data()};
+        for (int c = 0; c < 6; ++c)
+            for (int b = 0; b < kB; ++b) ASSERT_EQ(Main.Yint[11 * c + b], rows[c][b]) << where << " " << c << " " << b;
+    };
+    RunLoopHooks hooks;
+    hooks.measureStep = [&] {
+        sameAsBodies("measurement");
+        std::array<double, 66> y{};
+        for (int i = 0; i < 66; ++i) y[i] = Main.Yint[i];
+        seen.push_back(y);
+    };
+    hooks.outputInterval = [&] {
+        ++intervals;
+        sameAsBodies("output interval");
+        if (seen.size() < 2) {
+            ADD_FAILURE() << "an output interval before two steps";
+            return false;
+        }
+        // The last step started from the state the measurement saw after the step before it, or from the
+        // state changed at the interval before.
+        const std::array<double, 66>& start = intervals == 1 ? seen[seen.size() - 2] : changed;
+        for (int i = 0; i < 66; ++i) EXPECT_EQ(Main.Yint0[i], start[i]) << "interval " << intervals << " " << i;
+        for (int i = 33; i < 66; ++i)
+            EXPECT_DOUBLE_EQ(Main.Fint[i], (Main.Fint1[i] + 2 * Main.Fint2[i] + 2 * Main.Fint3[i] + Main.Fint4[i]) / 6);
+        for (int b = 0; b < kB; ++b) EXPECT_EQ(Main.AY[b], Main.Fint[44 + b]);
+        if (intervals == 1) {
+            // The window sets a new state, here one with every velocity reversed.
+            for (int i = 33; i < 66; ++i) Main.Yint[i] = -Main.Yint[i];
+            for (int i = 0; i < 66; ++i) changed[i] = Main.Yint[i];
+            Main.NC0 = 1;
+        } else {
+            Main.kodStop = 1;
+        }
+        return true;
+    };
+    EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+    EXPECT_EQ(intervals, 2);
+    EXPECT_EQ(seen.size(), 3u);
+    sameAsBodies("end");
+    EXPECT_NEAR(Main.VY[3], -seen[1][44 + 3], 1e-2 * std::fabs(seen[1][44 + 3]));  // the Earth turned back
+}
+
 // With the finite speed off, two days of motion seen from the Sun are the same whatever the system
 // velocity; with it on (DX1), the velocity shows.
 TEST(RunLoop, SystemVelocityActsOnlyThroughTheFiniteSpeed)
