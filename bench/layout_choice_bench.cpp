@@ -41,42 +41,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/model_laws.h"
 #include "core/main_state.h"
 #include "model/cpu_level.h"
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
-#include "tests/model/model_fixture.h"
 
 namespace {
 
 constexpr int kReferenceStarts = 3;
-
-// The set-ups of model_bench (bench/model_bench.cpp): the law's switches over the modelling window's settings.
-struct Law {
-    const char* name;
-    int16_t kodOTO, kodVgr, kodDX, kodPgr = 0;
-    double k1 = 0, k2 = 0;
-};
-
-const Law kLaws[] = {{"Newtonian", 0, 0, 1},         {"DX1", 0, 1, 1},
-                     {"DX2 + Lienard-Wiechert", 0, 1, 2, 5, 1, 1}, {"DX3", 0, 1, 3},
-                     {"DX3 + Lienard-Wiechert", 0, 1, 3, 5, 1, 1}, {"post-Newtonian", 1, 0, 1}};
-
-void Prepare(const Law& law)
-{
-    model_fixture::SolarSystem(model_fixture::Jd1801());
-    ModelWindowDefaults(Main);
-    Main.kodOTO = law.kodOTO;
-    Main.kodVgr = law.kodVgr;
-    Main.kodDX = law.kodDX;
-    Main.kodPgr = law.kodPgr;
-    Main.kPgr1 = law.k1;
-    Main.kPgr2 = law.k2;
-    if (law.kodDX == 3) model_fixture::StartHistory(5);
-    RunSw.measure = false;
-    RunSw.endAtYear = false;
-}
 
 double ThreadSeconds()
 {

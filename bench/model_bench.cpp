@@ -74,6 +74,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/model_laws.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "model/cpu_level.h"
@@ -347,29 +348,7 @@ struct ReferenceRun {
     }
 };
 
-// One model set-up per law; the step alone (RungeKuttaStep) and the whole loop per step.
-struct Law {
-    const char* name;
-    int16_t kodOTO, kodVgr, kodDX, kodPgr = 0;
-    double k1 = 0, k2 = 0;  // the law's coefficients
-};
-
-// The fixture's Solar system at the modelling window's settings, then the law's switches.
-void Prepare(const Law& law)
-{
-    model_fixture::SolarSystem(model_fixture::Jd1801());
-    ModelWindowDefaults(Main);
-    Main.kodOTO = law.kodOTO;
-    Main.kodVgr = law.kodVgr;
-    Main.kodDX = law.kodDX;
-    Main.kodPgr = law.kodPgr;
-    Main.kPgr1 = law.k1;
-    Main.kPgr2 = law.k2;
-    if (law.kodDX == 3) model_fixture::StartHistory(5);
-    RunSw.measure = false;
-    RunSw.endAtYear = false;
-}
-
+// The step alone (RungeKuttaStep) and the whole loop per step, of each kind of step.
 double StepMicros(const Law& law, int steps)
 {
     Prepare(law);
@@ -420,16 +399,9 @@ struct FineWindows {
     }
 };
 
-const Law kLaws[] = {{"Diffur, Newtonian (kodVgr 0)", 0, 0, 1},
-                     {"Diffur, retardation DX1", 0, 1, 1},
-                     {"Diffur, DX2 + Lienard-Wiechert", 0, 1, 2, 5, 1, 1},
-                     {"Diffur, retardation DX3", 0, 1, 3},
-                     {"Diffur, DX3 + Lienard-Wiechert", 0, 1, 3, 5, 1, 1},
-                     {"DiffurOTO", 1, 0, 1}};
 const Law& kNewtonian = kLaws[0];
 const Law& kDx2Lw = kLaws[2];
 const Law& kDx3Lw = kLaws[4];
-constexpr int kLawCount = int(std::size(kLaws));
 
 // A whole run as the modelling window makes it: the default initial data at the window's settings and the
 // law's switches, set up as "Начать" sets a run up with the window's boxes as they open but the orbit
