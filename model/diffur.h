@@ -26,7 +26,7 @@
 // laws, the pair tables) keep each source's row of receivers in the vector lanes and sum into the receivers
 // in the order of the sources. All of them, the stage loop and the law kinematics after a step are compiled
 // for four layouts (a processor level and the lanes of a row: model/levels.inc, model/cpu_level.h); each
-// kind of stage runs the layout measured fastest at its first evaluation, and the stage loop and the
+// kind of stage runs the layout its first evaluation chose (model/cpu_level.h), and the stage loop and the
 // kinematics of a step run the layout of its stages (StageLayout). No layout fuses a product into a sum and
 // every lane operation is exact (model/lane_ops.inc), so every layout gives the same numbers. What the
 // stages keep between evaluations is model/step_caches.h.
@@ -39,8 +39,9 @@
 // loop.
 //
 // Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
-// Tik = Rik / Vgr, Fik (N), Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i), and with a law the
-// stage kinematics of model/pressure.h. The step's own evaluations never go through them. They are
+// Tik = Rik / Vgr, Fik (N; with a law the law's pull, while the test lines show the pull before it),
+// Alfaik, Bettaik, FXik, FYik, FZik (the pull on k by i), and with a law the stage kinematics of
+// model/pressure.h. The step's own evaluations never go through them. They are
 // written by
 //   - DiffurWithTables, from the same arithmetic as the step: while "текст теста" is ticked the step calls
 //     it once at its last stage for the test lines, the snapshot and the test display; what it writes
