@@ -197,7 +197,7 @@ QStringList FileRecords(const QString& relative, int header)
 // is run once more.
 bool RunOfficeScript(const QString& script, const QString& pipe, const QStringList& args, int ms)
 {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../") + script;
+    const QString path = QStringLiteral(ORVANE_TESTS_SOURCE_DIR "/") + script;
     for (int attempt = 0; attempt < 2; ++attempt) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
