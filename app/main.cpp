@@ -7,7 +7,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> done = AnswerCommandLine(argc, argv, std::cout))
+    if (const std::optional<int> done = AnswerCommandLine(argc, argv, std::cout, std::cerr))
         return *done;
     QApplication app(argc, argv);
     startWorkbench();

@@ -657,17 +657,23 @@ bool Form15::criterionModel()
         if (content.count != Stat.Nplan) {
             // The runs on file were made for another plan: the plan's file keeps only the number of its
             // factors, so after a new start the table may still tick the window's default ones. Said once,
-            // with what to do; the steps after the criterion then do nothing until a criterion is computed.
+            // with every step from here to the optimum in the order to press them (after a new start the
+            // weights are 0 until the plan's levels file is read); the steps after the criterion then do
+            // nothing until a criterion is computed.
             const QString counts =
                 QStringLiteral("Экспериментов в плане: %1, в файле: %2.").arg(Stat.Nplan).arg(content.count);
             mismatchPlan_ = builtPlan();
             criterionPlan_.reset();
             LabelOpt->setText(QStringLiteral("Критерия и оптимума нет. ") + counts);
+            QStringList steps;
+            for (const QPushButton* b : {Command5, Command14, Command10, Command1, Command7})
+                steps << u'"' + b->text() + u'"';
             return fail(QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n") + last + u'\n' +
                         counts + u'\n' +
-                        QStringLiteral("Отметьте факторы, с которыми выполнялась серия этого плана, нажмите "
-                                       "\"1-Создать план\", затем снова \"4-2- Рассчитать критерий "
-                                       "оптимизации по данным\"."));
+                        QStringLiteral("Отметьте в таблице только факторы и тип плана (\"%1\" или \"%2\"), с "
+                                       "которыми выполнялась серия этого плана, затем нажмите по порядку: ")
+                            .arg(Option1->text(), Option2->text()) +
+                        steps.join(QStringLiteral(", ")) + u'.');
         }
         if (read != DriftRead::Ok)
             return fail(readFail);

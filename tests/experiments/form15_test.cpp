@@ -172,6 +172,7 @@ private slots:
     void listingsInTheirOwnBands();
     void criterionOfZeroWeightsRefused();
     void optimumAcrossTwoStarts();
+    void countMessageLeadsToTheOptimum();
     void seriesRunsThatCannotWork();
     void seriesStoppedByAValueTypedDuringARun_data();
     void seriesStoppedByAValueTypedDuringARun();
@@ -557,8 +558,10 @@ void Form15Test::criterionMessagesAndModelOptimum()
     QCOMPARE(messageTexts().last(),
              QStringLiteral("К-во экспериментов в плане не равно к-ву в файле \n\\Plan3\\Orvane2Ras.dat\n"
                             "Экспериментов в плане: 9, в файле: 25.\n"
-                            "Отметьте факторы, с которыми выполнялась серия этого плана, нажмите \"1-Создать план\", "
-                            "затем снова \"4-2- Рассчитать критерий оптимизации по данным\"."));
+                            "Отметьте в таблице только факторы и тип плана (\"Orto\" или \"Roto\"), с которыми "
+                            "выполнялась серия этого плана, затем нажмите по порядку: \"1-Создать план\", "
+                            "\"2-Загрузить параметры плана №\", \"4-2- Рассчитать критерий оптимизации по данным\", "
+                            "\"5- Найти коэффициенты уравнения регрессии\", \"6- Оптимизировать параметры\"."));
     QCOMPARE(Stat.Yexp[1], -1.0);
     tick("Check1(2)", false);
 
@@ -1155,6 +1158,90 @@ void Form15Test::optimumAcrossTwoStarts()
         click("Command9");
         QCOMPARE(box("Text11(1)")->text(), expected[1]);
         QCOMPARE(box("Text11(2)")->text(), expected[3]);
+    }
+}
+
+// A new start, the criterion asked for before anything else (the user's plan 1 of rows 1 and 4, its levels
+// and weights in its levels file, the drift file of its series): the window still ticks its default
+// factors, so the criterion is refused with what to do. The user does that and only that: ticks the factors
+// of the series and chooses the plan type it names, then presses the buttons it names in its order, and
+// reaches the optimum without another message. Mercury's perihelion drifts of the runs are
+// M = 7 + (x1 - 12)^2 + 2 (x4 - 2.5)^2 at the natural values x1 = 10 + 2 c1, x4 = 3 + 0.5 c4, taken as "Y":
+// the optimum is (12, 2.5). An orthogonal plan and a rotatable one (11 runs), whose type the window does not
+// choose by itself either.
+void Form15Test::countMessageLeadsToTheOptimum()
+{
+    const struct {
+        const char* type;  // the option of the series' plan type
+        int16_t runs;
+    } plans[] = {{"Option1", 9}, {"Option2", 11}};
+    for (const auto& plan : plans) {
+        const QString what = QString::fromLatin1(plan.type);
+        startAgain();
+        for (int i = 1; i <= 7; ++i)
+            tick(QStringLiteral("Check3(%1)").arg(i), i == 1 || i == 4);
+        clickOn(what);
+        click("Command5");  // "1-Создать план"
+        QCOMPARE(Stat.Nplan, plan.runs);
+        for (const auto& [name, value] : {std::pair{"Text11(1)", "10"}, {"Text12(1)", "2"}, {"Text11(4)", "3"},
+                                          {"Text12(4)", "0,5"}})
+            typeInto(f_, name, value);
+        click("Command6");  // "Весовые коэффициенты и данные моделирования *"
+        Form19& f19 = forms.get<Form19>();
+        typeInto(&f19, "Text11(1)", "100");  // Mercury's "перигелий, вес"
+        click(&f19, "Command5");             // "Сохранить": the weights
+        click("Command12");                  // "Сохранить": the levels with them
+        writeRasFile(1, 1, plan.runs, [](int e) {
+            const double x1 = 10 + 2 * Stat.Xplan(1, std::size_t(e)), x4 = 3 + 0.5 * Stat.Xplan(2, std::size_t(e));
+            return std::array<double, 7>{0, 7 + (x1 - 12) * (x1 - 12) + 2 * (x4 - 2.5) * (x4 - 2.5), 1, 1, 1, 1, 1};
+        });
+        writeNabFile([](int, int) { return 1.0; });
+        QVERIFY2(messages_->messages.empty(), qPrintable(what + ": " + messageTexts().join(" / ")));
+
+        startAgain();
+        click("Command4");    // "3-Загрузить наблюдаемые ..."
+        clickOn("Option18");  // "Y"
+        click("Command10");   // "4-2- Рассчитать критерий оптимизации по данным"
+        QCOMPARE(messageTexts().size(), 1);
+        const QString message = messageTexts()[0];
+        QVERIFY2(message.contains(QStringLiteral("Экспериментов в плане: 25, в файле: %1.").arg(plan.runs)),
+                 qPrintable(message));
+        messages_->messages.clear();
+
+        // The message followed: its factors ticked, then what it names in its order, the option of the
+        // series' type chosen among the types named.
+        QVERIFY2(message.contains(QStringLiteral("факторы")), qPrintable(message));
+        for (int i = 1; i <= 7; ++i)
+            if (control<QCheckBox>(f_, QStringLiteral("Check3(%1)").arg(i))->isChecked() != (i == 1 || i == 4))
+                clickOn(QStringLiteral("Check3(%1)").arg(i));
+        const QString steps = message.section(u'\n', -1);
+        bool typeNamed = false;
+        int pressed = 0;
+        QRegularExpressionMatchIterator quoted = QRegularExpression(QStringLiteral("\"([^\"]+)\"")).globalMatch(steps);
+        while (quoted.hasNext()) {
+            const QString caption = quoted.next().captured(1);
+            QAbstractButton* named = nullptr;
+            for (QAbstractButton* b : f_->findChildren<QAbstractButton*>())
+                if (b->text() == caption)
+                    named = b;
+            QVERIFY2(named, qPrintable(what + ": no control \"" + caption + "\""));
+            if (qobject_cast<QRadioButton*>(named)) {
+                if (named->objectName() == what) {
+                    clickIndicator(named);
+                    typeNamed = true;
+                }
+                continue;
+            }
+            QTest::mouseClick(named, Qt::LeftButton);
+            ++pressed;
+        }
+        QVERIFY2(messages_->messages.empty(), qPrintable(what + " after " + QString::number(pressed) + " buttons: " +
+                                                          messageTexts().join(" / ")));
+        QVERIFY2(typeNamed, qPrintable(steps));
+        QVERIFY2(control<QLabel>(f_, "LabelOpt")->text().contains(QStringLiteral("минимум критерия")),
+                 qPrintable(control<QLabel>(f_, "LabelOpt")->text()));
+        QVERIFY2(std::fabs(number(box("Text15(1)")) - 12) < 1e-5, qPrintable(box("Text15(1)")->text()));
+        QVERIFY2(std::fabs(number(box("Text15(4)")) - 2.5) < 1e-5, qPrintable(box("Text15(4)")->text()));
     }
 }
 
