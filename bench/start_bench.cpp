@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -39,12 +41,34 @@ double medianMs(int rounds, Work work)
     return ms[ms.size() / 2];
 }
 
+// How long this process has run, from the system's clock ticks (10 ms steps): its start, the loading of its
+// libraries, up to now.
+double processAgeMs()
+{
+    std::FILE* stat = std::fopen("/proc/self/stat", "r");
+    std::FILE* uptime = std::fopen("/proc/uptime", "r");
+    unsigned long long started = 0;
+    double up = 0;
+    bool ok = stat && uptime && std::fscanf(uptime, "%lf", &up) == 1 &&
+              std::fscanf(stat, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                          &started) == 1;
+    if (stat)
+        std::fclose(stat);
+    if (uptime)
+        std::fclose(uptime);
+    return ok ? (up - double(started) / double(::sysconf(_SC_CLK_TCK))) * 1000 : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const double beforeMain = processAgeMs();
     UseOffscreenPlatform();
+    const auto made = Clock::now();
     QApplication app(argc, argv);
+    std::printf("before main (the program's start, its libraries loaded): %.0f ms; the application made: %.0f ms\n",
+                beforeMain, msSince(made));
     AnswerMessagesWithOk();
     const QString ws = BenchWorkspace();
     const QString jpl = ws + QStringLiteral("/JPL"), record = jpl + u'/' + QLatin1String(JplChecksumsName),
