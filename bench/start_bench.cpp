@@ -14,8 +14,8 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -49,9 +49,10 @@ double processAgeMs()
     std::FILE* uptime = std::fopen("/proc/uptime", "r");
     unsigned long long started = 0;
     double up = 0;
-    bool ok = stat && uptime && std::fscanf(uptime, "%lf", &up) == 1 &&
-              std::fscanf(stat, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                          &started) == 1;
+    // The 22nd field of /proc/self/stat: the process's start, in clock ticks after the system's start.
+    const bool ok = stat && uptime && std::fscanf(uptime, "%lf", &up) == 1 &&
+                    std::fscanf(stat, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u "
+                                      "%*d %*d %*d %*d %*d %*d %llu", &started) == 1;
     if (stat)
         std::fclose(stat);
     if (uptime)
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     StartBenchWorkbench();
     app.processEvents();
     const double start = msSince(t0);
-    std::printf("start to the startup window (startWorkbench), DE405 files checked by their checksums: %.0f ms\n", start);
+    std::printf("start to the startup window (startWorkbench), DE405 files checked by their checksums: %.0f ms\n",
+                start);
 
     constexpr int kRounds = 9;
     auto check = [&ws] {

@@ -291,7 +291,9 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
     if (!de405Failed) {
         static const QRegularExpression ascp(QRegularExpression::anchoredPattern(QStringLiteral("ascp([0-9]{4})\\.405")));
         const QString header = QString::fromLatin1(kDe405Files[0]);
-        for (const QString& name : QStringList{header} + QDir(jpl).entryList({QStringLiteral("ascp*.405")}, QDir::Files, QDir::Name)) {
+        const QStringList names =
+            QStringList{header} + QDir(jpl).entryList({QStringLiteral("ascp*.405")}, QDir::Files, QDir::Name);
+        for (const QString& name : names) {
             const QRegularExpressionMatch m = ascp.match(name);
             const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
             if ((name != header && !JplIsFileYear(year)) || absent.contains(name) ||
