@@ -310,12 +310,13 @@ void Form24Test::refusedInput()
             bytes = folder == u"half" ? bytes.left(bytes.size() / 2) : QByteArray(bytes.size(), '\0');
         }
         if (folder == u"changed") {
-            // Mercury's first x coefficient in the record of 1 January 2001 (record 12), its fourth digit.
+            // Mercury's first x coefficient in the record of 1 January 2001 (record 12, the third number of its
+            // first line, 26 columns each), its third digit.
             const QByteArray whole = read("ascp2000.405");
             bytes = whole;
-            const qsizetype digit = bytes.indexOf("\n    12  1018") + 1;
-            const qsizetype at = bytes.indexOf('\n', digit) + 1 + 2 * 26 + 6;
-            QVERIFY(digit > 0 && at > digit && bytes[at] >= '0' && bytes[at] <= '9');
+            const qsizetype record = bytes.indexOf("\n    12  1018") + 1;
+            const qsizetype at = bytes.indexOf('\n', record) + 1 + 2 * 26 + 6;
+            QVERIFY(record > 0 && at > record && bytes[at] >= '0' && bytes[at] <= '9');
             bytes[at] = bytes[at] == '9' ? '8' : static_cast<char>(bytes[at] + 1);
             QVERIFY(write("de405.sfv", QByteArray::fromStdString(ChecksumLine("ascp2000.405", whole.toStdString()))));
         }
