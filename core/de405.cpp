@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -246,6 +248,65 @@ bool ParseRecord(DeFile& f, int ncoef, int expected, std::vector<double>& rec, i
     return true;
 }
 
+// Whether a record (its numbers in rec[1..]) holds `jd`, at its start, inside or at its end.
+bool HoldsDate(const std::vector<double>& rec, double jd) { return rec[1] <= jd && jd <= rec[2]; }
+
+// CRC-32 sixteen bytes at a time: kCrcTables[0] is the table of one byte, kCrcTables[k] that of a byte
+// followed by k zero bytes.
+constexpr std::array<std::array<uint32_t, 256>, 16> MakeCrcTables() {
+    std::array<std::array<uint32_t, 256>, 16> t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t c = b;
+        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        t[0][b] = c;
+    }
+    for (std::size_t k = 1; k < t.size(); ++k)
+        for (std::size_t b = 0; b < 256; ++b) t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFF];
+    return t;
+}
+constexpr auto kCrcTables = MakeCrcTables();
+
+// The CRC-32 of all of `file`; false when it cannot be read to its end.
+bool FileCrc32(const std::filesystem::path& file, uint32_t& crc) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    std::vector<char> buf(std::size_t{1} << 20);
+    crc = 0;
+    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;) crc = JplCrc32({buf.data(), n}, crc);
+    const bool read = std::ferror(f) == 0;
+    std::fclose(f);
+    return read;
+}
+
+// The checksum that the record of `folder` gives for its file `name` (the last line for it counts); false
+// when no line gives one. A line that is not a name, blanks and eight hex digits is passed over.
+bool RecordedCrc32(const std::filesystem::path& folder, const std::string& name, uint32_t& crc) {
+    std::ifstream in(folder / JplChecksumsName, std::ios::binary);
+    bool found = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t blank = line.find_last_of(" \t");
+        if (line.empty() || line[0] == ';' || blank == std::string::npos) continue;
+        const std::string_view digits = std::string_view(line).substr(blank + 1);
+        const std::size_t nameEnd = line.find_last_not_of(" \t", blank);
+        if (nameEnd == std::string::npos || line.compare(0, nameEnd + 1, name) != 0 || digits.size() != 8) continue;
+        uint32_t v = 0;
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
+        if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) continue;
+        crc = v;
+        found = true;
+    }
+    return found;
+}
+
+// What the record of checksums says of the file `name` of `folder`.
+enum class Recorded { No, Same, Changed };
+Recorded CompareWithRecord(const std::filesystem::path& folder, const std::string& name) {
+    uint32_t recorded = 0, crc = 0;
+    if (!RecordedCrc32(folder, name, recorded)) return Recorded::No;
+    return FileCrc32(folder / name, crc) && crc == recorded ? Recorded::Same : Recorded::Changed;
+}
+
 }  // namespace
 
 void SetJplFolder(const std::filesystem::path& folder) { gFolder = folder; }
@@ -301,10 +362,49 @@ bool JplFileWhole(const std::filesystem::path& file, int32_t year) {
         return false;
     // The records follow each other without gaps from the first, which holds the first date of the file's
     // twenty years, to the last, which holds the first date after them (either may start or end there).
-    const double from = kFileStart[RowOf(year)], to = kFileStart[RowOf(year) + 1];
     const double days = first[2] - first[1];
-    return days > 0 && first[1] <= from && from <= first[2] && last[1] <= to && to <= last[2] &&
+    return days > 0 && HoldsDate(first, kFileStart[RowOf(year)]) && HoldsDate(last, kFileStart[RowOf(year) + 1]) &&
            last[2] - first[1] == days * count;
+}
+
+bool JplHeaderWhole(const std::filesystem::path& file) {
+    constexpr std::uintmax_t kLongest = 1 << 20;  // JPL's header is some 8 kB
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kLongest) return false;
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text.rfind("KSIZE=", 0) == 0 && text.find("GROUP   1070") != std::string::npos;
+}
+
+uint32_t JplCrc32(std::string_view bytes, uint32_t crc) {
+    const auto& t = kCrcTables;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
+    // The part of four bytes q[0..3] of a block (with the checksum so far, `with`, over them) when `zeros`
+    // bytes of the block follow them: q[i] has zeros + 3 - i bytes after it.
+    const auto word = [&t](const unsigned char* q, uint32_t with, std::size_t zeros) {
+        const uint32_t w = (uint32_t{q[0]} | uint32_t{q[1]} << 8 | uint32_t{q[2]} << 16 | uint32_t{q[3]} << 24) ^ with;
+        return t[zeros + 3][w & 0xFF] ^ t[zeros + 2][(w >> 8) & 0xFF] ^ t[zeros + 1][(w >> 16) & 0xFF] ^ t[zeros][w >> 24];
+    };
+    crc = ~crc;
+    for (; n >= 16; p += 16, n -= 16)
+        crc = word(p, crc, 12) ^ word(p + 4, 0, 8) ^ word(p + 8, 0, 4) ^ word(p + 12, 0, 0);
+    for (; n > 0; ++p, --n) crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
+    return ~crc;
+}
+
+bool JplFileSound(const std::filesystem::path& folder, const std::string& name) {
+    switch (CompareWithRecord(folder, name)) {
+        case Recorded::Same: return true;
+        case Recorded::Changed: return false;
+        case Recorded::No: break;
+    }
+    if (name == "header.405") return JplHeaderWhole(folder / name);
+    int32_t year = 0;
+    const bool ascp = name.size() == 12 && name.rfind("ascp", 0) == 0 && name.compare(8, 4, ".405") == 0 &&
+                      std::from_chars(name.data() + 4, name.data() + 8, year).ptr == name.data() + 8;
+    return ascp && JplFileWhole(folder / name, year);
 }
 
 namespace {
@@ -329,6 +429,14 @@ bool OpenFile(bool report) {
         if (report) RefuseDate();
         return false;
     }
+    // Changed since the set-up wrote it: damaged, however its records read.
+    if (CompareWithRecord(gFolder, path.filename().string()) == Recorded::Changed) {
+        gFile.Close();
+        gFaultYear = year;
+        gFaultDamaged = true;
+        if (report) RefuseDate();
+        return false;
+    }
     Main.kodFile = 10;
     gFileYear = year;
     gRecordsRead = 0;
@@ -342,6 +450,9 @@ bool ReadRecord(bool report) {
     if (rec.size() != static_cast<std::size_t>(ncoef) + 2) rec.assign(static_cast<std::size_t>(ncoef) + 2, 0.0);
     gRecordReady = false;
     if (!ParseRecord(gFile, ncoef, gRecordsRead + 1, rec, Main.NrecJPL, Main.Nscr)) return ReadFailed(report);
+    // The first record of a file on disk holds the first date of its twenty years, else it is another year's.
+    if (gRecordsRead == 0 && gFileYear != 0 && !HoldsDate(rec, kFileStart[RowOf(gFileYear)]))
+        return ReadFailed(report, true);
     ++gRecordsRead;
     gRecordReady = true;
     return true;

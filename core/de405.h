@@ -30,14 +30,24 @@
 // that is not there: "Нет файла \JPL\ascp<yyyy>.405: " and, for the years that scripts/setup-jpl.sh
 // converts (1960..2040), the command that writes them, for the others JPL's own file put into the JPL
 // folder. A file that is there but fails before its last record (it ends early, holds an unreadable item
-// or breaks the layout) or whose records do not reach the date: "Файл \JPL\ascp<yyyy>.405 повреждён: "
-// and the same remedy, with the damaged file removed first (the set-up script leaves files that are there).
+// or breaks the layout), whose first record does not hold the first date of its twenty years (the file of
+// another year under its name), whose records do not reach the date, or whose content differs from its
+// recorded checksum (below): "Файл \JPL\ascp<yyyy>.405 повреждён: " and the same remedy, with the damaged
+// file removed first (the set-up script leaves files that are there).
 //
-// Whole files: JplFileWhole checks a file without reading it all (the start of the program does so for
-// every ascp file of its JPL folder): its records are of one length (as in the converted files and JPL's
-// own), the file is a whole number of them, as many as the file of its year holds (229 or 230), and its
-// first and last records, read as every record is, hold the first date of its twenty years and the first
-// date after them.
+// Whole files: JplFileWhole checks a file without reading it all: its records are of one length (as in the
+// converted files and JPL's own), the file is a whole number of them, as many as the file of its year holds
+// (229 or 230), and its first and last records, read as every record is, hold the first date of its twenty
+// years and the first date after them. JplHeaderWhole checks header.405: it starts as JPL's header starts
+// ("KSIZE=") and holds the group that ends it ("GROUP   1070").
+//
+// Checksums: the set-up script records the CRC-32 of every file it writes (header.405 and the converted ascp
+// files) in the JPL folder's de405.sfv, a text file of lines "<file name> <8 hex digits>" (the common SFV
+// form, ';' starting a comment), and keeps the lines of the files it leaves. A file with a line there is
+// damaged when its content has another CRC-32: digits changed in place leave its size and its first and last
+// records as they were. The reader checks the record each time it opens a file (JplOpenFile, JplLoad,
+// reading on into the next file), and so does the start of the program for every DE405 file of its JPL
+// folder (JplFileSound); a file without a line (JPL's own files put in by hand) is judged by its form alone.
 
 #include <cstdint>
 #include <filesystem>
@@ -72,6 +82,18 @@ bool JplIsConvertedYear(int32_t year);
 // Whether `file`, the DE405 file of `year`, is whole (above). Reads its first and last records only; changes
 // nothing of the reader's state.
 bool JplFileWhole(const std::filesystem::path& file, int32_t year);
+// Whether `file` is a whole header.405 (above).
+bool JplHeaderWhole(const std::filesystem::path& file);
+
+// The record of checksums in a JPL folder, and the CRC-32 it holds (that of zlib and of SFV files:
+// polynomial 0xEDB88320, reflected, starting from and ending with all bits inverted), continued from the
+// checksum `crc` of the bytes before.
+inline constexpr const char* JplChecksumsName = "de405.sfv";
+uint32_t JplCrc32(std::string_view bytes, uint32_t crc = 0);
+// Whether the DE405 file `name` of `folder` (header.405 or ascp<yyyy>.405 of a year that has a file) is sound
+// as the start of the program judges it: by its checksum when the record has a line for it, else whole
+// (JplHeaderWhole, JplFileWhole). Changes nothing of the reader's state.
+bool JplFileSound(const std::filesystem::path& folder, const std::string& name);
 
 // Opens the file that covers Main.JD and reads it up to the record that holds the date (a date on the
 // boundary of two records or two files is taken from the later one). Sets JDjpl := JD, GodJPL, NrecFile,

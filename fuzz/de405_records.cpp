@@ -2,8 +2,9 @@
 // every body in both frames, then reading on record by record as the model's run does.
 // The first byte chooses the layout and the date: bit 0 a small layout of its own (one body, Mars, with two
 // coefficients per component in one 32-day interval: records of 10 numbers), else the program's; bits 1..2
-// one of four dates; bit 3 also writes the bytes to a file and checks it for wholeness as the start of the
-// program does, which must change nothing of the reader's state. A refused file must leave no file open and
+// one of four dates; bit 3 also writes the bytes to a folder as its ascp2000.405, its header.405 and its
+// record of checksums, and checks the files as the start of the program does, which must change nothing of
+// the reader's state. A refused file must leave no file open and
 // no record that an evaluation would use.
 
 #include <cmath>
@@ -42,22 +43,26 @@ void RequireNothingUsable()
     }
 }
 
-// The bytes as the ascp file of 2000 in a file of this process, checked for wholeness: the reader's open
-// file, its place and the record in memory stay as they were.
+// The bytes as the ascp file of 2000, the header and the record of checksums in a folder of this process,
+// checked for wholeness and against the record: the reader's open file, its place and the record in memory
+// stay as they were.
 void CheckWhole(std::string_view bytes)
 {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("de405_records_" + std::to_string(::getpid()) + ".405");
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("de405_records_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"ascp2000.405", "header.405", JplChecksumsName}) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     const bool open = JplFileIsOpen();
     const fuzz::Snapshot before;
-    JplFileWhole(file, 2000);
+    JplFileWhole(folder / "ascp2000.405", 2000);
+    JplFileSound(folder, "ascp2000.405");
+    JplFileSound(folder, "header.405");
     fuzz::Require(JplFileIsOpen() == open, "the check for wholeness opens or closes the reader's file");
     before.RequireSame("the check for wholeness changes the shared state");
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -285,17 +285,21 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
         if (!file.isFile() || file.size() <= 0)
             absent << QLatin1String(f);
     }
-    // Every ascp file of the folder, those the set-up writes and any other year's put there by hand, whole.
-    QStringList damaged, damagedOwn;  // of the years the set-up writes; of the others
+    // The header and every ascp file of the folder, those the set-up writes and any other year's put there by
+    // hand, sound: as the set-up wrote it where the record of checksums has it, else whole.
+    QStringList damaged, damagedOwn;  // of the files the set-up writes; of the others
     if (!de405Failed) {
         static const QRegularExpression ascp(QRegularExpression::anchoredPattern(QStringLiteral("ascp([0-9]{4})\\.405")));
-        for (const QString& name : QDir(jpl).entryList({QStringLiteral("ascp*.405")}, QDir::Files, QDir::Name)) {
+        const QString header = QString::fromLatin1(kDe405Files[0]);
+        const QStringList names =
+            QStringList{header} + QDir(jpl).entryList({QStringLiteral("ascp*.405")}, QDir::Files, QDir::Name);
+        for (const QString& name : names) {
             const QRegularExpressionMatch m = ascp.match(name);
             const int year = m.hasMatch() ? m.captured(1).toInt() : 0;
-            if (!JplIsFileYear(year) || absent.contains(name) ||
-                JplFileWhole(fsPath(jpl + u'/' + name), year))
+            if ((name != header && !JplIsFileYear(year)) || absent.contains(name) ||
+                JplFileSound(fsPath(jpl), QFile::encodeName(name).toStdString()))
                 continue;
-            (JplIsConvertedYear(year) ? damaged : damagedOwn) << name;
+            (name == header || JplIsConvertedYear(year) ? damaged : damagedOwn) << name;
         }
     }
     if (de405Failed)

@@ -20,8 +20,10 @@
 // Then the workspace is checked against the template: that it is a folder this user can read and write
 // (as the system answers for this user, so root's rights count), that it holds the template's folders
 // (none at all: a folder of other files), that its JPL folder has the DE405 files that the set-up
-// writes, and that every ascp<yyyy>.405 file there is whole (JplFileWhole of core/de405.h: its first and
-// last records only are read). Nothing is written for the check: a workspace that is fine is not touched.
+// writes, and that its header.405 and every ascp<yyyy>.405 file there is sound (JplFileSound of core/de405.h:
+// a file that the record of checksums lists has the checksum recorded, any other is whole, of an ascp file
+// its first and last records only read). Nothing is written for the check: a workspace that is fine is not
+// touched.
 
 #include <QString>
 

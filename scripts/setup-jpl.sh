@@ -5,6 +5,8 @@
 # program runs it for the JPL folder of a new workspace; the tests read the build's app/JPL filled by it.
 # Files already in DIR (a user's own JPL files among them) are left as they are; only missing ones are added.
 # Every start of the program looks for the files of the list `files` (platform/workspace.cpp, kDe405Files).
+# The CRC-32 of every file written is recorded in DIR/de405.sfv (lines "<file> <8 hex digits>", CRLF), which
+# the start of the program and the reader of the files check (core/de405.h); the lines of other files stay.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -28,3 +30,30 @@ for f in "${missing[@]}"; do
   fi
   mv -f "$work/$f" "$dir/$f"
 done
+
+# The record of checksums, once the files it names are in place; replaced whole, by a rename.
+/usr/bin/python3 - "$dir" "$work" "${missing[@]}" <<'PYTHON'
+import os
+import sys
+import zlib
+
+folder, work, written = sys.argv[1], sys.argv[2], sys.argv[3:]
+record = os.path.join(folder, "de405.sfv")
+comment = b"; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them"
+lines = [comment]
+if os.path.isfile(record):
+    with open(record, "rb") as f:
+        for line in f.read().splitlines():
+            words = line.split()
+            if line != comment and words and words[0].decode("latin-1") not in written:
+                lines.append(line)
+for name in written:
+    crc = 0
+    with open(os.path.join(folder, name), "rb") as f:
+        for chunk in iter(lambda: f.read(1 << 20), b""):
+            crc = zlib.crc32(chunk, crc)
+    lines.append(b"%s %08X" % (name.encode("ascii"), crc))
+with open(os.path.join(work, "de405.sfv"), "wb") as f:
+    f.write(b"".join(line + b"\r\n" for line in lines))
+os.replace(os.path.join(work, "de405.sfv"), record)
+PYTHON

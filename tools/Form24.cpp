@@ -192,6 +192,10 @@ void Form24::Command1_Click()
             Main.kodStop = 1;
     }
     RestoreJplReader(saved);
+    // A date the ephemeris refuses has no state: the boxes show none rather than that of the date before.
+    if (!evaluated)
+        for (QLineEdit* result : {Text1, Text2, Text3, Text4, Text5, Text6})
+            result->clear();
     if (read == JplLoadResult::ReadFailed)
         MsgBox(readFailure, QString::fromUtf8(JplNoDateTitle));
     if (!evaluated)

@@ -5,6 +5,7 @@
 #include <erfam.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "tests/support/de405_checksums.h"
 #include "tests/support/gtest_support.h"
 #include "tests/support/missing_de405.h"
 
@@ -610,6 +612,135 @@ TEST_F(De405BrokenFiles, WholeFilesAndDamagedOnes) {
     EXPECT_TRUE(msgs.texts.empty());
 }
 
+// CRC-32 as zlib and SFV files compute it, over any length and continued over any split of the bytes.
+TEST(De405Checksums, Crc32) {
+    EXPECT_EQ(JplCrc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(JplCrc32(""), 0u);
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes += static_cast<char>(i * 37 + 200);
+    for (std::size_t n = 0; n <= bytes.size(); ++n) {
+        const std::string_view part = std::string_view(bytes).substr(0, n);
+        EXPECT_EQ(JplCrc32(part), BitwiseCrc32(part)) << n;
+        for (std::size_t cut = 0; cut <= n; cut += 3)
+            EXPECT_EQ(JplCrc32(part.substr(cut), JplCrc32(part.substr(0, cut))), BitwiseCrc32(part)) << n << " " << cut;
+    }
+}
+
+// A DE405 file as the start judges it: by its line in the record of checksums when it has one (the last of
+// its lines; a comment, a line of another file or one not of the form "name 8-hex-digits" is none), else
+// whole; a header is whole when it starts and ends as JPL's does.
+TEST_F(De405BrokenFiles, SoundAsRecordedOrElseWhole) {
+    const std::string file = MadeUpRecords(2451536.5, 229, "%26.18E", "\r\n");
+    std::string changed = file;  // a digit of a coefficient of record 2: size, first and last records as they were
+    changed.replace(changed.find("1.002000000000000000D+03"), 5, "1.003");
+    const std::string line = ChecksumLine("ascp2000.405", file);
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string tabbed = line;
+    tabbed.replace(tabbed.find(' '), 1, " \t ");
+    tabbed.replace(tabbed.find('\r'), 1, "  ");
+    const std::string header = "KSIZE=  2036    NCOEFF=  1018\n\nGROUP   1010\n\nGROUP   1070\n\n";
+    const struct {
+        const char* what;
+        std::string name, text, record;
+        bool sound;
+    } cases[] = {
+        {"whole, no record", "ascp2000.405", file, "", true},
+        {"whole, as recorded", "ascp2000.405", file, line, true},
+        {"lower case, tabs, LF", "ascp2000.405", file, "; made by hand\n" + tabbed.substr(0, tabbed.size() - 1) + "\n", true},
+        {"a digit changed, recorded", "ascp2000.405", changed, line, false},
+        {"a digit changed, recorded in lower case", "ascp2000.405", changed, lower, false},
+        {"a digit changed, no record", "ascp2000.405", changed, "", true},
+        {"a digit changed, the record of another file", "ascp2000.405", changed, ChecksumLine("ascp2020.405", file), true},
+        {"a digit changed, a comment of its name", "ascp2000.405", changed, "; " + line, true},
+        {"a digit changed, a line of seven digits", "ascp2000.405", changed, "ascp2000.405 0123456\r\n", true},
+        {"a digit changed, a line that is no number", "ascp2000.405", changed, "ascp2000.405 0123456X\r\n", true},
+        {"a digit changed, the later of two lines", "ascp2000.405", changed, line + ChecksumLine("ascp2000.405", changed), true},
+        {"whole, the later of two lines", "ascp2000.405", file, line + ChecksumLine("ascp2000.405", changed), false},
+        {"a record of zeros", "ascp2000.405", changed, std::string(300, '\0'), true},
+        {"cut short, no record", "ascp2000.405", file.substr(0, file.size() / 2), "", false},
+        {"a year without a file", "ascp2001.405", file, "", false},
+        {"header", "header.405", header, "", true},
+        {"header, recorded", "header.405", header, ChecksumLine("header.405", header), true},
+        {"header of zeros", "header.405", std::string(header.size(), '\0'), "", false},
+        {"header of zeros, recorded", "header.405", std::string(header.size(), '\0'), ChecksumLine("header.405", header), false},
+        {"header cut short", "header.405", header.substr(0, 20), "", false},
+        {"header of other text", "header.405", "DE405\n", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / c.name, std::ios::binary) << c.text;
+        if (!c.record.empty()) std::ofstream(dir / "de405.sfv", std::ios::binary) << c.record;
+        Main.NrecJPL = 7;
+        EXPECT_EQ(JplFileSound(dir, c.name), c.sound);
+        EXPECT_EQ(Main.NrecJPL, 7);
+        EXPECT_FALSE(JplFileIsOpen());
+    }
+    EXPECT_TRUE(msgs.texts.empty());
+}
+
+// The file of a date that has changed since the set-up recorded its checksum, or that holds another year's
+// records (two files of the same size swapped, or one copied over the other), is named as damaged at that
+// date, loaded or read on to; a changed file without a record is read as it stands.
+TEST_F(De405BrokenFiles, ChangedOrMisplacedFilesAreNamedAtTheDate) {
+    const double in2000 = 2451536.5 + 40, in2020 = 2458832.5 + 40;
+    const std::string f2000 = MadeUpRecords(2451536.5, 229, "%26.18E", "\r\n");
+    const std::string f2020 = MadeUpRecords(2458832.5, 229, "%26.18E", "\r\n");
+    std::string changed = f2000;
+    changed.replace(changed.find("1.002000000000000000D+03"), 5, "1.003");
+    const std::string record = ChecksumLine("ascp2000.405", f2000) + ChecksumLine("ascp2020.405", f2020);
+    const std::string script = "scripts/setup-jpl.sh";
+    const std::string damaged2000 = DamagedDe405Line(2000, dir.string(), script);
+    const std::string damaged2020 = DamagedDe405Line(2020, dir.string(), script);
+    const struct {
+        const char* what;
+        std::string in2000, in2020;
+        bool recorded;
+        double from;  // a date loaded first, then read on to `to`; 0 to load `to` alone
+        double to;
+        std::string line;  // the line after the date message; "-" for a date served
+    } cases[] = {
+        {"as written, recorded", f2000, f2020, true, 0, in2000, "-"},
+        {"a digit changed, recorded", changed, f2020, true, 0, in2000, damaged2000},
+        {"a digit changed, no record", changed, f2020, false, 0, in2000, "-"},
+        {"swapped, a date of the earlier", f2020, f2000, false, 0, in2000, damaged2000},
+        {"swapped, a date of the later", f2020, f2000, false, 0, in2020, damaged2020},
+        {"swapped, recorded, a date of the later", f2020, f2000, true, 0, in2020, damaged2020},
+        {"the earlier under both names, read on into the later", f2000, f2000, false, in2020 - 64, in2020, damaged2020},
+        {"the earlier under both names, a date of the later", f2000, f2000, false, 0, in2020, damaged2020},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "de405.sfv");
+        std::ofstream(dir / "ascp2000.405", std::ios::binary) << c.in2000;
+        std::ofstream(dir / "ascp2020.405", std::ios::binary) << c.in2020;
+        if (c.recorded) std::ofstream(dir / "de405.sfv", std::ios::binary) << record;
+        msgs.clear();
+        Main.kodStop = 0;
+        if (c.from != 0) {
+            Load(c.from);
+            ASSERT_TRUE(msgs.texts.empty());
+            JplReadOn(c.to);
+        } else {
+            Load(c.to);
+        }
+        if (c.line == "-") {
+            EXPECT_TRUE(msgs.texts.empty());
+            EXPECT_EQ(Main.kodStop, 0);
+            JplEval(4, 2);
+            EXPECT_EQ(Stat.XJ[4], Main.NrecJPL + (c.in2000 == changed ? 1001 : 1000) - 8);  // a1 + 16 tau
+        } else {
+            ExpectDateRefused(kNoDate + c.line);
+            EXPECT_EQ(msgs.texts.size(), 1u);
+            EXPECT_FALSE(JplFileIsOpen());
+            ExpectEvalRefused(4);
+        }
+        JplClose();
+    }
+}
+
 // Reading on to a date: the record of any later or earlier date equals that of a fresh load, whether it is
 // the next record, one further on in the same file, in the next file or beyond it, or before the record in
 // memory; a date in the record in memory reads nothing. Only the dates of the open file and the next one are
@@ -709,6 +840,20 @@ TEST(De405Data, ProgramFilesEqualThePublishedFiles) {
         const std::string ref = ReadAll(shared / f);
         EXPECT_EQ(mine.size(), ref.size());
         EXPECT_TRUE(mine == ref);
+    }
+}
+
+// The set-up recorded the checksum of every file it wrote, as the reader computes it.
+TEST(De405Data, ProgramFilesAreAsRecorded) {
+    REQUIRE_PROGRAM_JPL();
+    if (!fs::exists(ProgramJplFolder() / JplChecksumsName))
+        GTEST_SKIP() << "a JPL folder filled before the set-up recorded checksums: remove " << ProgramJplFolder()
+                     << " and run scripts/setup-jpl.sh";
+    const std::string record = ReadAll(ProgramJplFolder() / JplChecksumsName);
+    for (const char* f : kFileNames) {
+        SCOPED_TRACE(f);
+        EXPECT_NE(record.find(ChecksumLine(f, ReadAll(ProgramJplFolder() / f))), std::string::npos);
+        EXPECT_TRUE(JplFileSound(ProgramJplFolder(), f));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/workspace.h"
+#include "tests/support/de405_checksums.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -87,12 +88,13 @@ QString makeShared(const QString& dir, bool setUpFails)
     QDir().mkpath(dir + "/data/Plan1/Txt1");
     QDir().mkpath(dir + "/data/JPL");
     writeAll(dir + "/scripts/setup-jpl.sh", setUpFails ? "echo no DE405 >&2; exit 3\n"
-                                                       : "mkdir -p \"$1\" && echo DE405 > \"$1/header.405\"\n");
+                                                       : "mkdir -p \"$1\" && printf 'KSIZE=  2036\\nGROUP   1070\\n' > \"$1/header.405\"\n");
     return dir;
 }
 
-// A DE405 file as the start's check takes it: the header a line; an ascp file of `year` with its records,
-// `count` of them from `start`, whole (the dates and the layout of the real files, every coefficient 0).
+// A DE405 file as the start's check takes it: the header its first line and its last group; an ascp file of
+// `year` with its records, `count` of them from `start`, whole (the dates and the layout of the real files,
+// every coefficient 0).
 QByteArray de405File(const char* name)
 {
     const struct {
@@ -114,7 +116,7 @@ QByteArray de405File(const char* name)
         }
         return text;
     }
-    return "DE405\n";
+    return "KSIZE=  2036    NCOEFF=  1018\n\nGROUP   1070\n";
 }
 
 // The program's own template (its shipped tree, as the build installs it) with a set-up that writes the six
@@ -139,6 +141,19 @@ bool makeProgramShared(const QString& dir)
         script += QByteArray("cp \"$(dirname \"$0\")/../de405/") + f + "\" \"$1/\" || exit 1\n";
     }
     return ok && writeAll(dir + "/scripts/setup-jpl.sh", script);
+}
+
+// The program's own DE405 set-up among the shared files `dir` that makeProgramShared made, its converter
+// writing the made-up files of the small set-up: the set-up records their checksums as it writes them.
+bool useProgramSetUp(const QString& dir)
+{
+    const QString script = dir + "/scripts/setup-jpl.sh";
+    return QFile::remove(script) && QFile::copy(ORVANE_SOURCE_DATA_DIR "/../scripts/setup-jpl.sh", script) &&
+           writeAll(dir + "/tools/de405_to_ascii.py",
+                    "import os, shutil, sys\n"
+                    "made = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'de405')\n"
+                    "for name in os.listdir(made):\n"
+                    "    shutil.copy(os.path.join(made, name), sys.argv[1])\n");
 }
 
 // A workspace that is fine: the template's tree with the DE405 files.
@@ -212,6 +227,7 @@ private slots:
     void laidOut();
     void checkedAtStart_data();
     void checkedAtStart();
+    void setUpRecordsChecksums();
 };
 
 QStringList WorkspaceTest::start(const QString& ws)
@@ -309,7 +325,7 @@ void WorkspaceTest::laidOut()
                                        "/JPL\nнет файлов DE405: ascp1960.405, ascp1980.405, ascp2000.405, ascp2020.405, "
                                        "ascp2040.405.\nЗапишите их командой\n" + setUp);
     if (!setUpFails)
-        QCOMPARE(readAll(ws + "/JPL/header.405"), QByteArray("DE405\n"));
+        QCOMPARE(readAll(ws + "/JPL/header.405"), QByteArray("KSIZE=  2036\nGROUP   1070\n"));
 
     // A later start uses it as it is, even after the user removed a shipped file.
     QVERIFY(QFile::remove(ws + "/Arhiv/tada.wav"));
@@ -376,6 +392,21 @@ void WorkspaceTest::checkedAtStart_data()
     QString two = "В папке\n{ws}/JPL\nповреждены файлы DE405: ascp1980.405, ascp2040.405." + remove;
     two.replace("Удалите его", "Удалите их");
     QTest::newRow("two DE405 files a record short") << "short ascp1980 ascp2040" << two << "as it was";
+    // A file changed since the set-up wrote it, as its record of checksums tells, and a header of zeros: the
+    // same; a file without a record is judged as whole or not.
+    QTest::newRow("a recorded workspace that is fine") << "recorded" << "" << "as it was";
+    QTest::newRow("a recorded DE405 file with a digit changed")
+        << "recorded, digit ascp2000" << "В папке\n{ws}/JPL\nповреждён файл DE405 ascp2000.405." + remove << "as it was";
+    QTest::newRow("a DE405 file with a digit changed, no record") << "digit ascp2000" << "" << "as it was";
+    QTest::newRow("a header of zeros") << "zeros header" << "В папке\n{ws}/JPL\nповреждён файл DE405 header.405." + remove
+                                       << "as it was";
+    QString headerAndFile = "В папке\n{ws}/JPL\nповреждены файлы DE405: header.405, ascp2000.405." + remove;
+    headerAndFile.replace("Удалите его", "Удалите их");
+    QTest::newRow("a recorded header of zeros and a file with a digit changed")
+        << "recorded, zeros header, digit ascp2000" << headerAndFile << "as it was";
+    QString swapped = "В папке\n{ws}/JPL\nповреждены файлы DE405: ascp2000.405, ascp2020.405." + remove;
+    swapped.replace("Удалите его", "Удалите их");
+    QTest::newRow("two recorded files of one size swapped") << "recorded, swapped ascp2000 ascp2020" << swapped << "as it was";
     QTest::newRow("a whole file of another year") << "own ascp1900" << "" << "as it was";
     QTest::newRow("a damaged file of another year")
         << "junk ascp1900"
@@ -439,6 +470,25 @@ void WorkspaceTest::checkedAtStart()
             const QByteArray whole = readAll(path);
             QVERIFY(writeAll(path, whole.left(whole.size() / 230 * 229)));
         }
+    if (kind.startsWith("recorded")) {
+        QByteArray record;
+        for (const char* f : kDe405)
+            record += QByteArray::fromStdString(ChecksumLine(f, readAll(ws + "/JPL/" + f).toStdString()));
+        QVERIFY(writeAll(ws + "/JPL/de405.sfv", record));
+    }
+    if (kind.contains("digit ascp2000")) {
+        // A coefficient of a record in the middle: the size and the first and last records stay.
+        QByteArray bytes = readAll(ws + "/JPL/ascp2000.405");
+        bytes[bytes.indexOf("0 0 0\r\n", bytes.size() / 2)] = '7';
+        QVERIFY(writeAll(ws + "/JPL/ascp2000.405", bytes));
+    }
+    if (kind.contains("zeros header"))
+        QVERIFY(writeAll(ws + "/JPL/header.405", QByteArray(readAll(ws + "/JPL/header.405").size(), '\0')));
+    if (kind.contains("swapped ascp2000 ascp2020")) {
+        const QByteArray in2000 = readAll(ws + "/JPL/ascp2000.405");
+        QVERIFY(writeAll(ws + "/JPL/ascp2000.405", readAll(ws + "/JPL/ascp2020.405")));
+        QVERIFY(writeAll(ws + "/JPL/ascp2020.405", in2000));
+    }
     if (kind == "own ascp1900")
         QVERIFY(writeAll(ws + "/JPL/ascp1900.405", de405File("ascp1900.405")));
     if (kind == "junk ascp1900")
@@ -514,6 +564,38 @@ void WorkspaceTest::checkedAtStart()
         QCOMPARE(readAll(home + "/.Orvane-backup/Dat/Orvane1.dat"), QByteArray("mine"));
         QCOMPARE(readAll(home + "/.Orvane-Zz9zz9/notes.txt"), QByteArray("mine"));
     }
+}
+
+// The set-up records the checksum of every file it writes as it lays out a new workspace, and when it fills
+// in a missing file later, keeping the lines of the others; a file changed since is named at the start.
+void WorkspaceTest::setUpRecordsChecksums()
+{
+    const QString shared = root_.path() + "/share", ws = root_.path() + "/home/Orvane", jpl = ws + "/JPL";
+    QVERIFY(makeProgramShared(shared) && useProgramSetUp(shared));
+    setSharedFolder(shared);
+    QCOMPARE(start(ws), QStringList());
+    QByteArray record = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
+    for (const char* f : kDe405)
+        record += QByteArray::fromStdString(ChecksumLine(f, de405File(f).toStdString()));
+    QCOMPARE(readAll(jpl + "/de405.sfv"), record);
+
+    // A digit changed in the middle of a file: its size and its first and last records stay.
+    QByteArray changed = de405File("ascp1960.405");
+    changed[changed.indexOf("0 0 0\r\n", changed.size() / 2)] = '7';
+    QVERIFY(writeAll(jpl + "/ascp1960.405", changed));
+    const QString setUp = "bash " + shared + "/scripts/setup-jpl.sh " + jpl;
+    QCOMPARE(start(ws), QStringList{"В папке\n" + jpl + "\nповреждён файл DE405 ascp1960.405.\nУдалите его и запишите "
+                                                        "заново командой\n" + setUp + " | Orvane7"});
+
+    // Removed and written again as the message says; the line of a file the set-up leaves stays.
+    QVERIFY(QFile::remove(jpl + "/ascp1960.405"));
+    QVERIFY(writeAll(jpl + "/de405.sfv", readAll(jpl + "/de405.sfv") + "ascp1900.405 0123ABCD\r\n"));
+    QProcess script;
+    script.start("bash", {shared + "/scripts/setup-jpl.sh", jpl});
+    QVERIFY(script.waitForFinished() && script.exitCode() == 0);
+    const QByteArray line1960 = QByteArray::fromStdString(ChecksumLine("ascp1960.405", de405File("ascp1960.405").toStdString()));
+    QCOMPARE(readAll(jpl + "/de405.sfv"), QByteArray(record).replace(line1960, "") + "ascp1900.405 0123ABCD\r\n" + line1960);
+    QCOMPARE(start(ws), QStringList());
 }
 
 QTEST_MAIN(WorkspaceTest)

@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/workspace.h"
+#include "tests/support/de405_checksums.h"
 #include "tests/support/missing_de405.h"
 #include "tests/support/window_test.h"
 #include "tools/Form24.h"
@@ -244,7 +245,9 @@ void Form24Test::refusedInput_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("body");
     // The DE405 folder: "" the full one; "missing" none; "unreadable" an ascp2000.405 that breaks off; "half"
-    // and "zeros" the file of 2000 cut to half its size or overwritten with zeros.
+    // and "zeros" the file of 2000 cut to half its size or overwritten with zeros; "changed" the file of 2000
+    // with a digit of Mercury's changed after the set-up recorded its checksum; "swapped" the files of 2000
+    // and 2020 (of one size) under each other's names.
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
@@ -265,9 +268,13 @@ void Form24Test::refusedInput_data()
     QTest::newRow("half a file, a date of its lost half") << "1" << "2015" << "1" << "half" << noDate << "Orvane7m" << 0 << 2000;
     QTest::newRow("a file of zeros") << "1" << "2001" << "1" << "zeros" << noDate << "Orvane7m" << 0 << 2000;
     QTest::newRow("no JPL folder, date outside") << "1" << "2300" << "1" << "missing" << noDate << "Orvane7m" << 0 << 0;
+    QTest::newRow("a digit changed since the set-up") << "1" << "2001" << "1" << "changed" << noDate << "Orvane7m" << 0 << 2000;
+    QTest::newRow("swapped files, a date of the earlier") << "1" << "2001" << "1" << "swapped" << noDate << "Orvane7m" << 0 << 2000;
+    QTest::newRow("swapped files, a date of the later") << "1" << "2030" << "1" << "swapped" << noDate << "Orvane7m" << 0 << 2020;
 }
 
-// One message, nothing evaluated: the result boxes keep what they showed, and the typed date stays.
+// One message, nothing evaluated, and the typed date stays; the result boxes keep what they showed after wrong
+// data, and are cleared beside a date the ephemeris refuses.
 void Form24Test::refusedInput()
 {
     if (jpl_.isEmpty())
@@ -290,18 +297,35 @@ void Form24Test::refusedInput()
         QByteArray bytes;
         if (folder == u"unreadable")
             bytes = "     1  1018\n  0.2451536500000000D+07  0.2451568500000000D+07  0.1D+01\n";
+        auto read = [this](const char* name) {
+            QFile whole(jpl_ + u'/' + QLatin1String(name));
+            return whole.open(QIODevice::ReadOnly) ? whole.readAll() : QByteArray();
+        };
+        auto write = [&dir](const char* name, const QByteArray& content) {
+            QFile f(dir + u'/' + QLatin1String(name));
+            return QDir().mkpath(dir) && f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        };
         if (folder == u"half" || folder == u"zeros") {
-            QFile whole(jpl_ + QStringLiteral("/ascp2000.405"));
-            QVERIFY(whole.open(QIODevice::ReadOnly));
-            bytes = whole.readAll();
+            bytes = read("ascp2000.405");
             bytes = folder == u"half" ? bytes.left(bytes.size() / 2) : QByteArray(bytes.size(), '\0');
         }
-        if (!bytes.isEmpty()) {
-            QVERIFY(QDir().mkpath(dir));
-            QFile f(dir + QStringLiteral("/ascp2000.405"));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
+        if (folder == u"changed") {
+            // Mercury's first x coefficient in the record of 1 January 2001 (record 12, the third number of its
+            // first line, 26 columns each), its third digit.
+            const QByteArray whole = read("ascp2000.405");
+            bytes = whole;
+            const qsizetype record = bytes.indexOf("\n    12  1018") + 1;
+            const qsizetype at = bytes.indexOf('\n', record) + 1 + 2 * 26 + 6;
+            QVERIFY(record > 0 && at > record && bytes[at] >= '0' && bytes[at] <= '9');
+            bytes[at] = bytes[at] == '9' ? '8' : static_cast<char>(bytes[at] + 1);
+            QVERIFY(write("de405.sfv", QByteArray::fromStdString(ChecksumLine("ascp2000.405", whole.toStdString()))));
         }
+        if (folder == u"swapped") {
+            bytes = read("ascp2020.405");
+            QVERIFY(bytes.size() == read("ascp2000.405").size() && write("ascp2020.405", read("ascp2000.405")));
+        }
+        if (!bytes.isEmpty())
+            QVERIFY(write("ascp2000.405", bytes));
         SetJplFolder(std::filesystem::path(QFile::encodeName(dir).toStdString()));
     }
     setDate(day, "1", year);
@@ -315,7 +339,8 @@ void Form24Test::refusedInput()
     QCOMPARE(messages_->messages.size(), size_t(1));
     QCOMPARE(messages_->messages[0].text, text);
     QCOMPARE(messages_->messages[0].title, title);
-    QCOMPARE(texts(), before);
+    const std::array<QString, 6> cleared{};
+    QCOMPARE(texts(), title == u"Orvane7m" ? cleared : before);
     QCOMPARE(f_->Text9->text(), year);
     QCOMPARE(f_->Text7->text(), day);
 }

@@ -1,0 +1,120 @@
+// The start of the program and the part of it that checks the DE405 files. In a workspace laid out from the
+// build (bench_support.h, the set-up recording the checksums of the DE405 files): the start up to the
+// startup window shown (startWorkbench and the events it posts), then the check of the workspace alone
+// (PrepareWorkspace), with the record of checksums (every DE405 file read whole for its CRC-32) and with
+// the record set aside (the checks of size and of the first and last records only), and the CRC-32 of the
+// DE405 files by itself. The files are in the system's cache, as after their layout or an earlier start;
+// a first start after the machine's own start reads them from the disk as well.
+#include "bench/bench_support.h"
+#include "core/de405.h"
+#include "platform/workspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The median of `rounds` timings of `work`, in milliseconds.
+template <class Work>
+double medianMs(int rounds, Work work)
+{
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        const auto t0 = Clock::now();
+        work();
+        ms.push_back(msSince(t0));
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// How long this process has run, from the system's clock ticks (10 ms steps): its start, the loading of its
+// libraries, up to now.
+double processAgeMs()
+{
+    std::FILE* stat = std::fopen("/proc/self/stat", "r");
+    std::FILE* uptime = std::fopen("/proc/uptime", "r");
+    unsigned long long started = 0;
+    double up = 0;
+    // The 22nd field of /proc/self/stat: the process's start, in clock ticks after the system's start.
+    const bool ok = stat && uptime && std::fscanf(uptime, "%lf", &up) == 1 &&
+                    std::fscanf(stat, "%*d (%*[^)]) %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u "
+                                      "%*d %*d %*d %*d %*d %*d %llu", &started) == 1;
+    if (stat)
+        std::fclose(stat);
+    if (uptime)
+        std::fclose(uptime);
+    return ok ? (up - double(started) / double(::sysconf(_SC_CLK_TCK))) * 1000 : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double beforeMain = processAgeMs();
+    UseOffscreenPlatform();
+    const auto made = Clock::now();
+    QApplication app(argc, argv);
+    std::printf("before main (the program's start, its libraries loaded): %.0f ms; the application made: %.0f ms\n",
+                beforeMain, msSince(made));
+    AnswerMessagesWithOk();
+    const QString ws = BenchWorkspace();
+    const QString jpl = ws + QStringLiteral("/JPL"), record = jpl + u'/' + QLatin1String(JplChecksumsName),
+                  aside = ws + QStringLiteral("/record-aside");
+    if (!QFile::exists(record)) {
+        std::fprintf(stderr, "no record of checksums in %s\n", qPrintable(jpl));
+        return 1;
+    }
+    qputenv("ORVANE_HOME", QFile::encodeName(ws));
+
+    const auto t0 = Clock::now();
+    StartBenchWorkbench();
+    app.processEvents();
+    const double start = msSince(t0);
+    std::printf("start to the startup window (startWorkbench), DE405 files checked by their checksums: %.0f ms\n",
+                start);
+
+    constexpr int kRounds = 9;
+    auto check = [&ws] {
+        if (!PrepareWorkspace(ws, SharedFolder()).isEmpty())
+            std::printf("the workspace is not fine\n");
+    };
+    const double withRecord = medianMs(kRounds, check);
+    if (!QFile::rename(record, aside))
+        return 1;
+    const double withoutRecord = medianMs(kRounds, check);
+    QFile::rename(aside, record);
+    std::printf("check of the workspace (median of %d): with the record of checksums %.1f ms, without it %.1f ms\n",
+                kRounds, withRecord, withoutRecord);
+
+    qint64 bytes = 0;
+    uint32_t crcs = 0;
+    const QStringList files = QDir(jpl).entryList({QStringLiteral("*.405")}, QDir::Files);
+    const double sums = medianMs(kRounds, [&] {
+        bytes = 0;
+        for (const QString& f : files) {
+            QFile file(jpl + u'/' + f);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray content = file.readAll();
+            bytes += content.size();
+            crcs ^= JplCrc32(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+        }
+    });
+    std::printf("read and CRC-32 of the %lld DE405 files (%.1f MB): %.1f ms (%08X)\n",
+                static_cast<long long>(files.size()), bytes / 1e6, sums, crcs);
+    return 0;
+}
