@@ -26,11 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <cmath>
-#include <limits>
 #include <tuple>
 
 namespace {
@@ -43,17 +41,6 @@ QString S(const std::string& s) { return QString::fromStdString(s); }
 QString cutShown(double v, int decimals) { return NumTextQ(ShownScaled(v, decimals)); }
 
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
-
-// A whole number typed without a fraction or an exponent, within the type's range.
-template <typename I>
-bool WholeNumber(const QString& text, I& out) {
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    int32_t v = 0;
-    if (!whole.match(text).hasMatch() || !ParseInt32(text, v)) return false;
-    if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max()) return false;
-    out = static_cast<I>(v);
-    return true;
-}
 
 // A table's or observatory's name as part of a file name.
 bool PlainName(const std::string& name) {
@@ -248,19 +235,19 @@ void Form13::PlanArraysToFields() {
 
 // ---- plan experiment files ----------------------------------------------------------------------------
 
-bool Form13::ReadNumbers(int16_t& p, int32_t& e, int32_t& N) {
-    if (!WholeNumber(Text26->text(), p) || !WholeNumber(Text27->text(), e)) return false;
-    if (!WholeNumber(forms.get<Form10>().Text[1]->text(), N)) return false;
+bool Form13::ReadNumbers(int16_t& p, int16_t& e, int16_t& N) {
+    if (!ParseCount16(Text26->text(), p) || !ParseCount16(Text27->text(), e)) return false;
+    if (!ParseCount16(forms.get<Form10>().Text[1]->text(), N)) return false;
     Main.Nvyb = N;
     return true;
 }
 
-bool Form13::PlanFilePath(int16_t p, int32_t N, int32_t e, QString& path) {
+bool Form13::PlanFilePath(int16_t p, int16_t N, int16_t e, QString& path) {
     Form10& f10 = forms.get<Form10>();
     const bool obs = f10.Option[2]->isChecked();
     const std::string name = Main.NameTab;
-    int32_t k = 0;
-    const bool kOk = !obs || WholeNumber(f10.Text[56]->text(), k);
+    int16_t k = 0;
+    const bool kOk = !obs || ParseCount16(f10.Text[56]->text(), k);
     path = (obs ? QStringLiteral("\\Obs\\Plan") : QStringLiteral("\\Tab\\Plan")) + QString::number(p) + u'\\' + S(name) +
            QString::number(N) + u'_' + (obs ? QString::number(k) + u'_' : QString()) + QString::number(e) +
            QStringLiteral(".dat");
@@ -268,8 +255,7 @@ bool Form13::PlanFilePath(int16_t p, int32_t N, int32_t e, QString& path) {
 }
 
 void Form13::ObsPlanLoad() {
-    int16_t p = 0;
-    int32_t e = 0, N = 0;
+    int16_t p = 0, e = 0, N = 0;
     if (!ReadNumbers(p, e, N)) {
         MsgBox(QStringLiteral("Введите правильно номер плана и опыта"), kT7);
         return;
@@ -371,8 +357,7 @@ void Form13::ObsPlanWrite() {
         MsgBox(QStringLiteral("Выберете источник данных наблюдений"), kT7);
         return;
     }
-    int16_t p = 0;
-    int32_t e = 0, N = 0;
+    int16_t p = 0, e = 0, N = 0;
     QString rel;
     const auto badNumbers = [] { MsgBox(QStringLiteral("Задайте правильно номер плана и опыта"), kT7); };
     if (!ReadNumbers(p, e, N)) return badNumbers();
@@ -490,7 +475,7 @@ void Form13::DoxPointAdd() {
     f6.Option17->setChecked(true);
     const auto refuse = [] { MsgBox(QStringLiteral("Введите правильно данные"), kT7); };
     int16_t p = 0;
-    if (!WholeNumber(Text26->text(), p)) return refuse();
+    if (!ParseCount16(Text26->text(), p)) return refuse();
     f6.Text28->setText(QString::number(p));
     const int32_t b = Main.Nvyb == 0 ? 3 : Main.Nvyb;
     if (b < 1 || b > 11 || !f6.Option3[b]) return refuse();

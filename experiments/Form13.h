@@ -83,11 +83,11 @@ protected:
 private:
     void Command5_Click();
     void Command6_Click();
-    // The plan, experiment and object numbers, checked whole numbers.
-    bool ReadNumbers(int16_t& p, int32_t& e, int32_t& N);
+    // The plan, experiment and object numbers, which name the plan experiment file: whole numbers from 0.
+    bool ReadNumbers(int16_t& p, int16_t& e, int16_t& N);
     // The plan experiment file's path relative to the program's folder; false when the source name or
     // the observation file number cannot be part of a file name.
-    bool PlanFilePath(int16_t p, int32_t N, int32_t e, QString& path);
+    bool PlanFilePath(int16_t p, int16_t N, int16_t e, QString& path);
 
     double lastR_ = 0;  // the criterion of the previous write
 };

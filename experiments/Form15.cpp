@@ -426,7 +426,7 @@ void Form15::VScroll1_Change()
 void Form15::OptPlanLoad()
 {
     int16_t p = 0;
-    if (!ParseInt16(Text4->text(), p)) {
+    if (!ParseCount16(Text4->text(), p)) {
         msg7m(QStringLiteral("Задайте правильно данные"));
         return;
     }
@@ -487,7 +487,7 @@ void Form15::OptPlanLoad()
 void Form15::OptPlanSave()
 {
     int16_t p = 0;
-    if (!ParseInt16(Text4->text(), p)) {
+    if (!ParseCount16(Text4->text(), p)) {
         msg7m(QStringLiteral("Задайте правильно номер плана"));
         return;
     }
@@ -616,7 +616,7 @@ void Form15::criterionTaken()
 bool Form15::criterionModel()
 {
     int16_t p = 0;
-    if (!ParseInt16(Text4->text(), p)) {
+    if (!ParseCount16(Text4->text(), p)) {
         msg7m(QStringLiteral("Задайте правильно данные"));
         return false;
     }
@@ -784,7 +784,7 @@ void Form15::SeriesStart()
         return;
     }
     int16_t first = 0, last = 0, plan = 0;
-    if (!ParseInt16(Text6->text(), last) || !ParseInt16(Text5->text(), first) || first < 1 || last > Stat.Nplan) {
+    if (!ParseCount16(Text6->text(), last) || !ParseCount16(Text5->text(), first) || first < 1 || last > Stat.Nplan) {
         refuse();
         return;
     }
@@ -797,7 +797,7 @@ void Form15::SeriesStart()
         Stat.X0f[std::size_t(i)] = x0;
         Stat.dXf[std::size_t(i)] = dx;
     }
-    if (!ParseInt16(Text4->text(), plan) || plan < 1) {
+    if (!ParseCount16(Text4->text(), plan) || plan < 1) {
         refuse();
         return;
     }
@@ -861,7 +861,7 @@ void Form15::SeriesStart()
 void Form15::RunExperiment()
 {
     int16_t e = 0;
-    if (!ParseInt16(Text5->text(), e) || e < 1) {
+    if (!ParseCount16(Text5->text(), e) || e < 1) {
         Main.NumPlan = 0;
         msg7m(QStringLiteral("Ошибка при выполнение плана"));
         return;

@@ -168,7 +168,7 @@ void Form19::VScroll1_Change()
 void Form19::WeightsLoad()
 {
     int16_t p = 0;
-    if (!ParseInt16(Text7->text(), p)) {
+    if (!ParseCount16(Text7->text(), p)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
@@ -226,7 +226,7 @@ void Form19::WeightsSave()
         }
     Stat.flagVesPl = 1;
     int16_t p = 0;
-    if (!ParseInt16(Text7->text(), p)) {
+    if (!ParseCount16(Text7->text(), p)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
@@ -266,7 +266,7 @@ void Form19::WeightsSave()
 void Form19::RasView()
 {
     int16_t p = 0;
-    if (!ParseInt16(Text7->text(), p)) {
+    if (!ParseCount16(Text7->text(), p)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
@@ -328,7 +328,7 @@ void Form19::RasView()
     }
     Text10->setText(QString::number(n));
     int16_t e = 0;
-    if (!ParseInt16(Text8->text(), e) || e < 0 || e > 91) {
+    if (!ParseCount16(Text8->text(), e) || e > 91) {
         msg(readFail);
         return;
     }
@@ -341,7 +341,7 @@ void Form19::RasView()
 void Form19::RasSave()
 {
     int16_t e = 0;
-    if (!ParseInt16(Text8->text(), e) || e < 0 || e > 91 || !viewed_) {
+    if (!ParseCount16(Text8->text(), e) || e > 91 || !viewed_) {
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }

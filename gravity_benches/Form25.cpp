@@ -285,7 +285,9 @@ void Form25::Command7_Click()
 {
     const bool fromFile = Option11->isChecked();
     int16_t n = 0;
-    if (!ParseInt16((fromFile ? Text2 : Text12)->text(), n) || (!fromFile && (n < 0 || n > 13))) {
+    const bool read =
+        fromFile ? ParseCount16(Text2->text(), n) : (ParseInt16(Text12->text(), n) && n >= 0 && n <= 13);
+    if (!read) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitle);
         return;
     }
@@ -340,7 +342,7 @@ void Form25::Command8_Click()
 {
     int16_t n = 0;
     PulsarParams p;
-    if (!ParseInt16(Text2->text(), n) || !ParseNumber(Text4->text(), p.m1Sol) ||
+    if (!ParseCount16(Text2->text(), n) || !ParseNumber(Text4->text(), p.m1Sol) ||
         !ParseNumber(Text5->text(), p.m2Sol) || !ParseNumber(Text7->text(), p.Eks1) ||
         !ParseNumber(Text10->text(), p.R1) || !ParseNumber(Text8->text(), p.AlfaP1) ||
         !ParseNumber(Text37->text(), p.Betta1) || !ParseNumber(Text22->text(), p.P0)) {

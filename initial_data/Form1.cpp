@@ -463,7 +463,7 @@ bool Form1::ReadSetFile(SetLoad& load)
 {
     MainState& M = Main;
     int16_t n = 0;
-    if (!ParseInt16(Text23->text(), n)) {
+    if (!ParseCount16(Text23->text(), n)) {
         WrongData();
         return false;
     }
@@ -640,7 +640,7 @@ void Form1::Command4_Click()
     MainState& M = Main;
     const QString wrongNumber = QStringLiteral("Задайте номер файла");
     int16_t n = 0;
-    if (!ParseInt16(Text23->text(), n)) {
+    if (!ParseCount16(Text23->text(), n)) {
         MsgBox(wrongNumber, kTitle7m);
         return;
     }

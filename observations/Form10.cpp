@@ -615,9 +615,9 @@ void Form10::Command1_Click() {
         Main.kodStop = 1;
     };
     if ((Check[22]->isChecked() || Check[13]->isChecked()) && !SafeNamePart(Main.NameTab)) return fail();
-    int32_t kGood = 0, kReport = 0;
+    int16_t kGood = 0, kReport = 0;
     if (Check[22]->isChecked()) {
-        if (!ParseInt32(Text[57]->text(), kGood) || !ParseInt32(Text[56]->text(), kReport)) return fail();
+        if (!ParseCount16(Text[57]->text(), kGood) || !ParseCount16(Text[56]->text(), kReport)) return fail();
         const std::string good = "Obs/" + Main.NameTab + body + "_G_" + std::to_string(kGood) +
                                  (Option[17]->isChecked() ? "LB" : "L") + ".txt";
         // The accepted records never go into the file being read.
@@ -631,7 +631,7 @@ void Form10::Command1_Click() {
         if (!run.files.CreateBad(ProgramPath(S(bad)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
     }
     if (Check[13]->isChecked()) {
-        if (!ParseInt32(Text[56]->text(), kReport)) return fail();
+        if (!ParseCount16(Text[56]->text(), kReport)) return fail();
         const std::string ras = "Dat/Ras_data_" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
         if (!run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
     }
@@ -918,11 +918,10 @@ const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477}
 bool Form10::NamedObsFile(int i, int32_t body, QString& code, QString& path) const {
     code = i == 7 ? Text[59]->text() : QString::fromLatin1(kObservatories[i].code);
     if (i < 1) return true;
-    // The file number and the other observatory's code become part of a file name: a whole number, and
-    // letters and digits only.
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    int32_t k = 0;
-    if (!whole.match(Text[56]->text()).hasMatch() || !ParseInt32(Text[56]->text(), k)) return false;
+    // The file number and the other observatory's code become part of a file name: a whole number from 0,
+    // and letters and digits only.
+    int16_t k = 0;
+    if (!ParseCount16(Text[56]->text(), k)) return false;
     bool plain = !code.isEmpty();
     for (QChar c : code) plain = plain && c.isLetterOrNumber();
     if (!plain) return false;
@@ -1277,9 +1276,9 @@ void Form10::StatReport() {
     for (int i = 41; i <= 59; ++i) Picture4->Line(i - 41, c[i - 1] / s, i - 40, c[i] / s);
     if (!Check[21]->isChecked()) return;
 
-    int32_t k = 0;
+    int16_t k = 0;
     std::string report;
-    if (!ParseInt32(Text[56]->text(), k) || !SafeNamePart(Main.NameTab) ||
+    if (!ParseCount16(Text[56]->text(), k) || !SafeNamePart(Main.NameTab) ||
         !StatFileText(run.hist, Main.NameTab, Main.Nvyb, Stat.Nobor, Stat.EdLabs, Stat.EdBabs, Stat.EY, report)) {
         MsgBox(text, title);
         return;

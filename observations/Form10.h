@@ -114,7 +114,8 @@ private:
     void Option9_Click(int i);       // an observatory (0 none)
     // The observation file that body `body`, the file number (Text56) and observatory i (the other one's
     // code in Text59) name, with "+Good File Obs" and the criterion: its code and full path (no path for
-    // i = 0). False when the file number is no whole number or the code is not letters and digits only.
+    // i = 0). False when the file number is no whole number from 0 or the code is not letters and digits
+    // only.
     bool NamedObsFile(int i, int32_t body, QString& code, QString& path) const;
     // Opens the observation file `path` and reads its header: the four lines for the Good file, the years
     // of the data into the boxes, and the start date day 1.5 of January of the first year. False (the

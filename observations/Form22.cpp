@@ -138,8 +138,8 @@ bool Form22::SetPlanetPert() {
 }
 
 bool Form22::FilePath(QString& path) {
-    int32_t n = 0;
-    if (!ParseInt32(Text[10]->text(), n)) return false;
+    int16_t n = 0;
+    if (!ParseCount16(Text[10]->text(), n)) return false;
     path = ProgramPath(QStringLiteral("Dat/") + QString::fromStdString(PertFileName(n)));
     return true;
 }

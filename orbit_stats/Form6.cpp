@@ -56,6 +56,12 @@ bool parseInt(const QLineEdit* box, int32_t& v)
     return ParseInt32(box->text(), v);
 }
 
+// The plan and experiment numbers name the sample and drift files.
+bool parseFileNumber(const QLineEdit* box, int16_t& v)
+{
+    return ParseCount16(box->text(), v);
+}
+
 bool parseNum(const QLineEdit* box, double& v)
 {
     return ParseNumber(box->text(), v);
@@ -457,7 +463,7 @@ void Form6::Command7_Click()
 
 // The state of one load, passed from step to step.
 struct Form6::LoadRun {
-    int32_t p = 0, e = 0;  // plan and experiment
+    int16_t p = 0, e = 0;  // plan and experiment
     std::string path;      // the sample file below the program's folder
     int16_t kind = 0;      // the kodSample it gives: 3 a simulator's, 4 a model's, 5 dated element points
     SampleView view;
@@ -507,8 +513,8 @@ bool Form6::readLoadBoxes(LoadRun& l)
 {
     int32_t ncol = 0;
     double mt = 0, mp = 0;
-    if (!parseInt(Text28, l.p) || !parseInt(Text10, l.e) || !parseNum(Text1, mt) || !parseNum(Text2, mp) ||
-        !parseInt(Text31, ncol) || !FitsInt16(ncol)) {
+    if (!parseFileNumber(Text28, l.p) || !parseFileNumber(Text10, l.e) || !parseNum(Text1, mt) ||
+        !parseNum(Text2, mp) || !parseInt(Text31, ncol) || !FitsInt16(ncol)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return false;
     }
@@ -522,7 +528,7 @@ bool Form6::readLoadBoxes(LoadRun& l)
 // The file of the chosen source, body and parameter, and what the window shows differently from it.
 void Form6::chooseSampleFile(LoadRun& l)
 {
-    const int32_t p = l.p, e = l.e;
+    const int16_t p = l.p, e = l.e;
     Main.DirImit = "\\Dox\\Plan" + std::to_string(p);
     if (Option14->isChecked())
         Main.DirImit = "\\JPL";
@@ -1230,12 +1236,13 @@ bool Form6::storeFittedDrift()
 {
     if (Npar >= 1 && Npar <= 6) {
         double drift = 0;
-        int32_t p = 0, e = 0;
-        if (!parseNum(Text24, drift) || !parseInt(Text28, p) || !parseInt(Text10, e) || NplVyb < 1 || NplVyb > 11)
+        int16_t p = 0, e = 0;
+        if (!parseNum(Text24, drift) || !parseFileNumber(Text28, p) || !parseFileNumber(Text10, e) || NplVyb < 1 ||
+            NplVyb > 11)
             return fitFailed();
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
         if (p > 0) {
-            if (e < 0 || e > 91)
+            if (e > 91)
                 return fitFailed();
             Stat.dRas100(std::size_t(NplVyb), std::size_t(Npar), std::size_t(e)) = drift;
         }
@@ -1263,8 +1270,8 @@ void Form6::Command4_Click()
 {
     if (refusedWhileBusy())
         return;
-    int32_t p = 0;
-    if (!parseInt(Text28, p)) {
+    int16_t p = 0;
+    if (!parseFileNumber(Text28, p)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
@@ -1311,8 +1318,8 @@ void Form6::Command4_Click()
         msg(QStringLiteral("Не могу найти файл\n") + qs(path));
         return;
     }
-    int32_t e1 = 0;
-    const bool e1Read = parseInt(Text10, e1) && e1 >= 0 && e1 <= 91;
+    int16_t e1 = 0;
+    const bool e1Read = parseFileNumber(Text10, e1) && e1 <= 91;
     if (!c.title.empty() || r == DriftRead::Ok) {
         Main.Hpic = c.count / 2.0 + 10;
         Main.PicWidth = 42;
@@ -1340,8 +1347,8 @@ void Form6::Command5_Click()
     if (refusedWhileBusy())
         return;
     const QString badData = QStringLiteral("Задайте правильно данные");
-    int32_t p = 0;
-    if (!parseInt(Text28, p)) {
+    int16_t p = 0;
+    if (!parseFileNumber(Text28, p)) {
         msg(badData);
         return;
     }
@@ -1379,8 +1386,8 @@ void Form6::Command5_Click()
         return;
     }
     if (model) {
-        int32_t e1 = 0;
-        if (!parseInt(Text10, e1) || e1 < 0 || e1 > 91) {
+        int16_t e1 = 0;
+        if (!parseFileNumber(Text10, e1) || e1 > 91) {
             msg(badData);
             return;
         }

@@ -37,8 +37,10 @@
 //   exponent ("1,5", "1.5", " -2 ", "1e3"); it refuses an empty text, two separators, grouping, letters and
 //   anything that is not a finite number. ParseInt16/ParseInt32 take such a number to a whole number half to
 //   even (as a typed "2,5" becomes 2) and refuse it outside the type's range. ParseCount16 takes only a
-//   whole number from 0 to 32767 ("3", "3,0", "3e0"): it refuses a fraction ("1e-320", "2,5"), a negative
-//   number and "-0", for a number that names a file or counts something.
+//   whole number from 0 to 32767 ("3", "3,0", "3e0", "1e3"): it refuses a fraction ("1e-320", "2,5"), a
+//   negative number and "-0", a number beyond 32767, an empty text and anything ParseNumber refuses. It is
+//   the one rule for every typed number that names a file (a file, plan or experiment number: the number
+//   written into the name is the number typed, never a neighbour it rounds to) or counts something.
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The program's folder (the workspace) and the paths below it. Every data path is the workspace followed by
-// a path that the code builds itself; a number typed by the user is parsed to an integer first (ParseInt16,
-// platform/numbers.h) and written with QString::number, never pasted as text:
-//   int16_t n; if (!ParseInt16(Text23->text(), n)) ...;
+// a path that the code builds itself; a number typed by the user is parsed to a whole number from 0 first
+// (ParseCount16, platform/numbers.h) and written with QString::number, never pasted as text:
+//   int16_t n; if (!ParseCount16(Text23->text(), n)) ...;
 //   ProgramPath(QStringLiteral("Dat/Orvane%1.dat").arg(n))
 // The relative path may use '/' or '\' ("\\Dat\\Orvane1.dat"); a leading separator is optional.
 

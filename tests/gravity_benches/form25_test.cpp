@@ -251,14 +251,14 @@ void Form25Test::pulsarFileRoundTrip()
 
     // A negative field and a file number of its own.
     setText("Text8", "-12,5");
-    setText("Text2", "-3");
+    setText("Text2", "3");
     click("Command8");
-    QVERIFY(ReadAll(ProgramPath("Dat/Pulsar-3.dat")).contains("-12500000 "));
+    QVERIFY(ReadAll(ProgramPath("Dat/Pulsar3.dat")).contains("-12500000 "));
 
     // No folder \Dat: nothing is written, the message names the file.
     QVERIFY(QDir(ProgramFolder()).rename("Dat", "Dat-moved"));
     click("Command8");
-    QCOMPARE(messageTexts(), QStringList{"Не могу найти файл \\Dat\\Pulsar-3.dat | Orvane7m"});
+    QCOMPARE(messageTexts(), QStringList{"Не могу найти файл \\Dat\\Pulsar3.dat | Orvane7m"});
     QVERIFY(!QDir(ProgramPath("Dat")).exists());
 }
 

@@ -373,8 +373,8 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
     QTest::newRow("file number not a number") << "Option6" << "1801" << "1,5,1" << "" << "" << wrong;
     QTest::newRow("missing file") << "Option6" << "1801" << "4" << "missing" << ""
                                   << "Не могу найти файл \\Dat\\Orvane4.dat | Orvane7m";
-    QTest::newRow("damaged file") << "Option6" << "1801" << "-2" << "damaged" << ""
-                                  << "Ошибка чтения данных из файла \\Dat\\Orvane-2.dat | Orvane7m";
+    QTest::newRow("damaged file") << "Option6" << "1801" << "2" << "damaged" << ""
+                                  << "Ошибка чтения данных из файла \\Dat\\Orvane2.dat | Orvane7m";
     QTest::newRow("file item not a number") << "Option6" << "1801" << "9" << "not a number" << ""
                                             << "Ошибка чтения данных из файла \\Dat\\Orvane9.dat | Orvane7m";
     QTest::newRow("file date refused") << "Option6" << "1801" << "0" << "bad date" << ""
@@ -471,7 +471,7 @@ void Form1DataTest::failedLoadsLeaveTheSet()
 }
 
 // Saving writes beside the old file; a save that fails leaves it as it was. The typed date becomes the
-// start date of the file, and any 16-bit number names a file.
+// start date of the file, and any whole number from 0 to 32767 names a file.
 void Form1DataTest::saveNeverDestroysTheOldFile()
 {
     press("Command4");
@@ -494,12 +494,12 @@ void Form1DataTest::saveNeverDestroysTheOldFile()
 
     messages_->messages.clear();
     setText("Text32", "3,25");
-    setText("Text23", "-2");
+    setText("Text23", "32767");
     press("Command4");
     QVERIFY(messages_->messages.empty());
-    QVERIFY(readFile(ProgramPath("Dat/Orvane-2.dat")).startsWith(" 3250 "));
+    QVERIFY(readFile(ProgramPath("Dat/Orvane32767.dat")).startsWith(" 3250 "));
     QCOMPARE(Main.Den0, 3.25);
-    QCOMPARE(Main.Nfile, int16_t(-2));
+    QCOMPARE(Main.Nfile, int16_t(32767));
 
     // A path fragment typed as the number is no number.
     setText("Text23", "../1");

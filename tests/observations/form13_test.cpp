@@ -332,7 +332,7 @@ void Form13Test::planFileRefusals() {
     DateTable table;
     chooseTable(table);
     // Numbers that are not whole never reach a path.
-    for (const char* bad : {"1,5", "..\\1", "1e2", ""}) {
+    for (const char* bad : {"1,5", "..\\1", "1e-320", ""}) {
         f_->Text26->setText(bad);
         QTest::mouseClick(f_->Command2, Qt::LeftButton);
         QTest::mouseClick(f_->Command1, Qt::LeftButton);

@@ -1,0 +1,430 @@
+// Typed numbers that name a file: a file, plan or experiment number is a whole number from 0 that fits the
+// file name (ParseCount16). The rule itself, then every box of every window that names a file, loading and
+// saving: a number that is not such a number ("1,5", "2,5", "-0", "1e-320", "-1", "32768") is refused with
+// the window's message, and nothing in the program's folder is read into the window or written (in
+// particular the user's files of the numbers it would round to stay as they were).
+
+#include "core/main_state.h"
+#include "core/stat_state.h"
+#include "experiments/Form13.h"
+#include "experiments/Form15.h"
+#include "experiments/Form19.h"
+#include "gravity_benches/Form25.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "observations/Form10.h"
+#include "observations/Form22.h"
+#include "orbit_files/drift_files.h"
+#include "orbit_stats/Form6.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "tests/support/record_texts.h"
+#include "tests/support/window_test.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QWidget* window(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    qWarning("no window %s", qPrintable(name));
+    return nullptr;
+}
+
+// A control named "Form10.Text56": the window, then the control in it.
+template <typename T>
+T* control(const QString& qualified)
+{
+    const QStringList parts = qualified.split(u'.');
+    return findByName<T>(window(parts[0]), parts[1]);
+}
+
+void press(const QString& qualified)
+{
+    QAbstractButton* b = control<QAbstractButton>(qualified);
+    QVERIFY2(b && b->isEnabled(), qPrintable(qualified));
+    if (qobject_cast<QPushButton*>(b))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        clickIndicator(b);
+}
+
+void type(const QString& qualified, const QString& text)
+{
+    QLineEdit* box = control<QLineEdit>(qualified);
+    QVERIFY2(box, qPrintable(qualified));
+    box->clear();
+    typeText(box, text);
+}
+
+template <typename Window>
+void showWindow()
+{
+    forms.show<Window>();
+}
+
+bool writeFile(const QString& relative, const QByteArray& bytes)
+{
+    QFile f(ProgramPath(relative));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every folder and file below the program's folder with its bytes (the DE405 files, links into the build,
+// aside).
+QMap<QString, QByteArray> folderContents()
+{
+    QMap<QString, QByteArray> all;
+    const QDir root(ProgramFolder());
+    QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        all.insert(root.relativeFilePath(path), it.fileInfo().isDir() || !f.open(QIODevice::ReadOnly)
+                                                    ? QByteArray("(folder)")
+                                                    : f.readAll());
+    }
+    return all;
+}
+
+// The Sun observed three times in January 1900, as the summary observatory's file 101.
+QByteArray SunObservations()
+{
+    QByteArray bytes = "SUMM\r\n2\r\n3\r\n4\r\n1900 1900\r\n";
+    for (int day : {5, 9, 13})
+        bytes += MoonRecord(1900, day, "Jan", 12, 285.5819, -23.611875) + "\r\n";
+    return bytes;
+}
+
+}  // namespace
+
+class FileNumbersTest : public WindowTest {
+    Q_OBJECT
+
+    // A box that names a file and a button that reads or writes that file, with the window's message for a
+    // number refused and the files the number names (%1 for the number): before each number the user's own
+    // files of those names are put there, copies of the file `like` where there is one (so that a number
+    // taken loads one of them without a word), else a text. `open` starts from a fresh program: it opens the
+    // window and does what the button needs besides the number (a chosen observatory, a drift file read, a
+    // finished run); `again` readies it for the next number after a refusal.
+    struct Case {
+        QString box, button, message, files, like;
+        std::function<void()> open, again;
+    };
+    QStringList order_;
+    QMap<QString, Case> cases_;
+    QString opened_;  // the case the running program was opened for
+
+    void add(const QString& name, const QString& box, const QString& button, const QString& message,
+             const QString& files, const QString& like, const std::function<void()>& open,
+             const std::function<void()>& again = {})
+    {
+        order_ << name;
+        cases_.insert(name, Case{box, button, message, files, like, open, again});
+    }
+    QStringList messages() const { return messages_->texts(); }
+
+    // The reduction window with the summary observatory's file 101 of the Sun chosen.
+    void chooseObservatory()
+    {
+        type("Form10.Text56", "101");
+        press("Form10.Option9(6)");  // SUMM
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join("; ")));
+    }
+    // The reduction window on observations of the Sun, no observatory chosen yet.
+    static void openReduction()
+    {
+        Main.gamma = 66.7259e-12;
+        QVERIFY(writeFile("Obs/SUMM0_G_101.txt", SunObservations()));
+        forms.show<Form10>();
+        press("Form10.Option2");  // "Obs"
+        type("Form10.Text1", "0");
+    }
+    void openObservatory()
+    {
+        openReduction();
+        chooseObservatory();
+    }
+    void reduce()
+    {
+        press("Form10.Command1");
+        QVERIFY2(messages().isEmpty() && Stat.Nobor == 3, qPrintable(messages().join("; ")));
+    }
+    // The drift file of plan 1 for Mercury: three experiments with drifts of their own.
+    static void mercuryDrifts()
+    {
+        Stat.Nplan = 3;
+        for (int e = 1; e <= 3; ++e)
+            for (int k = 1; k <= 6; ++k)
+                Stat.dRas100(1, std::size_t(k), std::size_t(e)) = 0.5 * e * k;
+        QVERIFY(WriteRasDriftFile(1, 1));
+    }
+
+    void addCases();
+
+private slots:
+    void initTestCase() { addCases(); }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            endProgram();
+            opened_.clear();
+        }
+    }
+    void cleanupTestCase() { endProgram(); }
+
+    void rule_data();
+    void rule();
+    void refusedEverywhere_data();
+    void refusedEverywhere();
+};
+
+void FileNumbersTest::rule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("number");
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("7") << "7" << true << 7;
+    QTest::newRow("blanks and plus") << " +12 " << true << 12;
+    QTest::newRow("whole with a comma") << "3,0" << true << 3;
+    QTest::newRow("whole with an exponent") << "1e3" << true << 1000;
+    QTest::newRow("largest") << "32767" << true << 32767;
+    QTest::newRow("1,5") << "1,5" << false << 0;
+    QTest::newRow("2,5") << "2,5" << false << 0;
+    QTest::newRow("-0") << "-0" << false << 0;
+    QTest::newRow("1e-320") << "1e-320" << false << 0;
+    QTest::newRow("-1") << "-1" << false << 0;
+    QTest::newRow("32768") << "32768" << false << 0;
+    QTest::newRow("1e5") << "1e5" << false << 0;
+    QTest::newRow("abc") << "abc" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("a path") << "..\\1" << false << 0;
+    QTest::newRow("inf") << "inf" << false << 0;
+}
+
+void FileNumbersTest::rule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(int, number);
+    int16_t n = -5;
+    QCOMPARE(ParseCount16(text, n), accepted);
+    QCOMPARE(int(n), accepted ? number : -5);
+}
+
+void FileNumbersTest::addCases()
+{
+    const QString data7 = QStringLiteral("Задайте правильно данные | Orvane7");
+    const QString data7m = QStringLiteral("Задайте правильно данные | Orvane7m");
+    const QString fileNumber7m = QStringLiteral("Задайте номер файла | Orvane7m");
+    const QString enter7 = QStringLiteral("Введите правильно данные | Orvane7");
+    const QString enter70 = QStringLiteral("Введите правильно данные | Orvane7.0");
+    const QString planLoad = QStringLiteral("Введите правильно номер плана и опыта | Orvane7");
+    const QString planWrite = QStringLiteral("Задайте правильно номер плана и опыта | Orvane7");
+    const QString series = QStringLiteral("Ошибка при выполнение плана | Orvane7m");
+    const QString drifts = QStringLiteral("Plan1/Orvane1Ras.dat");  // mercuryDrifts()
+    const QString levels = QStringLiteral("Plan1/OrvanePlan1.dat");
+    const QString planFile = QStringLiteral("Obs/Plan1/SUMM0_101_1.dat");
+
+    // The startup window: the object data file.
+    add("Form1 load", "Form1.Text23", "Form1.Command3", data7m, "Dat/Orvane%1.dat", "Dat/Orvane1.dat", [] {
+        press("Form1.Command4");  // file 1 saved
+        press("Form1.Option6");   // "из файла"
+    });
+    add("Form1 save", "Form1.Text23", "Form1.Command4", fileNumber7m, "Dat/Orvane%1.dat", "", [] {});
+
+    // The modelling window: the run files of the experiment.
+    add("Form2 start", "Form2.Text8", "Form2.Command1", data7, "", "", &showWindow<Form2>);
+
+    // The statistics window: the sample of a run (plan and experiment) and the drift file of a plan.
+    const auto form6Drifts = [] {
+        mercuryDrifts();
+        forms.show<Form6>();
+    };
+    const auto form6DriftsRead = [form6Drifts] {
+        form6Drifts();
+        press("Form6.Command4");  // the drift file of plan 1 read
+        type("Form6.Text24", "7");  // a drift of its own
+    };
+    add("Form6 plan, sample", "Form6.Text28", "Form6.Command6", data7, "Plan%1/Txt1/Orvane1Ras1.txt", "",
+        &showWindow<Form6>);
+    add("Form6 experiment, sample", "Form6.Text10", "Form6.Command6", data7, "Plan1/Txt1/Orvane1Ras%1.txt", "",
+        &showWindow<Form6>);
+    add("Form6 plan, drift load", "Form6.Text28", "Form6.Command4", data7, "Plan%1/Orvane1Ras.dat", drifts,
+        form6Drifts);
+    add("Form6 plan, drift save", "Form6.Text28", "Form6.Command5", data7, "Plan%1/Orvane1Ras.dat", drifts,
+        form6DriftsRead);
+    add("Form6 experiment, drift save", "Form6.Text10", "Form6.Command5", data7, "", "", form6DriftsRead);
+
+    // The reduction window: the observation file, the Good file and the statistics file. A refused start
+    // asks for the observatory to be chosen again.
+    const auto rechoose = [this] { chooseObservatory(); };
+    add("Form10 file, observatory", "Form10.Text56", "Form10.Option9(6)", enter7, "Obs/SUMM0_G_%1.txt",
+        "Obs/SUMM0_G_101.txt", &openReduction);
+    add("Form10 file, start", "Form10.Text56", "Form10.Command1", enter70, "Obs/SUMM0_G_%1.txt",
+        "Obs/SUMM0_G_101.txt", [this] { openObservatory(); }, rechoose);
+    add("Form10 Good file, start", "Form10.Text57", "Form10.Command1", enter70, "Obs/SUMM0_G_%1LB.txt", "",
+        [this] {
+            openObservatory();
+            press("Form10.Check22");  // "++File Bad, Good №"
+        },
+        rechoose);
+    add("Form10 file, statistics", "Form10.Text56", "Form10.Command15",
+        QStringLiteral("Введите правильно масштаб | Orvane7.0"), "Dat/StatSUMM0_%1.txt", "", [this] {
+            openObservatory();
+            press("Form10.Check21");  // "+Статистика"
+            reduce();
+        });
+
+    // The plan window on observations: the plan experiment file (plan, experiment and observation file) and
+    // the dated element points of a plan.
+    const auto form13 = [this] {
+        openObservatory();
+        forms.show<Form13>();
+    };
+    const auto form13FromFile = [form13] {
+        form13();
+        press("Form13.Command2");  // plan 1, experiment 1 written
+        press("Form13.Option1");   // "файла"
+    };
+    add("Form13 plan, load", "Form13.Text26", "Form13.Command1", planLoad, "Obs/Plan%1/SUMM0_101_1.dat", planFile,
+        form13FromFile);
+    add("Form13 plan, write", "Form13.Text26", "Form13.Command2", planWrite, "Obs/Plan%1/SUMM0_101_1.dat", "",
+        form13);
+    add("Form13 experiment, load", "Form13.Text27", "Form13.Command1", planLoad, "Obs/Plan1/SUMM0_101_%1.dat",
+        planFile, form13FromFile);
+    add("Form13 experiment, write", "Form13.Text27", "Form13.Command2", planWrite, "Obs/Plan1/SUMM0_101_%1.dat", "",
+        form13);
+    add("Form13 observation file, write", "Form10.Text56", "Form13.Command2", planWrite, "Obs/Plan1/SUMM0_%1_1.dat",
+        "", form13);
+    add("Form13 plan, dated point", "Form13.Text26", "Form13.Command7", enter7, "Dox/Plan%1/Orvane3Nab.txt", "",
+        [this, form13] {
+            form13();
+            reduce();  // the mean epoch of the observations, after the date of the plan
+        });
+
+    // The optimisation window: the plan levels file, the drift files of a plan and the run files of a series.
+    // Its defaults leave every experiment of a series unrunnable (a mass ratio of 0): a number taken shows
+    // that experiment's refusal instead of the number's, and no run starts.
+    add("Form15 plan, load", "Form15.Text4", "Form15.Command14", data7m, "Plan%1/OrvanePlan%1.dat", levels, [] {
+        forms.show<Form15>();
+        press("Form15.Command12");  // plan 1 saved
+    });
+    add("Form15 plan, save", "Form15.Text4", "Form15.Command12",
+        QStringLiteral("Задайте правильно номер плана | Orvane7m"), "Plan%1/OrvanePlan%1.dat", "",
+        &showWindow<Form15>);
+    add("Form15 plan, criterion", "Form15.Text4", "Form15.Command10", data7m, "Plan%1/Orvane1Ras.dat", "", [this] {
+        forms.show<Form15>();
+        press("Form15.Command4");  // the observed drifts (none on file: the criterion may be asked for)
+        messages_->messages.clear();
+    });
+    add("Form15 plan, series", "Form15.Text4", "Form15.Command8", series, "", "", &showWindow<Form15>);
+    add("Form15 first experiment, series", "Form15.Text5", "Form15.Command8", series, "", "", &showWindow<Form15>);
+    add("Form15 last experiment, series", "Form15.Text6", "Form15.Command8", series, "", "", &showWindow<Form15>);
+
+    // The weights window: the plan levels file and the drift file of a plan, and the experiment whose drifts
+    // a save writes back.
+    add("Form19 plan, load", "Form19.Text7", "Form19.Command4", data7, "Plan%1/OrvanePlan%1.dat", levels, [] {
+        forms.show<Form19>();
+        press("Form19.Command5");  // plan 1 saved
+    });
+    add("Form19 plan, save", "Form19.Text7", "Form19.Command5", data7, "Plan%1/OrvanePlan%1.dat", "",
+        &showWindow<Form19>);
+    add("Form19 plan, drift view", "Form19.Text7", "Form19.Command1", data7, "Plan%1/Orvane1Ras.dat", drifts, [] {
+        mercuryDrifts();
+        forms.show<Form19>();
+    });
+    add("Form19 experiment, drift save", "Form19.Text8", "Form19.Command2", data7, "", "", [] {
+        mercuryDrifts();
+        forms.show<Form19>();
+        press("Form19.Command1");  // plan 1, Mercury viewed
+    });
+
+    // The planets' perturbations: the perturbation file.
+    add("Form22 load", "Form22.Text10", "Form22.Command3", enter7, "Dat/dL%1.dat", "Dat/dL1.dat",
+        &showWindow<Form22>);
+    add("Form22 save", "Form22.Text10", "Form22.Command4", enter7, "Dat/dL%1.dat", "", &showWindow<Form22>);
+
+    // The two-body bench: the pulsar file.
+    add("Form25 load", "Form25.Text2", "Form25.Command7", data7m, "Dat/Pulsar%1.dat", "Dat/Pulsar1913.dat", [] {
+        forms.show<Form25>();
+        press("Form25.Command8");  // file 1913 saved
+    });
+    add("Form25 save", "Form25.Text2", "Form25.Command8", fileNumber7m, "Dat/Pulsar%1.dat", "", &showWindow<Form25>);
+}
+
+void FileNumbersTest::refusedEverywhere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    for (const QString& name : order_)
+        for (const char* value : {"1,5", "2,5", "-0", "1e-320", "-1", "32768"})
+            QTest::newRow(qPrintable(name + ": " + value)) << name << QString::fromLatin1(value);
+}
+
+// The number is refused with the window's message, before anything is read or written: every folder and
+// file of the program stays as it was, the user's files of the numbers it would round to among them.
+void FileNumbersTest::refusedEverywhere()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    const Case& c = cases_[name];
+    if (opened_ != name) {
+        endProgram();
+        QVERIFY(startProgram());
+        c.open();
+        if (QTest::currentTestFailed())
+            return;
+        opened_ = name;
+    } else if (c.again) {
+        messages_->messages.clear();
+        c.again();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    messages_->messages.clear();
+    if (!c.files.isEmpty()) {
+        QFile like(ProgramPath(c.like));
+        QVERIFY(c.like.isEmpty() || like.open(QIODevice::ReadOnly));
+        const QByteArray bytes = c.like.isEmpty() ? QByteArray() : like.readAll();
+        for (const char* n : {"2", "0", "-1", "32768"}) {
+            const QString file = c.files.arg(QString::fromLatin1(n));
+            if (QFileInfo(ProgramPath(file)).dir().exists())
+                QVERIFY(writeFile(file, c.like.isEmpty() ? "the user's " + file.toUtf8() : bytes));
+        }
+    }
+    const QMap<QString, QByteArray> before = folderContents();
+
+    type(c.box, value);
+    press(c.button);
+
+    const QMap<QString, QByteArray> after = folderContents();
+    QStringList changed;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) != it.value())
+            changed << it.key();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key()))
+            changed << it.key() + " (new)";
+    QVERIFY2(changed.isEmpty(), qPrintable("written: " + changed.join(", ")));
+    QCOMPARE(messages(), QStringList{c.message});
+}
+
+QTEST_MAIN(FileNumbersTest)
+#include "file_numbers_test.moc"
