@@ -843,6 +843,10 @@ bool Form2::enterLoop()
     } display{this, !displayHeld_};
     holdDisplay(true);
     const RunEnd end = RunLoop(hooks);
+    // A simulator run that its step ended (the ephemeris files end, or their reading fails) shows where it
+    // ended: the last step made, which may lie up to an output interval after the one shown last.
+    if (end == RunEnd::Stopped && Main.kodModel == 0 && !isUnloaded())
+        takeProgress(SteadyNow());
     return end != RunEnd::NoWindow && end != RunEnd::Busy && !isUnloaded();
 }
 
@@ -1054,17 +1058,9 @@ void Form2::testMode()
     }
 }
 
-// Once per output interval: progress, the settings read again, the coordinate record, the pictures, the
-// position of the chosen body, and the energy and momentum check; the window shows them when it is time.
-bool Form2::outputInterval()
+// The run's model time, real time, date, JD and the chosen body's longitude, for the boxes to show next.
+void Form2::takeProgress(std::chrono::steady_clock::time_point now)
 {
-    if (isUnloaded())
-        return false;
-    const auto now = SteadyNow();
-    const bool show = now >= nextShow_;
-    copyTestHistory();
-    if (show && testUndrawn_)
-        drawTestDisplay();
     RunView& v = view_;
     v.progress = true;
     v.years = Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100;
@@ -1076,6 +1072,20 @@ bool Form2::outputInterval()
     v.longitudeOk = Main.Nvyb >= 0 && Main.Nvyb <= 10;
     if (v.longitudeOk)
         v.longitude = Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000;
+}
+
+// Once per output interval: progress, the settings read again, the coordinate record, the pictures, the
+// position of the chosen body, and the energy and momentum check; the window shows them when it is time.
+bool Form2::outputInterval()
+{
+    if (isUnloaded())
+        return false;
+    const auto now = SteadyNow();
+    const bool show = now >= nextShow_;
+    copyTestHistory();
+    if (show && testUndrawn_)
+        drawTestDisplay();
+    takeProgress(now);
 
     // A value typed during the run is taken from here on, or refused here with one message: then the run
     // stops at this output point keeping its state, and "Продолжить" goes on once the value is corrected.

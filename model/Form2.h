@@ -217,6 +217,7 @@ private:
     void animate();
     void showPosition();
     void energyCheck();
+    void takeProgress(std::chrono::steady_clock::time_point now);
     bool outputInterval();
     bool pumpEvents();
     void refreshRunSwitches();

@@ -216,8 +216,8 @@ void PrepareStages()
 {
     const MainState& m = Main;
     g.kind = m.kodOTO == 1 ? Kind::Oto : (m.kodVgr != 0 ? Kind::Retarded : Kind::Newton);
-    g.geo = 0;
-    if (g.kind == Kind::Retarded && m.kodDX != 0) g.geo = m.kodDX == 1 ? 1 : (m.kodDX == 3 ? 3 : 2);
+    const int retardation = RetardationOf(m.kodDX);  // one that names none retards nothing here
+    g.geo = g.kind == Kind::Retarded && retardation > 0 ? retardation : 0;
     g.counts = g.kind == Kind::Retarded && m.kodPgr != NoPressureLaw::kodPgr;
     g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
     if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);

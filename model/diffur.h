@@ -147,6 +147,11 @@ inline void PairDistances(const double* x, const double* y, const double* z, dou
     }
 }
 
+// The retardation of the source positions that a value of kodDX chooses: 0 none, 1 by the velocity, 2 by
+// the velocity and the kept acceleration, 3 from the stored history; -1 for any other value, which chooses
+// none: the run's set-up refuses it (CheckRunSettings), so that no step sees it.
+constexpr int RetardationOf(int kodDX) { return kodDX >= 0 && kodDX <= 3 ? kodDX : -1; }
+
 // Takes from Main what the four stages of a step share (weights of the pairs, the kind of the right-hand
 // side: Diffur or DiffurOTO by kodOTO, retardation, law). Call before the first stage of every step.
 void PrepareStages();

@@ -225,27 +225,40 @@ void RestoreStepStart()
 
 namespace {
 
+// What of a step goes into Main beside its state (PublishStep): the state of its last stage, its stage
+// accelerations and their average.
+struct StageSet {
+    FlatBodies s4;
+    FlatAccel a1, a2, a3, a4;
+    FlatAccel av;  // the averaged accelerations
+};
+
 // The stage states and accelerations of one step (bodies 0..10 and the padding slot, every lane past the
 // bodies 0), and the state itself in two rows of buffers: Start() the state a step starts from, End() the
-// one it makes; a step that is kept swaps them (Keep), End() then holding the start of that step.
+// one it makes; a step that is kept swaps them (Keep), End() then holding the start of that step. The stage
+// sets go in two buffers the same way: Making() for the step being made, Kept() the last step kept, so that
+// a step that fails leaves the last good one whole.
 struct StepStages {
     FlatBodies y[2];
-    FlatBodies s2, s3, s4;
-    FlatAccel a1, a2, a3, a4;
-    FlatAccel av;  // the averaged accelerations of the last step
+    StageSet sets[2];
+    FlatBodies s2, s3;
     int start = 0;
 
     FlatBodies& Start() { return y[start]; }
     const FlatBodies& Start() const { return y[start]; }
-    FlatBodies& End() { return y[1 - start]; }
-    const FlatBodies& End() const { return y[1 - start]; }
+    FlatBodies& End() { return y[MakingIndex()]; }
+    const FlatBodies& End() const { return y[MakingIndex()]; }
+    int MakingIndex() const { return 1 - start; }  // of Making() in sets, and of End() in y
+    StageSet& Making() { return sets[MakingIndex()]; }
+    StageSet& Kept() { return sets[start]; }
+    const StageSet& Kept() const { return sets[start]; }
     void Keep() { start = 1 - start; }
 };
 
 // The centre chosen by the switches ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) of the positions
-// x, y, z of the bodies (with the centre of mass, slots 16 and 14 of X, Y, Z take its weighted sum and the
-// centre itself); when it is a finite point, Yint(66..68) := the centre, slot 14 moved with the frame, and
-// true.
+// x, y, z of the bodies; when it is a finite point, Yint(66..68) := the centre (with the centre of mass,
+// slot 16 of X, Y, Z its weighted sum and slot 14 the centre moved with the frame) and true; false, with
+// nothing of Main written, otherwise.
 __attribute__((always_inline)) inline bool ChosenCentre(const double* x, const double* y, const double* z, bool model,
                                                         double (&c)[3])
 {
@@ -262,21 +275,18 @@ __attribute__((always_inline)) inline bool ChosenCentre(const double* x, const d
         c[1] = y[3];
         c[2] = z[3];
     }
+    double sx = 0, sy = 0, sz = 0;
     if (sw.Xcm0) {
         const int last = model ? 10 : 9;
-        double sx = 0, sy = 0, sz = 0;
         for (int b = 0; b <= last; ++b) {
             const double w = m.ObjOn[b] * m.mPl[b];
             sx += w * x[b];
             sy += w * y[b];
             sz += w * z[b];
         }
-        m.X[16] = sx;
-        m.Y[16] = sy;
-        m.Z[16] = sz;
-        m.X[14] = c[0] = sx / m.mSum;
-        m.Y[14] = c[1] = sy / m.mSum;
-        m.Z[14] = c[2] = sz / m.mSum;
+        c[0] = sx / m.mSum;
+        c[1] = sy / m.mSum;
+        c[2] = sz / m.mSum;
     }
     if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) return false;
     m.Yint[kStateSize] = c[0];
@@ -285,9 +295,10 @@ __attribute__((always_inline)) inline bool ChosenCentre(const double* x, const d
     // With the centre of mass as the centre, slot 14 follows it into the new frame (the origin), so the
     // measurement and the display see the body relative to the centre of mass after the shift.
     if (sw.Xcm0) {
-        m.X[14] -= c[0];
-        m.Y[14] -= c[1];
-        m.Z[14] -= c[2];
+        m.X[16] = sx;
+        m.Y[16] = sy;
+        m.Z[16] = sz;
+        m.X[14] = m.Y[14] = m.Z[14] = 0;
     }
     return true;
 }
@@ -310,17 +321,19 @@ enum class Combined {
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
 
-// The stage loop in each layout; a step runs the layout of its stages (StageLayout, model/diffur.h).
+// The stage loop in each layout; a step runs the layout of its stages (StageLayout, model/diffur.h), and
+// the stages and their combination for the buffer it makes (StepStages::MakingIndex).
 struct StageLevel {
-    void (*four)(double, double, double, double, StepStages&);
-    Combined (*combine)(double, StepStages&, bool, MainState&);
+    void (*four[2])(double, double, double, double, StepStages&);
+    Combined (*combine[2])(double, StepStages&, bool, MainState&);
     void (*state)(const FlatBodies&, MainState&);
-    void (*step)(const StepStages&, const FlatBodies&, MainState&);
+    void (*step)(const StageSet&, const FlatBodies&, MainState&);
 };
 
 #define ORVANE_STAGE_LEVEL(l)                                                                                  \
     {                                                                                                          \
-        l::FourStages, l::CombineStages, l::PublishState, l::PublishStep \
+        {l::FourStages<0>, l::FourStages<1>}, {l::CombineStages<0>, l::CombineStages<1>}, l::PublishState,     \
+            l::PublishStep                                                                                     \
     }
 const PerLayout<StageLevel> kStageLevels = {{ORVANE_STAGE_LEVEL(l4x16), ORVANE_STAGE_LEVEL(l4x12),
                                              ORVANE_STAGE_LEVEL(l3x12), ORVANE_STAGE_LEVEL(l1x12)}};
@@ -329,13 +342,39 @@ const PerLayout<StageLevel> kStageLevels = {{ORVANE_STAGE_LEVEL(l4x16), ORVANE_S
 const StageLevel& Level() { return kStageLevels[StageLayout()]; }
 
 // The state of Main.Yint as the start of the next step (every lane past the bodies 0), and the accelerations
-// of the lanes past the slots, which not every right-hand side writes, 0.
+// of the lanes past the slots, which not every right-hand side writes, 0 in the stage set the step makes.
 void LoadState(StepStages& st)
 {
     st.Start() = FlatFromState(Main.Yint);
-    for (FlatAccel* a : {&st.a1, &st.a2, &st.a3, &st.a4})
+    StageSet& k = st.Making();
+    for (FlatAccel* a : {&k.a1, &k.a2, &k.a3, &k.a4})
         for (double* row : {a->x, a->y, a->z})
             for (int b = kFlatSlots; b < kFlatRow; ++b) row[b] = 0;
+}
+
+// The last step as Main holds it (what PublishStep wrote) into st.Kept(), every lane past the bodies 0, and
+// its start into st.End(): the step that a failed step puts back.
+void TakeLastStep(StepStages& st)
+{
+    const MainState& m = Main;
+    st.End() = FlatFromState(m.Yint0);
+    StageSet& k = st.Kept();
+    k = StageSet{};
+    FlatAccel* const stage[4] = {&k.a1, &k.a2, &k.a3, &k.a4};
+    const decltype(m.Fint1)* const kept[4] = {&m.Fint1, &m.Fint2, &m.Fint3, &m.Fint4};
+    for (int b = 0; b < kBodies; ++b) {
+        for (int j = 0; j < 4; ++j) {
+            stage[j]->x[b] = (*kept[j])[StateIndex(3, b)];
+            stage[j]->y[b] = (*kept[j])[StateIndex(4, b)];
+            stage[j]->z[b] = (*kept[j])[StateIndex(5, b)];
+        }
+        k.s4.vx[b] = m.Fint[StateIndex(0, b)];
+        k.s4.vy[b] = m.Fint[StateIndex(1, b)];
+        k.s4.vz[b] = m.Fint[StateIndex(2, b)];
+        k.av.x[b] = m.Fint[StateIndex(3, b)];
+        k.av.y[b] = m.Fint[StateIndex(4, b)];
+        k.av.z[b] = m.Fint[StateIndex(5, b)];
+    }
 }
 
 // While "текст теста" is ticked: the pair tables, test lines and snapshot of the last stage, from the same
@@ -352,7 +391,8 @@ void ShowLastStage(const FlatBodies& s, double trk, double h)
 
 // A Runge-Kutta step of Main.dT from st.Start(), with `centre` centred (CombineStages): the new state and
 // averaged accelerations kept in `st` (Keep) and put into X .. VZ and AX .. AZ unless a number of them is
-// not finite, and of Main what the step itself sets: Trk, dTstage, NDiffur, Nobj, the pass line.
+// not finite or their centre is not a finite point (then neither is done), and of Main what the step
+// itself sets: Trk, dTstage, NDiffur, Nobj, the pass line.
 Combined StepFromStart(StepStages& st, bool testTables, bool centre)
 {
     MainState& m = Main;
@@ -362,16 +402,16 @@ Combined StepFromStart(StepStages& st, bool testTables, bool centre)
     PrepareStages();
 
     const StageLevel& level = Level();
-    level.four(h, t0, tMid, tEnd, st);
+    level.four[st.MakingIndex()](h, t0, tMid, tEnd, st);
     const bool classic = m.kodOTO != 1;
-    if (classic && testTables) ShowLastStage(st.s4, tEnd, h);
+    if (classic && testTables) ShowLastStage(st.Making().s4, tEnd, h);
 
-    const Combined made = level.combine(h, st, centre, m);
+    const Combined made = level.combine[st.MakingIndex()](h, st, centre, m);
     m.Trk = tEnd;
     m.dTstage = h;
     if (StagesCountCalls()) m.NDiffur = 4;
     if (classic) m.Nobj = 33;
-    if (made == Combined::NotFinite) return made;
+    if (made != Combined::Done) return made;
     st.Keep();
     if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
     return made;
@@ -404,7 +444,8 @@ void ShiftStoredHistory(const double (&c)[3])
 // what of it Main lacks. After every step Main holds X .. VZ, AX .. AZ, Yint(66..68) and what the step
 // sets itself (StepFromStart); the state's Yint and Vpl are written before every hook the loop calls after
 // a step and wherever the loop hands Main on; the step's own keeping (Yint0, Fint, Fint1 .. Fint4) at the output
-// interval and at every end of the run.
+// interval and at every end of the run. Beside the state it holds the last step made (taken from Main with
+// the state where the state comes from Main), which a step that fails puts back whole (PutBack).
 struct Carried {
     StepStages st{};
     bool loaded = false;     // Start() is the state of Main.Yint
@@ -423,7 +464,7 @@ struct Carried {
     {
         State();
         if (!keepingDue) return;
-        Level().step(st, st.End(), Main);
+        Level().step(st.Kept(), st.End(), Main);
         keepingDue = false;
     }
     // Main's state may have been changed from outside: the next step starts from Main.Yint.
@@ -432,30 +473,36 @@ struct Carried {
         All();
         loaded = false;
     }
-    // A model step and its centring. False on a fault, with Main put back as at the start of the step
-    // (RestoreStepStart).
+    // After a step that failed, which kept nothing of its own (StepFromStart): Main as the last good step
+    // left it, its state, AX .. AZ, Yint(66..68), Yint0, Fint, Fint1 .. Fint4 and Vpl (the test tables of the
+    // failed step write Yint, X .. VZ and Fint), the stage clock at the step's start.
+    void PutBack()
+    {
+        MainState& m = Main;
+        Level().state(st.Start(), m);
+        Level().step(st.Kept(), st.End(), m);
+        StateToRows(m.Yint, BodyRowsOf(m));
+        if (stateDue) ChosenSpeed();
+        m.Trk = m.Tmod;
+        m.dTstage = 0;
+        stateDue = keepingDue = false;
+        loaded = false;
+    }
+    // A model step and its centring. False on a fault, with Main put back as the last good step left it
+    // (PutBack).
     bool Step(bool testTables)
     {
         MainState& m = Main;
         if (!loaded) {
             LoadState(st);
+            TakeLastStep(st);
             loaded = true;
         }
-        const Combined made = StepFromStart(st, testTables, true);
-        if (made == Combined::NotFinite) {
-            Level().step(st, st.Start(), m);  // the stage accelerations of the step that failed
-            stateDue = keepingDue = false;
-            RestoreStepStart();
-            loaded = false;
+        if (StepFromStart(st, testTables, true) != Combined::Done) {
+            PutBack();
             return false;
         }
         stateDue = keepingDue = true;
-        if (made == Combined::NoCentre) {
-            All();
-            RestoreStepStart();
-            loaded = false;
-            return false;
-        }
         const double* c = &m.Yint[kStateSize];
         if (c[0] != 0 || c[1] != 0 || c[2] != 0) ShiftStoredHistory({c[0], c[1], c[2]});
         return true;
@@ -479,13 +526,13 @@ bool RungeKuttaStep(bool testTables)
     MainState& m = Main;
     LoadState(st);
     if (StepFromStart(st, testTables, false) == Combined::NotFinite) {
-        Level().step(st, st.Start(), m);
+        Level().step(st.Making(), st.Start(), m);
         RestoreStepStart();
         return false;
     }
     Level().state(st.Start(), m);
     ChosenSpeed();
-    Level().step(st, st.End(), m);
+    Level().step(st.Kept(), st.End(), m);
     return true;
 }
 

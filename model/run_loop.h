@@ -37,9 +37,12 @@
 // When the loop is entered and after every event pump (where the settings may have changed), a loop given
 // the per-step kinematics renews the law tables for settings that differ from those they were worked out
 // for (RenewLawTables, model/pressure_kinematics.h).
-// A step that yields a number that is not finite (or a step length that is not a positive number)
-// ends the run with "Ошибка решения уравнений": the state is put back as it was before that step, so
-// that "Продолжить" does not go on from a broken state.
+// A step that yields a number that is not finite, or a model step whose centre is not a finite point (or a
+// step length that is not a positive number) ends the run with "Ошибка решения уравнений": Main is put back
+// as the last good step left it (its state and X .. VZ, AX .. AZ, Yint(66..68), Vpl, Yint0, Fint, Fint1 ..
+// Fint4), so that "Продолжить" does not go on from a broken state and no reader of Main sees the failed
+// step. A simulator's step whose centre is not a finite point ends it so too, its bodies at the step's date
+// as the simulator put them.
 // With flagTest = 1 no step is made: the test-mode hook gives the synthetic response instead.
 // Every end of the run, whatever its cause, calls endOfRun (the series hand-off); every return keeps the
 // run's state as its own (KeepRunState, model/run_state.h).

@@ -132,6 +132,8 @@ RunRefusal CheckRunSettings(const RunSettings& s)
         return refuse("номер объекта должен быть от 0 до 10", "Orvane7.0");
     if (!s.numbersOk)
         return refuse(kBadData, "Orvane7");
+    if (RetardationOf(Main.kodDX) < 0)
+        return refuse(kBadData, "Orvane7");
 
     // Gravity speed: zero or negative where something divides by it, or too slow for the bodies.
     const double vgr = s.vgrFactor * Main.Vsv;

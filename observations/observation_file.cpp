@@ -39,6 +39,10 @@ std::optional<int32_t> WholeField(const QString& line, int from, int to) {
 
 bool Mark(const QString& line, int column) { return Columns(line, column, column) == QStringLiteral("-"); }
 
+// A last line of blanks only, as an editor leaves it after the last record's line end, holds no record; a
+// blank line before another line is read as a record (and fails).
+bool EmptyLastLine(const TextFileReader& r, const QString& line) { return r.atEnd() && line.trimmed().isEmpty(); }
+
 // Reads past the five header lines (the four text lines and the line of the years).
 bool SkipHeader(TextFileReader& r) {
     for (int i = 1; i <= 5; ++i) {
@@ -162,6 +166,7 @@ ObservationFile::FirstRecord ObservationFile::FirstRecordFrom(int32_t from) cons
     QString line;
     while (!r.atEnd()) {
         if (!r.readLine(line)) return {};
+        if (EmptyLastLine(r, line)) break;
         const auto year = WholeField(line, 11, 14);
         if (!year) return {};
         if (*year >= from) return {Kind::Found, *year};
@@ -216,6 +221,7 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         QString line;
         lastLine_ = nextLine_++;
         if (!r.readLine(line)) return Result::Failed;
+        if (EmptyLastLine(r, line)) return Result::End;
         Main.TxtBuf = line.toStdString();
         Main.TxtObs = Main.TxtBuf;
         const auto year = WholeField(line, 11, 14);

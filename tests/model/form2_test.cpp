@@ -15,6 +15,7 @@
 #include "model/run_files.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/text_file.h"
@@ -87,6 +88,7 @@ private slots:
     void closingClosesTheDe405File_data();
     void closingClosesTheDe405File();
     void benchEarthMoonModeUntilTheSetIsLoaded();
+    void jpl2RunEndsAtTheLastDateOfTheFiles();
 };
 
 void Form2Test::defaultsAndLoad()
@@ -450,3 +452,30 @@ void Form2Test::benchEarthMoonModeUntilTheSetIsLoaded()
 
 QTEST_MAIN(Form2Test)
 #include "form2_test.moc"
+
+// The "JPL2" simulator reads the ephemeris on step by step to the last date the installed files hold (the
+// last record of ascp2040.405 ends at JD 2473488.5), then ends with the reader's message naming the file
+// that is missing; the boxes show that last step, not the output interval before it.
+void Form2Test::jpl2RunEndsAtTheLastDateOfTheFiles()
+{
+    if (!QFile::exists(ProgramPath("JPL/ascp2040.405")))
+        QSKIP("no DE405 file of 2040");
+    const double end = 2473488.5;
+    Main.JDstart = end - 250;
+    choose("Option4");  // "имитатор"
+    choose("Option6");  // "JPL2"
+    control<QLineEdit>("Text38")->setText("86400");  // a day's step
+    control<QLineEdit>("Text37")->setText("100");    // output every 100 steps
+    tick("Check14", false);                          // no end year
+    start();
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QVERIFY2(messages_->messages[0].text.startsWith("В файлах DE405 нет такой даты\nНет файла \\JPL\\ascp2060.405"),
+             qPrintable(messages_->messages[0].text));
+    QCOMPARE(messages_->messages[0].title, QString("Orvane7m"));
+    QVERIFY2(Main.JD < end && Main.JD + 1 >= end, qPrintable(QString::number(Main.JD, 'f', 6)));
+    QCOMPARE(control<QLineEdit>("Text14")->text(), NumTextQ(Main.JD));
+    QCOMPARE(control<QLineEdit>("Text44")->text(), QString("2060"));
+    QCOMPARE(control<QLineEdit>("Text43")->text(), QString("1"));
+    QCOMPARE(control<QLineEdit>("Text42")->text(), NumTextQ(Main.Den));
+    QVERIFY(Main.Den >= 29 && Main.Den < 30);
+}

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calendar.h"
@@ -589,6 +592,84 @@ TEST(RunLoop, FailedStepShowsTheMessageAndKeepsTheStateBeforeIt)
     EXPECT_EQ(Main.Tmod, 0);
     for (int i = 0; i < 66; ++i) EXPECT_EQ(Main.Yint[i], start[i]) << i;
     EXPECT_EQ(log.texts.size(), 3u);
+}
+
+// What a reader of Main sees of the last step made, by name: the state, the kept accelerations, the speed
+// of the chosen body, the step's own keeping and the clock.
+std::vector<std::pair<std::string, std::vector<double>>> LastStepView()
+{
+    const MainState& m = Main;
+    auto v = [](const auto& a) { return std::vector<double>(a.begin(), a.end()); };
+    return {{"Yint", v(m.Yint)},   {"X", v(m.X)},         {"Y", v(m.Y)},         {"Z", v(m.Z)},
+            {"VX", v(m.VX)},       {"VY", v(m.VY)},       {"VZ", v(m.VZ)},       {"AX", v(m.AX)},
+            {"AY", v(m.AY)},       {"AZ", v(m.AZ)},       {"Vpl", {m.Vpl}},      {"Yint0", v(m.Yint0)},
+            {"Fint", v(m.Fint)},   {"Fint1", v(m.Fint1)}, {"Fint2", v(m.Fint2)}, {"Fint3", v(m.Fint3)},
+            {"Fint4", v(m.Fint4)}, {"Tmod", {m.Tmod}},    {"JD", {m.JD}}};
+}
+
+// A step that fails, within an output interval or as the first of a run, with the test tables or without:
+// Main is left as the last good step left it, bit for bit, as after a run of the good steps alone.
+TEST(RunLoop, AFailedStepLeavesMainAsTheLastGoodStep)
+{
+    enum class Fault { NoCentre, NotFinite };
+    struct Case {
+        const char* what;
+        Fault fault;
+        int failing;  // the step that fails, from 1
+        bool tables;  // "текст теста": every step fills the test tables
+    };
+    const Case cases[] = {
+        {"centre of no mass, first step", Fault::NoCentre, 1, false},
+        {"centre of no mass, third step", Fault::NoCentre, 3, false},
+        {"centre of no mass, third step with the test tables", Fault::NoCentre, 3, true},
+        {"an infinite mass, first step", Fault::NotFinite, 1, false},
+        {"an infinite mass, third step", Fault::NotFinite, 3, false},
+        {"an infinite mass, third step with the test tables", Fault::NotFinite, 3, true},
+    };
+    auto start = [](bool tables) {
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.testText = tables;
+        RunSw.measure = true;
+    };
+    // The next step's centre is the centre of mass of bodies without mass, or its pull has no finite value.
+    auto breakNextStep = [](Fault f) {
+        if (f == Fault::NoCentre) {
+            RunSw.Xcm0 = true;
+            Main.mSum = 0;
+        } else {
+            Main.mPl[2] = std::numeric_limits<double>::infinity();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreMessages log;
+        start(c.tables);
+        if (c.failing > 1) {
+            ASSERT_EQ(Steps(c.failing - 1), RunEnd::Stopped);
+        }
+        const auto good = LastStepView();
+
+        start(c.tables);
+        int made = 0;
+        RunLoopHooks hooks;
+        hooks.measureStep = [&] {
+            if (++made == c.failing - 1) breakNextStep(c.fault);
+        };
+        if (c.failing == 1) breakNextStep(c.fault);
+        EXPECT_EQ(Steps(5, hooks), RunEnd::Fault);
+        EXPECT_EQ(made, c.failing - 1);
+        ASSERT_EQ(log.texts.size(), 1u);
+        EXPECT_EQ(log.texts[0], "Ошибка решения уравнений");
+        // Every value named, each with its first difference.
+        const auto after = LastStepView();
+        for (std::size_t n = 0; n < good.size(); ++n) {
+            const std::vector<double>&a = after[n].second, &g = good[n].second;
+            std::size_t i = 0;
+            while (i < g.size() && std::memcmp(&a[i], &g[i], sizeof(double)) == 0) ++i;
+            EXPECT_EQ(i, g.size()) << good[n].first << "[" << i << "] " << (i < g.size() ? a[i] : 0) << " instead of "
+                                   << (i < g.size() ? g[i] : 0);
+        }
+    }
 }
 
 // The history takes a point at every base step of model time, whatever the step; the point is the

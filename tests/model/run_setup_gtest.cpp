@@ -67,6 +67,17 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
         {"object 11", [](RunSettings& s) { s.object = 11; }, "номер объекта должен быть от 0 до 10", "Orvane7.0"},
         {"object -1", [](RunSettings& s) { s.object = -1; }, "номер объекта должен быть от 0 до 10", "Orvane7.0"},
         {"a box without a number", [](RunSettings& s) { s.numbersOk = false; }, kBad, "Orvane7"},
+        // The retardation of the source positions is one of DX0 .. DX3, finite speed on or not.
+        {"retardation DX0", [](RunSettings&) { Main.kodDX = 0; }, "", ""},
+        {"retardation DX2", [](RunSettings&) { Main.kodDX = 2; }, "", ""},
+        {"retardation DX3", [](RunSettings&) { Main.kodDX = 3; }, "", ""},
+        {"retardation 4", [](RunSettings&) { Main.kodDX = 4; }, kBad, "Orvane7"},
+        {"retardation -1, finite speed on",
+         [](RunSettings& s) {
+             Main.kodDX = -1;
+             s.finiteSpeed = true;
+         },
+         kBad, "Orvane7"},
         {"zero speed, finite speed on",
          [](RunSettings& s) {
              s.vgrFactor = 0;

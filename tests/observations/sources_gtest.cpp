@@ -365,6 +365,54 @@ TEST_F(ObservationRecords, ReadFailuresAndShortFiles) {
     EXPECT_FALSE(none.Open((dir.path() + "/missing.txt").toStdString(), header, a, b));
 }
 
+// What follows the last record: a line end or none, and a last line of blanks only (as an editor leaves it
+// after the last line end) end the data; a blank line with another line after it is read as a record and
+// fails, named by its number. The search for the first record of a year reads the file the same way.
+TEST_F(ObservationRecords, AnEmptyLastLineIsNoRecord) {
+    using Kind = ObservationFile::FirstRecord::Kind;
+    struct Case {
+        const char* what;
+        const char* between;  // after the first record's line end
+        const char* ending;   // after the second record
+        size_t accepted;      // records read before the end or the failure
+        int64_t failedLine;   // 0: the end of the data
+        Kind after1902;       // FirstRecordFrom(1903)
+    };
+    const Case cases[] = {
+        {"a line end", "", "\r\n", 2, 0, Kind::NoneLeft},
+        {"no line end", "", "", 2, 0, Kind::NoneLeft},
+        {"an empty last line", "", "\r\n\r\n", 2, 0, Kind::NoneLeft},
+        {"a last line of blanks", "", "\r\n \t \r\n", 2, 0, Kind::NoneLeft},
+        {"blanks with no line end", "", "\r\n   ", 2, 0, Kind::NoneLeft},
+        {"a last line ended by CR", "", "\r\n\r", 2, 0, Kind::NoneLeft},
+        {"an empty line between", "\r\n", "\r\n", 1, 7, Kind::Unknown},
+        {"two empty lines", "", "\r\n\r\n\r\n", 2, 8, Kind::Unknown},
+    };
+    const std::string records[] = {lines[1], lines[10]};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString p = dir.path() + "/ending.txt";
+        ASSERT_TRUE(WriteBytes(p, QByteArray("a\r\nb\r\nc\r\nd\r\n1900 1902\r\n") +
+                                      QByteArray::fromStdString(records[0]) + "\r\n" + c.between +
+                                      QByteArray::fromStdString(records[1]) + c.ending));
+        ObservationFile f;
+        std::string header;
+        int32_t a = 0, b = 0;
+        ASSERT_TRUE(f.Open(p.toStdString(), header, a, b));
+        EXPECT_EQ(f.FirstRecordFrom(1903).kind, c.after1902);
+        for (size_t i = 0; i < c.accepted; ++i) {
+            ASSERT_EQ(f.ReadObsRecord(11, a, b, false), ObservationFile::Result::Accepted) << i;
+            EXPECT_EQ(Main.TxtObs, records[i]);
+        }
+        if (c.failedLine == 0) {
+            EXPECT_EQ(f.ReadObsRecord(11, a, b, false), ObservationFile::Result::End);
+        } else {
+            EXPECT_EQ(f.ReadObsRecord(11, a, b, false), ObservationFile::Result::Failed);
+            EXPECT_EQ(f.lastLine(), c.failedLine);
+        }
+    }
+}
+
 // ---- historical tables --------------------------------------------------------------------------------------
 
 TEST(TableSource, CellMapOfEveryTable) {
