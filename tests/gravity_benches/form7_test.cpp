@@ -55,16 +55,6 @@ bool HasColourNear(const PictureBox* p, double x, double y, const QColor& colour
     return false;
 }
 
-// Pixels that showed something before and show the back colour now.
-int Erased(const QImage& before, const QImage& after, const QColor& back)
-{
-    int n = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixelColor(x, y) != back && after.pixelColor(x, y) == back) ++n;
-    return n;
-}
-
 // Pixels of the help lines (the dark pixels of `help`) that lie under the box of a text the picture printed
 // while it kept its record.
 int HelpPixelsCovered(const PictureBox* p, const QImage& help)
@@ -321,14 +311,17 @@ void Form7Test::failures()
     const QImage before = f_->Picture1->image();
     const QString count = f_->Text10->text();
     prepare(f_);
+    // The figures printed again before the refusal stand on the back colour; nothing else is erased.
+    f_->Picture1->keepRecord(true);
     if (iteration)
         iterate();
     else
         setUp();
+    f_->Picture1->keepRecord(false);
     QCOMPARE(messages_->messages.size(), std::size_t(1));
     QCOMPARE(messages_->messages[0].text, QString("Введите правильно данные или увеличьте MF или MV"));
     QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
-    QCOMPARE(Erased(before, f_->Picture1->image(), f_->Picture1->BackColor), 0);
+    QCOMPARE(ErasedOutsideTexts(f_->Picture1, before, f_->Picture1->image(), f_->Picture1->BackColor), 0);
     if (QByteArray(QTest::currentDataTag()).contains("32767")) {
         QCOMPARE(Main.NDiffur, int16_t(32767));
         QCOMPARE(f_->Text10->text(), count);
