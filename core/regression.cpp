@@ -12,8 +12,8 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-std::string T2(double x) { return CutText(x, 2); }
-std::string T3(double x) { return CutText(x, 3); }
+std::string T2(double x) { return RoundText(x, 2); }
+std::string T3(double x) { return RoundText(x, 3); }
 
 // The design column of the interaction of factors p < q of a k-factor plan.
 int PairColumn(int k, int p, int q) { return k + (p - 1) * (2 * k - p) / 2 + (q - p); }
@@ -268,7 +268,7 @@ std::string StationaryText(const StationaryPoint& point) {
     if (point.kind == StationaryKind::Degenerate) s += ", нет строгого минимума или максимума";
     if (point.count > 0) {
         s += " (собственные значения гессиана:";
-        for (int i = 1; i <= point.count; ++i) s += "  " + NumText(CutSignificant(point.eigen[i], 4));
+        for (int i = 1; i <= point.count; ++i) s += "  " + NumText(RoundSignificant(point.eigen[i], 4));
         s += ")";
     }
     return s;

@@ -6,7 +6,7 @@
 //
 // Coefficients Breg in the column order of the design: 0 the constant b0, 1 .. k the linear b_i,
 // then the interactions b_ij (1,2), (1,3) .. (k-1,k), then the quadratic b_ii.
-// Texts (Main.TxtArr, Main.TxtBuf): numbers cut toward zero to two or three decimals, decimal comma.
+// Texts (Main.TxtArr, Main.TxtBuf): numbers rounded to two or three decimals (RoundText), decimal comma.
 // A fault (tables that hold no plan, a singular system) throws PlanFault (core/plans.h) instead of
 // dividing by zero; what was computed before it stays. No message is shown here: the calling window
 // catches PlanFault and shows its own (see PlanFault in core/plans.h for who throws what).
@@ -34,8 +34,8 @@ void RegrEval();
 // always the pivot).
 void OptFind();
 
-// TxtArr(i), i = 1 .. Nf := the text of equation i of the system Ksys(Nf, ., .), coefficients cut
-// to two decimals; each line and a line break appended to TxtBuf.
+// TxtArr(i), i = 1 .. Nf := the text of equation i of the system Ksys(Nf, ., .), coefficients
+// rounded to two decimals; each line and a line break appended to TxtBuf.
 void OptSystemText();
 
 // The solvers of sizes 2 .. 6: the system of size n in Ksys(n, ., .) with Nsys = n. They write the
@@ -68,6 +68,6 @@ struct StationaryPoint {
 StationaryPoint ClassifyStationary();
 // What the windows say of it: the kind alone ("максимум критерия"), and the line beside the optimum,
 // "X(i)opt - максимум критерия (собственные значения гессиана: -9,905E-06  -2,101E-06)", each eigenvalue
-// cut to four significant digits.
+// rounded to four significant digits.
 std::string StationaryKindText(StationaryKind kind);
 std::string StationaryText(const StationaryPoint& point);

@@ -520,7 +520,7 @@ void Form16::DmyToJD()
     Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
     if (Main.ErrDate == 1)
         return;
-    Text[5]->setText(CutTextQ(Main.JD, 3));
+    Text[5]->setText(RoundTextQ(Main.JD, 3));
 }
 
 void Form16::JDToDmy()

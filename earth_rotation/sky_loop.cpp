@@ -349,11 +349,11 @@ void SkyLoop::ShowDate(double et1, double et2)
     JDToDate(m.JDut + m.ObsL / 15 / 24);
     m.TxtArr[1] = "LTut  =" + TimeOfDay();
     if (!s.et1FromScreen) {
-        texts.et1Minutes = ShownCut(et1 / 60, 6);
+        texts.et1Minutes = ShownRound(et1 / 60, 6);
         texts.changed |= SkyTexts::kEt1;
     }
     if (!s.et2FromScreen) {
-        texts.et2Minutes = ShownCut(et2 / 60, 6);
+        texts.et2Minutes = ShownRound(et2 / 60, 6);
         texts.changed |= SkyTexts::kEt2;
     }
     JDToDate(m.JDsr);
@@ -378,10 +378,10 @@ void SkyLoop::ShowPrecession()
     m.Tcy = t;
     m.Pprec = ((5029.0966 + 2.22226 * T - 0.000042 * T * T) * t + (1.11113 - 0.000042 * T) * t * t -
                0.000006 * t * t * t) / 3600;
-    texts.precDate = ShownCut(m.Pprec, 4);
+    texts.precDate = ShownRound(m.Pprec, 4);
     t = m.T2000b;
     m.Pprec = (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) / 3600;
-    texts.precJ2000 = ShownCut(m.Pprec, 4);
+    texts.precJ2000 = ShownRound(m.Pprec, 4);
     texts.changed |= SkyTexts::kPrec;
 }
 
@@ -390,10 +390,10 @@ void SkyLoop::ShowPrecession()
 void SkyLoop::GridRow(int r, int16_t b, const std::array<double, 39>& first, const std::array<double, 39>& second)
 {
     auto& g = texts.grid[r];
-    g[0] = ShownCut(first[0], 6);
-    g[1] = ShownCut(first[std::size_t(b)], 6);
-    g[2] = ShownCut(second[0], 6);
-    g[3] = ShownCut(second[std::size_t(b)], 6);
+    g[0] = ShownRound(first[0], 6);
+    g[1] = ShownRound(first[std::size_t(b)], 6);
+    g[2] = ShownRound(second[0], 6);
+    g[3] = ShownRound(second[std::size_t(b)], 6);
     texts.changed |= SkyTexts::Row(r);
 }
 

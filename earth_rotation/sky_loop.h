@@ -75,16 +75,16 @@ struct SkyTexts {
     std::string ltUt;             // Text16 "LTut  =hh:mm:ss"
     std::string utEt2;            // Text9  "UTet2=hh:mm:ss"
     std::string ltEt2;            // Text18 "LTet2=hh:mm:ss"
-    double et1Minutes = 0;        // Text14, cut toward zero to six decimals
+    double et1Minutes = 0;        // Text14, rounded to six decimals (ShownRound)
     double et2Minutes = 0;        // Text15
-    double precDate = 0;          // Text31, cut toward zero to four decimals
+    double precDate = 0;          // Text31, rounded to four decimals
     double precJ2000 = 0;         // Text41
     std::string gmst, lmst;       // Text30, Text51 "hh:mm:ss"
     std::string tsol;             // Text17 "hh:mm:ss"
     std::string rising, setting;  // Text28, Text29
     // grid[r][c], rows 1..9, columns 0 Sun longitude (Text31 + r), 1 body longitude (Text41 + r),
     // 2 Sun latitude (Text51 + r), 3 body latitude (Text61 + r); rows 8 and 9 azimuth and altitude.
-    // Each value is cut toward zero to six decimals.
+    // Each value is rounded to six decimals (ShownRound).
     std::array<std::array<double, 4>, 10> grid{};
 };
 

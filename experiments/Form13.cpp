@@ -38,8 +38,6 @@ const QString kT7 = QStringLiteral("Orvane7");
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
-QString cutShown(double v, int decimals) { return NumTextQ(ShownScaled(v, decimals)); }
-
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
 
 // A table's or observatory's name as part of a file name.
@@ -217,20 +215,20 @@ bool Form13::PlanFieldsToArrays() {
 
 void Form13::PlanArraysToFields() {
     const double MK = Main.MK;
-    Text1[1]->setText(cutShown(Stat.X0f[1] / MK, 6));
-    Text2[1]->setText(cutShown(Stat.dXf[1] / MK, 6));
-    Text4[1]->setText(cutShown(Stat.XoptN[1] / MK, 6));
-    Text3[1]->setText(cutShown(Stat.Xopt[1], 6));
+    Text1[1]->setText(RoundTextQ(Stat.X0f[1] / MK, 6));
+    Text2[1]->setText(RoundTextQ(Stat.dXf[1] / MK, 6));
+    Text4[1]->setText(RoundTextQ(Stat.XoptN[1] / MK, 6));
+    Text3[1]->setText(RoundTextQ(Stat.Xopt[1], 6));
     for (int i = 2; i <= 9; ++i) {
-        Text1[i]->setText(cutShown(Stat.X0f[i], 9));
+        Text1[i]->setText(RoundTextQ(Stat.X0f[i], 9));
         Text2[i]->setText(NumTextQ(Stat.dXf[i]));
-        Text3[i]->setText(cutShown(Stat.Xopt[i], 6));
-        Text4[i]->setText(cutShown(Stat.XoptN[i], 6));
+        Text3[i]->setText(RoundTextQ(Stat.Xopt[i], 6));
+        Text4[i]->setText(RoundTextQ(Stat.XoptN[i], 6));
     }
     Text5->setText(NumTextQ(VXsys / 1000));
     Text6->setText(NumTextQ(VYsys / 1000));
     Text7->setText(NumTextQ(VZsys / 1000));
-    forms.get<Form10>().Text[47]->setText(cutShown(Main.Prec100, 6));
+    forms.get<Form10>().Text[47]->setText(RoundTextQ(Main.Prec100, 6));
 }
 
 // ---- plan experiment files ----------------------------------------------------------------------------
@@ -428,11 +426,11 @@ void Form13::ObsPlanOptimum() {
         const int f = Stat.Nfak[j];
         if (f < 1 || f > 9) continue;
         at(12, Y - 1.5 - j / 2.0, NumTextQ(Stat.Xopt[j]));
-        Text3[f]->setText(cutShown(Stat.Xopt[j], 6));
-        Text4[f]->setText(cutShown(Stat.X0f[f] + Stat.dXf[f] * Stat.Xopt[j], 9));
+        Text3[f]->setText(RoundTextQ(Stat.Xopt[j], 6));
+        Text4[f]->setText(RoundTextQ(Stat.X0f[f] + Stat.dXf[f] * Stat.Xopt[j], 9));
     }
     if (Stat.Nfak[1] == 1)
-        Text4[1]->setText(cutShown((Stat.X0f[1] + Stat.dXf[1] * Stat.Xopt[1]) / MK, 6));
+        Text4[1]->setText(RoundTextQ((Stat.X0f[1] + Stat.dXf[1] * Stat.Xopt[1]) / MK, 6));
 }
 
 void Form13::Command5_Click() {
@@ -588,19 +586,19 @@ void Form13::DoxPointAdd() {
         if (i == m) P->Print(dashes);
         JDToDate(Main.JD0 + Stat.dTvyb[k]);
         QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
-        line += QStringLiteral("   IG= ") + ShownFormat(Main.God, u"0000");
-        line += QStringLiteral("    dT= ") + ShownFormat(Stat.dTvyb[k], u"0000000.00");
-        line += QStringLiteral("    ddT= ") + ShownFormat(Stat.ddT[k], u"000000.00");
-        line += QStringLiteral("    Ves= ") + ShownFormat(Stat.ParVyb(k, 10), u"00.000");
-        line += QStringLiteral("    AlfaP  = ") + ShownFormat(Stat.ParVyb(k, 1), u"000000.0000");
-        line += QStringLiteral("    AlfaU  = ") + ShownFormat(Stat.ParVyb(k, 2), u"000000.0000");
-        line += QStringLiteral("    Betta  = ") + ShownFormat(Stat.ParVyb(k, 3), u"000.00000");
-        line += QStringLiteral("    Eks  = ") + ShownFormat(Stat.ParVyb(k, 4), u"0.0000000");
-        line += QStringLiteral("    Rsr  = ") + ShownFormat(Stat.ParVyb(k, 5) * 1000, u"0000000.000");
-        line += QStringLiteral("    W0  = ") + ShownFormat(Stat.ParVyb(k, 6), u"0000.0000");
-        line += QStringLiteral("    AlfaL0  = ") + ShownFormat(Stat.ParVyb(k, 7), u"0000000.000");
-        line += QStringLiteral("    dP11  = ") + ShownFormat(Stat.ParVyb(k, 8), u"00.000000");
-        line += QStringLiteral("    dU11  = ") + ShownFormat(Stat.ParVyb(k, 9), u"00.000000");
+        line += QStringLiteral("   IG= ") + FixedTextQ(Main.God, 0);
+        line += QStringLiteral("    dT= ") + FixedTextQ(Stat.dTvyb[k], 2);
+        line += QStringLiteral("    ddT= ") + FixedTextQ(Stat.ddT[k], 2);
+        line += QStringLiteral("    Ves= ") + FixedTextQ(Stat.ParVyb(k, 10), 3);
+        line += QStringLiteral("    AlfaP  = ") + FixedTextQ(Stat.ParVyb(k, 1), 4);
+        line += QStringLiteral("    AlfaU  = ") + FixedTextQ(Stat.ParVyb(k, 2), 4);
+        line += QStringLiteral("    Betta  = ") + FixedTextQ(Stat.ParVyb(k, 3), 5);
+        line += QStringLiteral("    Eks  = ") + FixedTextQ(Stat.ParVyb(k, 4), 7);
+        line += QStringLiteral("    Rsr  = ") + FixedTextQ(Stat.ParVyb(k, 5) * 1000, 3);
+        line += QStringLiteral("    W0  = ") + FixedTextQ(Stat.ParVyb(k, 6), 4);
+        line += QStringLiteral("    AlfaL0  = ") + FixedTextQ(Stat.ParVyb(k, 7), 3);
+        line += QStringLiteral("    dP11  = ") + FixedTextQ(Stat.ParVyb(k, 8), 6);
+        line += QStringLiteral("    dU11  = ") + FixedTextQ(Stat.ParVyb(k, 9), 6);
         P->Print(line);
         if (i == m) P->Print(dashes);
     }

@@ -47,14 +47,6 @@ QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// A value cut toward zero to six decimals; one that lies within rounding error of a sixth decimal keeps it
-// (1.234567 - 0.000001 shows 1,234566, a computed -0.2 shows -0,2); a value too small to show four
-// significant digits so shows four (0,0001234, 1,523E-06).
-QString cut6(double v)
-{
-    return NumTextQ(ShownScaled(v, 6));
-}
-
 // The plan table's columns of coded levels: factor j's column starts at levelColumn(j) (picture units), the
 // criterion's columns after the last factor at levelColumn(Nf + 1).
 constexpr double kLevelColumn = 1.5;
@@ -170,10 +162,11 @@ Form15::Form15()
     Frame2 = placed(new QGroupBox(this), "Frame2", rx, 234, 120, 40);
     Option1 = option(Frame2, "Option1", QStringLiteral("Orto"), 6, 12, 54);
     Option2 = option(Frame2, "Option2", QStringLiteral("Roto"), 62, 12, 54);
-    Command5 = button("Command5", QStringLiteral("1-Создать план"), 780, 240, 140);
-    Command14 = button("Command14", QStringLiteral("2-Загрузить параметры плана №"), 924, 240, 236);
-    Text4 = box(this, "Text4", QString(), 1164, 244, 44);
-    Command12 = button("Command12", QStringLiteral("Сохранить"), 1212, 240, 124);
+    Command5 = button("Command5", QStringLiteral("1-Создать план"), 780, 240, 120);
+    Command14 = button("Command14", QStringLiteral("2-Загрузить параметры плана №"), 904, 240, 232);
+    label(this, QStringLiteral("план №"), 1140, 244, 54);
+    Text4 = box(this, "Text4", QString(), 1194, 244, 44);
+    Command12 = button("Command12", QStringLiteral("Сохранить"), 1242, 240, 94);
 
     // Observed drifts.
     Command4 = button("Command4", QStringLiteral("3-Загрузить наблюдаемые вековые смещения параметров орбит планет"),
@@ -367,7 +360,7 @@ void Form15::OptPlanCreate()
         const double y = h - 19.5 - n / 2.0;
         printAt(0, y, QString::number(n));
         for (int j = 1; j <= nf; ++j)
-            printAt(levelColumn(j), y, CutTextQ(Stat.Xplan(std::size_t(j), std::size_t(n)), 2));
+            printAt(levelColumn(j), y, RoundTextQ(Stat.Xplan(std::size_t(j), std::size_t(n)), 2));
     }
     xpic_ = levelColumn(nf + 1);
     ypic_ = h - 19.5 - (Stat.Nplan + 1) / 2.0;
@@ -461,14 +454,14 @@ void Form15::OptPlanLoad()
     QStringList report{qs(l.lines[1]), qs(l.lines[2])};
     for (int i = 1; i <= 7; ++i) {
         const auto& v = l.factor[std::size_t(i)];
-        Text11[i]->setText(cut6(v[0]));
-        Text12[i]->setText(cut6(v[1]));
-        Text14[i]->setText(cut6(v[2]));
-        Text15[i]->setText(cut6(v[3]));
-        Text13[i]->setText(cut6(Check3[i]->isChecked() ? v[0] + v[1] : v[0]));
-        report << QStringLiteral("X") + QString::number(i) + QString(13, u' ') + cut6(v[0]) + QString(10, u' ') +
-                      cut6(v[1]) + QStringLiteral("            Xopt") + QString::number(i) + QString(13, u' ') +
-                      cut6(v[2]) + QString(10, u' ') + cut6(v[3]);
+        Text11[i]->setText(RoundTextQ(v[0], 6));
+        Text12[i]->setText(RoundTextQ(v[1], 6));
+        Text14[i]->setText(RoundTextQ(v[2], 6));
+        Text15[i]->setText(RoundTextQ(v[3], 6));
+        Text13[i]->setText(RoundTextQ(Check3[i]->isChecked() ? v[0] + v[1] : v[0], 6));
+        report << QStringLiteral("X") + QString::number(i) + QString(13, u' ') + RoundTextQ(v[0], 6) +
+                      QString(10, u' ') + RoundTextQ(v[1], 6) + QStringLiteral("            Xopt") + QString::number(i) +
+                      QString(13, u' ') + RoundTextQ(v[2], 6) + QString(10, u' ') + RoundTextQ(v[3], 6);
     }
     report << QString() << qs(l.lines[10]);
     for (int b = 1; b <= 10; ++b) {
@@ -554,16 +547,14 @@ void Form15::NabDriftLoad()
     printAt(0.2, hpic_ - 1,
             QStringLiteral("№ планеты      перигелий        угол восходящего узла       наклон орбиты") +
                 QStringLiteral("               эксцентриситет    большая полуось эллипса    угловая скорость"));
-    static const char16_t* const patterns[7] = {u"", u"0000.0000", u"0000.0000", u"000.00000",
-                                                u"000.0000", u"0000.0000", u"000.0000"};
+    static const int decimals[7] = {0, 4, 4, 5, 4, 4, 4};
     static const char* const names[7] = {"",           "    dAlfaP100  = ", "    dAlfaU100  = ", "    dBetta100  = ",
                                          "    dEks100  = ", "    dRsr100  = ", "    dW100  = "};
     for (int b = 1; b <= 10; ++b) {
         const DriftRow& row = content.rows[std::size_t(b - 1)];
         QString line = NumTextQ(row.number);
         for (int k = 1; k <= 6; ++k)
-            line += QString::fromUtf8(names[k]) +
-                    ShownFormat(ShownCut(row.drift[std::size_t(k)], 4), QStringView(patterns[k]));
+            line += QString::fromUtf8(names[k]) + FixedTextQ(row.drift[std::size_t(k)], decimals[k]);
         printAt(0.5, hpic_ - 1 - b / 2.0, line);
     }
 }
@@ -733,12 +724,12 @@ void Form15::takePlanLevels(int p)
 void Form15::criterionShow()
 {
     Main.MP = (Main.Lmax - Main.Lmin) / 10;
-    Text2->setText(cut6(Main.MP));
-    Text1->setText(cut6(Main.Lmin));
+    Text2->setText(RoundTextQ(Main.MP, 6));
+    Text1->setText(RoundTextQ(Main.Lmin, 6));
     Picture1->ForeColor = Qt::black;
     for (int e = 1; e <= Stat.Nplan; ++e) {
         const double y = Stat.Yexp[std::size_t(e)];
-        printAt(xpic_ + 1, hpic_ - 19.5 - e / 2.0, CutTextQ(y, 3));
+        printAt(xpic_ + 1, hpic_ - 19.5 - e / 2.0, RoundTextQ(y, 3));
         Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.1, RGB(0, 0, 250));
     }
 }
@@ -931,7 +922,8 @@ void Form15::OptRegression()
     const int last = 2 * Stat.Nf + Stat.Nint;
     for (int i = 0; i <= last; ++i)
         printAt(26, ypic_ - 1.5 - i / 2.0,
-                QStringLiteral("b") + QString::number(i) + QStringLiteral("  =  ") + cut6(Stat.Breg[std::size_t(i)]));
+                QStringLiteral("b") + QString::number(i) + QStringLiteral("  =  ") +
+                    RoundTextQ(Stat.Breg[std::size_t(i)], 6));
     for (int e = 1; e <= Stat.Nplan; ++e) {
         for (int j = 1; j <= Stat.Nf; ++j)
             Main.X[std::size_t(j)] = Stat.Xplan(std::size_t(j), std::size_t(e));
@@ -946,7 +938,7 @@ void Form15::OptRegression()
     for (int e = 1; e <= Stat.Nplan; ++e) {
         const double y = Stat.Yras[std::size_t(e)];
         Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.2, RGB(250, 0, 0));
-        printAt(xpic_ + 5, hpic_ - 19.5 - e / 2.0, CutTextQ(y, 3));
+        printAt(xpic_ + 5, hpic_ - 19.5 - e / 2.0, RoundTextQ(y, 3));
     }
 }
 
@@ -982,8 +974,8 @@ void Form15::OptOptimum()
         const int f = Stat.Nfak[std::size_t(j)];
         printAt(1, ypic_ - 16.5 - j / 2.0, qs(Main.TxtArr[std::size_t(10 + j)]));
         const double x = Stat.Xopt[std::size_t(j)];
-        Text14[f]->setText(cut6(x));
-        Text15[f]->setText(cut6(Stat.X0f[std::size_t(f)] + Stat.dXf[std::size_t(f)] * x));
+        Text14[f]->setText(RoundTextQ(x, 6));
+        Text15[f]->setText(RoundTextQ(Stat.X0f[std::size_t(f)] + Stat.dXf[std::size_t(f)] * x, 6));
     }
     // What the stationary point is, under its lines and beside the buttons.
     const QString kind = qs(StationaryText(ClassifyStationary()));

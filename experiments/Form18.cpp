@@ -343,10 +343,10 @@ bool Form18::buildPlan()
         double p = 0;
         for (int j = 1; j <= cols; ++j) {
             if (j > 1) p += (j > k + 1 && j <= k + m) ? 0.8 : 1.2;
-            for (int n = 1; n <= N; ++n) printAt(p, H - (n - 1) / 2.0, PrintNum(CutDec(s.Xplan(j, n), 2)));
-            printAt(p, Main.Ypic - 0.5, PrintNum(CutDec(s.EXi[j], 2)));
-            printAt(p, Main.Ypic - 1, PrintNum(CutDec(s.EXi2[j], 2)));
-            printAt(p, Main.Ypic - 1.5, PrintNum(CutDec(s.EXi4[j], 2)));
+            for (int n = 1; n <= N; ++n) printAt(p, H - (n - 1) / 2.0, PrintNum(RoundDecimals(s.Xplan(j, n), 2)));
+            printAt(p, Main.Ypic - 0.5, PrintNum(RoundDecimals(s.EXi[j], 2)));
+            printAt(p, Main.Ypic - 1, PrintNum(RoundDecimals(s.EXi2[j], 2)));
+            printAt(p, Main.Ypic - 1.5, PrintNum(RoundDecimals(s.EXi4[j], 2)));
         }
         printAt(p + 1.5, Main.Ypic - 0.5, QStringLiteral("   EXi"));
         printAt(p + 1.5, Main.Ypic - 1, QStringLiteral("   EXi2"));
@@ -358,7 +358,7 @@ bool Form18::buildPlan()
         printAt(0, Y - 2.5, tabulated);
         const double kc[7] = {s.k1, s.k2, s.k3, s.k4, s.k5, s.k6, s.k7};
         QString computed = QStringLiteral("расчетные коэффициенты ");
-        for (int i = 0; i < 7; ++i) computed += QStringLiteral(" k%1= ").arg(i + 1) + CutTextQ(kc[i], 4) + (i < 6 ? " " : "");
+        for (int i = 0; i < 7; ++i) computed += QStringLiteral(" k%1= ").arg(i + 1) + RoundTextQ(kc[i], 4) + (i < 6 ? " " : "");
         Main.TxtK = computed.toStdString();
         printAt(0, Y - 3, computed);
         printAt(0, Y - 4, QStringLiteral("к-во точек ядра=          ") + QString::number(s.kmax));
@@ -517,11 +517,11 @@ bool Form18::formCriterion()
         lmin_ = std::min(lmin_, c);
         const double y = Main.Hpic - (n - 1) / 2.0;
         printAt(Main.Xpic, y, PrintNum(n));
-        printAt(Main.Xpic + 2, y, PrintNum(ShownCut(c, 6)));
+        printAt(Main.Xpic + 2, y, PrintNum(ShownRound(c, 6)));
     }
     mp_ = (lmax_ - lmin_) / 10;
-    Text20->setText(CutTextQ(mp_, 6));
-    Text7->setText(CutTextQ(lmin_, 6));
+    Text20->setText(RoundTextQ(mp_, 6));
+    Text7->setText(RoundTextQ(lmin_, 6));
     if (!(mp_ != 0) || !std::isfinite(mp_)) {
         MsgBox(kCalcError, kTitle);
         return false;
@@ -550,7 +550,7 @@ void Form18::Command1_Click()
     }
     const int cols = 2 * k + s.Nint;
     for (int j = 0; j <= cols; ++j)
-        printAt(26, Main.Ypic - 2 - j / 2.0, QStringLiteral("b%1  =  ").arg(j) + CutTextQ(s.Breg[j], 6));
+        printAt(26, Main.Ypic - 2 - j / 2.0, QStringLiteral("b%1  =  ").arg(j) + RoundTextQ(s.Breg[j], 6));
     for (int n = 1; n <= s.Nplan; ++n) {
         for (int i = 1; i <= k; ++i) Main.X[i] = s.Xplan(i, n);
         if (!EvalAt(n)) {
@@ -569,7 +569,7 @@ void Form18::Command1_Click()
     }
     for (int n = 1; n <= s.Nplan; ++n) {
         Picture1->Circle(n / 2.0, (s.Yras[n] - lmin_) / mp_, 0.2, RGB(250, 0, 0));
-        printAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0, PrintNum(ShownCut(s.Yras[n], 6)));
+        printAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0, PrintNum(ShownRound(s.Yras[n], 6)));
     }
 }
 
@@ -607,7 +607,7 @@ void Form18::Command5_Click()
             return;
         }
         Text3[row]->setText(NumTextQ(s.Xopt[i]));
-        Text4[row]->setText(CutTextQ(natural, 6));
+        Text4[row]->setText(RoundTextQ(natural, 6));
     }
     // The value of the regression at the optimum, as the boxes show it.
     for (int i = 1; i <= k; ++i)
@@ -629,7 +629,7 @@ void Form18::Command5_Click()
     pointValue_ = v;
     printAt(0, Y - 21,
             QStringLiteral("       X0        X1        X2        X3        X4        X5        X6                   Yopt= ") +
-                CutTextQ(v, 6));
+                RoundTextQ(v, 6));
 }
 
 void Form18::Command13_Click()

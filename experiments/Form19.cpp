@@ -117,17 +117,23 @@ void Form19::Form_Load()
     Text7->setText(QString::number(Main.NumPlan > 0 ? Main.NumPlan : 1));
     Text8->setText(QStringLiteral("1"));
     Option9[1]->setChecked(true);
-    for (int p = 1; p <= 6; ++p)
-        for (int b = 1; b <= 10; ++b)
-            drift[p][b]->setText(QStringLiteral("1"));
+    // The boxes show the drifts and the weights the tables hold, not a placeholder.
+    for (int b = 1; b <= 10; ++b)
+        showDrifts(b, 1);
     showWeights();
+}
+
+void Form19::showDrifts(int b, int e)
+{
+    for (int k = 1; k <= 6; ++k)
+        drift[k][b]->setText(NumTextQ(Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e))));
 }
 
 void Form19::showWeights()
 {
     for (int b = 1; b <= 10; ++b)
         for (int q = 1; q <= 6; ++q)
-            weight[q][b]->setText(CutTextQ(Stat.kVesPl(std::size_t(b), std::size_t(q)), 6));
+            weight[q][b]->setText(RoundTextQ(Stat.kVesPl(std::size_t(b), std::size_t(q)), 6));
 }
 
 void Form19::printAt(double x, double y, const QString& text)
@@ -312,8 +318,7 @@ void Form19::RasView()
     WeightPicInit();
     printAt(1, Main.Hpic, QString::fromStdString(line1));
     printAt(0, Main.Hpic - 0.5, QString::fromStdString(line3));
-    static const char16_t* const patterns[7] = {u"", u"0000.0000", u"0000.0000", u"000.00000",
-                                                u"000.00000", u"0000.0000", u"0000.0000"};
+    static const int decimals[7] = {0, 4, 4, 5, 5, 4, 4};
     static const char* const names[7] = {"",           "    dAlfaP100= ", "    dAlfaU100= ", "    dBetta100= ",
                                          "    dEks100= ", "    dRsr100= ", "    dW100= "};
     for (int e = 1; e <= n; ++e) {
@@ -322,7 +327,7 @@ void Form19::RasView()
         for (int k = 1; k <= 6; ++k) {
             const double v = row.drift[std::size_t(k)];
             Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v;
-            line += QString::fromUtf8(names[k]) + ShownFormat(v, QStringView(patterns[k]));
+            line += QString::fromUtf8(names[k]) + FixedTextQ(v, decimals[k]);
         }
         printAt(0.1, Main.Hpic - 1 - e / 2.0, line);
     }
@@ -332,8 +337,7 @@ void Form19::RasView()
         msg(readFail);
         return;
     }
-    for (int k = 1; k <= 6; ++k)
-        drift[k][b]->setText(NumTextQ(Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e))));
+    showDrifts(b, e);
 }
 
 // "Сохранить" (right): the boxes of the viewed body for the experiment of Text8, then the viewed file

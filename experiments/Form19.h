@@ -41,13 +41,15 @@ public:
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
 
-    // The weight boxes show the weights in effect (kVesPl), each cut to six decimals: at the load, after
+    // The weight boxes show the weights in effect (kVesPl), each rounded to six decimals: at the load, after
     // "Загрузить  весовые коэффициенты", and when the optimisation window loads a levels file.
     void showWeights();
 
 private:
     void Form_Load() override;
 
+    // The drift boxes of body b show its modelled drifts in effect (dRas100) of experiment e.
+    void showDrifts(int b, int e);
     void WeightPicInit();
     void WeightsLoad();
     void WeightsSave();

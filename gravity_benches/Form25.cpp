@@ -320,8 +320,8 @@ void Form25::Command7_Click()
     MainState& M = Main;
     M.Nobj = n;
     const double mRef = n == 11 ? M.mPl[13] : M.mPl[0];
-    Text4->setText(NumTextQ(Fix(1e12 * M.mPl[n] / M.mSol) / 1e12));
-    Text5->setText(NumTextQ(Fix(1e12 * mRef / M.mSol) / 1e12));
+    Text4->setText(RoundTextQ(M.mPl[n] / M.mSol, 12));
+    Text5->setText(RoundTextQ(mRef / M.mSol, 12));
     M.JD = 2378862.0;
     ElemDox0();
     const double turn = 2 * M.Pi;
@@ -330,11 +330,11 @@ void Form25::Command7_Click()
         *a = turn * Frac(x);
     }
     Text1->setText(NumTextQ(M.AlfaL[n] * M.kUgol));
-    Text7->setText(NumTextQ(Fix(1e6 * M.Eks0[n]) / 1e6));
-    Text8->setText(NumTextQ(Fix(1e6 * M.AlfaP0[n] * M.kUgol) / 1e6));
-    Text9->setText(NumTextQ(Fix(1e6 * M.AlfaU0[n] * M.kUgol) / 1e6));
-    Text10->setText(NumTextQ(Fix(M.R0sr[n]) / 1e6));
-    Text37->setText(NumTextQ(Fix(1e6 * M.Betta0[n] * M.kUgol) / 1e6));
+    Text7->setText(RoundTextQ(M.Eks0[n], 6));
+    Text8->setText(RoundTextQ(M.AlfaP0[n] * M.kUgol, 6));
+    Text9->setText(RoundTextQ(M.AlfaU0[n] * M.kUgol, 6));
+    Text10->setText(RoundTextQ(M.R0sr[n] / 1e6, 6));
+    Text37->setText(RoundTextQ(M.Betta0[n] * M.kUgol, 6));
 }
 
 // "Сохранить в файле".
@@ -388,21 +388,21 @@ void Form25::Command6_Click()
 
     const QString gap = QStringLiteral("     ");
     auto pos = [&](int s) {
-        return ShownFormat(M.X[s] / M.MK, u"000000.00") + gap + ShownFormat(M.Y[s] / M.MK, u"000000.00") + gap +
-               ShownFormat(M.Z[s] / M.MK, u"000000.00");
+        return FixedTextQ(M.X[s] / M.MK, 2) + gap + FixedTextQ(M.Y[s] / M.MK, 2) + gap +
+               FixedTextQ(M.Z[s] / M.MK, 2);
     };
     auto vel = [&](int s) {
-        return ShownFormat(M.VX0[s], u"0000.0000") + gap + ShownFormat(M.VY0[s], u"0000.0000") + gap +
-               ShownFormat(M.VZ0[s], u"0000.0000");
+        return FixedTextQ(M.VX0[s], 4) + gap + FixedTextQ(M.VY0[s], 4) + gap +
+               FixedTextQ(M.VZ0[s], 4);
     };
     printAt(p, -9, 9.8, QStringLiteral("X1  Y1  Z1 (тыс.км)=  ") + pos(11));
     printAt(p, -9, 9, QStringLiteral("X2  Y2  Z2 (тыс.км)=  ") + pos(0));
     printAt(p, -10, -8.5, QStringLiteral("VX1 VY1 VZ1 (м/с)=  ") + vel(11));
     printAt(p, -10, -9.2, QStringLiteral("VX2 VY2 VZ2 (м/с)=  ") + vel(0));
     printAt(p, -9, 8,
-            QStringLiteral("m1=  ") + CutTextQ(r.m1, 6) + QStringLiteral("  m2 = ") + CutTextQ(r.m2, 6));
+            QStringLiteral("m1=  ") + RoundTextQ(r.m1, 6) + QStringLiteral("  m2 = ") + RoundTextQ(r.m2, 6));
     printAt(p, -9, 7.2,
-            QStringLiteral("эффективная масса =  ") + CutTextQ(r.Meff / M.mPl[0], 3) +
+            QStringLiteral("эффективная масса =  ") + RoundTextQ(r.Meff / M.mPl[0], 3) +
                 QStringLiteral(" * Msol"));
     printAt(p, -9, 6.4, QStringLiteral("P1 дни (аналитически)=  ") + NumTextQ(r.PeriodDays));
 }
@@ -641,10 +641,10 @@ void Form25::flushSteps(bool failed)
             p->Line(pr.x, 9, pr.x, -1, RGB(250, 0, 0));
             break;
         case TwoBodyPrint::Kind::Extremes:
-            printAt(p, 20, 4, QStringLiteral("Vmin=  ") + CutTextQ(pr.v[0] / 1000, 3));
-            printAt(p, 20, 3, QStringLiteral("Vmax=  ") + CutTextQ(pr.v[1] / 1000, 3));
-            printAt(p, 20, 2, QStringLiteral("dTmin=  ") + CutTextQ(pr.v[2], 3));
-            printAt(p, 20, 1, QStringLiteral("dTmax=  ") + CutTextQ(pr.v[3], 3));
+            printAt(p, 20, 4, QStringLiteral("Vmin=  ") + RoundTextQ(pr.v[0] / 1000, 3));
+            printAt(p, 20, 3, QStringLiteral("Vmax=  ") + RoundTextQ(pr.v[1] / 1000, 3));
+            printAt(p, 20, 2, QStringLiteral("dTmin=  ") + RoundTextQ(pr.v[2], 3));
+            printAt(p, 20, 1, QStringLiteral("dTmax=  ") + RoundTextQ(pr.v[3], 3));
             break;
         case TwoBodyPrint::Kind::DelayLines:
             printAt(p, 17, 8.5, QStringLiteral("dTv=  ") + NumTextQ(pr.v[0]));
@@ -671,12 +671,12 @@ void Form25::showOutput(bool failed)
 {
     const TwoBodyRun& r = run_;
     const std::pair<QLineEdit*, double> figures[] = {
-        {Text16, ShownCut(r.Vpl, 6)},
-        {Text25, ShownCut(r.Tmod / r.sekG, 6)},
-        {Text51, ShownCut(r.apse.L, 2)},
+        {Text16, ShownRound(r.Vpl, 6)},
+        {Text25, ShownRound(r.Tmod / r.sekG, 6)},
+        {Text51, ShownRound(r.apse.L, 2)},
         {Text11, r.F1},
-        {Text41, ShownCut(r.dEsysPercent, 12, Fix(r.dEsysPercent * r.MK * r.MK) / r.MK / r.MK)},
-        {Text42, ShownCut(r.dMsysPercent, 12, Fix(r.dMsysPercent * r.MK * r.MK) / r.MK / r.MK)},
+        {Text41, ShownRound(r.dEsysPercent, 12)},
+        {Text42, ShownRound(r.dMsysPercent, 12)},
     };
     for (const auto& [box, v] : figures)
         if (!failed || std::isfinite(v))
@@ -773,8 +773,8 @@ void Form25::Option10_Click()
         p->Line(x, 9, x, -1, RGB(250, 0, 0));
     const double sekG = run_.sekG, MK = run_.MK;
     printAt(p, 0.1, 2.5,
-            QStringLiteral("dT=  ") + CutTextQ(d.tEnd, 3) + QStringLiteral(" - ") +
-                CutTextQ(d.tBeg, 3) + QStringLiteral(" = ") + NumTextQ(d.dT) +
+            QStringLiteral("dT=  ") + RoundTextQ(d.tEnd, 3) + QStringLiteral(" - ") +
+                RoundTextQ(d.tBeg, 3) + QStringLiteral(" = ") + NumTextQ(d.dT) +
                 QStringLiteral("  сек = ") + NumTextQ(d.dT / sekG) + QStringLiteral(" лет "));
     if (!ok) {
         MsgBox(QStringLiteral("Ошибка в расчетах"), kTitleMM);

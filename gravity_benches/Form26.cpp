@@ -76,7 +76,7 @@ void Form26::Form_Load()
 {
     double p0 = 0;
     if (ParseNumber(forms.get<Form25>().Text22->text(), p0) && p0 > 0)
-        Text4->setText(NumTextQ(Fix(Main.MK / p0) / Main.MK));
+        Text4->setText(RoundTextQ(1 / p0, 6));
     else
         Text4->clear();
 }

@@ -38,15 +38,15 @@ QColor BodyColour(int b)
     return RGB(Main.ColR[i], Main.ColG[i], Main.ColB[i]);
 }
 
-// Degrees cut toward zero to `decimals` decimals, or to four significant digits where those show fewer.
+// Degrees rounded to `decimals` decimals, or to four significant digits where those show fewer.
 QString Degrees(double radians, int decimals)
 {
-    return CutTextQ(radians * Main.kUgol, decimals);
+    return RoundTextQ(radians * Main.kUgol, decimals);
 }
 
 double SignOf0(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
-QString Thousands(double metres) { return NumTextQ(Fix(metres) / Main.MK); }
+QString Thousands(double metres) { return RoundTextQ(metres / Main.MK, 6); }
 
 }  // namespace
 

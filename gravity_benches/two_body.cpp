@@ -429,17 +429,17 @@ TwoBodyStatus TwoBodyRun::Step()
         }
         if (Nobor == 2) {
             PeriodRef = Period;
-            setShown(TwoBodyBox::Text40, ShownCut(PeriodRef / sekD, 6));
-            setShown(TwoBodyBox::Text13, ShownCut(PeriodRef, 6));
+            setShown(TwoBodyBox::Text40, ShownRound(PeriodRef / sekD, 6));
+            setShown(TwoBodyBox::Text13, ShownRound(PeriodRef, 6));
             if (extra.kodDelay == 1 && (extra.kGrafSTO == 1 || extra.kGrafOTO == 1)) {
                 const double t = Tmod - Tzap0;
                 prints.push_back({TwoBodyPrint::Kind::DelayLines, 0, {dTv, dTm, dTv / t, dTm / t}, true});
             }
         }
         if (Nobor > 2) {
-            setShown(TwoBodyBox::Text34, ShownCut(Period / sekD, 6));
+            setShown(TwoBodyBox::Text34, ShownRound(Period / sekD, 6));
             setShown(TwoBodyBox::Text33, (Period - PeriodRef) / sekD);
-            setShown(TwoBodyBox::Text15, ShownCut(Period, 6));
+            setShown(TwoBodyBox::Text15, ShownRound(Period, 6));
             setShown(TwoBodyBox::Text14, Period - PeriodRef);
         }
         Tperih = Tmod;
@@ -447,7 +447,7 @@ TwoBodyStatus TwoBodyRun::Step()
 
     if (events & ApseWindows::kNode) {
         setShown(TwoBodyBox::Text19, apse.AlfaU - AlfaUref);
-        setShown(TwoBodyBox::Text29, ShownCut(apse.AlfaU, 6));
+        setShown(TwoBodyBox::Text29, ShownRound(apse.AlfaU, 6));
     }
     if (events & ApseWindows::kApse)
         takePeriastron();
@@ -486,13 +486,13 @@ void TwoBodyRun::takePeriastron()
     setShown(TwoBodyBox::Text35, Nobor);
     const double Rv = apse.Rv, Eks = apse.Eks, AlfaP = apse.AlfaP, Betta = apse.BettaMeasured;
     setShown(TwoBodyBox::Text20, (Rv - RsrRef) / MK);
-    setShown(TwoBodyBox::Text30, Fix(Rv) / MK);
+    setShown(TwoBodyBox::Text30, ShownRound(Rv / MK, 6));
     setShown(TwoBodyBox::Text17, Eks - EksRef);
-    setShown(TwoBodyBox::Text27, ShownCut(Eks, 6));
+    setShown(TwoBodyBox::Text27, ShownRound(Eks, 6));
     setShown(TwoBodyBox::Text18, AlfaP - AlfaPref);
-    setShown(TwoBodyBox::Text28, ShownCut(AlfaP, 6));
+    setShown(TwoBodyBox::Text28, ShownRound(AlfaP, 6));
     setShown(TwoBodyBox::Text38, (Betta - BettaRef) * kUgol);
-    setShown(TwoBodyBox::Text39, ShownCut(Betta * kUgol, 6));
+    setShown(TwoBodyBox::Text39, ShownRound(Betta * kUgol, 6));
     Vmin *= 2;
     Vmax /= 2;
 
@@ -511,11 +511,11 @@ void TwoBodyRun::takePeriastron()
             PeriodRef = Period;
             AlfaUref = apse.AlfaU;
             BettaRef = Betta;
-            setShown(TwoBodyBox::Text7, ShownCut(EksRef, 6));
+            setShown(TwoBodyBox::Text7, ShownRound(EksRef, 6));
             setShown(TwoBodyBox::Text8, AlfaPref);
             setShown(TwoBodyBox::Text9, AlfaUref);
-            setShown(TwoBodyBox::Text10, Fix(RsrRef) / MK);
-            setShown(TwoBodyBox::Text37, ShownCut(BettaRef * kUgol, 6));
+            setShown(TwoBodyBox::Text10, ShownRound(RsrRef / MK, 6));
+            setShown(TwoBodyBox::Text37, ShownRound(BettaRef * kUgol, 6));
         }
         if (extra.kGrafVY == 1 || extra.kGrafRemer == 1)
             prints.push_back({TwoBodyPrint::Kind::Extremes, 0, {VYmin, VYmax, dTmin, dTmax}, false});

@@ -495,7 +495,7 @@ bool Form1::ReadScreenSet(SetLoad& load)
     const std::array<QLineEdit*, 11>* rows[7] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7};
     ok = ok && std::isfinite(screen.laeKm * 1000);
     // Each value is scaled by at most MK on its way into the state, and the state's distances and speeds
-    // are squared (the shown positions are cut to MK as well): a value whose square overflows there is refused.
+    // are squared (the shown positions are rounded to MK as well): a value whose square overflows there is refused.
     for (int i = 0; ok && i <= M.Nobj_max; ++i)
         for (int r = 0; ok && r < 7; ++r) {
             ok = ParseNumber((*rows[r])[i]->text(), screen.grid[i][r]);
@@ -740,13 +740,13 @@ void Form1::Option2_Click()
         M.AlfaL[i] -= turn * Fix(M.AlfaL[i] / turn);
         if (M.AlfaL[i] < 0)
             M.AlfaL[i] += turn;
-        Show(Text1[i], CutTextQ(M.AlfaL[i] * M.kUgol, 6));
-        Show(Text2[i], NumTextQ(Fix(M.R0sr[i]) / 1e6));
-        Show(Text3[i], CutTextQ(M.W0sr[i] * M.sekG, 6));
-        Show(Text4[i], CutTextQ(M.Eks0[i], 6));
-        Show(Text5[i], CutTextQ(M.Betta0[i] * M.kUgol, 6));
-        Show(Text6[i], CutTextQ(M.AlfaP0[i] * M.kUgol, 6));
-        Show(Text7[i], CutTextQ(M.AlfaU0[i] * M.kUgol, 6));
+        Show(Text1[i], RoundTextQ(M.AlfaL[i] * M.kUgol, 6));
+        Show(Text2[i], RoundTextQ(M.R0sr[i] / 1e6, 6));
+        Show(Text3[i], RoundTextQ(M.W0sr[i] * M.sekG, 6));
+        Show(Text4[i], RoundTextQ(M.Eks0[i], 6));
+        Show(Text5[i], RoundTextQ(M.Betta0[i] * M.kUgol, 6));
+        Show(Text6[i], RoundTextQ(M.AlfaP0[i] * M.kUgol, 6));
+        Show(Text7[i], RoundTextQ(M.AlfaU0[i] * M.kUgol, 6));
     }
 }
 
@@ -760,13 +760,13 @@ void Form1::Option3_Click()
     for (int r = 0; r < 7; ++r)
         labels[r]->setText(QString::fromUtf8(captions[r]));
     for (int i = 0; i <= M.Nobj_max; ++i) {
-        Show(Text1[i], NumTextQ(CutDec(M.X[i], 6) / 1e6));
-        Show(Text2[i], NumTextQ(CutDec(M.Y[i], 6) / 1e6));
-        Show(Text3[i], NumTextQ(CutDec(M.Z[i], 6) / 1e6));
-        Show(Text4[i], CutTextQ(M.VX[i], 6));
-        Show(Text5[i], CutTextQ(M.VY[i], 6));
-        Show(Text6[i], CutTextQ(M.VZ[i], 6));
-        Show(Text7[i], CutTextQ(M.km[i], 6));
+        Show(Text1[i], RoundTextQ(M.X[i] / 1e6, 12));
+        Show(Text2[i], RoundTextQ(M.Y[i] / 1e6, 12));
+        Show(Text3[i], RoundTextQ(M.Z[i] / 1e6, 12));
+        Show(Text4[i], RoundTextQ(M.VX[i], 6));
+        Show(Text5[i], RoundTextQ(M.VY[i], 6));
+        Show(Text6[i], RoundTextQ(M.VZ[i], 6));
+        Show(Text7[i], RoundTextQ(M.km[i], 6));
     }
 }
 
@@ -948,18 +948,18 @@ void Form1::ShowCheckMeasurements()
     const MainState& M = Main;
     OrbitCheck& c = check_;
     if (c.nodeMeasured) {
-        Show(Text35, NumTextQ(Fix(c.apse.AlfaU * 10000) / 10000));
-        Show(Text12, NumTextQ(Fix((c.apse.AlfaU - c.AlfaUref) * 36000000) / 10000));
+        Show(Text35, RoundTextQ(c.apse.AlfaU, 4));
+        Show(Text12, RoundTextQ((c.apse.AlfaU - c.AlfaUref) * 3600, 4));
         c.nodeMeasured = false;
     }
     if (c.perihelionMeasured) {
-        Show(Text13, NumTextQ(Fix(M.MK * c.Period) / M.MK));
-        Show(Text14, NumTextQ(Fix(M.MK * c.apse.Eks) / M.MK));
-        Show(Text15, NumTextQ(Fix(c.VsumP * 100 / 2) / 100));
-        Show(Text16, NumTextQ(Fix(c.apse.Rv * 100 / M.MK) / 100));
-        Show(Text21, NumTextQ(Fix(M.MK * c.apse.AlfaP) / M.MK));
-        Show(Text27, NumTextQ(Fix(c.VsumP * M.sekG * M.MK / 2 / c.apse.Rv) / M.MK));
-        Show(Text8, NumTextQ(Fix((c.apse.AlfaP - c.AlfaPref) * 36000000) / 10000));
+        Show(Text13, RoundTextQ(c.Period, 6));
+        Show(Text14, RoundTextQ(c.apse.Eks, 6));
+        Show(Text15, RoundTextQ(c.VsumP / 2, 2));
+        Show(Text16, RoundTextQ(c.apse.Rv / M.MK, 2));
+        Show(Text21, RoundTextQ(c.apse.AlfaP, 6));
+        Show(Text27, RoundTextQ(c.VsumP * M.sekG / 2 / c.apse.Rv, 6));
+        Show(Text8, RoundTextQ((c.apse.AlfaP - c.AlfaPref) * 3600, 4));
         c.perihelionMeasured = false;
     }
 }
@@ -995,18 +995,18 @@ void Form1::ShowCheckOutput()
         std::array<QLineEdit*, 11>* rows[6] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6};
         for (const auto& [column, first] : columns)
             for (int k = 0; k < 3; ++k) {
-                Show((*rows[k])[column], NumTextQ(Fix(M.MK * c.Yint[first + k]) / M.MK / M.MK));
-                Show((*rows[3 + k])[column], NumTextQ(Fix(M.MK * c.Yint[first + 6 + k]) / M.MK));
+                Show((*rows[k])[column], RoundTextQ(c.Yint[first + k] / M.MK, 12));
+                Show((*rows[3 + k])[column], RoundTextQ(c.Yint[first + 6 + k], 6));
             }
     }
-    Show(Text9, NumTextQ(Fix(M.MK * M.MK * 10000 * (c.Esys - c.E0sys) / c.E0sys) / M.MK / M.MK / 100));
-    Show(Text17, NumTextQ(Fix(c.apse.Lmax * 100 / M.MK) / 100));
-    Show(Text18, NumTextQ(Fix(c.apse.Lmin * 100 / M.MK) / 100));
-    Show(Text19, NumTextQ(Fix(c.Vmax * 100) / 100));
-    Show(Text20, NumTextQ(Fix(c.Vmin * 100) / 100));
-    Show(Text36, NumTextQ(Fix(M.MK * c.apse.Betta * M.kUgol) / M.MK));
+    Show(Text9, RoundTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 14));
+    Show(Text17, RoundTextQ(c.apse.Lmax / M.MK, 2));
+    Show(Text18, RoundTextQ(c.apse.Lmin / M.MK, 2));
+    Show(Text19, RoundTextQ(c.Vmax, 2));
+    Show(Text20, RoundTextQ(c.Vmin, 2));
+    Show(Text36, RoundTextQ(c.apse.Betta * M.kUgol, 6));
     Show(Text37, NumTextQ(c.apse.L));
-    Show(Text40, NumTextQ(Fix(c.Trk * 100 / M.sekG) / 100));
+    Show(Text40, RoundTextQ(c.Trk / M.sekG, 2));
 }
 
 // A cross of two picture units at (x, y) in picture units.
@@ -1030,9 +1030,9 @@ void Form1::Command15_Click()
     }
     if (Check7->isChecked())
         DrawCentreCross(M.X[14] / M.Masht, M.Y[14] / M.Masht, RGB(0, 0, 250));
-    Text17->setText(NumTextQ(Fix(M.X[14]) / M.MK));
-    Text18->setText(NumTextQ(Fix(M.Y[14]) / M.MK));
-    Text19->setText(NumTextQ(Fix(M.Z[14]) / M.MK));
+    Text17->setText(RoundTextQ(M.X[14] / M.MK, 6));
+    Text18->setText(RoundTextQ(M.Y[14] / M.MK, 6));
+    Text19->setText(RoundTextQ(M.Z[14] / M.MK, 6));
 }
 
 // "ЦМ системы в начало координат": every body's initial position moved so that the centre of mass of the

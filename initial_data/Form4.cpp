@@ -249,8 +249,8 @@ void Form4::Command2_Click()
     Picture1->Print(QStringLiteral("справочно   Vsol=370      Alfa=171      Betta=-11,4   (серые линии)"));
     Picture1->CurrentX = -9.6;
     Picture1->CurrentY = -9.2;
-    Picture1->Print(QStringLiteral("VX = ") + CutTextQ(rx, 3) + QStringLiteral("      VY = ") + CutTextQ(ry, 3) +
-                    QStringLiteral("      VZ = ") + CutTextQ(rz, 3));
+    Picture1->Print(QStringLiteral("VX = ") + RoundTextQ(rx, 3) + QStringLiteral("      VY = ") + RoundTextQ(ry, 3) +
+                    QStringLiteral("      VZ = ") + RoundTextQ(rz, 3));
 }
 
 // "Задать скорость системе": the system velocity for the model. All three components are read and
@@ -266,7 +266,7 @@ void Form4::Command1_Click()
             WrongInput();
             return;
         }
-    // The model squares every body's speed (and the startup window shows it cut to MK): a system velocity
+    // The model squares every body's speed (and the startup window shows it rounded to MK): a system velocity
     // whose use overflows there is refused.
     for (int i = 0; i <= M.Nobj_max; ++i) {
         const double vx = 1000 * v[0] + M.VX0[i], vy = 1000 * v[1] + M.VY0[i], vz = 1000 * v[2] + M.VZ0[i];

@@ -627,9 +627,9 @@ void Form2::showStart()
         Text4->setText(QStringLiteral("0"));
         Text7->setText(NumTextQ(Main.AlfaU));
         Text24->setText(QStringLiteral("0"));
-        Text6->setText(NumTextQ(Fix(Main.MK * Main.kUgol * Main.Betta) / Main.MK));
+        Text6->setText(RoundTextQ(Main.kUgol * Main.Betta, 6));
         Text22->setText(QStringLiteral("0"));
-        Text20->setText(CutTextQ(Main.Eks, 6));
+        Text20->setText(RoundTextQ(Main.Eks, 6));
         Text18->setText(QStringLiteral("0"));
         Text46->setText(NumTextQ(Main.Rv[Main.Nvyb] / Main.MK));
         Text47->setText(QStringLiteral("0"));
@@ -707,10 +707,10 @@ int Form2::setUpAndRun()
 
     // The run files. A file that cannot be written stops the start with a message naming it.
     const std::string today = DateText().toStdString();
-    const QString speedLine = QStringLiteral(" VXSys = ") + CutTextQ(Main.VXsys, 0) + QStringLiteral("    VYSys = ") +
-                              CutTextQ(Main.VYsys, 0) + QStringLiteral("    VZSys = ") + CutTextQ(Main.VZsys, 0) +
+    const QString speedLine = QStringLiteral(" VXSys = ") + RoundTextQ(Main.VXsys, 0) + QStringLiteral("    VYSys = ") +
+                              RoundTextQ(Main.VYsys, 0) + QStringLiteral("    VZSys = ") + RoundTextQ(Main.VZsys, 0) +
                               QStringLiteral("  (км/с)   Vgr = ") +
-                              CutTextQ(Main.kodVgr * Main.Vgr / Main.Vsv, 2) + QStringLiteral(" (Vsv)") +
+                              RoundTextQ(Main.kodVgr * Main.Vgr / Main.Vsv, 2) + QStringLiteral(" (Vsv)") +
                               QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
                               NumTextQ(Main.kPgr2);
     const bool orbitFile = Check20->isChecked();
@@ -949,43 +949,43 @@ void Form2::writeOrbitRecord(const OrbitRecord& r, bool energyMode)
 void Form2::showMeasurement(const MeasureResult& r)
 {
     const double mk = Main.MK;
-    auto cut = [mk](double v) { return NumTextQ(Fix(v * mk) / mk); };
-    auto km = [mk](double v) { return NumTextQ(Fix(v) / mk); };
+    auto shown = [](double v) { return RoundTextQ(v, 6); };
+    auto km = [mk](double v) { return RoundTextQ(v / mk, 6); };
     if (r.periodRefRenewed)
-        showBox(Text48, cut(Main.PeriodRef));
+        showBox(Text48, shown(Main.PeriodRef));
     if (r.node) {
-        showBox(Text24, cut(Main.AlfaU));
-        showBox(Text23, cut((Main.AlfaU - Main.AlfaUref) * 3600));
+        showBox(Text24, shown(Main.AlfaU));
+        showBox(Text23, shown((Main.AlfaU - Main.AlfaUref) * 3600));
         if (r.ascendingNode) {
             showBox(Text33, NumTextQ(r.nodeDate.god));
             showBox(Text32, NumTextQ(r.nodeDate.mes));
-            showBox(Text31, cut(r.nodeDate.den));
+            showBox(Text31, shown(r.nodeDate.den));
         }
     }
     if (!r.apsis)
         return;
     const OrbitRecord& m = r.record;
     if (r.firstPerihelion) {
-        showBox(Text3, cut(Main.AlfaPref));
-        showBox(Text4, cut(m.alfaP));
+        showBox(Text3, shown(Main.AlfaPref));
+        showBox(Text4, shown(m.alfaP));
     }
     if (r.elements) {
         if (r.refsRenewed) {
-            showBox(Text7, cut(Main.AlfaUref));
-            showBox(Text6, cut(Main.BettaRef * Main.kUgol));
-            showBox(Text20, cut(Main.EksRef));
+            showBox(Text7, shown(Main.AlfaUref));
+            showBox(Text6, shown(Main.BettaRef * Main.kUgol));
+            showBox(Text20, shown(Main.EksRef));
             showBox(Text46, km(Main.RsrRef));
         }
-        showBox(Text4, cut(m.alfaP));
-        showBox(Text25, cut((m.alfaP - Main.AlfaPref) * 3600));
-        showBox(Text22, cut(m.betta * Main.kUgol));
-        showBox(Text16, cut((m.betta - Main.BettaRef) * Main.kUgol * 3600));
-        showBox(Text18, cut(m.eks));
-        showBox(Text29, cut(m.eks - Main.EksRef));
+        showBox(Text4, shown(m.alfaP));
+        showBox(Text25, shown((m.alfaP - Main.AlfaPref) * 3600));
+        showBox(Text22, shown(m.betta * Main.kUgol));
+        showBox(Text16, shown((m.betta - Main.BettaRef) * Main.kUgol * 3600));
+        showBox(Text18, shown(m.eks));
+        showBox(Text29, shown(m.eks - Main.EksRef));
         showBox(Text47, km(m.rv));
         showBox(Text10, km(m.rv - Main.RsrRef));
-        showBox(Text49, cut(m.period));
-        showBox(Text15, cut(m.period - Main.PeriodRef));
+        showBox(Text49, shown(m.period));
+        showBox(Text15, shown(m.period - Main.PeriodRef));
 
         const int b = Main.Nvyb;
         const QColor colour = RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]);
@@ -1006,7 +1006,7 @@ void Form2::showMeasurement(const MeasureResult& r)
         showBox(Text34, NumTextQ(Stat.Nobor));
         showBox(Text28, NumTextQ(r.periDate.god));
         showBox(Text27, NumTextQ(r.periDate.mes));
-        showBox(Text26, cut(r.periDate.den));
+        showBox(Text26, shown(r.periDate.den));
     }
 }
 
@@ -1063,15 +1063,15 @@ void Form2::takeProgress(std::chrono::steady_clock::time_point now)
 {
     RunView& v = view_;
     v.progress = true;
-    v.years = Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100;
-    v.hours = Fix(std::chrono::duration<double>(now - g_runStart).count() / 3600 * 1000) / 1000;
+    v.years = RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2);
+    v.hours = RoundDecimals(std::chrono::duration<double>(now - g_runStart).count() / 3600, 3);
     v.god = Main.God;
     v.mes = Main.Mes;
     v.den = Main.Den;
     v.jd = Main.JD;
     v.longitudeOk = Main.Nvyb >= 0 && Main.Nvyb <= 10;
     if (v.longitudeOk)
-        v.longitude = Fix(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)] * 1000) / 1000;
+        v.longitude = RoundDecimals(Main.LongRel[static_cast<std::size_t>(Main.Nvyb)], 3);
 }
 
 // Once per output interval: progress, the settings read again, the coordinate record, the pictures, the

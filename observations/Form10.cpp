@@ -432,7 +432,7 @@ void Form10::DmyToJD() {
     Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
     const bool refused = Main.ErrDate == 1;
     if (!refused) Main.ErrDate = before;
-    Text[5]->setText(NumTextQ(Fix(Main.JD * 10000) / 10000));
+    Text[5]->setText(RoundTextQ(Main.JD, 4));
 }
 
 void Form10::JDToDmy() {

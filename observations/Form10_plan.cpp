@@ -29,13 +29,9 @@ namespace {
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
-// A shown cut toward zero to `decimals` decimals (a product within rounding of a whole number counts as it),
-// or to four significant digits where the decimals would show fewer.
-QString Cut(double v, int decimals) { return NumTextQ(ShownScaled(v, decimals)); }
-
-// A coded level of the plan table, cut to two decimals as it stands: the columns lie one unit apart, which
-// holds "-1,41" and no more digits.
-QString CutLevel(double v) { return NumTextQ(ScaledInt(v, 100) / 100); }
+// A coded level of the plan table, rounded to two decimals: the columns lie one unit apart, which holds
+// "-1,41" and no more digits.
+QString LevelText(double v) { return NumTextQ(RoundDecimals(v, 2)); }
 
 bool Whole16(const QString& text, int16_t& out) {
     static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
@@ -105,7 +101,7 @@ void Form10::RunSeries() {
         }
         Picture4->CurrentX = 8.5;
         Picture4->CurrentY = RunRow(n);
-        Picture4->Print(Cut(Stat.Yexp[n], 6));
+        Picture4->Print(RoundTextQ(Stat.Yexp[n], 6));
         // Stopped, ended on its own failure message, or no epoch accepted (no criterion): the series ends
         // here with Text26 at this experiment. The date boxes show the series' start date again (the run
         // moved them along its epochs), so that pressing the button again runs this experiment from the
@@ -148,7 +144,7 @@ void Form10::RunTestSeries() {
         Stat.Yexp[n] = Main.Z[n];
         Picture4->CurrentX = 8.5;
         Picture4->CurrentY = RunRow(n);
-        Picture4->Print(Cut(Stat.Yexp[n], 6));
+        Picture4->Print(RoundTextQ(Stat.Yexp[n], 6));
     }
 }
 
@@ -166,28 +162,28 @@ void Form10::PlanReport() {
     at(0, H - 1, QStringLiteral("Данные оптимизированы с ") + NumTextQ(Main.Den0) + u'.' + QString::number(Main.Mes0) +
                      u'.' + QString::number(Main.God0) + QStringLiteral(" по ") + QString::number(Main.GodEnd));
     at(0, H - 2, QStringLiteral("Нулевые уровни, интервалы варьирования и оптимальные значения параметров"));
-    at(1, H - 3, QStringLiteral("X1          ") + Cut(Stat.X0f[1] / MK, 6) + QStringLiteral("          ") +
-                     Cut(Stat.dXf[1] / MK, 6) + QStringLiteral("            Xopt1") +
-                     QStringLiteral("             ") + Cut(Stat.Xopt[1], 6) + QStringLiteral("          ") +
-                     Cut(Stat.XoptN[1] / MK, 6));
+    at(1, H - 3, QStringLiteral("X1          ") + RoundTextQ(Stat.X0f[1] / MK, 6) + QStringLiteral("          ") +
+                     RoundTextQ(Stat.dXf[1] / MK, 6) + QStringLiteral("            Xopt1") +
+                     QStringLiteral("             ") + RoundTextQ(Stat.Xopt[1], 6) + QStringLiteral("          ") +
+                     RoundTextQ(Stat.XoptN[1] / MK, 6));
     for (int i = 2; i <= 9; ++i)
         at(1, H - 2.5 - i / 2.0,
-           QStringLiteral("X") + QString::number(i) + QStringLiteral("             ") + Cut(Stat.X0f[i], 6) +
-               QStringLiteral("          ") + Cut(Stat.dXf[i], 6) + QStringLiteral("            Xopt") +
-               QString::number(i) + QStringLiteral("             ") + Cut(Stat.Xopt[i], 6) + QStringLiteral("          ") +
-               Cut(Stat.XoptN[i], 6));
+           QStringLiteral("X") + QString::number(i) + QStringLiteral("             ") + RoundTextQ(Stat.X0f[i], 6) +
+               QStringLiteral("          ") + RoundTextQ(Stat.dXf[i], 6) + QStringLiteral("            Xopt") +
+               QString::number(i) + QStringLiteral("             ") + RoundTextQ(Stat.Xopt[i], 6) + QStringLiteral("          ") +
+               RoundTextQ(Stat.XoptN[i], 6));
     at(0, H - 8,
        QStringLiteral("Скорость Солнечной системы по осям X Y Z км/с и прецессия (угл. сек.) за 100 лет и вес точки\n"));
     const Form13& plan = forms.get<Form13>();
     at(0, H - 9,
-       ZoneLine({ShownScaled(plan.VXsys / 1000, 3), ShownScaled(plan.VYsys / 1000, 3), ShownScaled(plan.VZsys / 1000, 3),
-                 ShownScaled(Main.Prec100, 6), ShownScaled(Stat.X0f[10], 6)}));
+       ZoneLine({ShownRound(plan.VXsys / 1000, 3), ShownRound(plan.VYsys / 1000, 3), ShownRound(plan.VZsys / 1000, 3),
+                 ShownRound(Main.Prec100, 6), ShownRound(Stat.X0f[10], 6)}));
     at(0, H - 10, QStringLiteral("Номер эксперимента, уровни и значение критерия (экспериментальное и расчетное)"));
     const int nplan = std::min<int>(Stat.Nplan, 91);
     for (int i = 1; i <= Stat.Nf && i <= 6; ++i)
         for (int n = 1; n <= nplan; ++n) {
             at(0, RunRow(n), QString::number(n));
-            at(i + 1, RunRow(n), CutLevel(Stat.Xplan(i, n)));
+            at(i + 1, RunRow(n), LevelText(Stat.Xplan(i, n)));
         }
     Main.Ypic = H - 10.5 - (Stat.Nplan + 1) / 2.0;
 }
@@ -212,7 +208,7 @@ void Form10::Command10_Click() {
     const int k = Stat.Nf;
     at(15, Yp - 0.5, QStringLiteral("Номер коэффициента уравнения регрессии и его значение"));
     for (int j = 0; j <= 2 * k + Stat.Nint; ++j)
-        at(18, Yp - 1.5 - j / 2.0, QStringLiteral("b") + QString::number(j) + QStringLiteral("  =  ") + Cut(Stat.Breg[j], 6));
+        at(18, Yp - 1.5 - j / 2.0, QStringLiteral("b") + QString::number(j) + QStringLiteral("  =  ") + RoundTextQ(Stat.Breg[j], 6));
     Main.Lmax = -Main.MK;
     for (int n = 1; n <= Stat.Nplan; ++n) {
         for (int i = 1; i <= k; ++i) Main.X[i] = Stat.Xplan(i, n);
@@ -229,7 +225,7 @@ void Form10::Command10_Click() {
     // With a largest computed criterion of 0 the vertical scale is undefined: the values are listed only.
     const bool scaled = Main.Lmax != 0 && std::isfinite(Main.Lmax);
     for (int n = 1; n <= Stat.Nplan; ++n) {
-        at(14.5, RunRow(n), Cut(Stat.Yras[n], 6));
+        at(14.5, RunRow(n), RoundTextQ(Stat.Yras[n], 6));
         if (!scaled) continue;
         P->Circle(n / 2.0, 10 * Stat.Yras[n] / Main.Lmax, 0.2, red);
         P->Circle(n / 2.0, 10 * Stat.Yexp[n] / Main.Lmax, 0.1, one);

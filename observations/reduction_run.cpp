@@ -66,7 +66,7 @@ bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 }  // namespace
 
-std::string CutBox(double v, int decimals) { return CutText(v, decimals); }
+std::string RoundBox(double v, int decimals) { return RoundText(v, decimals); }
 
 bool RejectedEpoch(bool criterionDL, double dL, double dR, double Ra) {
     return criterionDL ? std::fabs(dL) * 3600 >= Ra : dR >= Ra;
@@ -217,10 +217,10 @@ void ReductionRun::ObservedPlaceAndTimes(ReductionHost& host, int32_t N) {
     Main.VY[0] = VYsys;
     Main.VZ[0] = VZsys;
     Main.JDut = Main.JD;
-    host.SetBox(5, CutBox(Main.JD));
+    host.SetBox(5, RoundBox(Main.JD));
     const double etut = DeltaT1900();
     Main.JDet = Main.JDut + etut / 86400;
-    host.SetBox(40, CutBox(etut));
+    host.SetBox(40, RoundBox(etut));
 }
 
 // 4. Bodies, visibility and the apparent place (kept in LamRas ... ZRas when visible). False when the pass
@@ -365,20 +365,20 @@ bool ReductionRun::Accept(ReductionHost& host) {
 
     Stat.EY += dR;
     Stat.EwX += dR * dR;
-    host.SetBox(15, CutBox(dR));
+    host.SetBox(15, RoundBox(dR));
     if (opt_.dRPlot) host.Plot(x, dR / set.Mx + set.dY, 0, 0, 200, false);
 
     Stat.EdL += dL;
     Stat.EdLabs += std::fabs(dL);
     Stat.EwX2 += dL * dL;
-    host.SetBox(7, CutBox(dL));
-    host.SetBox(9, CutBox(Stat.EdL / N));
+    host.SetBox(7, RoundBox(dL));
+    host.SetBox(9, RoundBox(Stat.EdL / N));
 
     Stat.EdB += dB;
     Stat.EdBabs += std::fabs(dB);
     Stat.EwX3 += dB * dB;
-    host.SetBox(8, CutBox(dB));
-    host.SetBox(10, CutBox(Stat.EdB / N));
+    host.SetBox(8, RoundBox(dB));
+    host.SetBox(10, RoundBox(Stat.EdB / N));
     if (opt_.dLdBPlot && opt_.lon) host.Plot(x, dL * 3600 / set.MdAlfa + 4 + set.dY, 255, 0, 0, false);
     if (opt_.dLdBPlot && opt_.lat) host.Plot(x, dB * 3600 / set.MdAlfa + 4 + set.dY, 0, 130, 100, false);
     if (opt_.meanPlot && opt_.lon) host.Plot(x, 3600 * Stat.EdL / N / set.MdAlfa + 4 + set.dY, 250, 220, 0, false);
@@ -391,9 +391,9 @@ bool ReductionRun::Accept(ReductionHost& host) {
     const double dRsr = opt_.rms ? rmsDR : meanDR;
     const double dLsr = opt_.rms ? rmsDL : meanDL;
     const double dBsr = opt_.rms ? rmsDB : meanDB;
-    host.SetBox(13, CutBox(dRsr));
-    host.SetBox(11, CutBox(dLsr / 3600));
-    host.SetBox(12, CutBox(dBsr / 3600));
+    host.SetBox(13, RoundBox(dRsr));
+    host.SetBox(11, RoundBox(dLsr / 3600));
+    host.SetBox(12, RoundBox(dBsr / 3600));
     const double criterion = opt_.criterionDL ? dLsr : dRsr;
     const int e = Stat.Nexp;
     if (criterion == 0 || !std::isfinite(criterion) || e < 0 || e >= static_cast<int>(Stat.Yexp.size()))
@@ -402,7 +402,7 @@ bool ReductionRun::Accept(ReductionHost& host) {
     Stat.X0f[10] = 1 / criterion;
     if (opt_.kVes && !opt_.table)
         Stat.X0f[10] = Stat.X0f[10] * (1 + N / 1000) * (1 + (Main.GodEnd - Main.God0) / 100.0);
-    host.SetBox(29, CutBox(Stat.X0f[10]));
+    host.SetBox(29, RoundBox(Stat.X0f[10]));
     if (opt_.goodBad && !opt_.table && !files.AppendGood(Main.TxtObs)) return false;
     if (opt_.dRsrPlot) host.Plot(x, dRsr / set.Mx + set.dY, 0, 0, 0, false);
     if (opt_.absMeanPlot && opt_.lon) host.Plot(x, dLsr / set.MdAlfa + set.dY, 0, 0, 0, false);
@@ -423,8 +423,8 @@ void ReductionRun::Trace(const char* label) {
 // A stage or horizon place that is no number is not shown: its boxes keep the last epoch's numbers.
 void ReductionRun::Stage(int lonBox, int latBox, double lon, double lat) {
     if (!Finite(lon, lat)) return;
-    host_->SetBox(lonBox, CutBox(lon));
-    host_->SetBox(latBox, CutBox(lat));
+    host_->SetBox(lonBox, RoundBox(lon));
+    host_->SetBox(latBox, RoundBox(lat));
 }
 
 void ReductionRun::AberrationShift(int kind, double shift) {
@@ -439,8 +439,8 @@ void ReductionRun::HelioView() { host_->HelioView(opt_.rays); }
 
 void ReductionRun::HorizonPlace(double azim, double hgt) {
     if (!Finite(azim, hgt)) return;
-    host_->SetBox(54, CutBox(azim, 3));
-    host_->SetBox(55, CutBox(hgt, 3));
+    host_->SetBox(54, RoundBox(azim, 3));
+    host_->SetBox(55, RoundBox(hgt, 3));
 }
 
 void ReductionRun::HorizonView(bool bodyIsSun) { host_->HorizonView(bodyIsSun, opt_.rays); }

@@ -150,5 +150,5 @@ private:
 // (dL in degrees, Ra in arcseconds); dB is never tested.
 bool RejectedEpoch(bool criterionDL, double dL, double dR, double Ra);
 
-// The text of a number cut toward zero to `decimals` decimals, as the result boxes show it.
-std::string CutBox(double v, int decimals = 6);
+// The text of a number rounded to `decimals` decimals (RoundText), as the result boxes show it.
+std::string RoundBox(double v, int decimals = 6);

@@ -37,9 +37,9 @@ std::vector<PrintItem> rowItems(int number, const std::array<double, 7>& d)
     return items;
 }
 
-std::string fmt(double v, const char16_t* pattern)
+std::string fmt(double v, int decimals)
 {
-    return ShownFormat(v, QStringView(pattern)).toStdString();
+    return FixedTextQ(v, decimals).toStdString();
 }
 
 }  // namespace
@@ -192,11 +192,11 @@ std::string DriftRowText(const DriftRow& row, bool ras)
     const auto& d = row.drift;
     std::string s = row.number <= 9 ? "   " : " ";
     s += NumText(row.number);
-    s += "    dAlfaP  = " + fmt(d[1], u"00000.0000");
-    s += "     dAlfaU  = " + fmt(d[2], u"00000.0000");
-    s += "     dBetta  = " + fmt(d[3], ras ? u"0000.0000" : u"0000.00000");
-    s += "     dEks  = " + fmt(d[4], u"000.0000");
-    s += "     dRsr  = " + fmt(d[5], u"0000.0000");
-    s += "     dW  = " + fmt(d[6], ras ? u"0000.0000" : u"000.0000");
+    s += "    dAlfaP  = " + fmt(d[1], 4);
+    s += "     dAlfaU  = " + fmt(d[2], 4);
+    s += "     dBetta  = " + fmt(d[3], ras ? 4 : 5);
+    s += "     dEks  = " + fmt(d[4], 4);
+    s += "     dRsr  = " + fmt(d[5], 4);
+    s += "     dW  = " + fmt(d[6], 4);
     return s;
 }

@@ -48,6 +48,6 @@ DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out);
 void StoreRasDriftRows(int body, const RasDriftContent& c);
 bool WriteRasDriftFile(int plan, int body);
 
-// The listing line of a row: "   1    dAlfaP  = 00004,5000     dAlfaU  = ...". `ras` selects the
-// patterns of RasDriftFile for Betta and W.
+// The listing line of a row: "   1    dAlfaP  = 4,5000     dAlfaU  = ...", each drift rounded to four
+// decimals (FixedTextQ); `ras` shows Betta of RasDriftFile with four decimals, of NabDriftFile with five.
 std::string DriftRowText(const DriftRow& row, bool ras);

@@ -16,7 +16,7 @@
 // The sample in memory (Stat.ParVyb, dTvyb, ddT, NP1max, Main.JD0, TxtArr(3)) is filled from the kept
 // file by FillSampleArrays; SampleView says what the window changes for display.
 
-#include "core/number_text.h"  // ScaledInt, ShownScaled: the stored whole numbers
+#include "core/number_text.h"  // ScaledInt: the stored whole numbers
 
 #include <array>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_boxes.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -72,9 +73,16 @@ QColor bodyColour(int n)
     return RGB(Main.ColR[std::size_t(n)], Main.ColG[std::size_t(n)], Main.ColB[std::size_t(n)]);
 }
 
-QString cut6(double v)
+// A value rounded to six decimals (or to four significant digits where those show fewer).
+QString shown6(double v)
 {
-    return CutTextQ(v, 6);
+    return RoundTextQ(v, 6);
+}
+
+// A drift (or its error) with the digits its error warrants (RoundToError).
+QString withError(double v, double error)
+{
+    return NumTextQ(RoundToError(v, error));
 }
 
 // The message of a fit that cannot go on; false.
@@ -597,19 +605,19 @@ QString Form6::sampleListing(const SampleFile& file, int n) const
             listing += dashes + "\n";
         JDToDate(Main.JD0 + Stat.dTvyb[k]);
         QString line = (i <= 9 ? QStringLiteral("  ") : QString()) + QString::number(i);
-        line += "   IG= " + ShownFormat(Main.God, u"0000");
-        line += "    dT= " + ShownFormat(Stat.dTvyb[k], u"0000000.00");
-        line += "    ddT= " + ShownFormat(Stat.ddT[k], u"000000.00");
-        line += "    Ves= " + ShownFormat(Stat.ParVyb(k, 10), u"0.0000");
-        line += "    AlfaP  = " + ShownFormat(Stat.ParVyb(k, 1), u"000000.00");
-        line += "    AlfaU  = " + ShownFormat(Stat.ParVyb(k, 2), u"000000.00");
-        line += "    Betta  = " + ShownFormat(Stat.ParVyb(k, 3), u"00.00000");
-        line += "    Eks  = " + ShownFormat(Stat.ParVyb(k, 4), u"0.000000000");
-        line += "    Rsr  = " + ShownFormat(Stat.ParVyb(k, 5), u"0000.0000000");
-        line += "    W0  = " + ShownFormat(Stat.ParVyb(k, 6), u"0000.00000");
-        line += "    AlfaL0  = " + ShownFormat(Stat.ParVyb(k, 7), u"0000000.000");
-        line += "    dP11  = " + ShownFormat(Stat.ParVyb(k, 8), u"00.000000");
-        line += "    dU11  = " + ShownFormat(Stat.ParVyb(k, 9), u"00.000000");
+        line += "   IG= " + FixedTextQ(Main.God, 0);
+        line += "    dT= " + FixedTextQ(Stat.dTvyb[k], 2);
+        line += "    ddT= " + FixedTextQ(Stat.ddT[k], 2);
+        line += "    Ves= " + FixedTextQ(Stat.ParVyb(k, 10), 4);
+        line += "    AlfaP  = " + FixedTextQ(Stat.ParVyb(k, 1), 2);
+        line += "    AlfaU  = " + FixedTextQ(Stat.ParVyb(k, 2), 2);
+        line += "    Betta  = " + FixedTextQ(Stat.ParVyb(k, 3), 5);
+        line += "    Eks  = " + FixedTextQ(Stat.ParVyb(k, 4), 9);
+        line += "    Rsr  = " + FixedTextQ(Stat.ParVyb(k, 5), 7);
+        line += "    W0  = " + FixedTextQ(Stat.ParVyb(k, 6), 5);
+        line += "    AlfaL0  = " + FixedTextQ(Stat.ParVyb(k, 7), 3);
+        line += "    dP11  = " + FixedTextQ(Stat.ParVyb(k, 8), 6);
+        line += "    dU11  = " + FixedTextQ(Stat.ParVyb(k, 9), 6);
         listing += line + "\n";
         if (i == Main.Nscr)
             listing += dashes + "\n";
@@ -746,9 +754,10 @@ void Form6::drawSample(int plan, int y0, int y1, double mt, double mp)
     };
     printAt(W / 2, H, QStringLiteral("Plan") + QString::number(plan));
     printAt(2, 0.5, QString::number(y0));
+    // The scale of a spread plot, in the bottom row between the years (the top rows hold the fit's texts).
     if (mt != Main.MT || mp != Main.MP)
-        printAt(2, H - 0.5, QStringLiteral("масштаб графика:  MX1= ") + NumTextQ(CutSignificant(mt, 4)) +
-                                QStringLiteral(" лет/см,  MP= ") + NumTextQ(CutSignificant(mp, 4)) +
+        printAt(4, 0.5, QStringLiteral("масштаб графика:  MX1= ") + NumTextQ(RoundSignificant(mt, 4)) +
+                                QStringLiteral(" лет/см,  MP= ") + NumTextQ(RoundSignificant(mp, 4)) +
                                 QStringLiteral(" ед./см"));
     printAt((Stat.ddT[N] + Stat.dTvyb[N]) / 365.25 / mt - 2, 0.5,
             NumTextQ(y1 + Fix(Stat.ddT[N] / 365.25)));
@@ -1111,12 +1120,14 @@ bool Form6::fitEveryGroupSize(FitRun& f)
         if (!f.search)
             drawGroupMeans(f, r);
         if (Check7->isChecked()) {
-            printAt(1.9, 6.5, QStringLiteral("VesMax=  ") + cut6(r.vesMax));
-            printAt(1.9, 6, QStringLiteral("VesSum=  ") + cut6(r.vesSum));
+            printAt(1.9, 6.5, QStringLiteral("VesMax=  ") + shown6(r.vesMax));
+            printAt(1.9, 6, QStringLiteral("VesSum=  ") + shown6(r.vesSum));
         }
         if (f.hasUnit && !f.search) {
             Text24->setText(NumTextQ(r.drift));
             Text27->setText(NumTextQ(r.driftErr));
+            ShowToError(Text24, r.driftErr);
+            ShowToError(Text27, r.driftErr);
         }
         if (r.hasValueAtIG)
             Text39->setText(NumTextQ(r.valueAtIG));
@@ -1139,7 +1150,7 @@ void Form6::drawGroupMeans(const FitRun& f, const TrendResult& r)
                          0.5 * grp.w, RGB(1, 0, 0));
         if (Check7->isChecked())
             printAt(22, Main.Hpic - g / 2.0,
-                    QStringLiteral("i=  ") + QString::number(g) + QStringLiteral("   Ves=  ") + cut6(grp.w));
+                    QStringLiteral("i=  ") + QString::number(g) + QStringLiteral("   Ves=  ") + shown6(grp.w));
     }
 }
 
@@ -1171,9 +1182,10 @@ void Form6::showTrend(const FitRun& f, const TrendResult& r)
     Text13->setText(NumTextQ(r.k2));
     if (Check9->isChecked()) {
         const double ty = f.degree == TrendDegree::Quadratic ? 2.3 : Main.Hpic - 0.5;
-        printAt(8, ty, QStringLiteral("dY=  ") + cut6(r.drift) + QStringLiteral("    2*Sigma=  ") + cut6(r.driftErr));
-        printAt(8, ty - 0.7, QStringLiteral("Y=  ") + cut6(r.k0) + QStringLiteral("  +  ") + cut6(r.k1) +
-                                 QStringLiteral(" *  X  +  ") + cut6(r.k2) + QStringLiteral(" *  X^2"));
+        printAt(8, ty, QStringLiteral("dY=  ") + withError(r.drift, r.driftErr) + QStringLiteral("    2*Sigma=  ") +
+                           withError(r.driftErr, r.driftErr));
+        printAt(8, ty - 0.7, QStringLiteral("Y=  ") + shown6(r.k0) + QStringLiteral("  +  ") + shown6(r.k1) +
+                                 QStringLiteral(" *  X  +  ") + shown6(r.k2) + QStringLiteral(" *  X^2"));
     }
 }
 
@@ -1186,8 +1198,8 @@ bool Form6::showGroupSizeSearch(const FitRun& f)
     const SearchResult sr = GroupSizeSearch(dAlfaP100Mn_, dAlfaP100Sn_, smax);
     Stat.NCP0 = int16_t(sr.ncp0);
     const QString minLine = QStringLiteral("минимальное при NCP0 = ") + QString::number(sr.ncp0) +
-                            QStringLiteral("   dAlfaP100M = ") + NumTextQ(sr.minDrift) +
-                            QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.minErr);
+                            QStringLiteral("   dAlfaP100M = ") + withError(sr.minDrift, sr.minErr) +
+                            QStringLiteral("   dAlfaP100S = ") + withError(sr.minErr, sr.minErr);
     if (!Check3->isChecked())
         dParRef = sr.minDrift;
     if (mdp == 0 || mx2 == 0)
@@ -1208,10 +1220,11 @@ bool Form6::showGroupSizeSearch(const FitRun& f)
     }
     Picture1->Line(1, yOf(sr.hi), xOf(smax), yOf(sr.hi), RGB(0, 0, 0));
     Picture1->Line(1, yOf(sr.lo), xOf(smax), yOf(sr.lo), RGB(0, 0, 0));
-    const QString maxMinLine = QStringLiteral("максимин    dAlfaP100M = ") + NumTextQ(sr.maxMinDrift) +
-                               QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.maxMinErr);
-    const QString meanLine = QStringLiteral("средние       dAlfaP100M = ") + NumTextQ(sr.meanDrift) +
-                             QStringLiteral("   dAlfaP100S = ") + NumTextQ(sr.meanErr);
+    const QString maxMinLine = QStringLiteral("максимин    dAlfaP100M = ") +
+                               withError(sr.maxMinDrift, sr.maxMinErr) + QStringLiteral("   dAlfaP100S = ") +
+                               withError(sr.maxMinErr, sr.maxMinErr);
+    const QString meanLine = QStringLiteral("средние       dAlfaP100M = ") + withError(sr.meanDrift, sr.meanErr) +
+                             QStringLiteral("   dAlfaP100S = ") + withError(sr.meanErr, sr.meanErr);
     if (Check9->isChecked()) {
         printAt(3, 2, minLine);
         printAt(6.9, 2.5, maxMinLine);
@@ -1225,8 +1238,10 @@ bool Form6::showGroupSizeSearch(const FitRun& f)
         d = sr.meanDrift;
         e = sr.meanErr;
     }
-    Text24->setText(CutTextQ(d, 6));
-    Text27->setText(CutTextQ(e, 6));
+    Text24->setText(RoundTextQ(d, 6));
+    Text27->setText(RoundTextQ(e, 6));
+    ShowToError(Text24, e);
+    ShowToError(Text27, e);
     return true;
 }
 
@@ -1295,10 +1310,11 @@ void Form6::Command4_Click()
             return;
         }
         const double H = Main.Hpic;
+        // The rows start under the title, clear of the numbers of the frame's left axis.
         printAt(1.6, H - 0.5, qs(c.title));
         printAt(1.6, H - 1, qs(c.columns));
         for (std::size_t i = 0; i < c.rows.size(); ++i)
-            printAt(1, H - 1 - double(i + 1) / 2, qs(DriftRowText(c.rows[i], false)));
+            printAt(1.6, H - 1 - double(i + 1) / 2, qs(DriftRowText(c.rows[i], false)));
         scrollDriftListing(std::size_t(b) <= c.rows.size() ? b : 0);
         if (r == DriftRead::ReadError) {
             msg(readErrorText + qs(path));

@@ -52,9 +52,9 @@ QString PrintNum(double v)
     return text.startsWith(u'-') ? text + u' ' : u' ' + text + u' ';
 }
 
-QString CutTextQ(double v, int decimals)
+QString RoundTextQ(double v, int decimals)
 {
-    return NumTextQ(ShownCut(v, decimals));
+    return NumTextQ(ShownRound(v, decimals));
 }
 
 QString Format(double v, QStringView pattern)
@@ -112,18 +112,13 @@ QString Format(double v, QStringView pattern)
     return text;
 }
 
-QString ShownFormat(double v, QStringView pattern)
+QString FixedTextQ(double v, int decimals)
 {
-    const QString text = Format(v, pattern);
-    const qsizetype dot = pattern.indexOf(u'.');
-    const int decimals = int(dot < 0 ? 0 : pattern.size() - dot - 1);
+    const QString text = Format(v, decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0"));
     double shown = 0;
     if (!ShowsFewDigits(v, decimals) || (ParseNumber(text, shown) && NumText(shown) == NumText(v)))
         return text;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 3);
-    ParseReal(std::string_view(buf, std::size_t(res.ptr - buf)), shown);
-    return NumTextQ(shown);
+    return NumTextQ(RoundSignificant(v, 4));
 }
 
 bool ParseNumber(const QString& text, double& value)

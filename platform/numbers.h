@@ -2,31 +2,31 @@
 // Number text as the user types and sees it: the decimal comma ("1,5"), no digit grouping.
 //
 // Shown numbers (text boxes, labels, picture texts, reports). The core's core/number_text.h holds the
-// std::string forms (NumText, CutDec, CutText); the QString forms here give the same text:
+// std::string forms (NumText, RoundText) and the rounding; the QString forms here give the same text:
 //   NumTextQ(1.5)         "1,5"     general form: up to 15 significant digits, no trailing zeros, the
 //   NumTextQ(-0.25)       "-0,25"   decimal comma; exponent form below 1e-4 and from 1e15 on
 //   NumTextQ(1e20)        "1E+20"   ("1,5E+20", "1E-05"). A leading zero is always written; -0 is "0".
 //   NumTextPoint(1.5)     "1.5"     the same with a decimal point (files that must read back in any locale)
 //   PrintNum(5)           " 5 "     the form of a number printed into a file or a picture: a blank (or the
 //   PrintNum(-5)          "-5 "     minus sign) before it and one blank after it
-//   CutDec(2.71828, 3)    2.718     (core) Fix(v * 10^n) / 10^n: cut toward zero to n decimals (6 is MK)
-//   CutTextQ(-2.71828, 3) "-2,718"  NumTextQ(ShownCut(v, n)): cut toward zero to n decimals, or to four
-//   CutTextQ(-2.71828, 2) "-2,718"  significant digits where n decimals would show fewer of a value that
-//   CutTextQ(1.5234e-6, 6) "1,523E-06"  is not zero (core/number_text.h)
-//   Format(7, "00")      "07"      leading-zero patterns: '0' digits with at most one '.' (written as the
-//   Format(1.5, "00.00") "01,50"   decimal comma); at least as many digits as the pattern has before the
-//   Format(3, "0000")    "0003"    separator, exactly as many after it; the value is taken to 15
-//   Format(6.5, "00")    "07"      significant digits and then rounded, a half away from zero
-//                                  (Format(2.345, "0.00") is "2,35"); a minus sign before a negative value
-//                                  that does not round to zero
+//   RoundTextQ(2.71828, 3)   "2,718"     NumTextQ(ShownRound(v, n)), the number of a box or a picture text:
+//   RoundTextQ(384.4 - 1.04e-10, 6) "384,4"  rounded to n decimals (a half away from zero,
+//   RoundTextQ(-2.71828, 2)  "-2,718"    core/number_text.h), or to four significant digits where n
+//   RoundTextQ(1.5234e-6, 6) "1,523E-06"  decimals would show fewer of a value that is not zero
+//   FixedTextQ(405.54, 4)    "405,5400"  a number of a listing's column: rounded to exactly n decimals, all
+//   FixedTextQ(-11.71071, 4) "-11,7107"  of them written, no leading zeros; a value of which n decimals show
+//   FixedTextQ(0.00001234, 4) "1,234E-05" fewer than four significant digits (and not all of it) shows four
+//                                        in the general form; a minus sign only before a value that does not
+//                                        round to zero
+//   Format(7, "00")      "07"      leading-zero patterns, the number forms of files (screens show FixedTextQ):
+//   Format(1.5, "00.00") "01,50"   '0' digits with at most one '.' (written as the decimal comma); at least as
+//   Format(3, "0000")    "0003"    many digits as the pattern has before the separator, exactly as many after
+//   Format(6.5, "00")    "07"      it; the value is taken to 15 significant digits and then rounded, a half
+//                                  away from zero (Format(2.345, "0.00") is "2,35"); a minus sign before a
+//                                  negative value that does not round to zero
 //   ColumnTextsQ({3.05e15, -6.8e13})  {"3,05E+15", "-6,8E+13"}: the NumTextQ texts of the values of one
 //                                  column, all in exponent form where one of them needs it, so that a column
 //                                  reads in one form (a mantissa with up to 15 significant digits)
-//   ShownFormat(v, pattern)        Format(v, pattern) where that shows v exactly or with four significant
-//                                  digits at least; else v rounded to four significant digits in the
-//                                  general form: ShownFormat(0.00001234, "000.0000") "1,234E-05",
-//                                  ShownFormat(0.5, "0.0000") "0,5000". The pictures' listings use it;
-//                                  files keep Format.
 //
 // A number that is not finite (an infinity, NaN) has no shown form: the forms above report it
 // (ReportNonFinite, below), the guarded boxes refuse its text ("inf", "nan") and the file
@@ -65,9 +65,9 @@ void ReportNonFinite(const QString& where);
 QString NumTextQ(double v);
 QString NumTextPoint(double v);
 QString PrintNum(double v);
-QString CutTextQ(double v, int decimals);
+QString RoundTextQ(double v, int decimals);
+QString FixedTextQ(double v, int decimals);
 QString Format(double v, QStringView pattern);
-QString ShownFormat(double v, QStringView pattern);
 QStringList ColumnTextsQ(std::initializer_list<double> values);
 
 bool ParseNumber(const QString& text, double& value);

@@ -349,7 +349,12 @@ void PictureBox::printText(const QString& text, bool newLine)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i);
         const QPointF p = toPixel(CurrentX, CurrentY);
-        painter.drawText(QPointF(p.x(), p.y() + fm.ascent()), line);
+        const QPointF baseline(p.x(), p.y() + fm.ascent());
+        const QRectF ink = fm.tightBoundingRect(line).translated(baseline);
+        constexpr double kFar = 1e6;  // a text beyond this many pixels lies off every picture
+        if (!FontTransparent && !ink.isEmpty() && std::fabs(baseline.x()) < kFar && std::fabs(baseline.y()) < kFar)
+            painter.fillRect(ink.adjusted(-1, -1, 1, 1).toAlignedRect(), BackColor);
+        painter.drawText(baseline, line);
         const bool last = i + 1 == lines.size();
         if (last && !newLine) {
             CurrentX += fm.horizontalAdvance(line) * width_ / image_.width();

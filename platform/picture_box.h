@@ -31,7 +31,10 @@
 //                                    an ellipse whose vertical radius is `aspect` times its horizontal one;
 //                                    r is the longer radius (horizontal for aspect < 1), in x units
 //   Print(text)                      the text with its top left at (CurrentX, CurrentY); afterwards
-//                                    CurrentX is the left edge of the scale and CurrentY one text line lower
+//                                    CurrentX is the left edge of the scale and CurrentY one text line lower.
+//                                    The text stands on BackColor: each line's ink with a pixel about it is
+//                                    filled with it first, so no grid line or plot crosses the characters
+//                                    (with FontTransparent the text is drawn over what is there)
 //   PrintInline(text)                the same, but CurrentX moves past the text and CurrentY stays (a
 //                                    print that ends with ';')
 //   TextWidth(text), TextHeight(text) the room that Print gives the text (its widest line; all its lines),
@@ -129,6 +132,7 @@ public:
     double CurrentY = 0;
     QColor ForeColor = Qt::black;
     QColor BackColor = Qt::white;
+    bool FontTransparent = false;
     int DrawWidth = 1;
 
     double ScaleLeft() const { return left_; }

@@ -61,13 +61,16 @@ bool shownWhole(const QLineEdit* box)
     return box->isModified() || (box->hasSelectedText() && box->selectedText().size() != box->text().size());
 }
 
-// The shortened text of a box whose text shows in `area` (textArea), or none where the whole text fits.
+QString roundedToError(const QLineEdit* box);
+
+// The shortened text of a box whose text shows in `area` (textArea): its number rounded to its error
+// (ShowToError) and shortened where it does not fit; none where the whole text shows.
 QString shortened(const QLineEdit* box, const QRect& area)
 {
     const QFontMetrics fm(box->font());
     const int room = area.width() - 1;  // the last pixel is the text cursor's
     const QString shown =
-        ShortNumberText(box->text(), [&](const QString& s) { return fm.horizontalAdvance(s) <= room; });
+        ShortNumberText(roundedToError(box), [&](const QString& s) { return fm.horizontalAdvance(s) <= room; });
     return shown == box->text() ? QString() : shown;
 }
 
@@ -113,6 +116,10 @@ qsizetype placeAt(const QString& shown, const QFontMetricsF& fm, qreal left, qre
 class BoxGuard final : public QValidator {
 public:
     explicit BoxGuard(QLineEdit* box) : QValidator(box), box_(box), shown_(box->text()) {}
+
+    // The error the box's number is painted to, and the text it was given for (ShowToError).
+    double error = 0;
+    QString errorText;
 
     State validate(QString& text, int& pos) const override
     {
@@ -258,7 +265,7 @@ private:
 };
 
 // The text of v with the decimal comma and an upper-case exponent: `format` fixed or scientific with
-// `precision` digits after the point.
+// `precision` digits after the point (v rounded to them already, so that the text shows its digits).
 QString numberText(double v, std::chars_format format, int precision)
 {
     char buf[400];
@@ -288,7 +295,29 @@ QString withoutPadding(QString s)
     return s.left(end) + exponent;
 }
 
+// The text of the box's number rounded to its error while it holds the text the error was given for and the
+// user has not typed into it; else its text.
+QString roundedToError(const QLineEdit* box)
+{
+    const auto* guard = dynamic_cast<const BoxGuard*>(box->validator());
+    double v = 0;
+    if (!guard || guard->error == 0 || box->isModified() || box->text() != guard->errorText ||
+        !ParseNumber(box->text(), v))
+        return box->text();
+    return NumTextQ(RoundToError(v, guard->error));
+}
+
 }  // namespace
+
+void ShowToError(QLineEdit* box, double error)
+{
+    auto* guard = dynamic_cast<BoxGuard*>(const_cast<QValidator*>(box->validator()));
+    if (!guard)
+        return;
+    guard->error = std::isfinite(error) ? error : 0;
+    guard->errorText = box->text();
+    box->update();
+}
 
 void GuardTextBoxes(QWidget* window)
 {
@@ -330,7 +359,7 @@ QString ShortNumberText(const QString& text, const std::function<bool(const QStr
     // Fewer decimals, down to the fewest that keep four significant digits.
     if (!exponent && comma >= 0) {
         for (int d = int(t.size() - comma - 1) - 1; d >= 0; --d) {
-            const QString s = numberText(v, std::chars_format::fixed, d);
+            const QString s = numberText(RoundDecimals(v, d), std::chars_format::fixed, d);
             const qsizetype first = s.indexOf(leading);
             if (first < 0 || s.size() - first - (s.indexOf(u',') > first ? 1 : 0) < 4)
                 break;
@@ -339,10 +368,11 @@ QString ShortNumberText(const QString& text, const std::function<bool(const QStr
         }
     }
     for (int p = 14; p > 0; --p) {
-        if (const QString kept = withoutPadding(numberText(v, std::chars_format::scientific, p)); fits(kept))
+        const QString kept = withoutPadding(numberText(RoundSignificant(v, p + 1), std::chars_format::scientific, p));
+        if (fits(kept))
             return kept;
     }
-    return numberText(v, std::chars_format::scientific, 0);
+    return numberText(RoundSignificant(v, 1), std::chars_format::scientific, 0);
 }
 
 QString ShownBoxText(const QLineEdit* box)

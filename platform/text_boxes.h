@@ -43,10 +43,20 @@ bool IsNonFiniteText(const QString& text);
 // The shortest change of a number's text that `fits`: the text itself when it fits or is no number (as
 // ParseNumber reads one); else the number rounded to fewer decimals while that still shows four significant
 // digits ("123456,789012345" -> "123456,789"), else in exponent form with as many digits of its mantissa as
-// fit ("-1,0687E-13"), at least one ("-1E-13"). A rounded text keeps only the digits the number has: no
-// zeros that the rounding leaves at its end ("2,15799999999374" -> "2,158", not "2,158000000").
+// fit ("-1,0687E-13"), at least one ("-1E-13"). It rounds as every shown number is rounded (a half away
+// from zero, core/number_text.h). A rounded text keeps only the digits the number has: no zeros that the
+// rounding leaves at its end ("2,15799999999374" -> "2,158", not "2,158000000").
 QString ShortNumberText(const QString& text, const std::function<bool(const QString&)>& fits);
 
-// What a guarded box paints now: its text, or the shortened number while its number does not fit and it
-// has no focus, or has the focus but the user has neither typed into it nor selected a part of it.
+// ShowToError(box, error): the number the box holds now is painted rounded to the digits `error` warrants
+// (RoundToError, core/number_text.h), so a fitted drift of 4,51234567890123 with an error of 13,27 paints "4,5"
+// and the error "13,3". Only the painting changes: the box still holds the whole number (what the windows and
+// files read, what is copied, the tool tip), and paints it whole again once its text changes (the program
+// writes another or the user types) and while the user edits it. An error of 0 or one that is not finite
+// paints the number as it is. The rounded number is shortened further where it does not fit.
+void ShowToError(QLineEdit* box, double error);
+
+// What a guarded box paints now: its text, or its number rounded to its error (ShowToError) and shortened
+// where it does not fit, while it has no focus, or has the focus but the user has neither typed into it nor
+// selected a part of it.
 QString ShownBoxText(const QLineEdit* box);

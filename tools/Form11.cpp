@@ -33,9 +33,9 @@ void BadData() { MsgBox(QStringLiteral("Введите правильно дан
 void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }
 
 QString Full(double v) { return NumTextQ(v); }
-QString Cut(double v) { return CutTextQ(v, 6); }
-// A velocity in m/s shown in km/s cut to six decimals: Fix(v * 1000) / MK.
-QString KmS(double v) { return NumTextQ(Fix(v * 1000) / 1000000); }
+QString Shown(double v) { return RoundTextQ(v, 6); }
+// A velocity in m/s shown in km/s, rounded to six decimals.
+QString KmS(double v) { return RoundTextQ(v / 1000, 6); }
 
 // ElemToPos and ElemToVel of body Nobj about the Sun, whatever Earth–Moon mode the program is in;
 // the modes and the central body are given back afterwards. The Moon's elements are those of its orbit
@@ -477,7 +477,7 @@ bool Form11::Command1_Click()
     Main.Tik(3, N) = it_.T;
     found_ = true;
     Text37->setText(Full(it_.Lreal));
-    Text47->setText(Cut(it_.Breal));
+    Text47->setText(Shown(it_.Breal));
     Text30->setText(Full(Main.Rrel / mk));
     Text31->setText(Full(it_.T));
 
@@ -529,14 +529,14 @@ bool Form11::Iterate()
     Text29->setText(Full(it_.VN[2] / 1000));
     Text30->setText(Full(it_.Sprime / mk));
     Text31->setText(Full(it_.T));
-    Text32->setText(Cut(it_.AisL));
-    Text42->setText(Cut(it_.AisB));
-    Text34->setText(Cut(it_.AprL));
-    Text44->setText(Cut(it_.AprB));
-    Text35->setText(Cut(it_.AsL));
-    Text45->setText(Cut(it_.AsB));
-    Text36->setText(Cut(it_.Lreal + it_.AsL));
-    Text46->setText(Cut(it_.Breal + it_.AsB));
+    Text32->setText(Shown(it_.AisL));
+    Text42->setText(Shown(it_.AisB));
+    Text34->setText(Shown(it_.AprL));
+    Text44->setText(Shown(it_.AprB));
+    Text35->setText(Shown(it_.AsL));
+    Text45->setText(Shown(it_.AsB));
+    Text36->setText(Shown(it_.Lreal + it_.AsL));
+    Text46->setText(Shown(it_.Breal + it_.AsB));
 
     const int shade = static_cast<int>(CInt(100.0 / (4 * iterations_ + 1)));
     DrawIterationPlots(shade);

@@ -37,15 +37,15 @@ constexpr double kPi = 3.14159265358979323846;
 const char* const kObjectNames[12] = {"Солнце", "Меркурий", "Венера", "Земля",  "Марс", "Юпитер",
                                       "Сатурн", "Уран",     "Нептун", "Плутон", "Луна", "с экрана"};
 
-// Metres as thousand km cut to whole metres.
+// Metres as thousand km rounded to whole metres.
 QString thousandKm(double metres)
 {
-    return NumTextQ(Fix(metres) / 1e6);
+    return RoundTextQ(metres / 1e6, 6);
 }
 
 QString cut6(double v)
 {
-    return CutTextQ(v, 6);
+    return RoundTextQ(v, 6);
 }
 
 }  // namespace

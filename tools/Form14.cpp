@@ -253,8 +253,8 @@ void Form14::CompareRun()
         Text12->setText(NumTextQ(model_.lambda2 * kUgol));
         Text14->setText(NumTextQ(model_.r1));
         Text15->setText(NumTextQ(model_.r2));
-        Text13->setText(CutTextQ(DifAlfa_ * kUgol, 6));
-        Text16->setText(CutTextQ(DifR_, 6));
+        Text13->setText(RoundTextQ(DifAlfa_ * kUgol, 6));
+        Text16->setText(RoundTextQ(DifR_, 6));
 
         DrawGrid14();
         CompareDraw();

@@ -311,7 +311,7 @@ void Form20::Command6_Click()
         const double tmod = Main.Tmod;
         Main.Tcy = DeltaT1900();
         Main.Tmod = tmod;
-        Text35->setText(CutTextQ(Main.Tcy, 6));
+        Text35->setText(RoundTextQ(Main.Tcy, 6));
         Main.JDet = Main.JDut + Main.Tcy / 86400;
         Main.Nobj = 11;
         if (Option7->isChecked()) {
@@ -339,11 +339,11 @@ void Form20::Command6_Click()
     Main.AlfaUref = Main.AlfaU0[11] * ugol;
     Main.AlfaU = Main.AlfaUref;
     Main.AlfaP = Main.AlfaPref;
-    Text7->setText(CutTextQ(Main.Eks0[11], 6));
+    Text7->setText(RoundTextQ(Main.Eks0[11], 6));
     Text8->setText(NumTextQ(Main.AlfaPref));
     Text9->setText(NumTextQ(Main.AlfaUref));
-    Text10->setText(NumTextQ(Fix(Main.R0sr[11]) / Main.MK));
-    Text40->setText(CutTextQ(Main.Betta0[11] * ugol, 6));
+    Text10->setText(RoundTextQ(Main.R0sr[11] / Main.MK, 6));
+    Text40->setText(RoundTextQ(Main.Betta0[11] * ugol, 6));
 
     // 6. The Moon from its elements, the Earth at the origin.
     Main.Nobj = 11;
@@ -412,8 +412,8 @@ void Form20::Command6_Click()
         const QString gap = QStringLiteral("     ");
         Picture1->CurrentX = -9;
         Picture1->CurrentY = y;
-        Picture1->Print(head + ShownFormat(a, u"0000.0000") + gap + ShownFormat(b, u"0000.0000") + gap +
-                        ShownFormat(c, u"0000.0000"));
+        Picture1->Print(head + FixedTextQ(a, 4) + gap + FixedTextQ(b, 4) + gap +
+                        FixedTextQ(c, 4));
     };
     const double mk = Main.MK;
     line(-7, QStringLiteral("Xz  Yz  Zz (тыс.км)=        "), Main.X[3] / mk, Main.Y[3] / mk, Main.Z[3] / mk);
@@ -697,25 +697,25 @@ void Form20::MoonCheckRun()
             break;
         }
         if (check_.nodeEvent) {
-            Text19->setText(CutTextQ(check_.apse.AlfaU - check_.AlfaUref, 6));
-            Text29->setText(CutTextQ(check_.apse.AlfaU, 6));
+            Text19->setText(RoundTextQ(check_.apse.AlfaU - check_.AlfaUref, 6));
+            Text29->setText(RoundTextQ(check_.apse.AlfaU, 6));
         }
         if (check_.perigeeEvent) {
             const int before = check_.Nobor - 1;
             if (before == 2) {
-                Text37->setText(CutTextQ(check_.Period, 6));
+                Text37->setText(RoundTextQ(check_.Period, 6));
             } else if (before >= 3) {
-                Text3->setText(CutTextQ(check_.Period, 6));
-                Text2->setText(CutTextQ(check_.Period - check_.PeriodRef, 6));
+                Text3->setText(RoundTextQ(check_.Period, 6));
+                Text2->setText(RoundTextQ(check_.Period - check_.PeriodRef, 6));
             }
-            Text20->setText(NumTextQ(Fix(check_.apse.Rv - check_.R0sr) / Main.MK));
-            Text30->setText(NumTextQ(Fix(check_.apse.Rv) / Main.MK));
-            Text17->setText(CutTextQ(check_.apse.Eks - check_.Eks0, 8));
-            Text27->setText(CutTextQ(check_.apse.Eks, 8));
-            Text18->setText(CutTextQ(check_.apse.AlfaP - check_.AlfaPref, 6));
-            Text28->setText(CutTextQ(check_.apse.AlfaP, 6));
-            Text39->setText(CutTextQ(check_.apse.BettaMeasured * ugol, 6));
-            Text38->setText(CutTextQ((check_.apse.BettaMeasured - check_.Betta0) * ugol, 6));
+            Text20->setText(RoundTextQ((check_.apse.Rv - check_.R0sr) / Main.MK, 6));
+            Text30->setText(RoundTextQ(check_.apse.Rv / Main.MK, 6));
+            Text17->setText(RoundTextQ(check_.apse.Eks - check_.Eks0, 8));
+            Text27->setText(RoundTextQ(check_.apse.Eks, 8));
+            Text18->setText(RoundTextQ(check_.apse.AlfaP - check_.AlfaPref, 6));
+            Text28->setText(RoundTextQ(check_.apse.AlfaP, 6));
+            Text39->setText(RoundTextQ(check_.apse.BettaMeasured * ugol, 6));
+            Text38->setText(RoundTextQ((check_.apse.BettaMeasured - check_.Betta0) * ugol, 6));
         }
         if (pass != MoonCheck::Pass::Output)
             continue;
@@ -736,13 +736,13 @@ void Form20::MoonCheckRun()
 void Form20::ShowOutput()
 {
     const MoonCheck& c = check_;
-    Text25->setText(CutTextQ(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6));
+    Text25->setText(RoundTextQ(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6));
     Text6->setText(QString::number(c.Nobor));
-    Text4->setText(CutTextQ(c.apse.L, 2));
-    Text41->setText(CutTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12));
-    Text42->setText(CutTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12));
+    Text4->setText(RoundTextQ(c.apse.L, 2));
+    Text41->setText(RoundTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12));
+    Text42->setText(RoundTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12));
     if (std::fabs(c.KD0sysY) > 1e9)
-        Text43->setText(CutTextQ(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12));
+        Text43->setText(RoundTextQ(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12));
 
     CopyStateToSlots();
     const double m = Main.Masht;
@@ -772,6 +772,6 @@ void Form20::ShowOutput()
         });
     }
 
-    Text12->setText(CutTextQ(Main.VX[14], 12));
-    Text13->setText(CutTextQ(Main.VY[14], 12));
+    Text12->setText(RoundTextQ(Main.VX[14], 12));
+    Text13->setText(RoundTextQ(Main.VY[14], 12));
 }

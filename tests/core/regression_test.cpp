@@ -1,4 +1,4 @@
-// The optimum's elimination and its texts (cut toward zero, decimal comma), the evaluation of the
+// The optimum's elimination and its texts (rounded, decimal comma), the evaluation of the
 // regression, and singular systems refused instead of divided by zero.
 
 #include <gtest/gtest.h>
@@ -21,25 +21,26 @@ void Reset() {
     FreshSharedState();
 }
 
-// A number cut to a fixed number of decimals keeps four significant digits: a value that is not zero never
-// shows as 0 or as a digit or two.
-TEST(NumberText, GeneralFormCutAndDecimalComma) {
+// A number rounded to a fixed number of decimals keeps four significant digits: a value that is not zero
+// never shows as 0 or as a digit or two. A half rounds away from zero on the number's 15 digits (1.2575 is
+// 1.25749999... in binary, and shows 1,258).
+TEST(NumberText, GeneralFormRoundedAndDecimalComma) {
     struct Row {
         double x;
-        int decimals;  // 0: NumText uncut
+        int decimals;  // 0: NumText as it is
         const char* text;
     };
     const Row rows[] = {
-        {1.2575, 2, "1,257"},  {1.2575, 3, "1,257"},  {-1.2575, 2, "-1,257"}, {-1.2575, 3, "-1,257"},
-        {12.3456, 2, "12,34"}, {-0.64123, 2, "-0,6412"},                       {-0.001, 2, "-0,001"},
-        {0.00120812, 3, "0,001208"},                  {1.5234e-6, 6, "1,523E-06"}, {-9.87654e-20, 6, "-9,876E-20"},
-        {0.5, 3, "0,5"},       {-0.0, 2, "0"},        {0.29, 2, "0,29"},       {123456.789, 2, "123456,78"},
+        {1.2575, 2, "1,258"},  {1.2575, 3, "1,258"},  {-1.2575, 2, "-1,258"}, {-1.2575, 3, "-1,258"},
+        {12.3456, 2, "12,35"}, {-0.64123, 2, "-0,6412"},                       {-0.001, 2, "-0,001"},
+        {0.00120812, 3, "0,001208"},                  {1.5234e-6, 6, "1,523E-06"}, {-9.87654e-20, 6, "-9,877E-20"},
+        {0.5, 3, "0,5"},       {-0.0, 2, "0"},        {0.29, 2, "0,29"},       {123456.789, 2, "123456,79"},
         {-0.0, 0, "0"},        {0.5, 0, "0,5"},       {-2, 3, "-2"},
         {0.1 + 0.2, 0, "0,3"}, {1234567.891, 0, "1234567,891"},              {1e15, 0, "1E+15"},
         {1e-5, 0, "1E-05"},    {0.0001, 0, "0,0001"}, {123456789012345678.0, 0, "1,23456789012346E+17"},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(r.decimals ? CutText(r.x, r.decimals) : NumText(r.x), r.text) << r.x << " to " << r.decimals;
+        EXPECT_EQ(r.decimals ? RoundText(r.x, r.decimals) : NumText(r.x), r.text) << r.x << " to " << r.decimals;
 }
 
 // b1 = -2, b2 = -4, b12 = 0, b11 = b22 = 1: the system (-2, 2, 0), (-4, 0, 2), the optimum (1, 2).
@@ -212,7 +213,7 @@ TEST(Optimum, StationaryPointKind) {
     Stat.Nint = 1;
     Stat.Breg = {10, 1, 0, 1, -1, -2};
     EXPECT_EQ(StationaryText(ClassifyStationary()),
-              "X(i)opt - максимум критерия (собственные значения гессиана:  -4,414  -1,585)");
+              "X(i)opt - максимум критерия (собственные значения гессиана:  -4,414  -1,586)");
     Stat.Nf = 7;
     EXPECT_EQ(ClassifyStationary().kind, StationaryKind::Degenerate);
     EXPECT_EQ(ClassifyStationary().count, 0);

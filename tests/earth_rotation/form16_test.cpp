@@ -220,8 +220,8 @@ void Form16Test::dateButtons_data()
                                      << QStringList{"2000", "1", "1"} << "2451545";
     QTest::newRow("Julian calendar") << "Option6" << "Option15" << QStringList{"2000", "1", "1,5"}
                                      << QStringList{"2000", "1", "1,5"} << "2451558";
-    QTest::newRow("cut, not rounded") << "Option5" << "Option15" << QStringList{"2006", "3", "29,49999"}
-                                      << QStringList{"2006", "3", "29,49999"} << "2453823,999";
+    QTest::newRow("rounded, not cut") << "Option5" << "Option15" << QStringList{"2006", "3", "29,49999"}
+                                      << QStringList{"2006", "3", "29,49999"} << "2453824";
 }
 
 void Form16Test::dateButtons()
@@ -244,7 +244,7 @@ void Form16Test::dateButtons()
     QCOMPARE(control("Text5")->text(), jd);
     const double shownDay = number(control("Text2"));
 
-    // Back from the Julian date: the whole days agree (the box holds it cut to three decimals).
+    // Back from the Julian date: the whole days agree (the box holds it rounded to three decimals).
     set("Text4", "1");
     set("Text3", "1");
     set("Text2", "1");
@@ -707,7 +707,7 @@ void Form16Test::sunMarks()
     click("Command1");
     PictureBox* chart = control<PictureBox>("Picture4");
     const double az = number(control("Text40")), alt = number(control("Text60"));
-    QCOMPARE(az, std::trunc(f_->loop.view.AzimT[0] * 1e6) / 1e6);
+    QCOMPARE(az, ShownRound(f_->loop.view.AzimT[0], 6));
     QVERIFY(alt > 10 && alt < 60);
     const QPoint first = chart->toPixel(az / 30, alt / 30).toPoint();
     const QColor sun(240, 240, 0);

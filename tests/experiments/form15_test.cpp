@@ -163,6 +163,8 @@ private slots:
     void levelsSaveKeepsTheFilesWeightsUntilSomeAreKnown();
     void weightSaveChangesOnlyItsLine();
     void driftFileViewedAndSaved();
+    void planNumberBoxHasItsLabel();
+    void weightWindowShowsTheDriftsInEffect();
     void criterionMessagesAndModelOptimum();
     void testModeRegressionAndOptimum();
     void testSeriesOfTheDefaultPlan();
@@ -527,6 +529,45 @@ void Form15Test::driftFileViewedAndSaved()
     QCOMPARE(readBytes("Plan3/Orvane5Ras.dat"), saved.left(saved.size() - 12));
 }
 
+// The plan number box of "2-Загрузить параметры плана №" and "Сохранить" has its caption "план №" just left
+// of it on its row, whole, clear of the buttons beside it.
+void Form15Test::planNumberBoxHasItsLabel()
+{
+    QLineEdit* plan = box("Text4");
+    QLabel* label = nullptr;
+    for (QLabel* l : f_->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("план №"))
+            label = l;
+    QVERIFY(label);
+    const QRect l = label->geometry(), b = plan->geometry();
+    QVERIFY2(l.right() < b.left() && b.left() - l.right() <= 8,
+             qPrintable(QString("%1 .. %2").arg(l.right()).arg(b.left())));
+    QVERIFY(l.top() <= b.center().y() && b.center().y() <= l.bottom());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= l.width());
+    for (const char* name : {"Command14", "Command12"})
+        QVERIFY2(!control<QWidget>(f_, name)->geometry().intersects(l) &&
+                     !control<QWidget>(f_, name)->geometry().intersects(b),
+                 name);
+}
+
+// The drift boxes of the weight window show the modelled drifts the tables hold for the experiment of
+// "эксперимент№" (as its weight boxes show the weights), not a placeholder.
+void Form15Test::weightWindowShowsTheDriftsInEffect()
+{
+    for (int b = 1; b <= 10; ++b)
+        for (int k = 1; k <= 6; ++k)
+            Stat.dRas100(std::size_t(b), std::size_t(k), 1) = b == 3 ? 0 : 1.5 * b - 0.25 * k - 0.000001;
+    click("Command6");
+    Form19& f19 = forms.get<Form19>();
+    QCOMPARE(control<QLineEdit>(&f19, "Text8")->text(), QStringLiteral("1"));
+    for (int b = 1; b <= 10; ++b)
+        for (int k = 1; k <= 6; ++k)
+            QCOMPARE(f19.drift[std::size_t(k)][std::size_t(b)]->text(),
+                     NumTextQ(Stat.dRas100(std::size_t(b), std::size_t(k), 1)));
+    QCOMPARE(f19.drift[1][1]->text(), QStringLiteral("1,249999"));
+    QCOMPARE(f19.drift[6][3]->text(), QStringLiteral("0"));
+}
+
 void Form15Test::criterionMessagesAndModelOptimum()
 {
     // Model mode right after opening: the observed drifts first, even when another window filled them.
@@ -877,7 +918,7 @@ void Form15Test::optimumKindAndDigitsOfHandWorkedCriteria()
         double x4, x5;
     };
     const Case cases[] = {
-        {"cap", {{7, 8, 5}, {8, 10, 8}, {7, 10, 9}}, 1e-5, 0.0012, "максимум критерия", "-4,414E-05  -1,585E-05",
+        {"cap", {{7, 8, 5}, {8, 10, 8}, {7, 10, 9}}, 1e-5, 0.0012, "максимум критерия", "-4,414E-05  -1,586E-05",
          4.0 / 7, 1.0 / 7},
         {"saddle", {{-1, 1, 1}, {-2, 0, 0}, {-1, 1, 1}}, 1, 0, "седловая точка критерия", "-2  2", 0, 0.5},
     };
@@ -1059,14 +1100,14 @@ void Form15Test::optimumAcrossTwoStarts()
         click("Command7");   // "6- Оптимизировать параметры"
         QVERIFY2(messages_->messages.empty(), qPrintable(QString(when) + ": " + messageTexts().join(" / ")));
     };
-    // The optimum boxes of rows 1 and 2: coded, km/s, coded, km/s. The worked-out values, cut to six decimals
-    // as the boxes show them.
+    // The optimum boxes of rows 1 and 2: coded, km/s, coded, km/s. The worked-out values, rounded to six
+    // decimals as the boxes show them.
     const auto shown = [this] {
         return QStringList{box("Text14(1)")->text(), box("Text15(1)")->text(), box("Text14(2)")->text(),
                            box("Text15(2)")->text()};
     };
-    const QStringList expected{QStringLiteral("0,411445"), QStringLiteral("1,322891"), QStringLiteral("-0,12874"),
-                               QStringLiteral("-1,25748")};
+    const QStringList expected{QStringLiteral("0,411446"), QStringLiteral("1,322892"), QStringLiteral("-0,12874"),
+                               QStringLiteral("-1,257481")};
 
     // Start 1: the plan, its series, the drifts of its runs, the weights, the criterion and the optimum.
     twoRows();

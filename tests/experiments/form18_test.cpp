@@ -341,7 +341,7 @@ void Form18Test::printedPlan()
             for (int n = 1; n <= N; ++n) {
                 const QString t = textAt(p, H - (n - 1) / 2.0);
                 QVERIFY2(!t.isNull(), qPrintable(QString("column %1 run %2").arg(j).arg(n)));
-                QCOMPARE(number(t), std::trunc(s.Xplan(j, n) * 100) / 100);
+                QCOMPARE(number(t), RoundDecimals(s.Xplan(j, n), 2));
                 QString shown = t;
                 while (shown.endsWith(' ')) shown.chop(1);  // its visible end; the next starts at pos[j]
                 QVERIFY2(p + f_->Picture1->TextWidth(shown) + gap <= pos[j],
@@ -352,8 +352,8 @@ void Form18Test::printedPlan()
                 sum += s.Xplan(j, n);
                 sum2 += s.Xplan(j, n) * s.Xplan(j, n);
             }
-            QVERIFY(std::fabs(number(textAt(p, Ypic - 0.5)) - std::trunc(sum * 100) / 100) < 1e-9);
-            QVERIFY(std::fabs(number(textAt(p, Ypic - 1)) - std::trunc(sum2 * 100 + 1e-9) / 100) < 0.011);
+            QVERIFY(std::fabs(number(textAt(p, Ypic - 0.5)) - RoundDecimals(sum, 2)) < 1e-9);
+            QVERIFY(std::fabs(number(textAt(p, Ypic - 1)) - RoundDecimals(sum2, 2)) < 0.011);
         }
         QCOMPARE(textAt(15.1, Ypic - 0.5), QString("   EXi"));
         QCOMPARE(textAt(15.1, Ypic - 1.5), QString("   EXi4"));
@@ -373,8 +373,8 @@ void Form18Test::printedPlan()
         QCOMPARE(QString::fromStdString(Main.TxtK), computed);
         if (type == 2) {
             // Rotatable constants from the moments: k3 = 1 / sum x^2 = 1 / (16 + 2 * 4), k4 = 3 / sum x^4 =
-            // 3 / (16 + 2 * 16), cut to four decimals, or four significant digits where those show fewer.
-            QVERIFY2(computed.contains("  k3= 0,04166  "), qPrintable(computed));
+            // 3 / (16 + 2 * 16), rounded to four decimals, or four significant digits where those show fewer.
+            QVERIFY2(computed.contains("  k3= 0,04167  "), qPrintable(computed));
             QVERIFY2(computed.contains("  k4= 0,0625  "), qPrintable(computed));
         }
         if (type == 1) QVERIFY(computed.contains("k1= 0  k2= 0"));
@@ -477,7 +477,7 @@ void Form18Test::standardTestRegressionAndOptimum()
         const double y = StandardSurface(x);
         QVERIFY(std::fabs(s.Yexp[n] - y) < 1e-12 * (1 + std::fabs(y)));
         QCOMPARE(number(textAt(Main.Xpic, Main.Hpic - (n - 1) / 2.0)), double(n));
-        QCOMPARE(number(textAt(Main.Xpic + 2, Main.Hpic - (n - 1) / 2.0)), std::trunc(y * 1e6) / 1e6);
+        QCOMPARE(number(textAt(Main.Xpic + 2, Main.Hpic - (n - 1) / 2.0)), ShownRound(y, 6));
         lo = std::min(lo, y);
         hi = std::max(hi, y);
     }
@@ -516,7 +516,7 @@ void Form18Test::standardTestRegressionAndOptimum()
     QVERIFY(line.startsWith("       X0        X1"));
     if (k == 2) {
         QCOMPARE(f_->Text4[1]->text(), QString("-0,333333"));
-        QVERIFY2(line.endsWith("Yopt= 0,666666"), qPrintable(line));
+        QVERIFY2(line.endsWith("Yopt= 0,666667"), qPrintable(line));
     }
     // The surface's Hessian has 2 on its diagonal and 1 off it: the eigenvalues 1 (k - 1 times) and k + 1,
     // a minimum.
@@ -591,13 +591,13 @@ void Form18Test::additionalTests()
     double worst = 0;
     for (int n = 1; n <= s.Nplan; ++n) {
         worst = std::max(worst, std::fabs(s.Yras[n] - s.Yexp[n]));
-        QCOMPARE(number(textAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0)), std::trunc(s.Yras[n] * 1e6) / 1e6);
+        QCOMPARE(number(textAt(Main.Xpic + 6, Main.Hpic - (n - 1) / 2.0)), ShownRound(s.Yras[n], 6));
     }
     if (test == 1) {
         // The criterion n of run n: from 1 to N, on a straight line from (0.5, 0) to (N / 2, 10).
         const int N = s.Nplan;
         QCOMPARE(f_->Text7->text(), QString("1"));
-        QCOMPARE(number(f_->Text20->text()), std::trunc((N - 1) / 10.0 * 1e6) / 1e6);
+        QCOMPARE(number(f_->Text20->text()), ShownRound((N - 1) / 10.0, 6));
         const auto blue = circles(RGB(0, 0, 250), 0.1);
         QCOMPARE(int(blue.size()), N + 1);  // and the legend after the regression
         for (int n = 1; n <= N; ++n) {

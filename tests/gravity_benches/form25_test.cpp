@@ -384,7 +384,7 @@ void Form25Test::stopAndContinueIsOneRun()
     QVERIFY(!f_->isRunning());
     const double t1 = f_->run().Tmod;
     QVERIFY(t1 > 0);
-    QCOMPARE(text("Text25"), CutTextQ(t1 / 31557600, 6));
+    QCOMPARE(text("Text25"), RoundTextQ(t1 / 31557600, 6));
     ClickSoon(c<QPushButton>("Command2"));
     click("Command3");
     const TwoBodyRun& interrupted = f_->run();
@@ -563,7 +563,7 @@ void Form25Test::extraParameters()
     click("Command5");
     QVERIFY(forms.isLoaded<Form26>());
     Form26* x = &forms.get<Form26>();
-    QCOMPARE(findByName<QLineEdit>(x, "Text4")->text(), QString("0,016666"));
+    QCOMPARE(findByName<QLineEdit>(x, "Text4")->text(), QString("0,016667"));  // 1 / 60 rounded
     TwoBodyExtraSettings.kZnakVY = 7;
     findByName<QCheckBox>(x, "Check5")->setChecked(true);
     QCOMPARE(TwoBodyExtraSettings.kZnakVY, int16_t(7));  // a tick alone changes nothing

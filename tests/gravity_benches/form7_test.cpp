@@ -55,16 +55,6 @@ bool HasColourNear(const PictureBox* p, double x, double y, const QColor& colour
     return false;
 }
 
-// Pixels that showed something before and show the back colour now.
-int Erased(const QImage& before, const QImage& after, const QColor& back)
-{
-    int n = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixelColor(x, y) != back && after.pixelColor(x, y) == back) ++n;
-    return n;
-}
-
 // Pixels of the help lines (the dark pixels of `help`) that lie under the box of a text the picture printed
 // while it kept its record.
 int HelpPixelsCovered(const PictureBox* p, const QImage& help)
@@ -196,7 +186,7 @@ void Form7Test::setUpOnCircularOrbits()
     QVERIFY(std::fabs(Number(f_->Text8) - l / (0.001 * 299792500)) < 1e-6);
     const double f = Main.gamma * Main.mPl[1] * Main.mPl[2] / (l * l);
     QVERIFY(std::fabs(Number(f_->Text9) - f) < 1e-9 * f);
-    QCOMPARE(f_->Text11->text(), NumTextQ(Fix(rc[1]) / 1e6));
+    QCOMPARE(f_->Text11->text(), RoundTextQ(rc[1] / 1e6, 6));
     QCOMPARE(f_->Text13->text(), QString("0"));
     QCOMPARE(f_->Text18->text(), NumTextQ(Main.VX[2]));
     QVERIFY(Main.VX[2] < 0 && Main.VY[2] < 0);  // at 135 degrees, counter-clockwise
@@ -258,7 +248,7 @@ void Form7Test::iterationReport()
     QVERIFY(std::fabs(ratio12 - 1) > 1e-6);
     const double q = Main.Rik(2, 1) / Main.Rik(1, 2);
     QVERIFY(std::fabs(ratio12 - q * q) < 1e-12);
-    QCOMPARE(f_->Text53->text(), NumTextQ(Fix(Main.Alfaik(1, 2) * 1000 * Main.kUgol) / 1000));
+    QCOMPARE(f_->Text53->text(), RoundTextQ(Main.Alfaik(1, 2) * Main.kUgol, 3));
     // The report of the other direction appears at the next click.
     f_->Option4->setChecked(true);
     QCOMPARE(Number(f_->Text30), ratio12);
@@ -321,14 +311,17 @@ void Form7Test::failures()
     const QImage before = f_->Picture1->image();
     const QString count = f_->Text10->text();
     prepare(f_);
+    // The figures printed again before the refusal stand on the back colour; nothing else is erased.
+    f_->Picture1->keepRecord(true);
     if (iteration)
         iterate();
     else
         setUp();
+    f_->Picture1->keepRecord(false);
     QCOMPARE(messages_->messages.size(), std::size_t(1));
     QCOMPARE(messages_->messages[0].text, QString("Введите правильно данные или увеличьте MF или MV"));
     QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
-    QCOMPARE(Erased(before, f_->Picture1->image(), f_->Picture1->BackColor), 0);
+    QCOMPARE(ErasedOutsideTexts(f_->Picture1, before, f_->Picture1->image(), f_->Picture1->BackColor), 0);
     if (QByteArray(QTest::currentDataTag()).contains("32767")) {
         QCOMPARE(Main.NDiffur, int16_t(32767));
         QCOMPARE(f_->Text10->text(), count);
@@ -399,7 +392,7 @@ void Form7Test::setUpFromTheModelsLastState()
     setUp();
     QCOMPARE(messages_->messages.size(), std::size_t(0));
     QCOMPARE(f_->Text6->text(), QString("1"));
-    QCOMPARE(f_->Text11->text(), NumTextQ(Fix(Stat.XJ[1]) / 1e6));
+    QCOMPARE(f_->Text11->text(), RoundTextQ(Stat.XJ[1] / 1e6, 6));
     QCOMPARE(f_->Text20->text(), NumTextQ(Stat.VYJ[2]));
     QCOMPARE(Main.AX[1], Stat.XJ[12]);
     RelPos(0, 1);

@@ -10,6 +10,7 @@
 
 #include "core/main_state.h"
 #include "core/mass_sets.h"
+#include "core/number_text.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "gravity_benches/two_body.h"
@@ -643,7 +644,7 @@ TEST(TwoBodyRun, PlusZeroExtremesAndDelayLines)
             tSecond = r.Tnach;
             const auto shown = [&](TwoBodyBox b) { return (r.shown >> static_cast<int>(b)) & 1u; };
             EXPECT_TRUE(shown(TwoBodyBox::Text7) && shown(TwoBodyBox::Text10) && shown(TwoBodyBox::Text37));
-            EXPECT_EQ(r.box[static_cast<int>(TwoBodyBox::Text10)], std::trunc(r.RsrRef) / 1e6);
+            EXPECT_EQ(r.box[static_cast<int>(TwoBodyBox::Text10)], ShownRound(r.RsrRef / 1e6, 6));  // rounded, not cut
             EXPECT_EQ(r.EksRef, r.apse.Eks);
             EXPECT_EQ(r.RsrRef, r.apse.Rv);
         }

@@ -176,8 +176,8 @@ private slots:
 void Form1DataTest::opensWithTheDefaultSet()
 {
     QVERIFY(messages_->messages.empty());
-    const char* const mercury[7] = {"168,79279", "57917,296868", "26,087898", "0,205595",
-                                    "7,016032",  "77,138044",    "48,574453"};
+    const char* const mercury[7] = {"168,79279", "57917,296869", "26,087898", "0,205596",
+                                    "7,016033",  "77,138044",    "48,574453"};  // rounded to six decimals
     for (int row = 1; row <= 7; ++row)
         QCOMPARE(text(indexed(QStringLiteral("Text") + QString::number(row), 1)), QString(mercury[row - 1]));
     QCOMPARE(control<QLabel>("Label1")->text(), QString("AlfaL, град"));

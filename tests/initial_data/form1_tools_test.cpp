@@ -151,7 +151,7 @@ void Form1ToolsTest::centreOfMassAndSunVelocity()
         if (M.ObjOn[i])
             m += M.mPl[i], sx += M.mPl[i] * M.X0[i];
     click("Command15");
-    QCOMPARE(number(control("Text17")), std::trunc(sx / m) / 1e6);
+    QCOMPARE(number(control("Text17")), ShownRound(sx / m / 1e6, 6));
     QCOMPARE(M.mSum, m);
 
     const double jupiterX = M.X0[5];
@@ -169,7 +169,7 @@ void Form1ToolsTest::centreOfMassAndSunVelocity()
     for (double c : p)
         QVERIFY(std::fabs(c) < 1e-12 * scale);
     QCOMPARE(M.VX[0], M.VX0[0]);
-    QCOMPARE(number(control(indexed("Text4", 0))), std::trunc(M.VX0[0] * 1e6) / 1e6);
+    QCOMPARE(number(control(indexed("Text4", 0))), ShownRound(M.VX0[0], 6));
     QVERIFY(messages_->messages.empty());
 }
 

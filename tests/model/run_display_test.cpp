@@ -134,12 +134,12 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
     QVERIFY(Main.Tmod > 0);
     const double mk = Main.MK;
     const std::pair<const char*, QString> expected[] = {
-        {"Text1", NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100)},
+        {"Text1", NumTextQ(RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2))},
         {"Text44", NumTextQ(Main.God)},
         {"Text43", NumTextQ(Main.Mes)},
         {"Text42", NumTextQ(Main.Den)},
         {"Text14", NumTextQ(Main.JD)},
-        {"Text2", NumTextQ(Fix(Main.LongRel[1] * 1000) / 1000)},
+        {"Text2", NumTextQ(RoundDecimals(Main.LongRel[1], 3))},
         {"Text11", NumTextQ(Main.X[1] / mk)},
         {"Text12", NumTextQ((Main.Y[1] - Main.Y[0]) / mk)},
         {"Text30", NumTextQ((Main.Z[1] - Main.Z[0]) / mk)},
@@ -224,7 +224,7 @@ void RunDisplayTest::notRepaintedAtEveryInterval()
     QVERIFY2(during >= clock.jumps && during <= 1 + clock.jumps, qPrintable(QString::number(during)));
     QVERIFY2(box.paints > 0 && box.paints <= clock.jumps, qPrintable(QString::number(box.paints)));
     QTRY_VERIFY(counter.paints > during);  // the final state is shown
-    QCOMPARE(text("Text1"), NumTextQ(Fix((Main.Tmod - Main.dT) * 100 / Main.sekG) / 100));
+    QCOMPARE(text("Text1"), NumTextQ(RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2)));
 }
 
 

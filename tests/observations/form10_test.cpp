@@ -134,8 +134,8 @@ void Form10Test::dates_data()
     QTest::newRow("before the reform") << "1582" << "10" << "4,5" << "Option5" << false << "1582/10/4,5" << "2299160";
     QTest::newRow("Julian") << "333" << "1" << "27,5" << "Option6" << false << "333/1/27,5" << "1842713";
     QTest::newRow("Meeus 1957") << "1957" << "10" << "4,81" << "Option5" << false << "1957/10/4,81" << "2436116,31";
-    QTest::newRow("four decimals cut") << "2000" << "1" << "1,12345678" << "Option5" << false << "2000/1/1,12345678"
-                                       << "2451544,6234";
+    QTest::newRow("four decimals rounded") << "2000" << "1" << "1,12345678" << "Option5" << false << "2000/1/1,12345678"
+                                           << "2451544,6235";
 }
 
 void Form10Test::dates()
@@ -163,7 +163,7 @@ void Form10Test::dates()
     QCOMPARE(text(4)->text(), boxes.section('/', 0, 0));
     QCOMPARE(text(3)->text(), boxes.section('/', 1, 1));
     const double dayBack = text(2)->text().replace(',', '.').toDouble();
-    if (!jd.contains("6234")) QVERIFY(std::fabs(dayBack - boxes.section('/', 2, 2).replace(',', '.').toDouble()) < 1e-6);
+    if (!jd.contains("6235")) QVERIFY(std::fabs(dayBack - boxes.section('/', 2, 2).replace(',', '.').toDouble()) < 1e-6);
 }
 
 void Form10Test::text51ConvertsOnlyOnAChange()

@@ -171,8 +171,8 @@ void Form13Test::openingBuildsThePlanAndTheTemplate() {
     QCOMPARE(Main.JDepoh, 2451545.0);
     QCOMPARE(f_->Text2[1]->text(), QStringLiteral("10"));
     QCOMPARE(f_->Text2[2]->text(), QStringLiteral("0,0001"));
-    QCOMPARE(f_->Text1[8]->text(), NumTextQ(std::trunc((4069.037111 - 5029.0 / 3600) / Main.kUgol * 1e9) / 1e9));
-    QCOMPARE(f_->Text1[8]->text().left(6), QStringLiteral("70,993"));  // 70,9938..., cut
+    QCOMPARE(f_->Text1[8]->text(), RoundTextQ((4069.037111 - 5029.0 / 3600) / Main.kUgol, 9));
+    QCOMPARE(f_->Text1[8]->text().left(6), QStringLiteral("70,993"));  // 70,9937..., rounded
     QCOMPARE(f_->Text5->text(), QStringLiteral("0"));
     QCOMPARE(f10_->Text[47]->text(), QStringLiteral("5029"));
     QCOMPARE(Stat.X0f[10], 1.0);

@@ -235,7 +235,7 @@ TEST(ReductionRun, DeviationsCountsSumsCriterionAndWeight) {
         EXPECT_NEAR(Stat.Yexp[0], criterion, 1e-6);
         const double weight = c.table ? 1 / criterion : (1 / criterion) * (1 + 3 / 1000.0) * (1 + 100 / 100.0);
         EXPECT_NEAR(Stat.X0f[10], weight, 1e-6 * weight);
-        EXPECT_EQ(host.box[29], CutBox(Stat.X0f[10]));
+        EXPECT_EQ(host.box[29], RoundBox(Stat.X0f[10]));
         EXPECT_NEAR(Main.JDsr, Stat.EwX4 / 3, 1e-9);
     }
 }

@@ -61,14 +61,15 @@ TEST_F(DriftFilesTest, RowsGoByPositionAndAShortFileKeepsWhatWasRead)
     EXPECT_EQ(ReadRasDriftFile(2, 4, r), DriftRead::CannotOpen);
 }
 
-TEST(DriftRows, ListedWithThePatternsOfTheirFile)
+// Each drift rounded to the decimals of its column, without leading zeros.
+TEST(DriftRows, ListedWithTheDecimalsOfTheirFile)
 {
     DriftRow row;
     row.number = 2;
     row.drift = {0, 4.5, -0.25, 1.234567, 12.5, -100, 0.5};
-    EXPECT_EQ(DriftRowText(row, false), "   2    dAlfaP  = 00004,5000     dAlfaU  = -00000,2500     dBetta  = "
-                                        "0001,23457     dEks  = 012,5000     dRsr  = -0100,0000     dW  = 000,5000");
+    EXPECT_EQ(DriftRowText(row, false), "   2    dAlfaP  = 4,5000     dAlfaU  = -0,2500     dBetta  = "
+                                        "1,23457     dEks  = 12,5000     dRsr  = -100,0000     dW  = 0,5000");
     row.number = 10;
-    EXPECT_EQ(DriftRowText(row, true), " 10    dAlfaP  = 00004,5000     dAlfaU  = -00000,2500     dBetta  = "
-                                       "0001,2346     dEks  = 012,5000     dRsr  = -0100,0000     dW  = 0000,5000");
+    EXPECT_EQ(DriftRowText(row, true), " 10    dAlfaP  = 4,5000     dAlfaU  = -0,2500     dBetta  = "
+                                       "1,2346     dEks  = 12,5000     dRsr  = -100,0000     dW  = 0,5000");
 }

@@ -8,10 +8,12 @@
 #include "core/stat_state.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
+#include "orbit_files/drift_files.h"
 #include "orbit_stats/Form6.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_boxes.h"
 #include "platform/text_file.h"
 #include "tests/support/record_texts.h"
 #include "tests/model/initial_state.h"
@@ -103,6 +105,8 @@ private slots:
     void editsWithTheirGuards();
     void driftFiles();
     void driftListingShowsTheRowJustWritten();
+    void driftListingClearOfTheAxisNumbers();
+    void fittedDriftShownWithTheDigitsOfItsError();
     void allExperimentsOfAPlan();
     void pickAndSave();
     void shortModelRunAsAUserWould();
@@ -249,13 +253,14 @@ void Form6Test::listingOfThreePoints()
     tick("Check2", true);
     click("Command6");
     QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
-    const QString tail = "    Ves= 0,0100    AlfaP  = %1    AlfaU  = 000048,50    Betta  = 07,25000    Eks  = "
-                         "0,205600000    Rsr  = 0057,9000000    W0  = 2608,50000    AlfaL0  = 0000000,000    dP11  = "
-                         "00,000000    dU11  = 00,000000\n";
+    // The numbers with the decimals of their columns and without leading zeros.
+    const QString tail = "    Ves= 0,0100    AlfaP  = %1    AlfaU  = 48,50    Betta  = 7,25000    Eks  = "
+                         "0,205600000    Rsr  = 57,9000000    W0  = 2608,50000    AlfaL0  = 0,000    dP11  = "
+                         "0,000000    dU11  = 0,000000\n";
     const QString expected = "h1\nh2\nh3\nh4\n32000         2451545\n"
-                             "  1   IG= 2000    dT= 0000000,00    ddT= 000000,00" + tail.arg("000077,45") +
-                             "  2   IG= 2000    dT= 0000010,00    ddT= 000000,00" + tail.arg("000077,45") +
-                             "  3   IG= 2001    dT= 0000400,00    ddT= 000000,00" + tail.arg("-000077,45");
+                             "  1   IG= 2000    dT= 0,00    ddT= 0,00" + tail.arg("77,45") +
+                             "  2   IG= 2000    dT= 10,00    ddT= 0,00" + tail.arg("77,45") +
+                             "  3   IG= 2001    dT= 400,00    ddT= 0,00" + tail.arg("-77,45");
     QCOMPARE(f_->listingText(), expected);
     // A listing scrolls to its top.
     QCOMPARE(control<QScrollBar>("VScroll1")->value(), 0);
@@ -402,7 +407,7 @@ void Form6Test::groupSizeSearchFillsTheDriftBoxes()
         QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
         QCOMPARE(text("Text4"), QStringLiteral("10"));  // sizes 1 .. 30 / 3
         QVERIFY2(std::fabs(number("Text24") - 1800) <= 1e-5, qPrintable(text("Text24")));
-        // Cut to six decimals.
+        // Rounded to six decimals.
         QVERIFY(text("Text24").section(u',', 1).size() <= 6);
         QCOMPARE(Stat.dRas100(1, 1, 1), number("Text24"));
     }
@@ -593,7 +598,7 @@ void Form6Test::driftListingShowsTheRowJustWritten()
             QCOMPARE(Stat.Nplan, int16_t(c.experiments));
 
         const QString rowStart =
-            QString(c.row <= 9 ? "   " : " ") + QString::number(c.row) + "    dAlfaP  = 00012,5000";
+            QString(c.row <= 9 ? "   " : " ") + QString::number(c.row) + "    dAlfaP  = 12,5000";
         std::vector<std::pair<QString, QString>> wanted = {{"row", rowStart}};
         if (c.withTitle)
             wanted.insert(wanted.end(),
@@ -614,6 +619,86 @@ void Form6Test::driftListingShowsTheRowJustWritten()
                                     .arg(area->height())));
         }
     }
+}
+
+// A drift listing on the plot frame: no number of the frame's axes stands over a line of the listing (row 11
+// once read "1211"), and its drifts are written without leading zeros.
+void Form6Test::driftListingClearOfTheAxisNumbers()
+{
+    for (int b = 1; b <= 11; ++b)
+        for (int k = 1; k <= 6; ++k)
+            Stat.dNab100(std::size_t(b), std::size_t(k)) = b * 10.5 - k * 7.25;
+    for (int e = 1; e <= 30; ++e)
+        for (int k = 1; k <= 6; ++k)
+            Stat.dRas100(1, std::size_t(k), std::size_t(e)) = e * 10.5 - k * 7.25;
+    Stat.dNab100(1, 1) = Stat.dRas100(1, 1, 1) = 405.54;
+    Stat.dNab100(1, 2) = Stat.dRas100(1, 2, 1) = -11.7107;
+    QVERIFY(WriteNabDriftFile("\\JPL"));
+    Stat.Nplan = 30;
+    QVERIFY(WriteRasDriftFile(1, 1));
+    auto* pic = control<PictureBox>("Picture1");
+    const QFontMetricsF fm(pic->font());
+    for (const char* source : {"Option7", "Option8"}) {  // the observed drifts, a plan's drifts
+        choose(source);
+        choose("Option14");
+        choose("Option3(1)");
+        pic->keepRecord(true);
+        click("Command4");
+        pic->keepRecord(false);
+        QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+        // The frame's texts are its axes' numbers and names; the listing is every other text.
+        std::vector<std::pair<QString, QRectF>> axis, listing;
+        for (const PictureRecordItem& item : pic->record()) {
+            if (item.kind != PictureRecordItem::Kind::Text || item.text.trimmed().isEmpty())
+                continue;
+            const QRectF box(pic->toPixel(item.x, item.y), QSizeF(fm.horizontalAdvance(item.text), fm.height()));
+            bool whole = false;
+            item.text.toInt(&whole);
+            const bool frame = whole || item.text == QStringLiteral("Alfa") || item.text == QStringLiteral("dAlfa");
+            (frame ? axis : listing).emplace_back(item.text, box);
+        }
+        QVERIFY2(listing.size() >= 13 && axis.size() >= 20, source);
+        for (const auto& [number, a] : axis)
+            for (const auto& [line, l] : listing)
+                QVERIFY2(!a.intersects(l), qPrintable(QString("%1: «%2» over «%3»").arg(source, number, line)));
+        const auto first = std::find_if(listing.begin(), listing.end(),
+                                        [](const auto& t) { return t.first.startsWith(QStringLiteral("   1 ")); });
+        QVERIFY2(first != listing.end(), source);
+        QVERIFY2(first->first.contains(QStringLiteral("dAlfaP  = 405,5400     dAlfaU  = -11,7107")),
+                 qPrintable(first->first));
+    }
+}
+
+// A fitted drift and its error show the digits the error warrants, in the boxes and on the plot; the boxes
+// still hold the whole numbers, which the drift tables take.
+void Form6Test::fittedDriftShownWithTheDigitsOfItsError()
+{
+    const double jd0 = 2433283.0;
+    choose("Option3(1)");
+    choose("Option4(1)");
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt", trendFile(jd0, 100, 365.25, [&](int c, double days) {
+                  const double T = (jd0 + days - 2451545.0) / 36525;
+                  return c == 1 ? 77.45 + 0.00125 * T + 0.004 * std::sin(days / 365.25 * 1.7) : double(c);
+              }));
+    click("Command6");
+    tick("Check9", true);  // the drift printed on the plot
+    setText("Text4", "5");
+    auto* pic = control<PictureBox>("Picture1");
+    pic->keepRecord(true);
+    click("Command9");
+    pic->keepRecord(false);
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    const double drift = number("Text24"), error = number("Text27");
+    QVERIFY2(error > 1 && error < 10 && text("Text24").size() > 8, qPrintable(text("Text24") + " " + text("Text27")));
+    const QString shownDrift = NumTextQ(RoundDecimals(drift, 2)), shownError = NumTextQ(RoundDecimals(error, 2));
+    QCOMPARE(ShownBoxText(control<QLineEdit>("Text24")), shownDrift);
+    QCOMPARE(ShownBoxText(control<QLineEdit>("Text27")), shownError);
+    QCOMPARE(Stat.dRas100(1, 1, 1), drift);  // stored whole
+    const auto dY = std::find_if(pic->record().begin(), pic->record().end(), [](const PictureRecordItem& i) {
+        return i.text.startsWith(QStringLiteral("dY=  "));
+    });
+    QVERIFY(dY != pic->record().end());
+    QCOMPARE(dY->text, QStringLiteral("dY=  ") + shownDrift + QStringLiteral("    2*Sigma=  ") + shownError);
 }
 
 void Form6Test::allExperimentsOfAPlan()

@@ -1,4 +1,5 @@
-// Number text with the decimal comma, typed numbers, rounding and leading-zero patterns.
+// Number text with the decimal comma, typed numbers, rounding, leading-zero patterns (files) and the numbers
+// the screens show: rounded to the digits shown, without leading zeros.
 
 #include "core/basic_math.h"
 #include "platform/numbers.h"
@@ -20,6 +21,8 @@ private slots:
     void rounding();
     void patterns_data();
     void patterns();
+    void shownNumbers_data();
+    void shownNumbers();
     void typedCyrillicAndComma();
 };
 
@@ -39,11 +42,6 @@ void NumbersTest::shownText_data()
     QTest::newRow("print form positive") << PrintNum(5) << " 5 ";
     QTest::newRow("print form negative") << PrintNum(-1.5) << "-1,5 ";
     QTest::newRow("print form zero") << PrintNum(0) << " 0 ";
-    QTest::newRow("cut to 6 decimals") << CutTextQ(2.718281828, 6) << "2,718281";
-    QTest::newRow("cut toward zero") << CutTextQ(-2.718281828, 3) << "-2,718";
-    QTest::newRow("cut to four digits") << CutTextQ(-2.718281828, 2) << "-2,718";
-    QTest::newRow("never zero") << CutTextQ(0.0000152349, 6) << "1,523E-05";
-    QTest::newRow("cut leaves whole numbers") << CutTextQ(300, 3) << "300";
     // A column reads in one form: exponent form for all where one needs it, else the plain form.
     const QStringList forces = ColumnTextsQ({3.05161977813e15, -68539860754203.3, 0, 2.5e-7, 1e15});
     QTest::newRow("column: large") << forces[0] << "3,05161977813E+15";
@@ -147,17 +145,66 @@ void NumbersTest::patterns_data()
     QTest::newRow("00 rounds a half away from zero") << Format(6.5, u"00") << "07";
     QTest::newRow("exact half in the decimals") << Format(-0.125, u"0.00") << "-0,13";
     QTest::newRow("below the half") << Format(2.345, u"0.00") << "2,35";
-    // The pictures' listings keep four significant digits of a value that is not zero.
-    QTest::newRow("shown: exact") << ShownFormat(0.5, u"0.0000") << "0,5000";
-    QTest::newRow("shown: exact, few digits") << ShownFormat(0.001, u"000.0000") << "000,0010";
-    QTest::newRow("shown: zero") << ShownFormat(0, u"000.0000") << "000,0000";
-    QTest::newRow("shown: four digits") << ShownFormat(12.34567, u"00.00") << "12,35";
-    QTest::newRow("shown: fewer, rounded to four") << ShownFormat(0.00123456, u"000.0000") << "0,001235";
-    QTest::newRow("shown: would be zero") << ShownFormat(-0.00001234, u"000.0000") << "-1,234E-05";
-    QTest::newRow("shown: whole number") << ShownFormat(7, u"00") << "07";
 }
 
 void NumbersTest::patterns()
+{
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
+}
+
+// What boxes and pictures show: a value with more digits than shown is rounded to the digits shown (a half
+// away from zero on its 15 digits), never cut; no leading zeros; the sign and the exponent of a value that is
+// not zero always show (never "-0", never 0 for a value that is not 0).
+void NumbersTest::shownNumbers_data()
+{
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    // A box or a picture text to a fixed number of decimals (RoundTextQ).
+    QTest::newRow("round: 384.4 less 1.04e-10") << RoundTextQ(384.4 - 1.04e-10, 6) << "384,4";
+    QTest::newRow("round: up") << RoundTextQ(2.718281828, 6) << "2,718282";
+    QTest::newRow("round: down, negative") << RoundTextQ(-2.718281828, 3) << "-2,718";
+    QTest::newRow("round: a half away from zero") << RoundTextQ(12.345, 2) << "12,35";
+    QTest::newRow("round: a negative half") << RoundTextQ(-12.345, 2) << "-12,35";
+    QTest::newRow("round: carry") << RoundTextQ(9.9999996, 6) << "10";
+    QTest::newRow("round: negative carry") << RoundTextQ(-9.9999996, 6) << "-10";
+    QTest::newRow("round: carry into a new digit") << RoundTextQ(999999.9999996, 6) << "1000000";
+    QTest::newRow("round: carry to four digits") << RoundTextQ(0.00099999996, 6) << "0,001";
+    QTest::newRow("round: four digits where decimals show fewer") << RoundTextQ(-2.718281828, 2) << "-2,718";
+    QTest::newRow("round: a small negative keeps its sign") << RoundTextQ(-0.0000004, 6) << "-4E-07";
+    QTest::newRow("round: exponent kept") << RoundTextQ(0.0000152349, 6) << "1,523E-05";
+    QTest::newRow("round: large exponent") << RoundTextQ(-1.23456789e20, 6) << "-1,23456789E+20";
+    QTest::newRow("round: negative zero") << RoundTextQ(-0.0, 6) << "0";
+    QTest::newRow("round: whole numbers") << RoundTextQ(300, 3) << "300";
+    QTest::newRow("round: to whole units") << RoundTextQ(-1234.5, 0) << "-1235";
+    // A listing's column (FixedTextQ): all its decimals, no leading zeros.
+    QTest::newRow("fixed: 000405,54") << FixedTextQ(405.54, 2) << "405,54";
+    QTest::newRow("fixed: 0952,3303") << FixedTextQ(952.3303, 4) << "952,3303";
+    QTest::newRow("fixed: -0011,7107") << FixedTextQ(-11.71071, 4) << "-11,7107";
+    QTest::newRow("fixed: year") << FixedTextQ(1950, 0) << "1950";
+    QTest::newRow("fixed: trailing zeros") << FixedTextQ(4.5, 4) << "4,5000";
+    QTest::newRow("fixed: carry") << FixedTextQ(-9.99996, 4) << "-10,0000";
+    QTest::newRow("fixed: exact, few digits") << FixedTextQ(0.001, 4) << "0,0010";
+    QTest::newRow("fixed: exact half") << FixedTextQ(0.5, 4) << "0,5000";
+    QTest::newRow("fixed: zero") << FixedTextQ(0, 4) << "0,0000";
+    QTest::newRow("fixed: negative zero") << FixedTextQ(-0.0, 2) << "0,00";
+    QTest::newRow("fixed: four digits") << FixedTextQ(12.34567, 2) << "12,35";
+    QTest::newRow("fixed: fewer, rounded to four") << FixedTextQ(0.00123456, 4) << "0,001235";
+    QTest::newRow("fixed: would be zero") << FixedTextQ(-0.00001234, 4) << "-1,234E-05";
+    // A measured value and its error: two digits below the error's first (RoundToError).
+    const auto withError = [](double v, double e) { return NumTextQ(RoundToError(v, e)); };
+    QTest::newRow("error: drift of a fit") << withError(4.51234567890123, 13.27) << "4,5";
+    QTest::newRow("error: the error itself") << withError(13.2712345678, 13.27) << "13,3";
+    QTest::newRow("error: small error") << withError(-0.0123456, 0.0234) << "-0,0123";
+    QTest::newRow("error: units") << withError(3.91542886003723, 5.12755608424466) << "3,92";
+    QTest::newRow("error: large error, whole units") << withError(12345.678, 1500) << "12346";
+    QTest::newRow("error: carry of the error") << withError(9.996, 9.996) << "10";
+    QTest::newRow("error: a value below its digits") << withError(-0.0000123, 13.27) << "-1,2E-05";
+    QTest::newRow("error: none") << withError(4.51234567890123, 0) << "4,51234567890123";
+}
+
+void NumbersTest::shownNumbers()
 {
     QFETCH(QString, got);
     QFETCH(QString, expected);

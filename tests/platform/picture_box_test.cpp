@@ -18,6 +18,7 @@ private slots:
     void circleRadiusInXUnits();
     void arcsSectorsAndEllipses();
     void printMovesDownALine();
+    void printedTextStandsOnTheBackColour();
     void savePictureAsBmp();
     void mouseDownInUserUnits();
     void smallCirclesLookTheSameEverywhere();
@@ -150,6 +151,47 @@ void PictureBoxTest::printMovesDownALine()
     QCOMPARE(pic.TextHeight("Масштаб"), 11 - pic.CurrentY);
     QCOMPARE(pic.TextHeight("a\nb"), 2 * pic.TextHeight("a"));
     QCOMPARE(pic.TextWidth("Масштаб\nдо"), pic.TextWidth("Масштаб"));
+}
+
+// A grid line through the digits of a printed number does not cross them: about each line of the text the
+// picture shows its back colour, and the grid goes on beside the text. With FontTransparent the text is drawn
+// over the line.
+void PictureBoxTest::printedTextStandsOnTheBackColour()
+{
+    const QColor grid(200, 200, 200), ink(0, 0, 0);
+    const QStringList lines = {QStringLiteral("1211  -0011,7107"), QStringLiteral("405,54")};
+    for (const QColor back : {QColor(255, 255, 255), QColor(0, 0, 64)}) {
+        for (const bool transparent : {false, true}) {
+            PictureBox pic(nullptr, 300, 100);
+            pic.BackColor = back;
+            pic.ForeColor = ink;
+            pic.FontTransparent = transparent;
+            pic.Cls();
+            const QFontMetrics fm(pic.font());
+            const int top = 20, middle = fm.ascent() - fm.capHeight() / 2;  // through the middle of the digits
+            for (int i = 0; i < 2; ++i)
+                pic.Line(0, top + i * fm.height() + middle, 299, top + i * fm.height() + middle, grid);
+            pic.CurrentX = 20;
+            pic.CurrentY = top;
+            pic.Print(lines.join(u'\n'));  // the second line starts at the left edge
+            for (int i = 0; i < 2; ++i) {
+                const int y = top + i * fm.height() + middle, left = i == 0 ? 20 : 0;
+                const int right = left + fm.horizontalAdvance(lines[i]);
+                int gridInText = 0, backInText = 0;
+                for (int x = left + 2; x < right - 2; ++x) {
+                    const QColor c = pic.image().pixelColor(x, y);
+                    gridInText += c == grid;
+                    backInText += c == back;
+                }
+                const QString where =
+                    QStringLiteral("back %1, transparent %2, line %3").arg(back.name()).arg(transparent).arg(i);
+                QVERIFY2(transparent ? gridInText > 0 && backInText == 0 : gridInText == 0 && backInText > 0,
+                         qPrintable(where + QStringLiteral(": grid %1, back %2").arg(gridInText).arg(backInText)));
+                // Beside the text the grid line stays.
+                QVERIFY2(pic.image().pixelColor(right + 10, y) == grid, qPrintable(where));
+            }
+        }
+    }
 }
 
 void PictureBoxTest::savePictureAsBmp()

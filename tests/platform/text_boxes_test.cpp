@@ -49,7 +49,42 @@ private slots:
     void focusedShortNumberIsEdited();
     void nonFiniteNumbersAreRefused();
     void shortNumberTexts();
+    void numberShownToItsError();
 };
+
+// A fitted drift paints the digits its error warrants while the box holds its whole number: until the
+// program writes another text or the user types, and never while the user edits it.
+void TextBoxesTest::numberShownToItsError()
+{
+    BoxForm& f = forms.show<BoxForm>();
+    QLineEdit* box = f.Text1;
+    box->setGeometry(10, 10, 180, 22);  // room for the whole number
+    const QString drift = NumTextQ(4.51234567890123);
+    box->setText(drift);
+    QCOMPARE(ShownBoxText(box), drift);
+    ShowToError(box, 13.27);
+    QCOMPARE(ShownBoxText(box), QStringLiteral("4,5"));
+    QCOMPARE(box->text(), drift);  // what is read, copied and stored
+    ShowToError(box, 0.0234);
+    QCOMPARE(ShownBoxText(box), QStringLiteral("4,5123"));
+    ShowToError(box, kNan);  // no error: the number as it is
+    QCOMPARE(ShownBoxText(box), drift);
+
+    ShowToError(box, 13.27);
+    box->setText(NumTextQ(-0.0123456));  // another number: shown whole
+    QCOMPARE(ShownBoxText(box), QStringLiteral("-0,0123456"));
+    ShowToError(box, 13.27);
+    QCOMPARE(ShownBoxText(box), QStringLiteral("-0,012"));  // two digits of a value below the error's digits
+
+    // Typed into: the box shows what is typed, with the focus and after it.
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    box->setFocus();
+    box->end(false);
+    typeText(box, QStringLiteral("7"));
+    QCOMPARE(ShownBoxText(box), QStringLiteral("-0,01234567"));
+    box->clearFocus();
+    QCOMPARE(ShownBoxText(box), QStringLiteral("-0,01234567"));
+}
 
 void TextBoxesTest::programTextShowsItsStart()
 {
@@ -251,7 +286,7 @@ void TextBoxesTest::nonFiniteNumbersAreRefused()
         {"minus infinity", [] { return NumTextQ(-kInf); }, 2},
         {"nan", [] { return NumTextQ(kNan); }, 2},
         {"minus nan", [] { return NumTextQ(-kNan); }, 2},
-        {"cut to decimals", [] { return CutTextQ(kInf, 6); }, 2},
+        {"rounded to decimals", [] { return RoundTextQ(kInf, 6); }, 2},
         {"pattern", [] { return Format(kNan, u"00.00"); }, 2},
         {"text from elsewhere", [] { return QString::number(-kInf); }, 1},
         {"with a unit", [] { return QStringLiteral("nan км"); }, 1},
@@ -295,7 +330,7 @@ void TextBoxesTest::shortNumberTexts()
         {"123456,789012345", 10, "123456,789"},
         {"-0,99999999", 6, "-1"},                                 // the rounding's zeros are no digits of it
         {"2,15799999999374", 11, "2,158"},                        // not "2,158000000"
-        {"-5349598,5", 9, "-5349598"},                           // half to even
+        {"-5349598,5", 9, "-5349599"},                           // a half away from zero
         {"-0,0000123400000001", 10, "-1,234E-05"},               // not "-1,2340E-05"
         {"0,0000999999999", 8, "0,0001"},                         // not "0,00010000"
         {"-6,22349394241439E-14", 12, "-6,22349E-14"},

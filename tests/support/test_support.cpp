@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QThread>
 #include <QProcess>
+#include <QRegion>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -183,6 +185,27 @@ QStringList PictureTextFaults(const PictureBox* picture)
         texts.emplace_back(item.text, box);
     }
     return faults;
+}
+
+int ErasedOutsideTexts(const PictureBox* picture, const QImage& before, const QImage& after, const QColor& back)
+{
+    const QFontMetricsF fm(picture->font());
+    QRegion texts;
+    for (const PictureRecordItem& item : picture->record()) {
+        if (item.kind != PictureRecordItem::Kind::Text)
+            continue;
+        const QStringList lines = item.text.split(u'\n');
+        double width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, fm.horizontalAdvance(line));
+        const QRectF box(picture->toPixel(item.x, item.y), QSizeF(width, fm.height() * double(lines.size())));
+        texts += box.toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    int n = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            n += before.pixelColor(x, y) != back && after.pixelColor(x, y) == back && !texts.contains(QPoint(x, y));
+    return n;
 }
 
 QStringList FileRecords(const QString& relative, int header)

@@ -4,6 +4,8 @@
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 
+#include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,10 @@ class PictureBox;
 // line per fault: a text that does not lie whole inside the picture, two texts over each other. Positions
 // are taken in the picture's current scale.
 QStringList PictureTextFaults(const PictureBox* picture);
+
+// Pixels that showed another colour in `before` and show `back` in `after`, leaving out those about the
+// texts the picture printed while it kept its record (a text stands on the back colour, PictureBox::Print).
+int ErasedOutsideTexts(const PictureBox* picture, const QImage& before, const QImage& after, const QColor& back);
 
 // Answers every MsgBox while it lives and records what was asked. The answers are taken from `answers`
 // in order; when it is empty, OK boxes get OK and Yes/No boxes get `defaultYesNo`.

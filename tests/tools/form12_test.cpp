@@ -490,7 +490,7 @@ void Form12Test::angleConverter()
     QCOMPARE(f_->Text10->text(), QString("22,5"));
     f_->Option7->setChecked(true);
     f_->Command5->click();
-    QCOMPARE(f_->Text20->text(), CutTextQ(22.5 / Main.kUgol, 6));
+    QCOMPARE(f_->Text20->text(), RoundTextQ(22.5 / Main.kUgol, 6));
     f_->Command12->click();
     QCOMPARE(f_->Text11->text(), QString("22,5"));
 

@@ -246,16 +246,15 @@ void Form20Test::theorySources()
 void Form20Test::checkAtTheDefaults()
 {
     click("Command6");
-    // The Earth and the Moon move as marks over the picture: no pixel of its grid turns white.
+    // The Earth and the Moon move as marks over the picture: no pixel of its grid turns white (but about the
+    // texts the check prints, which stand on the back colour).
     PictureBox* picture = findByName<PictureBox>(f_, "Picture1");
     const QImage drawn = picture->image();
+    picture->keepRecord(true);
     runCheck(10);
+    picture->keepRecord(false);
     const QImage now = picture->image();
-    int cut = 0;
-    for (int y = 0; y < now.height(); ++y)
-        for (int x = 0; x < now.width(); ++x)
-            cut += drawn.pixel(x, y) != qRgb(255, 255, 255) && now.pixel(x, y) == qRgb(255, 255, 255);
-    QCOMPARE(cut, 0);
+    QCOMPARE(ErasedOutsideTexts(picture, drawn, now, Qt::white), 0);
     QVERIFY(picture->shownImage() != now);
     QVERIFY(messages_->messages.empty());
     QVERIFY(!f_->isRunning());
