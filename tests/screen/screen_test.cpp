@@ -67,6 +67,9 @@ bool XServer::start()
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus either: without an address the D-Bus library would try to start one for the new display
+    // (and, where it cannot, keeps what it read of the attempt until the end).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
     return true;
 }
 

@@ -29,8 +29,8 @@ public:
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
-    // Starts the server and points DISPLAY and the Qt platform at it; false (with a message) when it did
-    // not come up.
+    // Starts the server and points DISPLAY and the Qt platform at it (and the D-Bus session bus at none);
+    // false (with a message) when it did not come up.
     bool start();
 
 private:
