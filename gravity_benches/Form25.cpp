@@ -543,11 +543,13 @@ void Form25::TwoBodyRunLoop()
     for (QPushButton* b : {Command7, Command6, Command8})
         b->setEnabled(false);
     QPointer<Form25> self(this);
-    // The screen shows the window at most every 40 ms: every output point draws into the pictures, but the
-    // widgets are repainted, and the output boxes refreshed, only then and when the run ends.
+    // The screen shows the run at most every 40 ms: every output point draws into the pictures at once, but
+    // the pictures are repainted (PictureBox::holdRepaint), and the output boxes filled, only then and when
+    // the run ends.
+    Picture1->holdRepaint(true);
+    Picture2->holdRepaint(true);
     QElapsedTimer refresh;
     refresh.start();
-    setUpdatesEnabled(false);
     bool fault = false;
     for (;;) {
         const TwoBodyStatus st = run_.RunToOutput();
@@ -560,17 +562,13 @@ void Form25::TwoBodyRunLoop()
         drawBodies();
         if (Main.kodStop == 1)
             break;
-        const bool repaint = refresh.elapsed() >= 40;
-        if (repaint) {
-            showOutput(false);
-            setUpdatesEnabled(true);
+        if (refresh.elapsed() >= 40) {
+            showRun(false);
             refresh.restart();
         }
         const bool open = DoEvents();
         if (!self || closing_ || !open)
             break;
-        if (repaint)
-            setUpdatesEnabled(false);
         copyControls(run_);
         if (!run_.DivisorsOk()) {
             fault = true;
@@ -580,8 +578,9 @@ void Form25::TwoBodyRunLoop()
             break;  // its message is shown
     }
     if (self) {
-        setUpdatesEnabled(true);
-        showOutput(fault);
+        showRun(fault);
+        Picture1->holdRepaint(false);
+        Picture2->holdRepaint(false);
         running_ = false;
         for (QPushButton* b : {Command7, Command6, Command8})
             b->setEnabled(true);
@@ -620,8 +619,9 @@ QLineEdit* Form25::boxOf(TwoBodyBox b) const
     return nullptr;
 }
 
-// Paints what the steps since the last output point produced, in one pass, and shows the boxes they filled.
-// After a failed step a value that is not finite is neither printed nor shown: its box keeps its number.
+// Paints what the steps since the last output point produced, in one pass, and keeps the values they found for
+// the boxes until the run is next shown (showRun). After a failed step a value that is not finite is neither
+// printed nor shown: its box keeps its number.
 void Form25::flushSteps(bool failed)
 {
     auto shown = [failed](double v) { return !failed || std::isfinite(v); };
@@ -658,12 +658,28 @@ void Form25::flushSteps(bool failed)
 
     for (int i = 0; i < static_cast<int>(TwoBodyBox::Count); ++i) {
         if ((run_.shown & (1u << i)) && shown(run_.box[i])) {
-            const auto b = static_cast<TwoBodyBox>(i);
-            boxOf(b)->setText(b == TwoBodyBox::Text35 ? QString::number(static_cast<int32_t>(run_.box[i]))
-                                                      : NumTextQ(run_.box[i]));
+            boxValues_[i] = run_.box[i];
+            boxesToShow_ |= 1u << i;
         }
     }
     run_.shown = 0;
+}
+
+// The run on the screen: the boxes filled with what it found since it was last shown, its figures, and the
+// pictures repainted where they were drawn on.
+void Form25::showRun(bool failed)
+{
+    for (int i = 0; i < static_cast<int>(TwoBodyBox::Count); ++i) {
+        if (boxesToShow_ & (1u << i)) {
+            const auto b = static_cast<TwoBodyBox>(i);
+            boxOf(b)->setText(b == TwoBodyBox::Text35 ? QString::number(static_cast<int32_t>(boxValues_[i]))
+                                                      : NumTextQ(boxValues_[i]));
+        }
+    }
+    boxesToShow_ = 0;
+    showOutput(failed);
+    Picture1->showDrawing();
+    Picture2->showDrawing();
 }
 
 // The run's figures; after a failed step a value that is not finite is not shown (its box keeps its number).

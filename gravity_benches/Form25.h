@@ -7,6 +7,9 @@
 #include "gravity_benches/two_body.h"
 #include "platform/forms.h"
 
+#include <array>
+#include <cstdint>
+
 class PictureBox;
 class QCheckBox;
 class QGroupBox;
@@ -120,6 +123,7 @@ private:
     bool ReadSteps();
     void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);
+    void showRun(bool failed);
     void showOutput(bool failed);
     void drawBodies();
     void markBodies(double x2, double y2, double x1, double y1, double xb, double yb);
@@ -130,6 +134,9 @@ private:
     QLineEdit* boxOf(TwoBodyBox b) const;
 
     TwoBodyRun run_;
+    // The values for the boxes that the run found since it was last shown (a set bit in boxesToShow_).
+    std::array<double, static_cast<int>(TwoBodyBox::Count)> boxValues_{};
+    uint32_t boxesToShow_ = 0;
     bool running_ = false;
     bool closing_ = false;
     // The last "Задать координаты и скорости" was refused: no run starts or goes on until one succeeds.
