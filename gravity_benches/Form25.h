@@ -117,7 +117,7 @@ private:
     void HScroll1_Change();
 
     void TwoBodyRunLoop();
-    bool ReadSteps();
+    bool ReadRunSettings();
     void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);
     void showOutput(bool failed);
