@@ -219,8 +219,10 @@ bool SkyLoop::StepMovesOn() const
     if (!SkyParseNumber(settings.stepText, dT0) || !StepMovesDate(clock.day, clock.jd, clock.napr * dT0, kDaysPerDay))
         return false;
     if (!settings.fileTimeYer) return true;  // the finer step is taken only with "+File TimeYer"
+    // The divisor is positive: a finer step against the step would carry the date to and fro about the
+    // equinox or solstice that asks for it.
     double divisor = 0;
-    return SkyParseNumber(settings.divisorText, divisor) &&
+    return SkyParseNumber(settings.divisorText, divisor) && divisor > 0 &&
            StepMovesDate(clock.day, clock.jd, clock.napr * (dT0 / divisor), kDaysPerDay);
 }
 
@@ -632,7 +634,7 @@ bool SkyLoop::AdvanceDate(bool fine)
     double dT = dT0;
     if (fine) {
         double divisor = 0;
-        if (!SkyParseNumber(s.divisorText, divisor) || divisor == 0) return Fail();
+        if (!SkyParseNumber(s.divisorText, divisor) || !(divisor > 0)) return Fail();
         dT = dT0 / divisor;
     }
     clock.dT = dT;

@@ -486,28 +486,36 @@ void Form25::Command2_Click()
     Main.kodStop = 1;
 }
 
-// "Продолжить": the run goes on from its own state, with the step typed now; not after a refused set-up.
+// "Продолжить": the run goes on from its own state, with the step and the gravity speed typed now; not after a
+// refused set-up.
 void Form25::Command3_Click()
 {
-    if (running_ || !run_.started || !ReadSteps())
+    if (running_ || !run_.started || !ReadRunSettings())
         return;
     Main.kodStop = 0;
     TwoBodyRunLoop();
 }
 
-// The step and its divisor as typed now, for the run going on from where it stands: read at "Продолжить" and
-// at every output point of a run. A value that cannot work (or a set-up refused meanwhile) is refused with the
-// wrong-data message and the run stays where it is.
-bool Form25::ReadSteps()
+// The step, its divisor and the gravity speed as typed now, for the run going on from where it stands: read at
+// "Продолжить" and at every output point of a run, and taken from the next step. A value that cannot work (or
+// a set-up refused meanwhile) is refused with the message the start gives it, and the run stays where it is.
+bool Form25::ReadRunSettings()
 {
-    double dT0 = 0;
+    double dT0 = 0, factor = 0;
     int16_t stepDiv = 0;
-    if (setUpRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseInt16(Text23->text(), stepDiv) ||
-        !run_.SetSteps(dT0, stepDiv)) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
-        return false;
+    if (!setUpRefused_ && ParseNumber(Text22->text(), dT0) && ParseInt16(Text23->text(), stepDiv) &&
+        ParseNumber(Text21->text(), factor) && std::isfinite(factor * Main.Vsv)) {
+        const double vgr = run_.Vgr;
+        if (!run_.SetGravitySpeed(factor * Main.Vsv)) {
+            MsgBox(QStringLiteral("Надо задать скорость гравитации отличную от нуля"), kTitleMM);
+            return false;
+        }
+        if (run_.SetSteps(dT0, stepDiv))
+            return true;
+        run_.Vgr = vgr;  // nothing of a refusal is kept
     }
-    return true;
+    MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+    return false;
 }
 
 void Form25::Command9_Click()
@@ -574,7 +582,7 @@ void Form25::TwoBodyRunLoop()
             fault = true;
             break;
         }
-        if (!ReadSteps())
+        if (!ReadRunSettings())
             break;  // its message is shown
     }
     if (self) {

@@ -120,7 +120,7 @@ private:
     void HScroll1_Change();
 
     void TwoBodyRunLoop();
-    bool ReadSteps();
+    bool ReadRunSettings();
     void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);
     void showRun(bool failed);

@@ -290,6 +290,7 @@ void Form7::Command1_Click()
     MainState& m = Main;
     // Until this set-up has built the pair, the iteration has none to work on.
     setUpRefused_ = true;
+    setUpRefusal_ = QString::fromUtf8(kPairFailText);
     std::array<bool, 10> ticked{};
     for (std::size_t b = 0; b < 10; ++b) ticked[b] = Check1[b]->isChecked();
     if (!PickPair(ticked)) {
@@ -309,7 +310,17 @@ void Form7::Command1_Click()
     printAt(-2, FiguresRow(1), QStringLiteral("P00= ") + NumTextQ(m.dT0));
     printAt(-2, FiguresRow(2), QStringLiteral("Tr= ") + NumTextQ(m.Tr));
 
+    // The pair's travel times divide by the gravity speed: one that is not positive is refused with the speed's
+    // own message, a typed one that is no number with the wrong-data message.
+    const auto refused = [this](const QString& text) {
+        setUpRefusal_ = text;
+        MsgBox(text, QString::fromUtf8(kPairTitle));
+    };
+    const auto speedRefused = [&refused] {
+        refused(QStringLiteral("Надо задать скорость гравитации отличную от нуля"));
+    };
     if (Check2->isChecked()) {
+        if (!(m.Vgr > 0)) return speedRefused();
         Text6->setText(NumTextQ(m.Vgr / m.Vsv));
         Text40->setText(NumTextQ(m.kPgr1));
         Text62->setText(NumTextQ(m.kPgr2));
@@ -323,9 +334,11 @@ void Form7::Command1_Click()
         // Every box is read, and the gravity speed must be a positive number, before anything is stored.
         double vgr = 0, k1 = 0, k2 = 0, alfa1 = 0, alfa2 = 0, vx = 0, vy = 0, vz = 0;
         const bool withSystem = Check3->isChecked();
-        if (!ParseNumber(Text6->text(), vgr) || !ParseNumber(Text40->text(), k1) ||
-            !ParseNumber(Text62->text(), k2) || !ParseNumber(Text1->text(), alfa1) ||
-            !ParseNumber(Text2->text(), alfa2) || !(vgr * m.Vsv > 0) || !std::isfinite(vgr * m.Vsv))
+        if (!ParseNumber(Text6->text(), vgr) || !std::isfinite(vgr * m.Vsv))
+            return refused(QStringLiteral("Введите правильно данные"));
+        if (!(vgr * m.Vsv > 0)) return speedRefused();
+        if (!ParseNumber(Text40->text(), k1) || !ParseNumber(Text62->text(), k2) ||
+            !ParseNumber(Text1->text(), alfa1) || !ParseNumber(Text2->text(), alfa2))
             return fail();
         if (withSystem &&
             (!ParseNumber(Text3->text(), vx) || !ParseNumber(Text4->text(), vy) || !ParseNumber(Text5->text(), vz)))
@@ -416,7 +429,10 @@ void Form7::printSled(bool first, const SledPrint& p)
 void Form7::Command3_Click()
 {
     MainState& m = Main;
-    if (setUpRefused_) return fail();
+    if (setUpRefused_) {
+        MsgBox(setUpRefusal_, QString::fromUtf8(kPairTitle));
+        return;
+    }
     // The iteration carries the travel times of the speed the pair was set up with: a speed typed since then
     // is not the one it runs with, so it is refused until the pair is set up again.
     double speed = 0;

@@ -97,6 +97,8 @@ private:
     PairTraceForces traceForces_;
     // The last "Задать положение 2-х планет" was refused: no iteration until a set-up succeeds.
     bool setUpRefused_ = false;
+    // The message of the set-up refused last, which the iteration repeats until a set-up succeeds.
+    QString setUpRefusal_;
     // The gravity speed (a factor of Vsv, as Text6 shows it) of the last set-up that built the pair.
     std::optional<double> setUpSpeed_;
 };

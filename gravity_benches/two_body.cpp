@@ -332,6 +332,18 @@ bool TwoBodyRun::SpeedServes() const
     return std::isfinite(probe.T1) && std::isfinite(probe.T2) && std::isfinite(tangential);
 }
 
+bool TwoBodyRun::SetGravitySpeed(double vgr)
+{
+    if (vgr == Vgr)
+        return true;  // the run goes on with the speed it has, whatever its bodies do meanwhile
+    const double was = Vgr;
+    Vgr = vgr;
+    if (SpeedServes())
+        return true;
+    Vgr = was;
+    return false;
+}
+
 bool TwoBodyRun::SetSteps(double newDT0, int16_t newStepDiv)
 {
     const bool same = newDT0 == dT0 && newStepDiv == StepDiv;

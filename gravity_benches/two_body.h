@@ -229,6 +229,11 @@ public:
     // work whether or not the retardation is switched on later.
     bool SpeedServes() const;
 
+    // The gravity speed vgr (m/s) as read again when the run goes on ("Продолжить", and at every output point
+    // of a run): false, with nothing changed, when a speed other than the run's does not serve the run from
+    // its present state (SpeedServes). The next step takes it.
+    bool SetGravitySpeed(double vgr);
+
     // Checks the divisors of the coming steps and output (gravity speed, step divisor, the time scale
     // and the scales of the plots that are on); false when one is zero.
     bool DivisorsOk() const;

@@ -873,22 +873,26 @@ void Form1::Command13_Click()
 // "Остановить": every stepping loop ends at its next output.
 void Form1::Command5_Click() { Main.kodStop = 1; }
 
-// The step and its divisor as typed now, for the check going on from where it stopped; a value that cannot
-// work is refused with the wrong-data message and the check stays as it stopped.
-bool Form1::ReadCheckSteps()
+// The step, its divisor and NC0 as typed now, for the check going on from where it stopped: the step from the
+// next step, NC0 from the next output. A value that cannot work is refused with the wrong-data message and
+// the check stays as it stopped.
+bool Form1::ReadCheckSettings()
 {
     double dT0 = 0;
-    int16_t stepDiv = 0;
-    if (ParseNumber(Text30->text(), dT0) && ParseInt16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv))
+    int16_t stepDiv = 0, nc0 = 0;
+    if (ParseInt16(Text29->text(), nc0) && nc0 >= 1 && ParseNumber(Text30->text(), dT0) &&
+        ParseInt16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv)) {
+        check_.NC0 = nc0;
         return true;
+    }
     WrongData();
     return false;
 }
 
-// "Продолжить ": the check goes on from where it stopped, with the step typed now.
+// "Продолжить ": the check goes on from where it stopped, with the step and NC0 typed now.
 void Form1::Command6_Click()
 {
-    if (checkRunning_ || !ReadCheckSteps())
+    if (checkRunning_ || !ReadCheckSettings())
         return;
     Main.kodStop = 0;
     OrbitCheckLoop();
@@ -897,17 +901,10 @@ void Form1::Command6_Click()
 // "сделать NC0 шагов": exactly NC0 steps (at least one) of the check, one output, and it stops.
 void Form1::Command7_Click()
 {
-    if (checkRunning_)
-        return;
-    int16_t nc0 = 0;
-    if (!ParseInt16(Text29->text(), nc0) || nc0 < 1) {
-        WrongData();
-        return;
-    }
-    if (!ReadCheckSteps())
+    if (checkRunning_ || !ReadCheckSettings())
         return;
     Main.kodStop = 1;
-    check_.SetInterval(nc0);
+    check_.SetInterval(check_.NC0);
     OrbitCheckLoop();
 }
 
@@ -918,9 +915,9 @@ void Form1::SetCheckButtons(bool idle)
 }
 
 // The check's loop: an output every NC0 steps, then the stop flag and the other windows' events. After the
-// events the step and its divisor are read again as "Продолжить " reads them: a value typed meanwhile goes
-// on from the next step, and one that cannot work ends the loop with the wrong-data message, the check
-// kept where it stopped.
+// events the step, its divisor and NC0 are read again as "Продолжить " reads them: a value typed meanwhile
+// goes on from the next step (NC0 from the next output), and one that cannot work ends the loop with the
+// wrong-data message, the check kept where it stopped.
 void Form1::OrbitCheckLoop()
 {
     checkRunning_ = true;
@@ -935,7 +932,7 @@ void Form1::OrbitCheckLoop()
         ShowCheckOutput();
         if (Main.kodStop == 1)
             break;
-        if (!DoEvents() || !ReadCheckSteps())
+        if (!DoEvents() || !ReadCheckSettings())
             break;
     }
     checkRunning_ = false;

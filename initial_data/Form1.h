@@ -182,7 +182,7 @@ private:
     void Command5_Click();
     void Command6_Click();
     void Command7_Click();
-    bool ReadCheckSteps();
+    bool ReadCheckSettings();
     void OrbitCheckLoop();
     void ShowCheckMeasurements();
     void ShowCheckOutput();

@@ -52,6 +52,8 @@ constexpr int kBox = 22;
 bool g_runActive = false;
 // A run has been set up whose state "Продолжить" and "NC0 шагов" can go on with.
 bool g_runReady = false;
+// The simulator that run was set up with, when it is one: "New0" (else "JPL0" or, with kodJPL2, "JPL2").
+bool g_runNew0 = false;
 // The start of the run on a monotonic clock (the real time shown is not upset by midnight).
 std::chrono::steady_clock::time_point g_runStart;
 
@@ -680,6 +682,7 @@ int Form2::setUpAndRun()
 
     g_runReady = false;
     DropRunState();
+    g_runNew0 = s.simNew0;
     if (!StartRun(s))
         return -1;
     DrawMapView();
@@ -806,9 +809,14 @@ void Form2::endSeriesRun()
     if (!runFailed_) {
         if (runOrbitFile_.empty() || runRecords_ > 0)
             return;
-        runMessage(QStringLiteral("За время расчета в файл ") + qs(runOrbitFile_) +
-                       QStringLiteral(" не записано ни одного оборота планеты № ") + NumTextQ(Main.NobjJ),
-                   QStringLiteral("Orvane7"));
+        // An end year that the run had passed at its start (typed during the run) ended it before any
+        // revolution: it is named rather than the revolutions.
+        if (EndYearPassed(Main.God0, Main.GodEnd, Main.Napr))
+            runMessage(qs(EndYearPassedText(Main.GodEnd, Main.God, Main.Napr)), qs(kRunDateTitle));
+        else
+            runMessage(QStringLiteral("За время расчета в файл ") + qs(runOrbitFile_) +
+                           QStringLiteral(" не записано ни одного оборота планеты № ") + NumTextQ(Main.NobjJ),
+                       QStringLiteral("Orvane7"));
     }
     if (!runOrbitFile_.empty())
         QFile::remove(ProgramPath(qs(runOrbitFile_)));
@@ -826,7 +834,7 @@ bool Form2::enterLoop()
     hooks.outputInterval = [this] { return outputInterval(); };
     hooks.pumpEvents = [this] { return pumpEvents(); };
     hooks.pressureKinematics = PressureKinematicsInRun;
-    hooks.simulatorStep = [this] { return SimulatorStep(Option5->isChecked(), Check12->isChecked()); };
+    hooks.simulatorStep = [this] { return SimulatorStep(g_runNew0, Check12->isChecked()); };
     hooks.measureStep = [this] { measureStep(); };
     hooks.testDisplay = [this](bool tables) { testDisplay(tables); };
     hooks.showComing = [this] { return SteadyNow() >= nextShow_; };
@@ -1233,8 +1241,8 @@ void Form2::refreshRunSwitches()
 }
 
 // The settings that a run reads when it continues and at every output interval, as typed now: the step,
-// its divisor, the output interval, the end year, the gravity speed where the run uses it ("Vgr=Vsv *"
-// ticked, or the post-Newtonian model), the plot scales and the experiment number.
+// its divisor, the output interval, the end year, the exponent of the distance, the gravity speed where the
+// run uses it ("Vgr=Vsv *" ticked, or the post-Newtonian model), the plot scales and the experiment number.
 struct Form2::IntervalRead {
     IntervalSettings steps;
     double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
@@ -1252,6 +1260,8 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     double v = 0;
     s.godEndRead = true;
     s.godEndOk = readNumber(Text40, v) && CIntTo(v, s.godEnd);
+    s.powRRead = true;
+    s.powROk = readNumber(Text45, s.powR);
     s.finiteSpeed = Check13->isChecked();
     s.speedRead = s.finiteSpeed || run.kodOTO == 1;
     if (s.speedRead)
@@ -1268,7 +1278,39 @@ RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, i
 {
     if (!r.othersOk)
         return RunRefusal{true, "Задайте правильно данные", "Orvane7"};
+    const QString changed = startChoiceChanged(r, run);
+    if (!changed.isEmpty())
+        return RunRefusal{true, changed.toStdString(), "Orvane7"};
     return IntervalRefusal(r.steps, run, napr);
+}
+
+// What "Начать" fixes for the whole run `run`, against the window's choice now: the kind of run (the model and
+// its equations, or the simulator), which names the run in its files, and the experiment number, which names
+// the files. A choice changed since takes effect at the next "Начать": the message says so and what the run
+// goes on with; empty when the window agrees with the run.
+QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) const
+{
+    const auto option = [](const QRadioButton* chosen, const QRadioButton* ofRun) {
+        return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, выберите «%2»")
+            .arg(chosen->text(), ofRun->text());
+    };
+    const bool model = run.kodModel == 1;
+    if (Option3->isChecked() != model)
+        return option(Option3->isChecked() ? Option3 : Option4, model ? Option3 : Option4);
+    if (model && Option8->isChecked() != (run.kodOTO == 1))
+        return option(Option8->isChecked() ? Option8 : Option7, run.kodOTO == 1 ? Option8 : Option7);
+    if (!model) {
+        const QRadioButton* chosen = Option6->isChecked() ? Option6 : (Option5->isChecked() ? Option5 : Option9);
+        const QRadioButton* ofRun = run.kodJPL2 == 1 ? Option6 : (g_runNew0 ? Option5 : Option9);
+        if (chosen != ofRun)
+            return option(chosen, ofRun);
+    }
+    if (r.nfile != run.Nfile)
+        return QStringLiteral("Номер эксперимента %1 вступит в силу при следующем «Начать»; чтобы продолжить этот "
+                              "расчет, задайте %2")
+            .arg(r.nfile)
+            .arg(run.Nfile);
+    return {};
 }
 
 // Whether the settings typed now serve the run `run` going on in the direction napr; when they do not, the
@@ -1298,7 +1340,6 @@ bool Form2::rereadIntervalSettings(int16_t napr)
     Main.MT = r.mt;
     Main.Mx = r.mx;
     Main.dY = float(r.dy);
-    Main.Nfile = r.nfile;
     return true;
 }
 

@@ -6,7 +6,11 @@
 // One run at a time: while a run goes, "Начать" is disabled and a write into Text53 starts nothing;
 // "Закрыть форму" and "Выход" stop the run, then close. A stopped run goes on ("Продолжить", "NC0 шагов")
 // from the state it keeps as its own (model/run_state.h), whatever other windows did meanwhile; the
-// window's own settings changed meanwhile reach it through ModelSetting.
+// window's own settings changed meanwhile reach it through ModelSetting. The settings typed into this window
+// are read again when the run goes on and at every output interval: the step, its divisor, NC0, the end
+// year, the exponent of the distance and the gravity speed are taken from then on; what "Начать" fixes for
+// the whole run (the kind of run, which names it in its files, and the experiment number, which names the
+// files) takes effect at the next "Начать", and going on with it changed is refused with one message.
 //
 // While a run goes, everything it draws goes into the pictures at once, but the window shows it (the
 // pictures repainted, the boxes filled, the test display drawn) at most kShowsPerSecond times a second
@@ -224,6 +228,7 @@ private:
     struct IntervalRead;
     IntervalRead readInterval(const MainState& run);
     RunRefusal intervalRefusal(const IntervalRead& r, const MainState& run, int16_t napr);
+    QString startChoiceChanged(const IntervalRead& r, const MainState& run) const;
     bool intervalSettingsServe(const MainState& run, int16_t napr);
     bool rereadIntervalSettings(int16_t napr);
     void stopRun();

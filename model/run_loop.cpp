@@ -145,8 +145,14 @@ struct EndYearBound {
         kodKal = m.kodKal;
         hday = m.Hday;
         const int64_t year = m.Napr < 0 ? int64_t(godEnd) : int64_t(godEnd) + 1;
-        first = year > INT32_MIN && year < INT32_MAX ? FirstDateOfYear(int32_t(year), m.JD)
-                                                     : std::numeric_limits<double>::quiet_NaN();
+        // A year beyond the calendar's years is not given to the calendar: its bound is their end, which the
+        // run does not pass (a step that would leave them is not made).
+        if (year > INT32_MIN && year < INT32_MAX && CalendarHoldsYear(int32_t(year)))
+            first = FirstDateOfYear(int32_t(year), m.JD);
+        else if (m.kodKal != 2)
+            first = year > kCalendarYears.last ? kCalendarYears.EndJD() : kCalendarYears.BeginJD();
+        else
+            first = std::numeric_limits<double>::quiet_NaN();
     }
     bool Passed() const
     {
@@ -561,6 +567,12 @@ bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr)
     return static_cast<int64_t>(god) >= static_cast<int64_t>(godEnd) + 1;
 }
 
+std::string EndYearPassedText(int32_t godEnd, int32_t god, int16_t napr)
+{
+    return "Год окончания " + std::to_string(godEnd) + " уже пройден: время идет " + (napr < 0 ? "назад" : "вперед") +
+           " от " + std::to_string(god) + " года";
+}
+
 RunEnd RunLoop(const RunLoopHooks& hooks)
 {
     if (RunLoopActive()) return RunEnd::Busy;
@@ -590,7 +602,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
         m.ErrDate = 0;
         JDToDate(m.JDjpl);
         if (m.ErrDate == 0 && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
-            Say(hooks, kEndYearText, kEndYearTitle);
+            Say(hooks, EndYearPassedText(m.GodEnd, m.God, m.Napr).c_str(), kRunDateTitle);
             EndRun(hooks, true, carried);
             return RunEnd::EndYear;
         }
@@ -602,6 +614,7 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
 
     EndYearBound endYear;
     endYear.Make();
+    const double calendarBegin = kCalendarYears.BeginJD(), calendarEnd = kCalendarYears.EndJD();
     for (;;) {
         if (endYear.on != RunSw.endAtYear) endYear.Make();  // the box was changed during the measurement
         const double h = m.dT;  // the step made in this pass
@@ -610,6 +623,13 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
             Say(hooks, kRunFaultText, kRunFaultTitle);
             EndRun(hooks, true, carried);
             return RunEnd::Fault;
+        }
+        // The date of this step, as AdvanceClock will make it, within the calendar's years.
+        const double next = m.ModelDate.After(m.JDjpl, m.Napr * h, m.sekD);
+        if (!(next >= calendarBegin && next < calendarEnd)) {
+            Say(hooks, kCalendarYears.Message(true).c_str(), kRunDateTitle);
+            EndRun(hooks, true, carried);
+            return RunEnd::CalendarEnd;
         }
         const bool tables = model && RunSw.testText && TablesShown(hooks, endYear, h);
         if (model) {

@@ -27,9 +27,10 @@
 //   7. the end year ("закончить в") ends the run: forward at the first date in the year after GodEnd,
 //      backward at the first date before the year GodEnd, by comparing JD with the first Julian date of
 //      that year in the run's calendar (worked out when the loop starts and again after every output
-//      interval, so that the step is the one whose date JDToDate puts in that year). A run that enters
-//      the loop with that date already passed ends at once with "Задайте правильно данные" (an end year
-//      on the wrong side);
+//      interval, so that the step is the one whose date JDToDate puts in that year; a year beyond the
+//      calendar's years is not given to the calendar: its bound is the end of those years, which the run
+//      does not pass). A run that enters the loop with that date already passed ends at once with the
+//      message that names the end year (EndYearPassedText);
 //   8. every NC0 steps: Nstep := 0, the output interval (the run ends when it reports that no window is
 //      left), then the run ends on kodStop = 1, or at once, with no further step, when the end year that
 //      the output interval read has already been passed; else the event pump runs and the run ends when
@@ -37,6 +38,9 @@
 // When the loop is entered and after every event pump (where the settings may have changed), a loop given
 // the per-step kinematics renews the law tables for settings that differ from those they were worked out
 // for (RenewLawTables, model/pressure_kinematics.h).
+// The run's date stays within the calendar's years (kCalendarYears, core/calendar.h): a step whose date
+// would leave them is not made, and the run ends where it stands with the message that names them
+// ("Дата вне пределов ...: шаг остановлен"), whether or not "закончить в" is ticked.
 // A step that yields a number that is not finite, or a model step whose centre is not a finite point (or a
 // step length that is not a positive number) ends the run with "Ошибка решения уравнений": Main is put back
 // as the last good step left it (its state and X .. VZ, AX .. AZ, Yint(66..68), Vpl, Yint0, Fint, Fint1 ..
@@ -56,6 +60,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/run_flags.h"  // RunLoopActive
 
@@ -87,8 +92,8 @@ struct RunLoopHooks {
     std::function<void()> testMode;
     // End of the run, whatever its cause; windowLeft is false when the run ended for lack of a window.
     std::function<void(bool windowLeft)> endOfRun;
-    // Shows the loop's own messages (a fault, an end year already passed); CoreMsg without it. The window
-    // names there the experiment of a series whose run ends so.
+    // Shows the loop's own messages (a fault, an end year already passed, the end of the calendar's years);
+    // CoreMsg without it. The window names there the experiment of a series whose run ends so.
     std::function<void(const char* text, const char* title)> message;
 };
 
@@ -99,17 +104,21 @@ enum class RunEnd {
     Fault,          // a step failed; "Ошибка решения уравнений" was shown
     TestMode,       // a test-mode run made its response
     Busy,           // a run loop is already running; nothing was done
+    CalendarEnd,    // the next step would have left the calendar's years; their message was shown
 };
 
 inline constexpr const char* kRunFaultText = "Ошибка решения уравнений";
-inline constexpr const char* kEndYearText = "Задайте правильно данные";
-inline constexpr const char* kEndYearTitle = "Orvane7";
 inline constexpr const char* kRunFaultTitle = "Orvane7m";
+inline constexpr const char* kRunDateTitle = "Orvane7";  // the messages of the run's date and end year
 
 RunEnd RunLoop(const RunLoopHooks& hooks);
 
 // Whether a date in year `god` lies beyond the end year `godEnd` in the direction of time `napr`.
 bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr);
+
+// The message of a run that stands in the year `god` beyond its end year `godEnd` in the direction of time
+// `napr`: "Год окончания 1800 уже пройден: время идет вперед от 1801 года".
+std::string EndYearPassedText(int32_t godEnd, int32_t god, int16_t napr);
 
 // One classic fourth-order Runge-Kutta step of length Main.dT from Main.Yint: the four stages of the
 // right-hand side (Diffur or DiffurOTO by kodOTO) on flat local arrays (model/diffur.h), the stage

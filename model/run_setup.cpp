@@ -134,6 +134,8 @@ RunRefusal CheckRunSettings(const RunSettings& s)
         return refuse(kBadData, "Orvane7");
     if (RetardationOf(Main.kodDX) < 0)
         return refuse(kBadData, "Orvane7");
+    if (const RunRefusal year = EndYearRefusal(s.godEnd); year.refused)
+        return year;
 
     // Gravity speed: zero or negative where something divides by it, or too slow for the bodies.
     const double vgr = s.vgrFactor * Main.Vsv;
@@ -505,10 +507,22 @@ RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool d
     return {};
 }
 
+RunRefusal EndYearRefusal(int32_t godEnd)
+{
+    if (godEnd >= kCalendarYears.first && godEnd <= kCalendarYears.last)
+        return {};
+    return RunRefusal{true, "Год окончания " + std::to_string(godEnd) + " вне пределов " + kCalendarYears.Text(),
+                      "Orvane7"};
+}
+
 RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr)
 {
-    if (!s.dT0Ok || !s.stepDivOk || !s.nc0Ok || (s.godEndRead && !s.godEndOk) || (s.speedRead && !s.speedOk))
+    if (!s.dT0Ok || !s.stepDivOk || !s.nc0Ok || (s.godEndRead && !s.godEndOk) || (s.powRRead && !s.powROk) ||
+        (s.speedRead && !s.speedOk))
         return refuse(kBadData, "Orvane7");
+    if (s.godEndRead)
+        if (const RunRefusal year = EndYearRefusal(s.godEnd); year.refused)
+            return year;
     // A speed is checked when it changes the run's (a new value, or the finite speed switched on): the run
     // goes on with the speed it has whatever its bodies do meanwhile.
     const bool speedChanged = s.vgrFactor * Main.Vsv != run.Vgr || (s.finiteSpeed && run.kodVgr != 1);
@@ -537,6 +551,8 @@ bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr)
     Main.NC0 = s.nc0;
     if (s.godEndRead)
         Main.GodEnd = s.godEnd;
+    if (s.powRRead)
+        Main.PowR = s.powR;
     if (s.speedRead)
         ApplyGravitySpeed(s.vgrFactor);
     return true;

@@ -89,6 +89,12 @@ void ModelWindowDefaults(MainState& m);
 // date routine (God, Mes, Den).
 RunRefusal CheckRunSettings(const RunSettings& s);
 
+// An end year ("закончить в") outside the calendar's years (kCalendarYears, core/calendar.h), refused with the
+// message that names it: the run's date stays within those years, so that the bound of such a year cannot be
+// made. The one check of the end year, at the start (CheckRunSettings), when the run goes on and at every
+// output interval (IntervalRefusal).
+RunRefusal EndYearRefusal(int32_t godEnd);
+
 // Stores the run's settings and prepares the measurement, the name and the masses. Returns false when the
 // "JPL2" simulator finds no DE405 record for the start date: the reader has shown its message (a file that is
 // missing or damaged named on a line of its own); kodStop is 1 then.
@@ -142,20 +148,24 @@ struct IntervalSettings {
     // The end year ("закончить в"), when it is read: whether its box holds a 32-bit integer.
     bool godEndRead = false, godEndOk = true;
     int32_t godEnd = 2000;
+    // The exponent of the distance in the force ("F=G*m*M/R^"), when it is read: whether its box holds a number.
+    // The equations of motion and the law tables take it afresh from the next step, as the gravity speed.
+    bool powRRead = false, powROk = true;
+    double powR = 2;
     // The gravity-speed factor, read where the run uses the speed: "Vgr=Vsv *" ticked (finiteSpeed) or the
     // post-Newtonian model. speedOk: its box holds a number.
     bool speedRead = false, speedOk = true, finiteSpeed = false;
     double vgrFactor = 1;
 };
 // Why the run `run` cannot go on with these settings in the direction napr from its time and date, or no
-// refusal: a box without a number of its type, then the gravity speed where it changes the run's (a new
-// value, or "Vgr=Vsv *" ticked now: GravitySpeedRefusal against the run's present speeds), then the steps
-// (RunStepsMove) and a positive NC0. An end year already passed is no refusal: the run loop ends the run
-// there.
+// refusal: a box without a number of its type, then an end year outside the calendar's years
+// (EndYearRefusal), then the gravity speed where it changes the run's (a new value, or "Vgr=Vsv *" ticked now:
+// GravitySpeedRefusal against the run's present speeds), then the steps (RunStepsMove) and a positive NC0. An
+// end year already passed is no refusal: the run loop ends the run there.
 struct MainState;
 RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr);
 bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr);
-// Stores them into Main (dT0, StepDiv, NC0, and when read GodEnd and, through ApplyGravitySpeed, Vgr) when
+// Stores them into Main (dT0, StepDiv, NC0, and when read GodEnd, PowR and, through ApplyGravitySpeed, Vgr) when
 // they serve the run in Main; a refusal stores nothing, so that the run keeps the settings it has made
 // its steps with.
 bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr);

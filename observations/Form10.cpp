@@ -537,8 +537,8 @@ bool Form10::ReadRunSettings() {
         return false;
     }
     // A run counts its epochs from one table step before the start: a step that takes that epoch off the
-    // day count is refused.
-    if (!FitsInt32(std::trunc(Main.JD - s.dT))) return bad();
+    // day count is refused, and in a table run one that does not carry the epochs forward.
+    if (!FitsInt32(std::trunc(Main.JD - s.dT)) || (Option[1]->isChecked() && !TableStepServes(s.dT))) return bad();
     run.kodKal0 = Main.kodKal;
     run.Hday0 = Main.Hday;
     Main.JDepoh = Main.JD;

@@ -14,6 +14,7 @@
 namespace {
 
 const char* const kFailText = "Ошибка решения уравнений";
+const char* const kWrongDataText = "Введите правильно данные";
 const char* const kFailTitle = "Orvane7.0";
 
 // The parts of the shared state that a pass overwrites and that a paused model run (or the startup
@@ -148,6 +149,10 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
     // 1. The epoch and the observed place.
     bool compare = true;
     if (opt_.table) {
+        if (!TableStepServes(set.dT)) {
+            host.Message(kWrongDataText, kFailTitle);
+            return Pass::Fail;
+        }
         if (!TableEpoch(host)) {
             host.Message(kFailText, kFailTitle);
             return Pass::Fail;

@@ -146,6 +146,12 @@ private:
     bool running_ = false;
 };
 
+// Whether a table run can go on with the step dT (days, "шаг Tab, дни"): a step that is not positive would
+// leave the run at one epoch for ever (0), or take it back in time, away from its end year. Tested when the
+// run starts and before every table epoch, where a step typed during the run is refused with the window's
+// wrong-data message.
+inline bool TableStepServes(double dT) { return dT > 0; }
+
 // The rejection rule: criterion "dR" rejects dR >= Ra (thousand km), "Abs(dL)" rejects |dL| * 3600 >= Ra
 // (dL in degrees, Ra in arcseconds); dB is never tested.
 bool RejectedEpoch(bool criterionDL, double dL, double dR, double Ra);

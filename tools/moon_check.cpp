@@ -7,7 +7,7 @@
 bool MoonCheck::StepsMove(double t, double dT0, int StepDiv)
 {
     constexpr double kSecondsPerDay = 86400;
-    return StepMovesSpan(t, dT0, kSecondsPerDay) && StepMovesSpan(t, dT0 / StepDiv, kSecondsPerDay);
+    return StepDiv > 0 && StepMovesSpan(t, dT0, kSecondsPerDay) && StepMovesSpan(t, dT0 / StepDiv, kSecondsPerDay);
 }
 
 void MoonCheck::SetSteps(double newDT0, int16_t newStepDiv)

@@ -55,7 +55,9 @@ public:
     bool IsSet() const { return set_; }
 
     // Whether a check whose clock stands at t (s) can step with the base step dT0 (s) and with the reduced
-    // step dT0 / StepDiv (the shared test of a loop's step, core/step_check.h; the clock counts from 0).
+    // step dT0 / StepDiv (the shared test of a loop's step, core/step_check.h; the clock counts from 0). The
+    // divisor is a positive count: a negative one turns the reduced step back in time, and the check then
+    // steps to and fro about the window that reduces it, its clock frozen.
     static bool StepsMove(double t, double dT0, int StepDiv);
     // The step settings read again when a stopped check goes on: the base step and the divisor, the step of
     // the next pass following them (the reduced one while a window holds it). They must pass StepsMove.

@@ -176,6 +176,7 @@ private slots:
     void optimumAcrossTwoStarts();
     void countMessageLeadsToTheOptimum();
     void seriesRunsThatCannotWork();
+    void seriesEndYearOutsideTheCalendar();
     void seriesStoppedByAValueTypedDuringARun_data();
     void seriesStoppedByAValueTypedDuringARun();
 
@@ -1371,6 +1372,15 @@ void Form15Test::seriesRunsThatCannotWork()
     ended("start refused", QStringLiteral("Задайте правильно данные") + first, {});
     f2_->Text38->setText("14400");
 
+    // An end year already passed ends the run before its first step, with one message that names it.
+    clean();
+    f2_->Text40->setText("1700");
+    click("Command8");
+    const QString passed = QStringLiteral("Год окончания 1700 уже пройден: время идет вперед от 1801 года");
+    ended("end year passed", passed + first, {});
+    QCOMPARE(messages_->messages.front().text, passed + first);
+    f2_->Text40->setText("1801");
+
     // A later run fails: row 1 at 100000 +/- 100000 km/s, experiment e - 1 (the system at rest, coded -1)
     // keeps its file, experiment e (the system at 200000 km/s or more, coded 1 or above) fails, experiment
     // e + 1 does not run.
@@ -1404,6 +1414,26 @@ void Form15Test::seriesRunsThatCannotWork()
     QCOMPARE(sounds_.size(), 1);
 }
 
+// An end year outside the calendar's years stops the series at its first run with one message that names it.
+// ("Остановить" is pressed late in the run, should the run take the year.)
+void Form15Test::seriesEndYearOutsideTheCalendar()
+{
+    f2_->Text40->setText("40000");
+    f2_->Text38->setText("14400");
+    runnableLevels();
+    setBox("Text5", "1");
+    setBox("Text6", "3");
+    clickAt(20, f2_->Command4);
+    click("Command8");
+    QCOMPARE(messageTexts(),
+             QStringList{QStringLiteral("Год окончания 40000 вне пределов с 01.01.32768 г. до н.э. по 31.12.32767 г. "
+                                        "н.э.\nСерия экспериментов остановлена: эксперимент № 1 плана № 1 "
+                                        "не выполнен")});
+    QCOMPARE(QDir(ProgramPath("Plan1/Txt1")).entryList(QDir::Files), QStringList());
+    QCOMPARE(Main.Tmod, 0.0);
+    QVERIFY(!Form15::seriesActive());
+}
+
 // A value that the model refuses, typed into the modelling window during a run of a series, ends the series
 // as a run that fails does: one message that names the experiment, no orbit-measurement file of that
 // experiment (its records stop where the run stopped), Text5 on it, no further run. "Продолжить" after the
@@ -1413,13 +1443,26 @@ void Form15Test::seriesStoppedByAValueTypedDuringARun_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("object");  // the body measured
     const QString bad = QStringLiteral("Задайте правильно данные");
-    QTest::newRow("step abc") << "Text38" << "abc" << bad;
-    QTest::newRow("step 0") << "Text38" << "0" << bad;
-    QTest::newRow("end year abc") << "Text40" << "abc" << bad;
+    QTest::newRow("step abc") << "Text38" << "abc" << bad << "1";
+    QTest::newRow("step 0") << "Text38" << "0" << bad << "1";
+    QTest::newRow("end year abc") << "Text40" << "abc" << bad << "1";
+    QTest::newRow("end year 40000")
+        << "Text40" << "40000"
+        << QStringLiteral("Год окончания 40000 вне пределов с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э.") << "1";
+    // Jupiter makes no revolution in the year: the end year, already passed, is what the run could not record.
+    QTest::newRow("end year 1700, Jupiter")
+        << "Text40" << "1700" << QStringLiteral("Год окончания 1700 уже пройден: время идет вперед от 1801 года")
+        << "5";
+    QTest::newRow("exponent abc") << "Text45" << "abc" << bad << "1";
     QTest::newRow("gravity speed 0") << "Text35" << "0"
-                                     << QStringLiteral("Надо задать скорость гравитации отличную от нуля");
-    QTest::newRow("experiment -1") << "Text8" << "-1" << bad;
+                                     << QStringLiteral("Надо задать скорость гравитации отличную от нуля") << "1";
+    QTest::newRow("experiment -1") << "Text8" << "-1" << bad << "1";
+    QTest::newRow("experiment 2") << "Text8" << "2"
+                                  << QStringLiteral("Номер эксперимента 2 вступит в силу при следующем «Начать»; чтобы "
+                                                    "продолжить этот расчет, задайте 1")
+                                  << "1";
 }
 
 void Form15Test::seriesStoppedByAValueTypedDuringARun()
@@ -1427,11 +1470,13 @@ void Form15Test::seriesStoppedByAValueTypedDuringARun()
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, message);
+    QFETCH(QString, object);
     const QString target = box, value = typed;
-    const QString plan1 = ProgramPath("Plan1/Txt1");
+    const QString plan1 = ProgramPath("Plan1/Txt" + object);
     const auto runFiles = [&plan1] { return QDir(plan1).entryList(QDir::Files); };
     f2_->Text40->setText("1801");  // runs of one year with a step of four hours: two output intervals
     f2_->Text38->setText("14400");
+    f2_->Text13->setText(object);
     runnableLevels();
     setBox("Text5", "1");
     setBox("Text6", "3");

@@ -282,28 +282,40 @@ void Form7Test::failures_data()
 {
     QTest::addColumn<std::function<void(Form7*)>>("prepare");
     QTest::addColumn<bool>("iteration");  // the failure comes in a click of the iteration
+    QTest::addColumn<QString>("message");  // empty: "Введите правильно данные или увеличьте MF или MV"
     using P = std::function<void(Form7*)>;
-    QTest::newRow("MF not a number") << P([](Form7* f) { f->Text23->setText("1O"); }) << false;
-    QTest::newRow("angle not a number") << P([](Form7* f) { f->Text2->setText("abc"); }) << false;
+    QTest::newRow("MF not a number") << P([](Form7* f) { f->Text23->setText("1O"); }) << false << "";
+    QTest::newRow("angle not a number") << P([](Form7* f) { f->Text2->setText("abc"); }) << false << "";
     QTest::newRow("system velocity not a number")
-        << P([](Form7* f) { f->Check3->setChecked(true); f->Text5->setText(""); }) << false;
-    QTest::newRow("gravity speed 0") << P([](Form7* f) { f->Text6->setText("0"); }) << false;
-    QTest::newRow("force arrow too long") << P([](Form7* f) { f->Text23->setText("1E-30"); }) << false;
-    QTest::newRow("velocity scale 0") << P([](Form7* f) { f->Text46->setText("0"); }) << false;
-    QTest::newRow("no stored history in DX3") << P([](Form7*) { Main.kodDX = 3; }) << false;
-    QTest::newRow("snapshot never taken") << P([](Form7* f) { f->Check2->setChecked(true); }) << false;
-    QTest::newRow("iteration: gravity speed 0") << P([](Form7*) { Main.Vgr = 0; }) << true;
-    QTest::newRow("iteration: counter at 32767") << P([](Form7*) { Main.NDiffur = 32767; }) << true;
-    QTest::newRow("iteration: no stored history in DX3") << P([](Form7*) { Main.kodDX = 3; Main.Tr = 10; Main.dT0 = 3600; Stat.kmax = 200; }) << true;
+        << P([](Form7* f) { f->Check3->setChecked(true); f->Text5->setText(""); }) << false << "";
+    // A gravity speed that is not one is named as such, not as a scale to enlarge.
+    const QString speed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    QTest::newRow("gravity speed 0") << P([](Form7* f) { f->Text6->setText("0"); }) << false << speed;
+    QTest::newRow("gravity speed -1") << P([](Form7* f) { f->Text6->setText("-1"); }) << false << speed;
+    QTest::newRow("gravity speed 1e308") << P([](Form7* f) { f->Text6->setText("1e308"); }) << false
+                                         << "Введите правильно данные";
+    QTest::newRow("gravity speed abc") << P([](Form7* f) { f->Text6->setText("abc"); }) << false
+                                       << "Введите правильно данные";
+    QTest::newRow("the model's gravity speed 0")
+        << P([](Form7* f) { f->Check2->setChecked(true); Main.Vgr = 0; }) << false << speed;
+    QTest::newRow("force arrow too long") << P([](Form7* f) { f->Text23->setText("1E-30"); }) << false << "";
+    QTest::newRow("velocity scale 0") << P([](Form7* f) { f->Text46->setText("0"); }) << false << "";
+    QTest::newRow("no stored history in DX3") << P([](Form7*) { Main.kodDX = 3; }) << false << "";
+    QTest::newRow("snapshot never taken") << P([](Form7* f) { f->Check2->setChecked(true); }) << false << "";
+    QTest::newRow("iteration: gravity speed 0") << P([](Form7*) { Main.Vgr = 0; }) << true << "";
+    QTest::newRow("iteration: counter at 32767") << P([](Form7*) { Main.NDiffur = 32767; }) << true << "";
+    QTest::newRow("iteration: no stored history in DX3") << P([](Form7*) { Main.kodDX = 3; Main.Tr = 10; Main.dT0 = 3600; Stat.kmax = 200; }) << true << "";
     QTest::newRow("iteration: body on the trace of another")
-        << P([](Form7*) { Main.X[4] = Main.Xsled[5]; Main.Y[4] = Main.Ysled[5]; Main.Z[4] = Main.Zsled[5]; }) << true;
-    QTest::newRow("iteration: force arrow too long") << P([](Form7*) { Main.MdR = 1e-30; }) << true;
+        << P([](Form7*) { Main.X[4] = Main.Xsled[5]; Main.Y[4] = Main.Ysled[5]; Main.Z[4] = Main.Zsled[5]; }) << true
+        << "";
+    QTest::newRow("iteration: force arrow too long") << P([](Form7*) { Main.MdR = 1e-30; }) << true << "";
 }
 
 void Form7Test::failures()
 {
     QFETCH(std::function<void(Form7*)>, prepare);
     QFETCH(bool, iteration);
+    QFETCH(QString, message);
     open();
     setUp();
     iterate();
@@ -319,7 +331,8 @@ void Form7Test::failures()
         setUp();
     f_->Picture1->keepRecord(false);
     QCOMPARE(messages_->messages.size(), std::size_t(1));
-    QCOMPARE(messages_->messages[0].text, QString("Введите правильно данные или увеличьте MF или MV"));
+    QCOMPARE(messages_->messages[0].text,
+             message.isEmpty() ? QString("Введите правильно данные или увеличьте MF или MV") : message);
     QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
     QCOMPARE(ErasedOutsideTexts(f_->Picture1, before, f_->Picture1->image(), f_->Picture1->BackColor), 0);
     if (QByteArray(QTest::currentDataTag()).contains("32767")) {

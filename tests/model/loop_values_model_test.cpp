@@ -362,22 +362,25 @@ void LoopValuesModelTest::twoBodyRefusedSetUp()
 }
 
 // A refused "Задать положение 2-х планет" (kPgr1 or the gravity speed not a number, a gravity speed that is
-// not positive): "Сделать 1 итерацию" refuses too until a set-up succeeds.
+// not positive): "Сделать 1 итерацию" refuses too, with the set-up's message, until a set-up succeeds.
 void LoopValuesModelTest::pairTestRefusedSetUp_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("value");
-    QTest::newRow("kPgr1 not a number") << "Text40" << "abc";
-    QTest::newRow("kPgr1 empty") << "Text40" << "";
-    QTest::newRow("Vgr negative") << "Text6" << "-1";
-    QTest::newRow("Vgr zero") << "Text6" << "0";
-    QTest::newRow("Vgr not a number") << "Text6" << "nan";
+    QTest::addColumn<QString>("message");  // empty: the bench's wrong-data message
+    const QString speed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    QTest::newRow("kPgr1 not a number") << "Text40" << "abc" << "";
+    QTest::newRow("kPgr1 empty") << "Text40" << "" << "";
+    QTest::newRow("Vgr negative") << "Text6" << "-1" << speed;
+    QTest::newRow("Vgr zero") << "Text6" << "0" << speed;
+    QTest::newRow("Vgr not a number") << "Text6" << "nan" << "Введите правильно данные";
 }
 
 void LoopValuesModelTest::pairTestRefusedSetUp()
 {
     QFETCH(QString, box);
     QFETCH(QString, value);
+    QFETCH(QString, message);
     QTest::mouseClick(forms.get<Form1>().Command1, Qt::LeftButton);
     QTest::mouseClick(forms.get<Form2>().Command7, Qt::LeftButton);
     Form7* f = &forms.get<Form7>();
@@ -390,7 +393,8 @@ void LoopValuesModelTest::pairTestRefusedSetUp()
     QVERIFY(texts().isEmpty());
     const double vgr = Main.Vgr, k1 = Main.kPgr1;
 
-    const QString wrong = QString::fromUtf8(kPairFailText) + " | " + QString::fromUtf8(kPairTitle);
+    const QString wrong = (message.isEmpty() ? QString::fromUtf8(kPairFailText) : message) + " | " +
+                          QString::fromUtf8(kPairTitle);
     Type(typed, value);
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     QCOMPARE(texts(), QStringList{wrong});

@@ -1,10 +1,13 @@
 // Run control of the modelling window as a user drives it: a run stopped and continued writes the same
 // orbit-measurement file as one run straight through; "NC0 шагов" makes exactly its number of steps;
 // "Продолжить" backward brings the system back to its start; an end year behind a backward run ends it at
-// once with a message; the output interval shows the date and the progress. A value typed into the end
-// year, the gravity speed or the experiment number before the start, during a run or while it is paused is
-// either what the run goes on with or refused with one message, the run stopping where it stands.
+// once with a message that names it; the output interval shows the date and the progress; a run ends with
+// one message where its next step would leave the calendar's years. A value typed into the end year, the
+// exponent of the distance, the gravity speed or the experiment number, or a kind of run chosen, before the
+// start, during a run or while it is paused is either what the run goes on with or refused with one message,
+// the run stopping where it stands.
 
+#include "core/calendar.h"
 #include "tests/model/form2_window.h"
 
 #include <QRadioButton>
@@ -37,10 +40,21 @@ private slots:
     void nc0StepsMakesExactlyThatMany();
     void backwardReturnsToTheStart();
     void endYearBehindABackwardRun();
+    void runEndsWithinTheCalendarsYears_data();
+    void runEndsWithinTheCalendarsYears();
     void typedValuesAreReadOrRefused_data();
     void typedValuesAreReadOrRefused();
 
 private:
+    // A value entered into a box key by key, or an option button chosen by a click on it.
+    void enter(const QString& name, const QString& typed)
+    {
+        if (name.startsWith(QLatin1String("Option")))
+            clickIndicator(control<QRadioButton>(name));
+        else
+            set(name, typed);
+    }
+
     // `act` done at the n-th time the windows process events from now on.
     void atPump(int n, const std::function<void()>& act)
     {
@@ -145,7 +159,8 @@ void RunControlTest::endYearBehindABackwardRun()
     control<QRadioButton>("Option2")->setChecked(true);
     click("Command1");
     QCOMPARE(messages_->messages.size(), std::size_t(1));
-    QCOMPARE(messages_->messages[0].text, QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(messages_->messages[0].text,
+             QStringLiteral("Год окончания 2000 уже пройден: время идет назад от 1801 года"));
     QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
     QCOMPARE(Main.Tmod, 0.0);
     QVERIFY(Stat.NP1max >= 0);
@@ -160,12 +175,64 @@ void RunControlTest::endYearBehindABackwardRun()
     QVERIFY(Stat.NP1max > 0);
 }
 
+// A run from near an end of the calendar's years goes up to the last step within them and ends there with one
+// message that names them, "закончить в" ticked with the last year or not; a "Продолжить" is refused the same
+// way. Steps of an hour, the measurement off; "Остановить" at a pass well beyond those years.
+void RunControlTest::runEndsWithinTheCalendarsYears_data()
+{
+    QTest::addColumn<double>("day");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<QString>("endYear");  // empty: "закончить в" unticked
+    QTest::addColumn<int>("lastYear");     // the year of the run's last date
+    QTest::newRow("forward, no end year") << 1.0 << 12 << 32766 << false << "" << 32767;
+    QTest::newRow("forward, end year 32767") << 1.0 << 12 << 32766 << false << "32767" << 32767;
+    QTest::newRow("backward, no end year") << 31.0 << 1 << -32767 << true << "" << -32767;
+    QTest::newRow("backward, end year -32767") << 31.0 << 1 << -32767 << true << "-32767" << -32767;
+}
+
+void RunControlTest::runEndsWithinTheCalendarsYears()
+{
+    QFETCH(double, day);
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(bool, backward);
+    QFETCH(QString, endYear);
+    QFETCH(int, lastYear);
+    Main.JDstart = DateToJD(day, month, year);
+    tick("Check4", false);
+    tick("Check14", !endYear.isEmpty());
+    if (!endYear.isEmpty())
+        set("Text40", endYear);
+    if (backward)
+        control<QRadioButton>("Option2")->setChecked(true);
+    stopAt(30);  // 30000 steps: beyond the calendar's years
+    click("Command1");
+    const QString message =
+        QStringLiteral("Дата вне пределов с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э.: шаг остановлен | Orvane7");
+    QCOMPARE(messages_->texts(), QStringList{message});
+    QVERIFY2(Main.Tmod < 30000 * 3600.0, qPrintable(QString::number(Main.Tmod / 3600)));
+    QVERIFY(kCalendarYears.Holds(Main.JD));
+    QVERIFY(!kCalendarYears.Holds(Main.JD + (backward ? -1 : 1) * Main.dT / 86400));
+    QCOMPARE(Main.God, lastYear);
+
+    // The run stands at its last date: going on is refused with the same one message.
+    messages_->messages.clear();
+    const double tmod = Main.Tmod;
+    click("Command5");
+    QCOMPARE(messages_->texts(), QStringList{message});
+    QCOMPARE(Main.Tmod, tmod);
+}
+
 void RunControlTest::typedValuesAreReadOrRefused_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("moment");
-    QTest::addColumn<QString>("preset");   // "Check13": "Vgr=Vsv *" ticked; "Text40=1801": end year 1801
+    // Set before the start, separated by ';': "Check13" "Vgr=Vsv *" ticked; "Option2" "Назад" chosen, "Option4"
+    // "имитатор"; "Text40=1801" the end year 1801.
+    QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("message");  // "text|title", or empty: no message
     QTest::addColumn<int>("steps");        // steps of an hour made in all, or -1
     QTest::addColumn<Holds>("holds");
@@ -176,16 +243,34 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     const auto year = [](int32_t god) {
         return Holds([god] { return Main.God == god ? QString() : QStringLiteral("God %1").arg(Main.God); });
     };
+    const auto endYear = [](int32_t god) {
+        return Holds([god] { return Main.GodEnd == god ? QString() : QStringLiteral("GodEnd %1").arg(Main.GodEnd); });
+    };
+    const auto exponent = [](double powR) {
+        return Holds([powR] { return Main.PowR == powR ? QString() : QStringLiteral("PowR %1").arg(Main.PowR); });
+    };
+    const auto kind = [](int16_t model, int16_t oto) {
+        return Holds([model, oto] {
+            return Main.kodModel == model && Main.kodOTO == oto
+                       ? QString()
+                       : QStringLiteral("kodModel %1 kodOTO %2").arg(Main.kodModel).arg(Main.kodOTO);
+        });
+    };
     const auto vgr = [](double factor) {
         return Holds([factor] {
             return Main.Vgr == factor * Main.Vsv ? QString() : QStringLiteral("Vgr %1 Vsv").arg(Main.Vgr / Main.Vsv);
         });
     };
-    const Holds nfile1 = [] {
-        if (Main.Nfile != 1)
-            return QStringLiteral("Nfile %1").arg(Main.Nfile);
-        return QFile::exists(ProgramPath("Plan0/Txt1/Orvane1Ras1.txt")) ? QString() : QStringLiteral("no file 1");
+    const auto nfile = [](int16_t n) {
+        return Holds([n] {
+            if (Main.Nfile != n)
+                return QStringLiteral("Nfile %1").arg(Main.Nfile);
+            return QFile::exists(ProgramPath(QStringLiteral("Plan0/Txt1/Orvane1Ras%1.txt").arg(n)))
+                       ? QString()
+                       : QStringLiteral("no file %1").arg(n);
+        });
     };
+    const Holds nfile1 = nfile(1);
     const Holds noRunFile = [] {
         for (const char* f : {"Orvane1Ras-1.txt", "Orvane1Ras0.txt", "Orvane1Ras1.txt"})
             if (QFile::exists(ProgramPath(QStringLiteral("Plan0/Txt1/") + QLatin1String(f))))
@@ -199,10 +284,41 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("end year later, during") << "Text40" << "1802" << int(During) << "Text40=1801" << "" << -1
                                             << year(1803);
     QTest::newRow("end year text, during") << "Text40" << "abc" << int(During) << "" << bad << 2000 << none;
-    QTest::newRow("end year passed, paused") << "Text40" << "1800" << int(Paused) << "" << bad << 1000 << none;
+    QTest::newRow("end year passed, paused")
+        << "Text40" << "1800" << int(Paused) << ""
+        << QStringLiteral("Год окончания 1800 уже пройден: время идет вперед от 1801 года|Orvane7") << 1000 << none;
     QTest::newRow("end year text, paused") << "Text40" << "abc" << int(Paused) << "" << bad << 1000 << none;
     QTest::newRow("end year later, after the end") << "Text40" << "1802" << int(Ended) << "Text40=1801" << "" << -1
                                                    << year(1803);
+
+    // An end year outside the calendar's years is refused with one message that names it, at every moment;
+    // the last year of the calendar is taken (the run would end within it, where the next step would leave
+    // those years).
+    const auto outside = [](const char* god) {
+        return QStringLiteral("Год окончания %1 вне пределов с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э.|Orvane7")
+            .arg(QLatin1String(god));
+    };
+    QTest::newRow("end year 32767, before") << "Text40" << "32767" << int(Before) << "" << "" << 1000 << endYear(32767);
+    QTest::newRow("end year 32768, before") << "Text40" << "32768" << int(Before) << "" << outside("32768") << 0
+                                            << none;
+    QTest::newRow("end year 40000, before") << "Text40" << "40000" << int(Before) << "" << outside("40000") << 0
+                                            << none;
+    QTest::newRow("end year 1e9, before") << "Text40" << "1e9" << int(Before) << "" << outside("1000000000") << 0
+                                          << none;
+    QTest::newRow("end year -40000 backward, before") << "Text40" << "-40000" << int(Before) << "Option2"
+                                                      << outside("-40000") << 0 << none;
+    QTest::newRow("end year 32767, during") << "Text40" << "32767" << int(During) << "" << "" << 4000
+                                            << endYear(32767);
+    QTest::newRow("end year 32768, during") << "Text40" << "32768" << int(During) << "" << outside("32768") << 2000
+                                            << endYear(2000);
+    QTest::newRow("end year 1e9, during") << "Text40" << "1e9" << int(During) << "" << outside("1000000000") << 2000
+                                          << endYear(2000);
+    QTest::newRow("end year -40000 backward, during") << "Text40" << "-40000" << int(During) << "Option2;Text40=1700"
+                                                      << outside("-40000") << 2000 << endYear(1700);
+    QTest::newRow("end year 40000, paused") << "Text40" << "40000" << int(Paused) << "" << outside("40000") << 1000
+                                            << endYear(2000);
+    QTest::newRow("end year -40000 backward, paused") << "Text40" << "-40000" << int(Paused) << "Option2;Text40=1700"
+                                                      << outside("-40000") << 1000 << endYear(1700);
 
     // The gravity speed ("Vgr=Vsv *" ticked): taken from the output interval or "Продолжить" on, or refused
     // with the message the start gives it; the start refuses speeds below the bodies' own.
@@ -220,6 +336,38 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("speed 1e-320, paused") << "Text35" << "1e-320" << int(Paused) << "Check13" << speed << 1000
                                           << vgr(1);
     QTest::newRow("speed 2, paused") << "Text35" << "2" << int(Paused) << "Check13" << "" << 3000 << vgr(2);
+    QTest::newRow("speed 2, after the end")
+        << "Text35" << "2" << int(Ended) << "Check13;Text40=1801"
+        << QStringLiteral("Год окончания 1801 уже пройден: время идет вперед от 1802 года|Orvane7") << -1 << year(1802);
+
+    // The exponent of the distance: taken from the output interval or "Продолжить" on, as the gravity speed.
+    QTest::newRow("exponent abc, before") << "Text45" << "abc" << int(Before) << "" << bad << 0 << none;
+    QTest::newRow("exponent 3, during") << "Text45" << "3" << int(During) << "" << "" << 4000 << exponent(3);
+    QTest::newRow("exponent abc, during") << "Text45" << "abc" << int(During) << "" << bad << 2000 << exponent(2);
+    QTest::newRow("exponent 3, paused") << "Text45" << "3" << int(Paused) << "" << "" << 3000 << exponent(3);
+    QTest::newRow("exponent abc, paused") << "Text45" << "abc" << int(Paused) << "" << bad << 1000 << exponent(2);
+
+    // The kind of run names the run in its files: chosen during a run or at a pause it takes effect at the
+    // next "Начать", and going on is refused until the run's kind is chosen again.
+    const auto later = [](const char* chosen, const char* ofRun) {
+        return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, выберите "
+                              "«%2»|Orvane7")
+            .arg(QString::fromUtf8(chosen), QString::fromUtf8(ofRun));
+    };
+    QTest::newRow("ОТО, before") << "Option8" << "" << int(Before) << "" << "" << 1000 << kind(1, 1);
+    QTest::newRow("ОТО, during") << "Option8" << "" << int(During) << "" << later("ОТО", "Классика") << 2000
+                                 << kind(1, 0);
+    QTest::newRow("ОТО, paused") << "Option8" << "" << int(Paused) << "" << later("ОТО", "Классика") << 1000
+                                 << kind(1, 0);
+    QTest::newRow("имитатор, during") << "Option4" << "" << int(During) << "" << later("имитатор", "модель") << 2000
+                                      << kind(1, 0);
+    QTest::newRow("имитатор, paused") << "Option4" << "" << int(Paused) << "" << later("имитатор", "модель") << 1000
+                                      << kind(1, 0);
+    QTest::newRow("модель in a simulator run, paused") << "Option3" << "" << int(Paused) << "Option4"
+                                                       << later("модель", "имитатор") << 1000 << kind(0, 0);
+    QTest::newRow("New0 in a JPL0 run, during") << "Option5" << "" << int(During) << "Option4"
+                                                << later("New0", "JPL0") << 2000 << kind(0, 0);
+    QTest::newRow("New0 in a model run, during") << "Option5" << "" << int(During) << "" << "" << 4000 << kind(1, 0);
 
     // The experiment number names the run's files: a whole number from 0.
     QTest::newRow("experiment -1, before") << "Text8" << "-1" << int(Before) << "" << bad << 0 << noRunFile;
@@ -227,6 +375,13 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("experiment -0, before") << "Text8" << "-0" << int(Before) << "" << bad << 0 << noRunFile;
     QTest::newRow("experiment -1, during") << "Text8" << "-1" << int(During) << "" << bad << 2000 << nfile1;
     QTest::newRow("experiment 1,5, paused") << "Text8" << "1,5" << int(Paused) << "" << bad << 1000 << nfile1;
+    // A valid one is the next run's: the run goes on writing the file of its own number.
+    const QString experiment2 =
+        QStringLiteral("Номер эксперимента 2 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, "
+                       "задайте 1|Orvane7");
+    QTest::newRow("experiment 2, before") << "Text8" << "2" << int(Before) << "" << "" << 1000 << nfile(2);
+    QTest::newRow("experiment 2, during") << "Text8" << "2" << int(During) << "" << experiment2 << 2000 << nfile1;
+    QTest::newRow("experiment 2, paused") << "Text8" << "2" << int(Paused) << "" << experiment2 << 1000 << nfile1;
 }
 
 // Each row types one value key by key at one moment. A run that does not take the value the row expects
@@ -244,19 +399,23 @@ void RunControlTest::typedValuesAreReadOrRefused()
 
     tick("Check4", false);
     tick("Check20", true);
-    if (preset == "Check13")
-        tick("Check13", true);
-    if (preset.startsWith("Text40="))
-        set("Text40", preset.mid(7));
+    for (const QString& p : preset.split(u';', Qt::SkipEmptyParts)) {
+        if (p == "Check13")
+            tick("Check13", true);
+        else if (p.startsWith("Option"))
+            choose(p);
+        else if (p.startsWith("Text40="))
+            set("Text40", p.mid(7));
+    }
     const bool later = steps < 0;  // the run goes on to a later end year: no stop is pressed
     switch (moment) {
     case Before:
-        set(box, typed);
+        enter(box, typed);
         stopAt(1);
         click("Command1");
         break;
     case During:
-        atPump(2, [this, box, typed] { set(box, typed); });
+        atPump(2, [this, box, typed] { enter(box, typed); });
         if (!later)
             stopAt(4);
         click("Command1");
@@ -265,14 +424,14 @@ void RunControlTest::typedValuesAreReadOrRefused()
         stopAt(1);
         click("Command1");
         QCOMPARE(Main.Tmod, 1000 * 3600.0);
-        set(box, typed);
+        enter(box, typed);
         stopAt(1);
         click("Command5");
         break;
     case Ended:
         click("Command1");
         QCOMPARE(Main.God, 1802);
-        set(box, typed);
+        enter(box, typed);
         click("Command5");
         break;
     }

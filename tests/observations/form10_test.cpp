@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -79,6 +80,8 @@ private slots:
     void startRefusals_data();
     void startRefusals();
     void tableRunThroughTheButtons();
+    void tableStepThatCannotMoveOn_data();
+    void tableStepThatCannotMoveOn();
     void statisticsReport();
     void closeAndExit();
     void closeFromInsideARun();
@@ -320,6 +323,51 @@ void Form10Test::tableRunThroughTheButtons()
     QCOMPARE(text(4)->text() + "/" + text(3)->text() + "/" + text(2)->text(), QStringLiteral("2000/1/1,5"));
     QCOMPARE(text(5)->text(), QStringLiteral("2451545"));
     if (qEnvironmentVariableIsSet("ORVANE_SHOT")) f_->grab().save(qEnvironmentVariable("ORVANE_SHOT"));
+}
+
+void Form10Test::tableStepThatCannotMoveOn_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("during");
+    for (const char* step : {"0", "-0", "-1"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 before the start").arg(QLatin1String(step)))) << step << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 during a run").arg(QLatin1String(step)))) << step << true;
+    }
+}
+
+// A table step that does not carry the epochs forward (0 leaves the run at one epoch for ever, a negative one
+// takes it away from its end year) is refused with one message, at the start and when typed during a run
+// (before the epoch it would make). The table stops a run that took the step at its 50th epoch.
+void Form10Test::tableStepThatCannotMoveOn()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, during);
+    struct Guarded : StandInTable {
+        void EvalTable() override
+        {
+            StandInTable::EvalTable();
+            if (evaluations >= 50) Main.kodStop = 1;
+        }
+    } source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(65)->setText("2000");
+    if (!during) set("Text18", step);
+    QTimer typist;
+    int typedAt = 0;
+    connect(&typist, &QTimer::timeout, f_, [&] {
+        if (during && !typedAt && source.evaluations >= 2) {
+            typedAt = source.evaluations;
+            set("Text18", step);
+        }
+    });
+    typist.start(0);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    typist.stop();
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7.0")});
+    // The pass that lets the typing through has read its settings already: one more epoch with the good step,
+    // then none with the refused one.
+    QCOMPARE(source.evaluations, during ? typedAt + 1 : 0);
 }
 
 void Form10Test::statisticsReport()

@@ -5,10 +5,11 @@
 // the time out of the calendar or its first step beyond any number (1e300), typed before the start, during a
 // run (read at the loop's next reading: its next pass or output point), before "Продолжить" or before a
 // one-step button, gets exactly one message, the window's own wrong-data text; the loop ends by itself, keeps
-// its state, and goes on once the value is corrected. A good step typed during a run is the one the loop
-// goes on with. A refused start writes no report file. A refused set-up of the Moon's mass ratio makes the
-// check refuse too until a set-up succeeds. A picture scale that would make a coordinate non-finite is
-// refused.
+// its state, and goes on once the value is corrected. So do a step divisor that is not positive, an output
+// interval NC0 below 1 and a gravity speed that cannot serve (with the speed's own message). A good step, NC0
+// or gravity speed typed during a run is the one the loop goes on with. A refused start writes no report
+// file. A refused set-up of the Moon's mass ratio makes the check refuse too until a set-up succeeds. A
+// picture scale that would make a coordinate non-finite is refused.
 //
 // Every loop runs under a guard: a timer that fires whenever the loop lets events through counts the passes,
 // and after a bounded number presses the loop's stop button and fails the row, so a loop that spins can not
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -214,10 +216,13 @@ class LoopValuesToolsTest : public WindowTest {
         QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join("; ")));
     }
 
+    // The refusal's text when it is not the window's wrong-data text.
+    QString message_;
+
     void expectOneRefusal()
     {
         QCOMPARE(int(messages_->messages.size()), 1);
-        QCOMPARE(messages_->messages[0].text, QString::fromUtf8(loop_->message));
+        QCOMPARE(messages_->messages[0].text, message_.isEmpty() ? QString::fromUtf8(loop_->message) : message_);
         QCOMPARE(messages_->messages[0].title, QString::fromUtf8(loop_->title));
         messages_->messages.clear();
     }
@@ -239,7 +244,11 @@ private slots:
         MassDox0();
         Main.kodBary = 0;
     }
-    void cleanup() { endProgram(); }
+    void cleanup()
+    {
+        message_.clear();
+        endProgram();
+    }
 
     void badStep_data();
     void badStep();
@@ -249,37 +258,66 @@ private slots:
     void pictureScaleWithoutAPicture();
     void negativeOneStepGoesBack_data();
     void negativeOneStepGoesBack();
-    void goodStepTypedDuringARun_data();
-    void goodStepTypedDuringARun();
+    void goodValueTypedDuringARun_data();
+    void goodValueTypedDuringARun();
 };
 
 void LoopValuesToolsTest::badStep_data()
 {
     QTest::addColumn<QString>("loop");
+    QTest::addColumn<QString>("box");      // empty: the box of the loop's step
     QTest::addColumn<QString>("value");
     QTest::addColumn<When>("when");
-    const char* const values[] = {"0", "-0", "1e-320", "nan", "", "abc", "1e300"};
-    for (const LoopWindow& s : kLoops) {
-        for (const char* v : values) {
-            const QString row = QStringLiteral("%1 \"%2\" ").arg(QString::fromUtf8(s.name), QString::fromLatin1(v));
-            QTest::newRow(qPrintable(row + "before the start")) << s.name << v << When::BeforeStart;
-            QTest::newRow(qPrintable(row + "during a run")) << s.name << v << When::DuringRun;
-            QTest::newRow(qPrintable(row + "before \"Продолжить\"")) << s.name << v << When::BeforeContinue;
-            if (s.oneStep) {
-                QTest::newRow(qPrintable(row + "one step before a run")) << s.name << v << When::OneStepBeforeRun;
-                QTest::newRow(qPrintable(row + "one step after a stop")) << s.name << v << When::OneStepAfterStop;
-            }
+    QTest::addColumn<QString>("message");  // empty: the window's wrong-data text
+    const auto rows = [](const LoopWindow& s, const char* box, const char* v, const char* message) {
+        const QString row = QStringLiteral("%1 %2\"%3\" ")
+                                .arg(QString::fromUtf8(s.name), box[0] ? QLatin1String(box) + u' ' : QString(),
+                                     QString::fromLatin1(v));
+        QTest::newRow(qPrintable(row + "before the start")) << s.name << box << v << When::BeforeStart << message;
+        QTest::newRow(qPrintable(row + "during a run")) << s.name << box << v << When::DuringRun << message;
+        QTest::newRow(qPrintable(row + "before \"Продолжить\"")) << s.name << box << v << When::BeforeContinue
+                                                                << message;
+        if (s.oneStep) {
+            QTest::newRow(qPrintable(row + "one step before a run"))
+                << s.name << box << v << When::OneStepBeforeRun << message;
+            QTest::newRow(qPrintable(row + "one step after a stop"))
+                << s.name << box << v << When::OneStepAfterStop << message;
         }
-    }
+    };
+    for (const LoopWindow& s : kLoops)
+        for (const char* v : {"0", "-0", "1e-320", "nan", "", "abc", "1e300"})
+            rows(s, "", v, "");
+    // The step divisors, the output intervals and the gravity speed of the loops that read them again.
+    const struct {
+        const char* loop;
+        const char* box;
+        std::vector<const char*> values;
+        const char* message;
+    } others[] = {
+        {"Form1", "Text31", {"0", "-1"}, ""},                   // the step divisor
+        {"Form1", "Text29", {"0", "-1"}, ""},                   // NC0
+        {"Form25", "Text23", {"0", "-1"}, ""},                  // the step divisor
+        {"Form25", "Text21", {"nan", "abc"}, ""},               // the gravity speed
+        {"Form25", "Text21", {"0", "-1"}, "Надо задать скорость гравитации отличную от нуля"},
+        {"Form20", "Text23", {"0", "-1", "-10", "-32768"}, ""},  // the step divisor
+        {"Form16 Dox0+", "Text8", {"0", "-1"}, ""},             // the divisor near an equinox or solstice
+    };
+    for (const auto& o : others)
+        for (const char* v : o.values)
+            rows(WindowOf(QString::fromUtf8(o.loop)), o.box, v, o.message);
 }
 
 void LoopValuesToolsTest::badStep()
 {
     QFETCH(QString, loop);
+    QFETCH(QString, box);
     QFETCH(QString, value);
     QFETCH(When, when);
+    QFETCH(QString, message);
     QVERIFY(open(loop));
-    const QString box = QString::fromUtf8(loop_->stepBox);
+    if (box.isEmpty())
+        box = QString::fromUtf8(loop_->stepBox);
+    message_ = message;
     const QString good = c(box)->text();
     QVERIFY(messages_->messages.empty());
 
@@ -485,41 +523,52 @@ void LoopValuesToolsTest::negativeOneStepGoesBack()
     }
 }
 
-void LoopValuesToolsTest::goodStepTypedDuringARun_data()
+void LoopValuesToolsTest::goodValueTypedDuringARun_data()
 {
     QTest::addColumn<QString>("loop");
-    QTest::addColumn<QString>("step");
-    QTest::newRow("Form1 orbit check, 1800 s") << "Form1" << "1800";
-    QTest::newRow("Form25 two-body bench, 30 s") << "Form25" << "30";
-    QTest::newRow("Form20 Moon check, 720 s") << "Form20" << "720";
+    QTest::addColumn<QString>("box");  // empty: the box of the loop's step
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Form1 orbit check, 1800 s") << "Form1" << "" << "1800";
+    QTest::newRow("Form25 two-body bench, 30 s") << "Form25" << "" << "30";
+    QTest::newRow("Form20 Moon check, 720 s") << "Form20" << "" << "720";
+    QTest::newRow("Form1 orbit check, NC0 7") << "Form1" << "Text29" << "7";
+    QTest::newRow("Form25 two-body bench, gravity speed 2") << "Form25" << "Text21" << "2";
 }
 
-// A good step typed while the check runs is the step it goes on with from its next output point, without
-// "Остановить" and "Продолжить": the base step of the run is the typed one, and the run ran on with it.
-void LoopValuesToolsTest::goodStepTypedDuringARun()
+// A good step, output interval or gravity speed typed while the loop runs is the one it goes on with, from its
+// next output point (the step, NC0) or its next step (the speed), without "Остановить" and "Продолжить": the
+// run's value is the typed one, and the run ran on with it.
+void LoopValuesToolsTest::goodValueTypedDuringARun()
 {
     QFETCH(QString, loop);
-    QFETCH(QString, step);
+    QFETCH(QString, box);
+    QFETCH(QString, value);
     QVERIFY(open(loop));
-    const auto baseStep = [&] {
+    if (box.isEmpty())
+        box = QString::fromUtf8(loop_->stepBox);
+    const auto runs = [&] {
+        if (box == "Text29")
+            return double(static_cast<Form1*>(w_)->orbitCheck().NC0);
+        if (box == "Text21")
+            return static_cast<Form25*>(w_)->run().Vgr / Main.Vsv;
         if (loop == "Form1")
             return static_cast<Form1*>(w_)->orbitCheck().dT0;
         if (loop == "Form25")
             return static_cast<Form25*>(w_)->run().dT0;
         return static_cast<Form20*>(w_)->check().dT0;
     };
-    double typedAt = 0, stepAfter = 0;
+    double typedAt = 0, after = 0;
     QVERIFY(pressGuarded(loop_->start, [&](int n) {
         if (n == 3) {
             typedAt = progress();
-            set(loop_->stepBox, step);
+            set(box, value);
         } else if (n == 6) {
-            stepAfter = baseStep();
+            after = runs();
             press(loop_->stop);
         }
     }));
     QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join("; ")));
-    QCOMPARE(stepAfter, step.toDouble());
+    QCOMPARE(after, value.toDouble());
     QVERIFY(progress() > typedAt);
 }
 
