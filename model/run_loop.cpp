@@ -512,6 +512,8 @@ struct Carried {
 
 // The state carried by the run loop going, for RunStateToMain; nullptr while no loop runs.
 Carried* runningState = nullptr;
+// The steps made by the run loops (RunLoopSteps).
+int64_t stepsMade = 0;
 
 // One run of the loop: its hooks, the state it carries and its end-year bound, and the parts of a pass,
 // each named for the steps of model/run_loop.h it makes. A part that ends the run returns how it ended
@@ -559,6 +561,7 @@ public:
             return end;
         }
         ++m.Nstep;
+        ++stepsMade;
         Measure();
         if (endYear_.on && endYear_.Passed()) return End(RunEnd::EndYear);
         if (m.Nstep < m.NC0) return std::nullopt;
@@ -764,6 +767,8 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
     for (;;)
         if (auto end = run.Pass()) return *end;
 }
+
+int64_t RunLoopSteps() { return stepsMade; }
 
 void RunStateToMain()
 {

@@ -120,6 +120,9 @@ inline constexpr const char* kRunDateTitle = "Orvane7";  // the messages of the 
 
 RunEnd RunLoop(const RunLoopHooks& hooks);
 
+// The steps that the run loops have made since the program started (for the benches that time them).
+int64_t RunLoopSteps();
+
 // From a hook of the run loop going: the state of the last step into Main.Yint and Vpl, where the loop has
 // not put it there yet (see measureSeesBodiesOnly). Nothing when no run loop runs.
 void RunStateToMain();
