@@ -16,10 +16,11 @@
 //     the final display), its steps as the run loop counts them (RunLoopSteps), microseconds per step, and
 //     the ratio of the two Lienard-Wiechert runs. This is the figure a user's run gets.
 //     The rounds run 1.5 January 1801 to the end of 1820 (83 revolutions of Mercury, a tenth of the default
-//     run's 200 years) to keep this program short. The share of fine steps and the window's work per step
-//     are those of the 200-year run after its first revolution, so its time per step is the same: the
-//     default run itself, 1801 to the end of 2000 in the window, is run once (Newtonian) and its time per
-//     step given against the rounds' median;
+//     run's 200 years) to keep this program short. They make more fine steps per model year than the whole
+//     default run, but every step is the same work of the model and the window, so the time per step is
+//     that of the 200-year run: the default run itself, 1801 to the end of 2000 in the window, is run once
+//     (Newtonian, between two measurements of its limit) and its time per step given against the rounds'
+//     median;
 //   - one experiment of a plan's series as the optimisation window's series sets it up and runs it (DX2 +
 //     Lienard-Wiechert, the finite speed, the factors at the plan's centre, 1801 to the end of 2000) with the
 //     orbit measurement of Mercury on, as the window's hook calls it after every step: the measurement picks
@@ -58,8 +59,8 @@
 //
 // The windows run offscreen in a workspace of this build laid out for the run (bench/bench_support.h); a
 // message box is answered and printed. It prints the processor's model name, the load average of the
-// machine at its start and end, and its own duration (a full run with --limit takes about six minutes on a
-// shared AMD EPYC core).
+// machine at its start and end, and its own duration (a full run with --limit takes three to four minutes on
+// a shared AMD EPYC core).
 
 #include <algorithm>
 #include <array>
@@ -414,9 +415,9 @@ struct WholeRun {
 };
 
 // The law's settings put in as a user puts them: "Vgr=Vsv *" ticked for the finite speed; in the interaction
-// settings window ("Дополнительные параметры") the law's formula clicked (its coefficients k1, k2 typed where
-// they differ from the formula's own) and its retardation, then applied ("Задать выбранные параметры
-// взаимодействия для учета Vgr") and the window closed.
+// settings window ("Дополнительные параметры") the law's formula clicked, its k1 and k2 typed (a law's) and
+// its retardation chosen, then applied ("Задать выбранные параметры взаимодействия для учета Vgr") and the
+// window closed.
 void ChooseLaw(Form2& f, const Law& law)
 {
     f.Check13->setChecked(law.kodVgr == 1);
