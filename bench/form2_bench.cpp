@@ -86,6 +86,7 @@ Times BareRun(const Start& start, const RunSwitches& sw)
     RunSw = sw;
     RunLoopHooks hooks;
     hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
+    hooks.measureSeesBodiesOnly = true;  // as the window's measurement
     hooks.pressureKinematics = PressureKinematicsInRun;
     return Timed([&hooks] { RunLoop(hooks); });
 }

@@ -1,15 +1,26 @@
-// Speed of the model without windows, at the settings that the modelling window loads (ModelWindowDefaults,
-// model/run_setup.h: among them flagDRdt = 1 and flagEfull = 1) plus each law's own switches:
+// Speed of the model: its step without windows, and the modelling window's own runs as a user starts them.
 //   - microseconds per fourth-order Runge-Kutta step of the 11 bodies with each right-hand side, the step
-//     alone and the run loop's step (with the hooks the window gives the loop), against a hand-tuned
-//     reference step written here;
-//   - whole runs as the window makes them, Newtonian, DX2 + Lienard-Wiechert and DX3 + Lienard-Wiechert:
-//     set up as "Начать" sets a run up (the default initial data, Dox0 of 1.5 January 1801, the window's
-//     boxes as they open: step 3600 s, output every 1000 steps, the Sun as the centre, "закончить в" ticked)
-//     with the orbit measurement off and no file written, 100 model years through the run loop, its seconds
-//     on the core and microseconds per step, and the ratio of the two Lienard-Wiechert runs;
-//   - the simulated years per second of the default run (Mercury, 1 January 1801 to the end of 2000, step
-//     3600 s divided by 1000 near the apsides and nodes, output every 1000 steps);
+//     alone and the run loop's step (no hooks but the laws' kinematics: no measurement, no window), at the
+//     settings that the modelling window loads (ModelWindowDefaults, model/run_setup.h: among them
+//     flagDRdt = 1 and flagEfull = 1) plus each law's own switches, against a hand-tuned reference step
+//     written here;
+//   - whole runs of the modelling window (model/Form2.h), offscreen, Newtonian, DX2 + Lienard-Wiechert and
+//     DX3 + Lienard-Wiechert (k1 = k2 = 1, the finite speed on): the window opened from the start window as
+//     the program opens it, its boxes as they open ("Найти показатели планеты" with Mercury ticked, so the
+//     orbit measurement runs after every step and picks the fine step dT0 / StepDiv near the apsides and
+//     nodes; "Анимация" on; step 3600 s, divisor 1000; output every 1000 steps; the Sun as the centre;
+//     "закончить в" ticked; no file), the law put in as a user puts it ("Vgr=Vsv *" ticked for the finite
+//     speed; the formula, k1, k2 and the retardation chosen in "Дополнительные параметры" and applied), the
+//     end year typed and "Начать" clicked. Each run's seconds on the core from the click to its return (the
+//     set-up, every step with the window's hooks, the output intervals with their drawing and event pumps,
+//     the final display), its steps as the run loop counts them (RunLoopSteps), microseconds per step, and
+//     the ratio of the two Lienard-Wiechert runs. This is the figure a user's run gets.
+//     The rounds run 1.5 January 1801 to the end of 1820 (83 revolutions of Mercury, a tenth of the default
+//     run's 200 years) to keep this program short. They make more fine steps per model year than the whole
+//     default run, but every step is the same work of the model and the window, so the time per step is
+//     that of the 200-year run: the default run itself, 1801 to the end of 2000 in the window, is run once
+//     (Newtonian, between two measurements of its limit) and its time per step given against the rounds'
+//     median;
 //   - one experiment of a plan's series as the optimisation window's series sets it up and runs it (DX2 +
 //     Lienard-Wiechert, the finite speed, the factors at the plan's centre, 1801 to the end of 2000) with the
 //     orbit measurement of Mercury on, as the window's hook calls it after every step: the measurement picks
@@ -18,24 +29,23 @@
 //     the time of a 25-run plan. When the run would take much longer than the rest of this program (a slow
 //     layout named by ORVANE_CPU_LEVEL), only its first model years are run and the plan's time is
 //     extrapolated from them by model years, as the line says.
-// The whole runs and the default run are made in several rounds, one after the other in each round, and
-// each figure is given as min / median / max over the rounds.
+// The window runs are made in several rounds, one after the other in each round, and each figure is given as
+// min / median / max over the rounds.
 //
 // Run it pinned to one core:
 //   taskset -c 3 build/bench/model_bench [--limit DIR]
 // With --limit DIR (DIR a folder holding run.sh, the machine-limit tool: `bash DIR/run.sh` prints
 // "limit ns/step=N" for the Newtonian step, `bash DIR/run.sh --law` the same for DX2 + Lienard-Wiechert)
 // it runs the tool itself, on the same core (the tool inherits the pinning), in every round between the
-// runs: the Newtonian limit before the Newtonian run, between it and the default run and after that, the
-// Lienard-Wiechert limit before, between and after the two Lienard-Wiechert runs, and again around the
-// plan's experiment. A core's speed drifts by some 15-20 % within minutes on a shared machine, so each run
-// is compared with the limit measured next to it: its time per step is divided by the mean of the limits
-// just before and just after it (the default run by its number of steps at that limit), and these paired
-// ratios are given as min / median / max over the rounds. The Newtonian tool times by the wall clock, which
-// another program on the same core lengthens: each of its figures here is the lower of two measurements in
-// a row. Each round also gives the share of the wall-clock time its runs had the core (times on the core
-// over wall times): well below 100 % the core was shared. Without --limit nothing outside this build is
-// needed and no ratio to the limit is printed.
+// runs: the Newtonian limit before and after the Newtonian window run, the Lienard-Wiechert limit before,
+// between and after the two Lienard-Wiechert window runs, and again around the default run and the plan's
+// experiment. A core's speed drifts by some 15-20 % within minutes on a shared machine, so each run is
+// compared with the limit measured next to it: its time per step is divided by the mean of the limits just
+// before and just after it, and these paired ratios are given as min / median / max over the rounds. The
+// Newtonian tool times by the wall clock, which another program on the same core lengthens: each of its
+// figures here is the lower of two measurements in a row. Each round also gives the share of the wall-clock
+// time its runs had the core (times on the core over wall times): well below 100 % the core was shared.
+// Without --limit nothing outside this build is needed and no ratio to the limit is printed.
 //
 // Without ORVANE_CPU_LEVEL set, it first runs itself once with ORVANE_CPU_LEVEL naming each layout the
 // processor offers (4/16, 4/12, 3/12, 1/12: model/cpu_level.h; a second or so each) for one line per
@@ -44,16 +54,13 @@
 // layout) it gives the full report under it only. The variable is read by the model's own reader: a value
 // that is neither a cap nor a layout caps nothing and is reported.
 //
-// In the default run a stand-in for the orbit measurement picks the fine step over the last degree of
-// longitude before each expected apsis and node of Mercury, as the measurement does while it seeks them,
-// and the loop adds its own fine step above 359 degrees; the plan's experiment runs the measurement itself
-// (model/orbit_measure.h).
-//
 // Before timing, the reference and the model's Newtonian step integrate 2000 steps from the same state;
 // their positions must agree to 1e-10 of each body's distance, or the program stops with a message.
 //
-// It prints the processor's model name, the load average of the machine at its start and end, and its own
-// duration (a full run with --limit takes about five minutes on a shared AMD EPYC core).
+// The windows run offscreen in a workspace of this build laid out for the run (bench/bench_support.h); a
+// message box is answered and printed. It prints the processor's model name, the load average of the
+// machine at its start and end, and its own duration (a full run with --limit takes three to four minutes on
+// a shared AMD EPYC core).
 
 #include <algorithm>
 #include <array>
@@ -74,9 +81,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "bench/bench_support.h"
 #include "bench/model_laws.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "initial_data/Form1.h"
+#include "model/Form2.h"
+#include "model/Form23.h"
 #include "model/cpu_level.h"
 #include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
@@ -84,6 +101,9 @@
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
+#include "platform/forms.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
 #include "tests/model/initial_state.h"
 #include "tests/model/model_fixture.h"
 
@@ -378,38 +398,15 @@ double LoopMicros(const Law& law, int steps)
     return best;
 }
 
-// Stand-in for the measurement: fine step over the last degree before each expected passage.
-struct FineWindows {
-    double edges[4];
-    long fine = 0, all = 0;
-
-    void Choose()
-    {
-        const double x = Main.X[1] - Main.X[0], y = Main.Y[1] - Main.Y[0];
-        double lon = std::atan2(y, x) * Main.kUgol;
-        if (lon < 0) lon += 360;
-        Main.LongRel[1] = lon;
-        bool in = false;
-        for (double e : edges) {
-            double d = e - lon;
-            if (d < 0) d += 360;
-            in = in || d < 1;
-        }
-        Main.dT = in ? Main.dT0 / Main.StepDiv : Main.dT0;
-    }
-};
-
 const Law& kNewtonian = kLaws[0];
 const Law& kDx2Lw = kLaws[2];
 const Law& kDx3Lw = kLaws[4];
+// The end year of the rounds' window runs (see the top of this file).
+constexpr int32_t kRoundEnd = 1820;
 
-// A whole run as the modelling window makes it: the default initial data at the window's settings and the
-// law's switches, set up as "Начать" sets a run up with the window's boxes as they open but the orbit
-// measurement off, then the run loop with the hooks that the window gives it until the end year `godEnd`.
-// The window's output interval is reduced to the settings it reads again (its boxes as they open); nothing
-// is drawn or written. The time is that of the loop, on the core.
+// A whole run of the modelling window.
 struct WholeRun {
-    bool ended = false;  // at the end year, as a run left alone ends
+    bool ended = false;  // at the end year, as a run left alone ends, with no message
     double secs = 0;   // on the core
     double wall = 0;   // s by the wall clock
     long steps = 0;
@@ -417,51 +414,77 @@ struct WholeRun {
     double Micros() const { return secs / double(std::max(1L, steps)) * 1e6; }
 };
 
-WholeRun RunAsTheWindow(const Law& law, int32_t godEnd)
+// The law's settings put in as a user puts them: "Vgr=Vsv *" ticked for the finite speed; in the interaction
+// settings window ("Дополнительные параметры") the law's formula clicked, its k1 and k2 typed (a law's) and
+// its retardation chosen, then applied ("Задать выбранные параметры взаимодействия для учета Vgr") and the
+// window closed.
+void ChooseLaw(Form2& f, const Law& law)
 {
-    FreshInitialState();
-    ModelWindowDefaults(Main);
-    Main.kodDX = law.kodDX;
-    Main.kodPgr = law.kodPgr;
-    Main.kPgr1 = law.k1;
-    Main.kPgr2 = law.k2;
-    RunSettings rs;
-    rs.oto = law.kodOTO == 1;
-    rs.finiteSpeed = law.kodVgr == 1;
-    rs.measure = false;
-    rs.godEnd = godEnd;
-    WholeRun run;
-    const RunRefusal refusal = CheckRunSettings(rs);
-    if (refusal.refused || !StartRun(rs)) {
-        std::printf("%s: the run's set-up refused it (%s)\n", law.name, refusal.text.c_str());
-        return run;
+    f.Check13->setChecked(law.kodVgr == 1);
+    f.Command9->click();
+    Form23& g = forms.get<Form23>();
+    int formula = 0;  // the option of the law's formula (the laws here are among the first seven)
+    for (int i = 0; i < 7; ++i)
+        if (kPressureLawOptions[std::size_t(i)].kodPgr == law.kodPgr) formula = i;
+    QRadioButton* const formulas[] = {g.Option1, g.Option2, g.Option3, g.Option4, g.Option5, g.Option6, g.Option7};
+    QRadioButton* const retardations[] = {g.Option8, g.Option9, g.Option10, g.Option11};
+    formulas[formula]->click();
+    if (law.kodPgr != 0) {
+        g.Text1->setText(NumTextQ(law.k1));
+        g.Text2->setText(NumTextQ(law.k2));
     }
-    BuildRunState(rs);
-    RunSw = RunSwitches{};  // the window's boxes as they open, the measurement unticked
-    RunSw.measure = false;
-    long outputs = 0;
-    RunLoopHooks hooks;
-    hooks.outputInterval = [&outputs] {
-        ++outputs;
-        if (!ApplyIntervalSettings(IntervalSettings{}, Main.Napr)) Main.kodStop = 1;
-        return true;
-    };
-    hooks.pumpEvents = [] { return true; };
-    hooks.pressureKinematics = PressureKinematicsInRun;
-    hooks.message = [](const char* text, const char* title) {
-        std::printf("model_bench: the run showed \"%s\" (%s)\n", text, title);
-    };
-    const long nc0 = Main.NC0;
+    retardations[law.kodDX]->setChecked(true);
+    g.Command1->click();
+    g.Command2->click();
+}
+
+// The modelling window's own run, as a user starts it: the window with its boxes as they open (Mercury
+// measured, "Анимация" on, step 3600 s divided by 1000 near the apsides and nodes, output every 1000 steps,
+// the Sun as the centre, "закончить в" ticked, no file), the law chosen (ChooseLaw), the end year typed,
+// "Начать" clicked; the run goes from 1.5 January 1801 to the end of that year. The time is that of the
+// click, on the core and by the wall clock; the steps are those the run loop made.
+WholeRun WindowRun(Form2& f, const Law& law, int32_t godEnd)
+{
+    ChooseLaw(f, law);
+    f.Text40->setText(NumTextQ(godEnd));
+    const int messages = AnsweredMessages();
+    const int64_t steps = RunLoopSteps();
     const double t0 = Clock::now();
     const auto w0 = std::chrono::steady_clock::now();
-    const RunEnd end = RunLoop(hooks);
+    f.Command1->click();
+    WholeRun run;
     run.secs = Seconds(t0, Clock::now());
     run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    run.steps = outputs * nc0 + Main.Nstep;
+    run.steps = long(RunLoopSteps() - steps);
     run.years = Main.Tmod / Main.sekG;
-    run.ended = end == RunEnd::EndYear;
+    run.ended = Main.God > godEnd && AnsweredMessages() == messages;
     return run;
 }
+
+// The modelling window of the workbench started as the program starts it ("К моделированию" in the start
+// window), and the shared state as it stood when the window had opened. Every run starts from that state,
+// as from the window just opened (the step measurements between the runs set states of their own up).
+struct ModelWindow {
+    Form2* form = nullptr;
+    MainState main;
+    StatState stat;
+
+    void Open()
+    {
+        StartBenchWorkbench();
+        forms.get<Form1>().Command1->click();
+        form = &forms.get<Form2>();
+        QApplication::processEvents();
+        main = Main;
+        stat = Stat;
+    }
+    WholeRun Run(const Law& law, int32_t godEnd)
+    {
+        Main = main;
+        Stat = stat;
+        return WindowRun(*form, law, godEnd);
+    }
+};
 
 // The machine's limit for a step, from `bash DIR/run.sh` (Newtonian) or `bash DIR/run.sh --law` (DX2 +
 // Lienard-Wiechert), run by this program on its own core: the figure of the tool's line "... limit
@@ -614,54 +637,6 @@ void RunLayout(const char* layout)
     }
 }
 
-// The default run: the fixture's Solar system at the window's settings, Mercury measured by the stand-in,
-// 1801 to the end of 2000.
-struct DefaultRun {
-    RunEnd end = RunEnd::Stopped;
-    double secs = 0, wall = 0, years = 0;
-    long steps = 0, fine = 0;
-    int god = 0, mes = 0;
-    double dateError = 0;  // s: the run's date less its start date and the exact time stepped
-};
-
-DefaultRun RunDefault()
-{
-    model_fixture::SolarSystem(model_fixture::Jd1801());
-    ModelWindowDefaults(Main);
-    RunSw.measure = true;
-    Main.GodEnd = 2000;
-    Main.NC0 = 1000;
-    Main.Nvyb = 1;
-    FineWindows windows;
-    const double peri = Main.AlfaP0[1] * Main.kUgol, node = Main.AlfaU0[1] * Main.kUgol;
-    const double e4[4] = {peri, peri + 180, node, node + 180};
-    for (int i = 0; i < 4; ++i) windows.edges[i] = std::fmod(std::fmod(e4[i], 360) + 360, 360);
-    const double jdStart = Main.JD;
-    std::map<double, long> made;  // the steps made, by length: their exact sum is a few products
-    RunLoopHooks hooks;
-    hooks.measureStep = [&] {
-        ++made[Main.dT];  // the step just made (the measurement chooses the next)
-        windows.Choose();
-        ++windows.all;
-        if (Main.dT < Main.dT0) ++windows.fine;
-    };
-    DefaultRun run;
-    const auto t0 = Clock::now();
-    const auto w0 = std::chrono::steady_clock::now();
-    run.end = RunLoop(hooks);
-    run.secs = Seconds(t0, Clock::now());
-    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    run.years = Main.Tmod / Main.sekG;
-    run.steps = windows.all;
-    run.fine = windows.fine;
-    run.god = Main.God;
-    run.mes = Main.Mes;
-    long double stepped = 0;  // s, each product rounded once
-    for (const auto& [h, n] : made) stepped += static_cast<long double>(h) * n;
-    run.dateError = static_cast<double>((Main.JD - (jdStart + stepped / Main.sekD)) * Main.sekD);
-    return run;
-}
-
 // One experiment of a plan's series as the optimisation window's series ("4-1-...") sets it up and the
 // modelling window runs it: the window with "модель", "Найти показатели планеты №" (body 1, Mercury),
 // "Записать параметры орбиты в файл", "+0 обновить", "Vgr=Vsv *", "закончить в" (2000 as the box opens)
@@ -734,6 +709,7 @@ PlanRun RunPlanExperiment(int32_t godEnd)
         const MeasureResult r = MeasureOrbit(RunSw.renew);
         if (r.apsis && Stat.Nobor > 2) ++plan.records;
     };
+    hooks.measureSeesBodiesOnly = true;  // as the window's measurement
     hooks.message = [](const char* text, const char* title) {
         std::printf("model_bench: the plan's experiment showed \"%s\" (%s)\n", text, title);
     };
@@ -782,11 +758,10 @@ double LimitAround(double before, double after)
 
 // One round: the runs one after the other, each between two measurements of its limit (ns per step).
 struct Round {
-    double newtonLimit[3] = {std::nan(""), std::nan(""), std::nan("")};
+    double newtonLimit[2] = {std::nan(""), std::nan("")};
     double lawLimit[3] = {std::nan(""), std::nan(""), std::nan("")};
     double stepAlone = 0;  // us, the Newtonian step alone: the best of a few blocks
     WholeRun newton, dx2, dx3;
-    DefaultRun def;
 };
 
 // The processor's model name as /proc/cpuinfo gives it.
@@ -859,6 +834,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: model_bench [--limit DIR]   (DIR: a folder holding the limit tool run.sh)\n");
         return 2;
     }
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
+    AnswerMessagesWithOk();
+    setProgramFolder(BenchWorkspace());
     const auto started = std::chrono::steady_clock::now();
     std::printf("processor: %s; this program's cores: %s; load average of the machine at the start: %s\n",
                 ProcessorName().c_str(), AllowedCores().c_str(), LoadAverage().c_str());
@@ -914,39 +893,38 @@ int main(int argc, char** argv)
                     kLaws[l].name, step[l], loop[l], step[l] / step[0], loop[l] / loop[0]);
     std::printf("ratio Newtonian step / reference step: %.3f (target <= 1.3, never above 1.5)\n", step[0] / ref);
 
-    // The rounds: in each, the Newtonian step alone and whole run and the default run between measurements
-    // of the Newtonian limit, then the two Lienard-Wiechert runs between measurements of their limit.
+    ModelWindow window;
+    window.Open();
+
+    // The rounds: in each, the Newtonian step alone and the Newtonian window run between measurements of
+    // the Newtonian limit, then the two Lienard-Wiechert window runs between measurements of their limit.
     const int rounds = 5;
-    std::printf("whole runs as the window makes them (1.5 January 1801 to the end of 1900, measurement off, output "
-                "every 1000 steps, no file) and the default run, in %d rounds%s\n",
-                rounds, limitDir ? ", each run between two measurements of its limit (ns per step)" : "");
+    std::printf("whole runs of the modelling window as a user starts them (1.5 January 1801 to the end of %d, Mercury "
+                "measured, \"Анимация\" on, output every 1000 steps, no file), in %d rounds%s\n",
+                kRoundEnd, rounds, limitDir ? ", each run between two measurements of its limit (ns per step)" : "");
     std::vector<Round> done;
     for (int r = 0; r < rounds; ++r) {
         Round round;
         round.newtonLimit[0] = limit(false);
         round.stepAlone = 1e30;
         for (int rep = 0; rep < 5; ++rep) round.stepAlone = std::min(round.stepAlone, StepMicros(kNewtonian, steps));
-        round.newton = RunAsTheWindow(kNewtonian, 1900);
+        round.newton = window.Run(kNewtonian, kRoundEnd);
         round.newtonLimit[1] = limit(false);
-        round.def = RunDefault();
-        round.newtonLimit[2] = limit(false);
         round.lawLimit[0] = limit(true);
-        round.dx2 = RunAsTheWindow(kDx2Lw, 1900);
+        round.dx2 = window.Run(kDx2Lw, kRoundEnd);
         round.lawLimit[1] = limit(true);
-        round.dx3 = RunAsTheWindow(kDx3Lw, 1900);
+        round.dx3 = window.Run(kDx3Lw, kRoundEnd);
         round.lawLimit[2] = limit(true);
         if (limitDir)
-            std::printf("round %d: Newtonian limit %.1f, %.1f, %.1f ns; DX2 + Lienard-Wiechert limit %.1f, %.1f, "
-                        "%.1f ns\n",
-                        r + 1, round.newtonLimit[0], round.newtonLimit[1], round.newtonLimit[2], round.lawLimit[0],
-                        round.lawLimit[1], round.lawLimit[2]);
-        const double core = round.newton.secs + round.def.secs + round.dx2.secs + round.dx3.secs;
-        const double wall = round.newton.wall + round.def.wall + round.dx2.wall + round.dx3.wall;
-        std::printf("round %d: Newtonian step %.3f us; whole runs per step: Newtonian %.3f us, DX2 + Lienard-Wiechert "
-                    "%.3f us, DX3 + Lienard-Wiechert %.3f us; default run %.2f s; the runs had %.0f %% of the core's "
-                    "time\n",
+            std::printf("round %d: Newtonian limit %.1f, %.1f ns; DX2 + Lienard-Wiechert limit %.1f, %.1f, %.1f ns\n",
+                        r + 1, round.newtonLimit[0], round.newtonLimit[1], round.lawLimit[0], round.lawLimit[1],
+                        round.lawLimit[2]);
+        const double core = round.newton.secs + round.dx2.secs + round.dx3.secs;
+        const double wall = round.newton.wall + round.dx2.wall + round.dx3.wall;
+        std::printf("round %d: Newtonian step %.3f us; window runs per step: Newtonian %.3f us, DX2 + Lienard-Wiechert "
+                    "%.3f us, DX3 + Lienard-Wiechert %.3f us; the runs had %.0f %% of the core's time\n",
                     r + 1, round.stepAlone, round.newton.Micros(), round.dx2.Micros(), round.dx3.Micros(),
-                    round.def.secs, 100 * core / wall);
+                    100 * core / wall);
         std::fflush(stdout);
         done.push_back(round);
     }
@@ -964,9 +942,9 @@ int main(int argc, char** argv)
         return std::string(out);
     };
 
-    std::printf("whole runs as the window makes them: 1.5 January 1801 to the end of 1900, measurement off, output "
-                "every 1000 steps, no file (min / median / max over the %d rounds)\n",
-                rounds);
+    std::printf("whole runs of the modelling window: 1.5 January 1801 to the end of %d (min / median / max over the "
+                "%d rounds)\n",
+                kRoundEnd, rounds);
     const struct {
         const Law& law;
         WholeRun Round::* run;
@@ -977,36 +955,32 @@ int main(int argc, char** argv)
         for (const Round& r : done) ended = ended && (r.*member).ended;
         const Spread secs = spreadOf([m = member](const Round& r) { return (r.*m).secs; });
         const Spread micros = spreadOf([m = member](const Round& r) { return (r.*m).Micros(); });
-        std::printf("%-34s whole run %6.1f model years, %ld steps: %s s on the core, %s us per step%s\n", law.name,
+        std::printf("%-34s window run %5.1f model years, %ld steps: %s s on the core, %s us per step%s\n", law.name,
                     first.years, first.steps, threeOf(secs, "%.2f").c_str(), threeOf(micros, "%.3f").c_str(),
-                    ended ? "" : " (a run did not end at its end year)");
+                    ended ? "" : " (a run did not end at its end year, or showed a message)");
     }
     const Spread dx3OverDx2 = spreadOf([](const Round& r) { return r.dx3.Micros() / r.dx2.Micros(); });
-    std::printf("ratio DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert (whole run, per step, the two runs of each "
+    std::printf("ratio DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert (window runs, per step, the two runs of each "
                 "round): %s (target <= 1.6)\n",
                 threeOf(dx3OverDx2, "%.2f").c_str());
 
-    // The default run: its figures from the round of the median time.
-    std::vector<const Round*> byDefault;
-    for (const Round& r : done) byDefault.push_back(&r);
-    std::sort(byDefault.begin(), byDefault.end(),
-              [](const Round* a, const Round* b) { return a->def.secs < b->def.secs; });
-    const DefaultRun& def = byDefault[byDefault.size() / 2]->def;
-    const Spread defSecs = spreadOf([](const Round& r) { return r.def.secs; });
-    std::printf("default run 1801-2000 (Mercury): %s at %d-%02d, %.1f model years, %ld steps (%.1f %% fine)\n",
-                def.end == RunEnd::EndYear ? "ended" : "stopped", def.god, def.mes, def.years, def.steps,
-                100.0 * def.fine / std::max(1L, def.steps));
-    std::printf("default run: %s s on the core (min / median / max; %.2f s wall in the median round), %.1f model years "
-                "per second, %.3f us per step (median) (target < 15 s)\n",
-                threeOf(defSecs, "%.2f").c_str(), def.wall, def.years / defSecs.median,
-                defSecs.median / std::max(1L, def.steps) * 1e6);
-    std::printf("the same number of reference steps: %.2f s on this machine\n", def.steps * ref * 1e-6);
-    std::printf("the run's date less its start date and the exact time stepped: %.3g s\n", def.dateError);
+    // The default run once as a whole: the Newtonian window run to the end of 2000, between two measurements of
+    // its limit; its time per step against the rounds' shorter runs.
+    const double wholeLimitBefore = limit(false);
+    const WholeRun whole = window.Run(kNewtonian, 2000);
+    const double wholeLimit = LimitAround(wholeLimitBefore, limit(false));
+    const double roundMicros = spreadOf([](const Round& r) { return r.newton.Micros(); }).median;
+    std::printf("the default run, 1.5 January 1801 to the end of 2000 (Newtonian window run): %.1f model years, %ld "
+                "steps: %.2f s on the core (%.2f s wall), %.1f model years per second, %.3f us per step, %.3f x the "
+                "rounds' median per step%s (target < 15 s)\n",
+                whole.years, whole.steps, whole.secs, whole.wall, whole.years / whole.secs, whole.Micros(),
+                whole.Micros() / roundMicros, whole.ended ? "" : " (did not end at its end year, or showed a message)");
+    std::printf("the same number of reference steps: %.2f s on this machine\n", whole.steps * ref * 1e-6);
 
     // The plan's experiment: the whole of it when it takes at most about two and a half minutes (judged from
     // the default run's steps and the DX2 + Lienard-Wiechert run's time per step), else its first years.
     const double dx2Us = spreadOf([](const Round& r) { return r.dx2.Micros(); }).median;
-    const double expected = double(def.steps) * dx2Us * 1e-6;  // s for the 200 years
+    const double expected = double(whole.steps) * dx2Us * 1e-6;  // s for the 200 years
     const int planYears = expected <= 150 ? 200 : std::max(10, int(200 * 60 / expected));
     const double planLimitBefore = limit(true);
     const PlanRun plan = RunPlanExperiment(1800 + planYears);
@@ -1037,11 +1011,10 @@ int main(int argc, char** argv)
     if (limitDir) {
         // Each run's time per step over the limit measured next to it, min / median / max over the rounds.
         std::vector<double> allNewton, allLaw;
-        for (const Round& r : done)
-            for (int i = 0; i < 3; ++i) {
-                allNewton.push_back(r.newtonLimit[i]);
-                allLaw.push_back(r.lawLimit[i]);
-            }
+        for (const Round& r : done) {
+            allNewton.insert(allNewton.end(), std::begin(r.newtonLimit), std::end(r.newtonLimit));
+            allLaw.insert(allLaw.end(), std::begin(r.lawLimit), std::end(r.lawLimit));
+        }
         const Spread n = SpreadOf(allNewton), w = SpreadOf(allLaw);
         std::printf("against the machine's limit, paired: each run's time per step over the mean of the limits "
                     "measured on this core just before and just after it; min / median / max over the %d rounds\n",
@@ -1062,21 +1035,23 @@ int main(int argc, char** argv)
         paired("Newtonian step alone / run.sh", [](const Round& r) {
             return r.stepAlone / (r.newtonLimit[0] * 1e-3);
         }, "");
-        paired("Newtonian whole run / run.sh", [](const Round& r) {
+        paired("Newtonian window run / run.sh", [](const Round& r) {
             return r.newton.Micros() / (LimitAround(r.newtonLimit[0], r.newtonLimit[1]) * 1e-3);
         }, " (target <= 1.15)");
-        paired("DX2 + Lienard-Wiechert whole run / run.sh --law", [](const Round& r) {
+        paired("DX2 + Lienard-Wiechert window run / run.sh --law", [](const Round& r) {
             return r.dx2.Micros() / (LimitAround(r.lawLimit[0], r.lawLimit[1]) * 1e-3);
         }, " (target <= 1.3)");
-        paired("DX3 + Lienard-Wiechert whole run / run.sh --law", [](const Round& r) {
+        paired("DX3 + Lienard-Wiechert window run / run.sh --law", [](const Round& r) {
             return r.dx3.Micros() / (LimitAround(r.lawLimit[1], r.lawLimit[2]) * 1e-3);
         }, "");
         paired("DX3 + Lienard-Wiechert / DX2 + Lienard-Wiechert", [](const Round& r) {
             return r.dx3.Micros() / r.dx2.Micros();
         }, " (target <= 1.6)");
-        paired("default run 1801-2000 / (steps x run.sh)", [](const Round& r) {
-            return r.def.secs / (r.def.steps * LimitAround(r.newtonLimit[1], r.newtonLimit[2]) * 1e-9);
-        }, " (target <= 1.15)");
+        if (std::isnan(wholeLimit))
+            std::printf("%-46s no limit to compare with\n", "default run 1801-2000 / run.sh");
+        else
+            std::printf("%-46s %.2f (one run) (target <= 1.15)\n", "default run 1801-2000 / run.sh",
+                        whole.Micros() / (wholeLimit * 1e-3));
         if (std::isnan(planLimit))
             std::printf("%-46s no limit to compare with\n", "plan's experiment / run.sh --law");
         else
@@ -1088,5 +1063,6 @@ int main(int argc, char** argv)
     std::printf("load average of the machine at the end: %s\n", LoadAverage().c_str());
     std::printf("model_bench took %.1f min (wall)\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60);
+    forms.unloadAll();
     return 0;
 }

@@ -836,6 +836,7 @@ bool Form2::enterLoop()
     hooks.pressureKinematics = PressureKinematicsInRun;
     hooks.simulatorStep = [this] { return SimulatorStep(g_runNew0, Check12->isChecked()); };
     hooks.measureStep = [this] { measureStep(); };
+    hooks.measureSeesBodiesOnly = true;
     hooks.testDisplay = [this](bool tables) { testDisplay(tables); };
     hooks.showComing = [this] { return SteadyNow() >= nextShow_; };
     hooks.testMode = [this] { testMode(); };
@@ -926,13 +927,16 @@ void Form2::showRun()
     Picture2->showDrawing();
 }
 
-// After every step: the orbit measurement; what it found is shown, and an apsis from the third perihelion on
-// is recorded while "Записать параметры орбиты в файл" is ticked.
+// After every step: the orbit measurement, which reads only the bodies' positions and the clock; what it found
+// is shown, and an apsis from the third perihelion on is recorded while "Записать параметры орбиты в файл" is
+// ticked. Only then is the whole state of the step put into Main (a record that fails shows a message, and
+// other windows may run meanwhile).
 void Form2::measureStep()
 {
     const MeasureResult r = MeasureOrbit(RunSw.renew);
     if (!r.any() || isUnloaded())
         return;
+    RunStateToMain();
     showMeasurement(r);
     if (r.apsis && Stat.Nobor > 2 && Check20->isChecked())
         writeOrbitRecord(r.record, Check12->isChecked());

@@ -5,7 +5,9 @@
 // passages through the perihelion, the aphelion and the nodes; at each it derives the orbit elements
 // (AlfaP, AlfaU, Betta, Eks, Rv(Nvyb), Period) and renews the windows. It chooses the step of the next
 // step: dT0 / StepDiv while a passage is being sought, else dT0. Nothing here touches a window: what the
-// window shows and writes is told in the returned MeasureResult.
+// window shows and writes is told in the returned MeasureResult. Of the step it reads only the positions X, Y,
+// Z, the clock (Tmod, TgZ, JD) and what it keeps itself, never the state vector Yint or Vpl
+// (RunLoopHooks::measureSeesBodiesOnly).
 //
 // The direction of time (Napr) is followed: a backward run crosses longitude 0 when the longitude stops
 // decreasing, and its node kind is that of the earlier state in time. The clock (Tmod, TgZ, JD) has already

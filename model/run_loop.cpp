@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <immintrin.h>
 #include <limits>
+#include <optional>
 
 #include "core/calendar.h"
 #include "core/main_state.h"
@@ -204,12 +205,6 @@ void CompleteTables()
     m.DXrel(c, n) = dx;
     m.DYrel(c, n) = dy;
     m.RoRel(c, n) = ro;
-}
-
-void Say(const RunLoopHooks& hooks, const char* text, const char* title)
-{
-    if (hooks.message) hooks.message(text, title);
-    else CoreMsg(text, title);
 }
 
 }  // namespace
@@ -515,14 +510,190 @@ struct Carried {
     }
 };
 
-void EndRun(const RunLoopHooks& hooks, bool windowLeft, Carried& carried)
-{
-    carried.All();
-    CompleteTables();
-    JDToDate(Main.JD);  // the date of the state the run ends on
-    Main.kodRunModel = 0;
-    if (hooks.endOfRun) hooks.endOfRun(windowLeft);
-}
+// The state carried by the run loop going, for RunStateToMain; nullptr while no loop runs.
+Carried* runningState = nullptr;
+// The steps made by the run loops (RunLoopSteps).
+int64_t stepsMade = 0;
+
+// One run of the loop: its hooks, the state it carries and its end-year bound, and the parts of a pass,
+// each named for the steps of model/run_loop.h it makes. A part that ends the run returns how it ended
+// (after End: the state into Main, the end of the run's hook); nothing while the run goes on.
+class Run {
+public:
+    Run(const RunLoopHooks& hooks, Carried& carried) : hooks_(hooks), carried_(carried) {}
+
+    // Before the first step: a test-mode run makes its response and ends; an end year that the run has
+    // already passed in its direction of time ends it; the law tables renewed; the end year's bound made.
+    std::optional<RunEnd> Start()
+    {
+        MainState& m = Main;
+        if (m.flagTest == 1) {
+            if (hooks_.testMode) hooks_.testMode();
+            return End(RunEnd::TestMode);
+        }
+        if (RunSw.endAtYear) {
+            m.ErrDate = 0;
+            JDToDate(m.JDjpl);
+            if (m.ErrDate == 0 && EndYearPassed(m.God, m.GodEnd, m.Napr))
+                return Fail(RunEnd::EndYear, EndYearPassedText(m.GodEnd, m.God, m.Napr).c_str(), kRunDateTitle);
+        }
+        // Settings changed since the law tables were last worked out (while the run was paused) start them
+        // again from the motion; so after every event pump (PumpEvents).
+        if (hooks_.pressureKinematics) RenewLawTables();
+        endYear_.Make();
+        return std::nullopt;
+    }
+
+    // One pass of the loop: one step and what follows it.
+    std::optional<RunEnd> Pass()
+    {
+        MainState& m = Main;
+        if (endYear_.on != RunSw.endAtYear) endYear_.Make();  // the box was changed during the measurement
+        const double h = m.dT;  // the step made in this pass
+        if (auto end = StepRefused(h)) return end;
+        if (m.kodModel != 0) {
+            const bool tables = RunSw.testText && TablesShown(hooks_, endYear_, h);
+            if (auto end = ModelStep(tables)) return end;
+            AfterModelStep(h, tables);
+            // Time advances by the step just made, so that the measurement dates the state it sees.
+            AdvanceClock(h);
+        } else if (auto end = SimulatorStep(h)) {
+            return end;
+        }
+        ++m.Nstep;
+        ++stepsMade;
+        Measure();
+        if (endYear_.on && endYear_.Passed()) return End(RunEnd::EndYear);
+        if (m.Nstep < m.NC0) return std::nullopt;
+        if (auto end = OutputInterval()) return end;
+        return PumpEvents();
+    }
+
+private:
+    // Every end of the run, whatever its cause: the whole state into Main, the date of the state it ends on,
+    // the end of the run's hook.
+    RunEnd End(RunEnd why, bool windowLeft = true)
+    {
+        carried_.All();
+        CompleteTables();
+        JDToDate(Main.JD);
+        Main.kodRunModel = 0;
+        if (hooks_.endOfRun) hooks_.endOfRun(windowLeft);
+        return why;
+    }
+    // The end of the run with the loop's message.
+    RunEnd Fail(RunEnd why, const char* text, const char* title)
+    {
+        if (hooks_.message) hooks_.message(text, title);
+        else CoreMsg(text, title);
+        return End(why);
+    }
+
+    // The guards before a step: a step length that is not a positive number is a fault; a step whose date
+    // (as AdvanceClock will make it) would leave the calendar's years is not made.
+    std::optional<RunEnd> StepRefused(double h)
+    {
+        const MainState& m = Main;
+        if (!(h > 0) || !std::isfinite(h)) return Fail(RunEnd::Fault, kRunFaultText, kRunFaultTitle);
+        const double next = m.ModelDate.After(m.JDjpl, m.Napr * h, m.sekD);
+        if (!(next >= calendarBegin_ && next < calendarEnd_))
+            return Fail(RunEnd::CalendarEnd, kCalendarYears.Message(true).c_str(), kRunDateTitle);
+        return std::nullopt;
+    }
+
+    // Steps 1 and 2 in the model: the Runge-Kutta step and its centring on the carried state.
+    std::optional<RunEnd> ModelStep(bool tables)
+    {
+        if (!carried_.Step(tables)) return Fail(RunEnd::Fault, kRunFaultText, kRunFaultTitle);
+        return std::nullopt;
+    }
+
+    // Steps 1, 2 and 5 in the simulator mode: the clock first, for the simulator puts the bodies at the date
+    // after the step; then the simulator's step and the centring.
+    std::optional<RunEnd> SimulatorStep(double h)
+    {
+        carried_.Drop();
+        const ClockBefore before;
+        AdvanceClock(h);
+        if (!hooks_.simulatorStep || !hooks_.simulatorStep()) {
+            before.Restore();
+            return End(RunEnd::Stopped);
+        }
+        if (!CentreBodies(false)) return Fail(RunEnd::Fault, kRunFaultText, kRunFaultTitle);
+        return std::nullopt;
+    }
+
+    // Steps 3 and 4: the stored history, the test display and the laws' per-step kinematics.
+    void AfterModelStep(double h, bool tables)
+    {
+        MainState& m = Main;
+        ShiftHistory(h, carried_.st.End(), carried_.st.Start());
+        if (RunSw.testText && hooks_.testDisplay) {
+            carried_.State();
+            hooks_.testDisplay(tables);
+        }
+        if (m.kodPgr != NoPressureLaw::kodPgr) {
+            if (hooks_.pressureKinematics) {
+                carried_.State();
+                hooks_.pressureKinematics();
+            }
+            m.dTprev = m.dT;
+        }
+    }
+
+    // Step 6: the centre of the measurement; the measurement itself, while it is ticked, chooses the next
+    // step. The last degree before longitude 0 in the direction of time takes the fine step too.
+    void Measure()
+    {
+        MainState& m = Main;
+        m.Ncentr = 15;
+        if (RunSw.Xsol0) m.Ncentr = 0;
+        if (RunSw.Xzem0) m.Ncentr = 3;
+        if (RunSw.Xcm0) m.Ncentr = 14;
+        measuredLast = false;
+        if (!(m.Nvyb >= 0 && m.Nvyb < kBodies)) return;
+        const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);
+        m.DZrel(c, n) = m.Z[n] - m.Z[c];
+        measuredLast = RunSw.measure && hooks_.measureStep;
+        if (measuredLast) {
+            if (!hooks_.measureSeesBodiesOnly) carried_.State();
+            hooks_.measureStep();
+        }
+        if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
+    }
+
+    // Step 8, every NC0 steps: the whole state into Main, which the window reads and may change from here to
+    // the next step; the output interval; the end on kodStop, or on an end year read there that the run has
+    // already passed.
+    std::optional<RunEnd> OutputInterval()
+    {
+        MainState& m = Main;
+        m.Nstep = 0;
+        carried_.Drop();
+        CompleteTables();
+        JDToDate(m.JD);  // the date is shown and written here
+        if (hooks_.outputInterval && !hooks_.outputInterval()) return End(RunEnd::NoWindow, false);
+        if (m.kodStop == 1) return End(RunEnd::Stopped);
+        endYear_.Make();
+        if (endYear_.on && endYear_.Passed()) return End(RunEnd::EndYear);
+        return std::nullopt;
+    }
+
+    // Step 8, after an output interval that did not end the run: the event pump, then the law tables and
+    // the end year's bound for the settings it may have changed.
+    std::optional<RunEnd> PumpEvents()
+    {
+        if (hooks_.pumpEvents && !hooks_.pumpEvents()) return End(RunEnd::NoWindow, false);
+        if (hooks_.pressureKinematics) RenewLawTables();
+        endYear_.Make();
+        return std::nullopt;
+    }
+
+    const RunLoopHooks& hooks_;
+    Carried& carried_;
+    EndYearBound endYear_;
+    const double calendarBegin_ = kCalendarYears.BeginJD(), calendarEnd_ = kCalendarYears.EndJD();
+};
 
 }  // namespace
 
@@ -579,150 +750,27 @@ RunEnd RunLoop(const RunLoopHooks& hooks)
     Main.kodRunModel = 1;
     ++ModelLoopEntries;
     Carried carried;
+    runningState = &carried;
     struct Release {
         Carried& carried;
         ~Release()
         {
-            carried.All();         // a hook that threw ended the run without EndRun
+            carried.All();  // a hook that threw ended the run without Run::End
+            runningState = nullptr;
             CompleteKinematics();
             Main.kodRunModel = 0;
             KeepRunState();
         }
     } release{carried};  // also when a hook throws
-    MainState& m = Main;
+    Run run(hooks, carried);
+    if (auto end = run.Start()) return *end;
+    for (;;)
+        if (auto end = run.Pass()) return *end;
+}
 
-    if (m.flagTest == 1) {
-        if (hooks.testMode) hooks.testMode();
-        EndRun(hooks, true, carried);
-        return RunEnd::TestMode;
-    }
+int64_t RunLoopSteps() { return stepsMade; }
 
-    // An end year that the run has already passed in its direction of time ends it before any step.
-    if (RunSw.endAtYear) {
-        m.ErrDate = 0;
-        JDToDate(m.JDjpl);
-        if (m.ErrDate == 0 && EndYearPassed(m.God, m.GodEnd, m.Napr)) {
-            Say(hooks, EndYearPassedText(m.GodEnd, m.God, m.Napr).c_str(), kRunDateTitle);
-            EndRun(hooks, true, carried);
-            return RunEnd::EndYear;
-        }
-    }
-
-    // Settings changed since the law tables were last worked out (while the run was paused) start them
-    // again from the motion; so after every event pump below.
-    if (hooks.pressureKinematics) RenewLawTables();
-
-    EndYearBound endYear;
-    endYear.Make();
-    const double calendarBegin = kCalendarYears.BeginJD(), calendarEnd = kCalendarYears.EndJD();
-    for (;;) {
-        if (endYear.on != RunSw.endAtYear) endYear.Make();  // the box was changed during the measurement
-        const double h = m.dT;  // the step made in this pass
-        const bool model = m.kodModel != 0;
-        if (!(h > 0) || !std::isfinite(h)) {
-            Say(hooks, kRunFaultText, kRunFaultTitle);
-            EndRun(hooks, true, carried);
-            return RunEnd::Fault;
-        }
-        // The date of this step, as AdvanceClock will make it, within the calendar's years.
-        const double next = m.ModelDate.After(m.JDjpl, m.Napr * h, m.sekD);
-        if (!(next >= calendarBegin && next < calendarEnd)) {
-            Say(hooks, kCalendarYears.Message(true).c_str(), kRunDateTitle);
-            EndRun(hooks, true, carried);
-            return RunEnd::CalendarEnd;
-        }
-        const bool tables = model && RunSw.testText && TablesShown(hooks, endYear, h);
-        if (model) {
-            // The step and its centring on the carried state.
-            if (!carried.Step(tables)) {
-                Say(hooks, kRunFaultText, kRunFaultTitle);
-                EndRun(hooks, true, carried);
-                return RunEnd::Fault;
-            }
-        } else {
-            carried.Drop();
-            const ClockBefore before;
-            AdvanceClock(h);  // the simulator puts the bodies at the date after this step
-            if (!hooks.simulatorStep || !hooks.simulatorStep()) {
-                before.Restore();
-                EndRun(hooks, true, carried);
-                return RunEnd::Stopped;
-            }
-            if (!CentreBodies(false)) {
-                Say(hooks, kRunFaultText, kRunFaultTitle);
-                EndRun(hooks, true, carried);
-                return RunEnd::Fault;
-            }
-        }
-
-        if (model) {
-            ShiftHistory(h, carried.st.End(), carried.st.Start());
-            if (RunSw.testText && hooks.testDisplay) {
-                carried.State();
-                hooks.testDisplay(tables);
-            }
-            if (m.kodPgr != NoPressureLaw::kodPgr) {
-                if (hooks.pressureKinematics) {
-                    carried.State();
-                    hooks.pressureKinematics();
-                }
-                m.dTprev = m.dT;
-            }
-        }
-
-        // Time advances by the step just made, so that the measurement dates the state it sees (a simulator
-        // placed the bodies at the new date already).
-        if (model) AdvanceClock(h);
-        ++m.Nstep;
-
-        // Centre of the measurement; the measurement itself chooses the next step. The last degree before
-        // longitude 0 in the direction of time takes the fine step too.
-        m.Ncentr = 15;
-        if (RunSw.Xsol0) m.Ncentr = 0;
-        if (RunSw.Xzem0) m.Ncentr = 3;
-        if (RunSw.Xcm0) m.Ncentr = 14;
-        const bool bodyOk = m.Nvyb >= 0 && m.Nvyb < kBodies;
-        measuredLast = false;
-        if (bodyOk) {
-            const auto n = static_cast<std::size_t>(m.Nvyb), c = static_cast<std::size_t>(m.Ncentr);
-            m.DZrel(c, n) = m.Z[n] - m.Z[c];
-            measuredLast = RunSw.measure && hooks.measureStep;
-            if (measuredLast) {
-                carried.State();
-                hooks.measureStep();
-            }
-            if (m.Napr < 0 ? m.LongRel[n] < 1 : m.LongRel[n] > 359) m.dT = m.dT0 / m.StepDiv;
-        }
-
-        if (endYear.on && endYear.Passed()) {
-            EndRun(hooks, true, carried);
-            return RunEnd::EndYear;
-        }
-        if (m.Nstep < m.NC0) continue;
-        m.Nstep = 0;
-        carried.Drop();  // the window reads the whole state, and may change it, from here to the next step
-        CompleteTables();
-        JDToDate(m.JD);  // the date is shown and written here
-        if (hooks.outputInterval && !hooks.outputInterval()) {
-            EndRun(hooks, false, carried);
-            return RunEnd::NoWindow;
-        }
-        if (m.kodStop == 1) {
-            EndRun(hooks, true, carried);
-            return RunEnd::Stopped;
-        }
-        // An end year read at the output interval that the run has already passed ends it here, before
-        // another step.
-        endYear.Make();
-        if (endYear.on && endYear.Passed()) {
-            EndRun(hooks, true, carried);
-            return RunEnd::EndYear;
-        }
-        if (hooks.pumpEvents && !hooks.pumpEvents()) {
-            EndRun(hooks, false, carried);
-            return RunEnd::NoWindow;
-        }
-        if (hooks.pressureKinematics) RenewLawTables();
-        endYear.Make();
-    }
+void RunStateToMain()
+{
+    if (runningState) runningState->State();
 }

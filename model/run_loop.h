@@ -35,6 +35,7 @@
 //      left), then the run ends on kodStop = 1, or at once, with no further step, when the end year that
 //      the output interval read has already been passed; else the event pump runs and the run ends when
 //      it reports that no window is left.
+// The loop's code makes these steps in parts named for them (Run, model/run_loop.cpp).
 // When the loop is entered and after every event pump (where the settings may have changed), a loop given
 // the per-step kinematics renews the law tables for settings that differ from those they were worked out
 // for (RenewLawTables, model/pressure_kinematics.h).
@@ -53,7 +54,8 @@
 // The model's steps work on a state the loop carries from step to step in flat arrays of its own
 // (model/stage_loop.inc); what others read of it goes into Main when they can read it: after every step
 // X .. VZ, AX .. AZ, Yint(66..68) and the stage time; before every hook called after a step (the
-// measurement, the test display, the law kinematics) the state Yint and Vpl too; at every output interval
+// measurement, unless it reads only those (measureSeesBodiesOnly), the test display, the law kinematics)
+// the state Yint and Vpl too; at every output interval
 // and every end of the run (a fault's included) also Yint0 and the accelerations Fint, Fint1 .. Fint4 of
 // the last step. After the output interval and the event pump the next step starts from Main.Yint as the
 // window left it. The hooks called after a step read the shared state but do not write Yint.
@@ -74,6 +76,11 @@ struct RunLoopHooks {
     // Orbit measurement of the chosen body after every step while RunSw.measure is set; it sets dT, the
     // step of the next step.
     std::function<void()> measureStep;
+    // Set when measureStep reads of the step only what Main holds after every step (X .. VZ, AX .. AZ,
+    // Yint(66..68), the clock), as the orbit measurement does (MeasureOrbit): the loop then does not put the
+    // state's Yint and Vpl into Main before it, and the hook calls RunStateToMain() before it reads them or
+    // lets anything else run (a message box).
+    bool measureSeesBodiesOnly = false;
     // Test display after every model step while RunSw.testText is set; `tables` tells that the step filled
     // the pair tables and test lines (see showComing).
     std::function<void(bool tables)> testDisplay;
@@ -112,6 +119,13 @@ inline constexpr const char* kRunFaultTitle = "Orvane7m";
 inline constexpr const char* kRunDateTitle = "Orvane7";  // the messages of the run's date and end year
 
 RunEnd RunLoop(const RunLoopHooks& hooks);
+
+// The steps that the run loops have made since the program started (for the benches that time them).
+int64_t RunLoopSteps();
+
+// From a hook of the run loop going: the state of the last step into Main.Yint and Vpl, where the loop has
+// not put it there yet (see measureSeesBodiesOnly). Nothing when no run loop runs.
+void RunStateToMain();
 
 // Whether a date in year `god` lies beyond the end year `godEnd` in the direction of time `napr`.
 bool EndYearPassed(int32_t god, int32_t godEnd, int16_t napr);

@@ -10,6 +10,7 @@
 #include "core/calendar.h"
 #include "tests/model/form2_window.h"
 
+#include <QDir>
 #include <QRadioButton>
 
 #include <cmath>
@@ -44,6 +45,7 @@ private slots:
     void runEndsWithinTheCalendarsYears();
     void typedValuesAreReadOrRefused_data();
     void typedValuesAreReadOrRefused();
+    void messageOfTheMeasurementSeesTheStep();
 
 private:
     // A value entered into a box key by key, or an option button chosen by a click on it.
@@ -443,6 +445,41 @@ void RunControlTest::typedValuesAreReadOrRefused()
         QCOMPARE(Main.Tmod, steps * 3600.0);
     const QString failed = holds();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!Form2::runActive());
+}
+
+// An orbit record that cannot be written (its file replaced by a folder during the run) stops the run with
+// one message. The measurement that found the apsis reads only the bodies' positions; while the message is up
+// (other windows may run), the shared state is that of the step all the same: Yint as X .. VZ, and Vpl the
+// chosen body's speed.
+void RunControlTest::messageOfTheMeasurementSeesTheStep()
+{
+    tick("Check20", true);
+    setText("Text40", "1802");
+    setText("Text39", "100");
+    QStringList seen, stale;
+    const MsgAnswerer previous = setMsgAnswerer([&](const QString& text, const QString&, MsgButtons) {
+        seen << text;
+        const double* rows[6] = {Main.X.data(), Main.Y.data(), Main.Z.data(),
+                                 Main.VX.data(), Main.VY.data(), Main.VZ.data()};
+        for (int c = 0; c < 6; ++c)
+            for (int b = 0; b < 11; ++b)
+                if (Main.Yint[std::size_t(11 * c + b)] != rows[c][b])
+                    stale << QStringLiteral("Yint(%1)").arg(11 * c + b);
+        const auto n = std::size_t(Main.Nvyb);
+        if (Main.Vpl != std::sqrt(Main.VX[n] * Main.VX[n] + Main.VY[n] * Main.VY[n] + Main.VZ[n] * Main.VZ[n]))
+            stale << QStringLiteral("Vpl");
+        return MsgAnswer::OK;
+    });
+    atPump(1, [] {
+        const QString file = ProgramPath(QString::fromStdString(Main.PathRas));
+        QVERIFY(QFile::remove(file) && QDir().mkpath(file));
+    });
+    click("Command1");
+    setMsgAnswerer(previous);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(stale.isEmpty(), qPrintable(stale.join(u' ')));
+    QVERIFY(Main.God < 1802);  // stopped at the record, in its first year
     QVERIFY(!Form2::runActive());
 }
 

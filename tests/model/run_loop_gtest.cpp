@@ -162,6 +162,52 @@ TEST(RunLoop, HooksSeeTheStateOfTheLastStep)
     EXPECT_NEAR(Main.VY[3], -seen[1][44 + 3], 1e-2 * std::fabs(seen[1][44 + 3]));  // the Earth turned back
 }
 
+// A measurement that reads only the bodies (measureSeesBodiesOnly) changes no number of the run: over output
+// intervals and changes of the step the state, its keeping, the clock and the step are the same to the bit
+// as with the state put into Main before every measurement, and RunStateToMain() gives such a measurement
+// the state of the step it measures.
+TEST(RunLoop, MeasurementOfTheBodiesOnlyChangesNoNumber)
+{
+    auto run = [](bool bodiesOnly) {
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.measure = true;
+        Main.NC0 = 7;
+        Main.Nstep = 0;
+        Main.kodStop = 0;
+        int calls = 0, intervals = 0;
+        std::vector<double> seen;
+        auto take = [&seen](const auto& a, int n) {
+            for (int i = 0; i < n; ++i) seen.push_back(a[std::size_t(i)]);
+        };
+        RunLoopHooks hooks;
+        hooks.measureSeesBodiesOnly = bodiesOnly;
+        hooks.measureStep = [&] {
+            Main.dT = ++calls % 3 == 0 ? 360 : 3600;
+            if (calls % 5 != 0) return;
+            if (bodiesOnly) RunStateToMain();
+            take(Main.Yint, 66);
+            seen.push_back(Main.Vpl);
+        };
+        hooks.outputInterval = [&] {
+            if (++intervals == 4) Main.kodStop = 1;
+            return true;
+        };
+        EXPECT_EQ(RunLoop(hooks), RunEnd::Stopped);
+        EXPECT_EQ(calls, 28);
+        take(Main.Yint, 66);
+        take(Main.Yint0, 66);
+        take(Main.Fint, 66);
+        take(Main.Fint1, 66);
+        take(Main.Fint4, 66);
+        for (double v : {Main.Vpl, Main.JD, Main.Tmod, Main.dT, Main.X[3], Main.AZ[5]}) seen.push_back(v);
+        return seen;
+    };
+    const std::vector<double> every = run(false), bodiesOnly = run(true);
+    ASSERT_EQ(every.size(), bodiesOnly.size());
+    for (std::size_t i = 0; i < every.size(); ++i)
+        ASSERT_EQ(std::memcmp(&every[i], &bodiesOnly[i], sizeof(double)), 0) << "value " << i;
+}
+
 // With the finite speed off, two days of motion seen from the Sun are the same whatever the system
 // velocity; with it on (DX1), the velocity shows.
 TEST(RunLoop, SystemVelocityActsOnlyThroughTheFiniteSpeed)
