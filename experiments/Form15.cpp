@@ -11,6 +11,7 @@
 #include "initial_data/Form9.h"
 #include "model/Form2.h"
 #include "model/pressure_laws.h"
+#include "model/retardations.h"
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
 #include "platform/clock.h"
@@ -830,7 +831,7 @@ void Form15::SeriesStart()
             forms.get<Form15>().writeText3(QString::number(Timer()));
     };
     Main.kodVgr = 1;
-    Main.kodDX = 2;
+    Main.kodDX = AccelerationRetardation::kodDX;
     Main.kodPgr = (!Check3[5]->isChecked() && Stat.X0f[5] == 0) ? NoPressureLaw::kodPgr : LienardWiechertLaw::kodPgr;
     Main.NumPlan = plan;
     KeepPlanLevels(plan);

@@ -3,6 +3,7 @@
 #include "core/basic_math.h"
 #include "core/main_state.h"
 #include "core/stat_state.h"
+#include "model/retardations.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -394,7 +395,7 @@ void Form7::Command1_Click()
         const double vy = xy ? m.VY[i] : m.VZ[i];
         if (!line(px, py, px + m.VX[i] / m.MT, py + vy / m.MT, BodyColour(body))) return fail();
     }
-    if (m.kodDX == 3) {
+    if (RetardationTraitsOf(m.kodDX).storedHistory) {
         if (!HistoryCopyAvailable()) return fail();
         const int step = HistoryDrawStep(Stat.kmax);
         for (int k = 0; k <= Stat.kmax; k += step)

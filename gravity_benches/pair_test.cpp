@@ -10,6 +10,7 @@
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/stat_state.h"
+#include "model/retardations.h"
 
 namespace {
 
@@ -272,8 +273,8 @@ bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2)
     print1 = print2 = SledPrint{};
     if (!PairValid()) return false;
     const auto a = std::size_t(m.N1), b = std::size_t(m.N2);
-    const int mode = useDX ? m.kodDX : 0;
-    if (mode == 3) {
+    const RetardationTraits& dx = RetardationTraitsOf(useDX ? m.kodDX : NoRetardation::kodDX);
+    if (dx.storedHistory) {
         m.Nobj = int16_t(m.N1);
         m.Nobj2 = int16_t(m.N2);
         if (!SledDX3(print1)) return false;
@@ -283,12 +284,12 @@ bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2)
     }
     for (const auto& [i, T] : {std::pair{a, m.Tik(a, b)}, std::pair{b, m.Tik(b, a)}}) {
         double x = m.X[i], y = m.Y[i], z = m.Z[i];
-        if (mode == 1 || mode == 2) {
+        if (dx.motion > 0) {
             x -= T * m.VX[i];
             y -= T * m.VY[i];
             z -= T * m.VZ[i];
         }
-        if (mode == 2) {
+        if (dx.motion == 2) {
             x += T * T * m.AX[i] / 2;
             y += T * T * m.AY[i] / 2;
             z += T * T * m.AZ[i] / 2;

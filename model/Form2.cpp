@@ -11,6 +11,7 @@
 #include "initial_data/Form1.h"
 #include "model/Form23.h"
 #include "model/pressure_kinematics.h"
+#include "model/retardations.h"
 #include "model/run_files.h"
 #include "model/orbit_measure.h"
 #include "model/run_loop.h"
@@ -694,7 +695,7 @@ int Form2::setUpAndRun()
     Picture2->EraseMarks();
 
     BuildRunState(s);
-    if (Main.kodDX == 3)
+    if (RetardationTraitsOf(Main.kodDX).storedHistory)
         printOnOrbitView(-9.5, 1.5, QStringLiteral("массив для DX3= ") + NumTextQ(Stat.kmax));
     if (s.energy) {
         printOnOrbitView(-9.5, -7.5,

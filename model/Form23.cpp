@@ -22,18 +22,18 @@ namespace {
 // k2 that a click puts into the boxes. The window grows by a row for each.
 constexpr int kLaws = PressureLaws::size;
 // The options' names are the window's own whatever the number of laws: Option1 .. Option7 the first seven
-// laws of the table, Option8 .. Option11 the retardations (kodDX 0 .. 3); a law after the seventh goes on
-// from Option12.
+// laws of the table, Option8 .. Option11 the retardations of their table (model/retardations.h) in its
+// order; a law after the seventh goes on from Option12.
 constexpr int kNamedLaws = 7;
-constexpr int kRetardations = 4;
+constexpr int kRetardations = Retardations::size;
 static_assert(kLaws >= kNamedLaws, "the window's options Option1 .. Option7 are laws of the table");
 QString LawOptionName(int law)
 {
     return QStringLiteral("Option%1").arg(law < kNamedLaws ? law + 1 : law + 1 + kRetardations);
 }
-QString RetardationOptionName(int kodDX)
+QString RetardationOptionName(int option)
 {
-    return QStringLiteral("Option%1").arg(kNamedLaws + 1 + kodDX);
+    return QStringLiteral("Option%1").arg(kNamedLaws + 1 + option);
 }
 constexpr int kLawRows = 24 + kLaws * 24;  // the top of the row under the formula options in Frame1
 constexpr int kWidth = 1000;
@@ -88,15 +88,9 @@ Form23::Form23()
                                                  "координатам"),
                                   this),
                     "Frame2", 8, kLawRows + 152, kWidth - 16, 124);
-    const QString retardationCaptions[kRetardations] = {
-        QStringLiteral("не учитывать запаздвание потенциала по координатам"),
-        QStringLiteral("DX1-учитывать запаздывание по скоростям в текущий момент времени"),
-        QStringLiteral("DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени"),
-        QStringLiteral("DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет"),
-    };
     for (int i = 0; i < kRetardations; ++i)
-        retardations_[i] = placed(new QRadioButton(retardationCaptions[i], Frame2), RetardationOptionName(i), 10,
-                                  24 + i * 24, Frame2->width() - 20, 22);
+        retardations_[i] = placed(new QRadioButton(QString::fromUtf8(kRetardationOptions[i].caption), Frame2),
+                                  RetardationOptionName(i), 10, 24 + i * 24, Frame2->width() - 20, 22);
     Option8 = retardations_[0];
     Option9 = retardations_[1];
     Option10 = retardations_[2];
@@ -132,8 +126,9 @@ void Form23::Form_Load()
     Check2->setChecked(Main.flagDRdt != 0);
     Text1->setText(NumTextQ(Main.kPgr1));
     Text2->setText(NumTextQ(Main.kPgr2));
-    if (Main.kodDX >= 0 && Main.kodDX < kRetardations)
-        retardations_[Main.kodDX]->setChecked(true);
+    for (int i = 0; i < kRetardations; ++i)
+        if (kRetardationOptions[i].kodDX == Main.kodDX)
+            retardations_[i]->setChecked(true);
     Check1->setChecked(Main.flagEfull == 1);
     Check3->setChecked(Main.flagBaryOut == 1);
     Check4->setChecked(Main.flagBaryCur == 1);
@@ -157,10 +152,10 @@ void Form23::Command1_Click()
     for (int i = 0; i < kLaws; ++i)
         if (formulas_[i]->isChecked())
             formula = i;
-    int retardation = 1;
+    int16_t kodDX = VelocityRetardation::kodDX;  // with none ticked
     for (int i = 0; i < kRetardations; ++i)
         if (retardations_[i]->isChecked())
-            retardation = i;
+            kodDX = kRetardationOptions[i].kodDX;
 
     if (PressureLawKind(kPressureLawOptions[formula].kodPgr) != LawKind::kNone &&
         !forms.get<Form2>().Check13->isChecked()) {
@@ -173,7 +168,7 @@ void Form23::Command1_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
         return;
     }
-    if (retardation == 3 && Form2::runActive() && !HistoryServes(Main)) {
+    if (RetardationTraitsOf(kodDX).storedHistory && Form2::runActive() && !HistoryServes(Main)) {
         MsgBox(QStringLiteral("Задайте правильно данные"), QStringLiteral("Orvane7"));
         return;
     }
@@ -185,7 +180,7 @@ void Form23::Command1_Click()
         m.kPgr1 = k1;
         m.kPgr2 = k2;
         m.flagDRdt = on(Check2);
-        m.kodDX = static_cast<int16_t>(retardation);
+        m.kodDX = kodDX;
         m.flagEfull = on(Check1);
         m.flagBaryOut = on(Check3);
         m.flagBaryCur = on(Check4);

@@ -5,6 +5,7 @@
 // взаимодействия для учета Vgr"; the model reads the shared settings, never this window.
 
 #include "model/pressure_laws.h"
+#include "model/retardations.h"
 #include "platform/forms.h"
 
 #include <array>
@@ -53,7 +54,7 @@ private:
     void Command2_Click();
 
     // The formula options, one for each law of the table (model/pressure_laws.h) in its order, and the
-    // retardation options Option8 .. Option11 (kodDX 0 .. 3).
+    // retardation options Option8 .. Option11, one for each retardation of their table (model/retardations.h).
     std::array<QRadioButton*, PressureLaws::size> formulas_{};
-    std::array<QRadioButton*, 4> retardations_{};
+    std::array<QRadioButton*, Retardations::size> retardations_{};
 };

@@ -16,6 +16,7 @@
 #include "model/pressure_kinematics.h"
 #include "model/pressure_laws.h"
 #include "model/pull_formulas.h"
+#include "model/retardations.h"
 #include "model/run_switches.h"
 #include "model/step_caches.h"
 #include "model/vec4.h"
@@ -31,7 +32,7 @@ enum class Kind { Newton, Retarded, Oto };
 // What the four stages of a step share, taken from Main once per step.
 struct Stages {
     Kind kind = Kind::Newton;
-    int geo = 0;           // 0 instantaneous, 1 DX1, 2 DX2, 3 DX3
+    int geo = 0;           // the retardation's kernel (model/retardations.h): 0 none, 1 DX1, 2 DX2, 3 DX3
     LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
     bool counts = false;   // a law is on: the stages count NDiffur
     PullExponent pull = kSquareLaw;  // the exponent PowR
@@ -216,8 +217,7 @@ void PrepareStages()
 {
     const MainState& m = Main;
     g.kind = m.kodOTO == 1 ? Kind::Oto : (m.kodVgr != 0 ? Kind::Retarded : Kind::Newton);
-    const int retardation = RetardationOf(m.kodDX);  // one that names none retards nothing here
-    g.geo = g.kind == Kind::Retarded && retardation > 0 ? retardation : 0;
+    g.geo = g.kind == Kind::Retarded ? RetardationTraitsOf(m.kodDX).geo : 0;
     g.counts = g.kind == Kind::Retarded && m.kodPgr != NoPressureLaw::kodPgr;
     g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
     if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);
@@ -231,7 +231,7 @@ void PrepareStages()
         g.ay[b] = m.AY[b];
         g.az[b] = m.AZ[b];
     }
-    RefreshStepCaches();
+    RefreshStepCaches();  // before the layout: the first choice of one times the stages on the caches
     g.layout = LayoutOfKind(StageKindOf(g.kind, g.geo, g.law, g.pull.square));
 }
 
@@ -280,7 +280,7 @@ void DiffurWithTables()
     }
 
     Evaluate(true);
-    if (m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    if (m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
 
     if (test) {
         if (testPair) {
@@ -333,7 +333,7 @@ void Diffur()
     UnpackStage();
     Evaluate(false);
     if (m.kodOTO != 1) {
-        if (m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+        if (m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
         m.Nobj = 33;
     }
 }

@@ -12,8 +12,9 @@
 // stage time; the derivative comes back in Main.Fint (velocities in 0..32, accelerations in 33..65) and
 // the stage state in Main.X .. Main.VZ of bodies 0..10.
 //
-// Settings read: kodVgr (finite gravity speed on), kodDX (0 none, 1 by the velocity, 2 by the velocity
-// and the kept acceleration AX..AZ, 3 from the stored history XDX3..ZDX3), PowR, Vgr, gamma, mPl,
+// Settings read: kodVgr (finite gravity speed on), kodDX (the retardation, model/retardations.h: 0 none,
+// 1 by the velocity, 2 by the velocity and the kept acceleration AX..AZ, 3 from the stored history
+// XDX3..ZDX3), PowR, Vgr, gamma, mPl,
 // PairOn(source, receiver), dT0, Tshift, kodPgr with its coefficients and flags, N1, N2 and
 // RunSw.testText.
 //
@@ -146,11 +147,6 @@ inline void PairDistances(const double* x, const double* y, const double* z, dou
         for (int k = i + 1; k < n; ++k, ++p) r[i][k] = r[k][i] = pr[p];
     }
 }
-
-// The retardation of the source positions that a value of kodDX chooses: 0 none, 1 by the velocity, 2 by
-// the velocity and the kept acceleration, 3 from the stored history; -1 for any other value, which chooses
-// none: the run's set-up refuses it (CheckRunSettings), so that no step sees it.
-constexpr int RetardationOf(int kodDX) { return kodDX >= 0 && kodDX <= 3 ? kodDX : -1; }
 
 // Takes from Main what the four stages of a step share (weights of the pairs, the kind of the right-hand
 // side: Diffur or DiffurOTO by kodOTO, retardation, law). Call before the first stage of every step.

@@ -9,6 +9,7 @@
 #include "model/cpu_level.h"
 #include "model/pressure_laws.h"
 #include "model/pull_formulas.h"
+#include "model/retardations.h"
 #include "model/run_switches.h"
 #include "model/step_caches.h"
 #include "model/vec4.h"
@@ -24,7 +25,8 @@ const double (&on)[kBodies][kP] = StepCachesNow().on;  // 1 for a pair whose swi
 
 // The rows are compiled for the four layouts, as the retarded stages are, with the same arithmetic
 // (model/lane_ops.inc): the geometry after a step is that of the first stage of the next to the last bit.
-// They run the layout of the step's stages (StageLayout, model/diffur.h).
+// They run the layout of the step's stages (StageLayout, model/diffur.h); the tables left for later are
+// written in the layout of the stages that left them (deferred.layout), whatever the stages prepared since.
 #define ORVANE_LEVEL_BODY "model/kinematics_rows.inc"
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
@@ -39,9 +41,14 @@ const PerLayout<KinematicsLevel> kLevels = {{{l4x16::WriteDeferred, l4x16::AllRo
                                              {l3x12::WriteDeferred, l3x12::AllRows},
                                              {l1x12::WriteDeferred, l1x12::AllRows}}};
 
-bool WriteDeferred() { return kLevels[StageLayout()].writeDeferred(); }
+bool WriteDeferred() { return kLevels[deferred.layout].writeDeferred(); }
 
-void AllRows(bool defer) { kLevels[StageLayout()].allRows(defer); }
+void AllRows(bool defer)
+{
+    const Layout layout = StageLayout();
+    kLevels[layout].allRows(defer);
+    deferred.layout = layout;  // what it left for later
+}
 
 // Whether the n doubles at a and b are the same to the last bit (a memcmp without its call, for the few
 // doubles a step compares).
@@ -149,3 +156,14 @@ void PressureKinematicsInRun()
 }
 
 bool CompleteKinematics() { return WriteDeferred(); }
+
+LeftTablesWritten WriteLeftTables()
+{
+    CompleteKinematics();
+    return {};
+}
+
+void RefreshStepCaches()
+{
+    if (!StepCachesCurrent()) MakeStepCaches(WriteLeftTables());
+}

@@ -80,6 +80,12 @@ void PressureKinematicsInRun();
 // Writes the tables that PressureKinematicsInRun left; true when there were any.
 bool CompleteKinematics();
 
+// The step's caches (model/step_caches.h) for G, the masses and the pair switches in Main: when one differs
+// from what they were made from, the tables left for later are written first (CompleteKinematics, with the
+// pairs of their own steps), then the caches are made again. The prepared stages and the kinematics after
+// a step call it.
+void RefreshStepCaches();
+
 // The separations from the trace (receiver minus trace) of every source row and receiver slot, and their
 // lengths, for every lane of bodies 0..10 (whether the pair interacts or not; the other lanes of a row are
 // stand-ins).

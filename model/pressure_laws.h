@@ -22,6 +22,25 @@
 // (m/s², projected as vi is). What each law's pair table Fik shows, per kilogram of the receiver, is F: f0 φ R
 // for the scaled laws (N/kg), F above for Liénard–Wiechert.
 //
+// What a stage gives a law of the pair (LawInputsReference, one pair; the stages' vector form is
+// model/law_stages.inc). With the kinematics at every stage (flagDRdt = 1), from the stage state:
+//
+//   T = R / c (s),   u = v_i − T a_i   (m/s; a_i the kept acceleration while the positions are retarded, else 0)
+//   vi = Σ_j sgn(v_i,j) |u_j| D_j / R,   vk = v_k·D / R,   vr = vk − vi                                  (m/s)
+//   ar = d²R/dt² by the stage and flagD2R (the four ways; q = 2/h and s = h at stages 2 and 3, q = 1/h and
+//        s = 3h/2 at stage 4, h the step):
+//        way 0, stage 1, flagD2R = 0     ar = d2Rdt2                          (the kinematics after the step)
+//        way 1, stage 1, flagD2R = 1     ar = dVkDt − dViDt
+//        way 2, stages 2..4, flagD2R = 0 ar = (vk − dVkPred − vi + dViPred) q
+//        way 3, stages 2..4, flagD2R = 1 ar = (d2VkDt s + dVkDtPred) − (d2ViDt s + dViDtPred)            (m/s²)
+//   Liénard–Wiechert: the trace acceleration A (m/s²) by the same ways: way 2 A = (u − u_sled) q (u_sled =
+//        VXsled .. the trace velocity the kinematics left), ways 1 and 3 at stages 2..4 A = A0 + s_A dA_i/dt
+//        (A0 = AXsled0 .., s_A = h/2 at stages 2 and 3, h at stage 4, dA_i/dt = dAXdt .. the rate of the
+//        source's kept acceleration), at stage 1 A = AXsled ..; Ai = Σ_j sgn(v_i,j) |A_j| D_j / R, |u|².
+// With flagDRdt = 0 the stage takes them as the kinematics after the last step left them: vi = dVi, vk = dVk,
+// vr = dRdt, ar = d2Rdt2 (way 0 at every stage), for Liénard–Wiechert u = VXzap .., |u| = Vzap, A = AXsled ..,
+// Ai = dAi. The scaled laws take v_i² and v_k² of the stage velocities and f0 = G m_i / R^(n+1).
+//
 // PressureLaws is the table of the laws: each entry gives the code, the caption of its option in the
 // interaction window (Form23), the coefficients that the option puts into its boxes, the scalar reference
 // form (the formula as it reads above, for one pair) and the vector form (the stages' arithmetic, for any
@@ -50,6 +69,90 @@ struct LawPair {
     L Rvi, RAi;       // R vi (m²/s) and R Ai (m²/s²)
     L u2;             // |u|², m²/s²
 };
+
+// What a stage takes of one pair besides its separation D and the settings (the reference form's
+// operands): the stage velocities of the source and the receiver, the source's kept acceleration and its
+// rate, G m_i, and the pair's tables as the kinematics after the last step and the stages before left
+// them (model/pressure_kinematics.h; the names those of the tables).
+struct LawPairState {
+    double dx, dy, dz;          // D, m
+    double vxi, vyi, vzi;       // v_i, m/s
+    double axi, ayi, azi;       // a_i, the kept acceleration, m/s²
+    double rxi, ryi, rzi;       // dA_i/dt, m/s³
+    double vxk, vyk, vzk;       // v_k, m/s
+    double w;                   // G m_i, m³/s²
+    double dVi, dVk, dRdt, d2Rdt2;                       // m/s, m/s, m/s, m/s²
+    double dViDt, dVkDt, dViPred, dVkPred;               // m/s², m/s², m/s, m/s
+    double d2ViDt, d2VkDt, dViDtPred, dVkDtPred;         // m/s³, m/s³, m/s², m/s²
+    double VXzap, VYzap, VZzap, Vzap;                    // m/s
+    double VXsled, VYsled, VZsled;                       // m/s
+    double AXsled0, AYsled0, AZsled0, AXsled, AYsled, AZsled, dAi;  // m/s²
+};
+
+// The stage and the switches of the kinematics.
+struct LawStageWay {
+    int stage;       // 1 the start of the step, 2 and 3 the middle, 4 the end
+    bool own;        // flagDRdt = 1: the kinematics at every stage
+    bool d2r;        // flagD2R = 1
+    bool retarded;   // the positions retarded: the trace velocity takes a_i
+    double h, c, n;  // the step (s), the gravity speed (m/s), the exponent PowR
+};
+
+// The law's operands of the pair by the formulas above, for one pair (the reference form of what the
+// stages work out in model/law_stages.inc).
+inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageWay& k)
+{
+    LawPair<double> p{};
+    p.dx = q.dx, p.dy = q.dy, p.dz = q.dz;
+    const double R = std::sqrt(p.dx * p.dx + p.dy * p.dy + p.dz * p.dz);
+    p.R = R;
+    p.w = q.w;
+    p.f0 = q.w / std::pow(R, k.n + 1);
+    p.si2 = q.vxi * q.vxi + q.vyi * q.vyi + q.vzi * q.vzi;
+    p.sk2 = q.vxk * q.vxk + q.vyk * q.vyk + q.vzk * q.vzk;
+    // Σ_j sgn(v_i,j) |x_j| D_j: a vector along the line, signed as the source's velocity.
+    const auto signedAlong = [&q, &p](double x, double y, double z) {
+        const auto sgn = [](double v) { return v >= 0 ? 1.0 : -1.0; };
+        return sgn(q.vxi) * std::fabs(x) * p.dx + sgn(q.vyi) * std::fabs(y) * p.dy + sgn(q.vzi) * std::fabs(z) * p.dz;
+    };
+    const double qd = k.stage == 4 ? 1 / k.h : 2 / k.h;
+    const double s = k.stage == 4 ? 3 * k.h / 2 : k.h;
+    const double sA = k.stage == 4 ? k.h : k.h / 2;
+    const int way = !k.own ? 0 : (k.stage == 1 ? (k.d2r ? 1 : 0) : (k.d2r ? 3 : 2));
+    double Ai = 0;
+    if (k.own) {
+        const double T = R / k.c;
+        const double a = k.retarded ? 1.0 : 0.0;
+        p.ux = q.vxi - T * a * q.axi, p.uy = q.vyi - T * a * q.ayi, p.uz = q.vzi - T * a * q.azi;
+        p.vi = signedAlong(p.ux, p.uy, p.uz) / R;
+        p.vk = (q.vxk * p.dx + q.vyk * p.dy + q.vzk * p.dz) / R;
+        p.vr = p.vk - p.vi;
+        p.u2 = p.ux * p.ux + p.uy * p.uy + p.uz * p.uz;
+        if (way == 2) {
+            p.axs = (p.ux - q.VXsled) * qd, p.ays = (p.uy - q.VYsled) * qd, p.azs = (p.uz - q.VZsled) * qd;
+        } else if (k.stage != 1) {
+            p.axs = q.AXsled0 + sA * q.rxi, p.ays = q.AYsled0 + sA * q.ryi, p.azs = q.AZsled0 + sA * q.rzi;
+        } else {
+            p.axs = q.AXsled, p.ays = q.AYsled, p.azs = q.AZsled;
+        }
+        Ai = signedAlong(p.axs, p.ays, p.azs) / R;
+    } else {
+        p.vi = q.dVi, p.vk = q.dVk, p.vr = q.dRdt;
+        p.ux = q.VXzap, p.uy = q.VYzap, p.uz = q.VZzap;
+        p.u2 = q.Vzap * q.Vzap;
+        p.axs = q.AXsled, p.ays = q.AYsled, p.azs = q.AZsled;
+        Ai = q.dAi;
+    }
+    switch (way) {
+        case 0: p.ar = q.d2Rdt2; break;
+        case 1: p.ar = q.dVkDt - q.dViDt; break;
+        case 2: p.ar = (p.vk - q.dVkPred - p.vi + q.dViPred) * qd; break;
+        default: p.ar = (q.d2VkDt * s + q.dVkDtPred) - (q.d2ViDt * s + q.dViDtPred); break;
+    }
+    p.Rvi = p.vi * R;
+    p.RAi = Ai * R;
+    return p;
+}
 
 // The settings every pair of a stage shares.
 struct LawConstants {

@@ -15,6 +15,7 @@
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 #include "model/pressure_laws.h"
+#include "model/retardations.h"
 #include "model/run_state.h"
 #include "model/run_switches.h"
 #include "model/vec4.h"
@@ -33,7 +34,7 @@ void ShiftHistory(double h, const FlatBodies& start, const FlatBodies& end)
     MainState& m = Main;
     const int kmax = static_cast<int>(m.XDX3.cols()) - 1;  // the history's own length (see TakeHistory)
     const double step = m.dT0;
-    if (m.kodDX != 3 || kmax < 1 || !(step > 0) || !(h > 0)) return;
+    if (!RetardationTraitsOf(m.kodDX).storedHistory || kmax < 1 || !(step > 0) || !(h > 0)) return;
     if (m.XDX3.rows() < static_cast<std::size_t>(kBodies) || m.XDX3.cols() < static_cast<std::size_t>(kmax + 1) ||
         m.YDX3.cols() != m.XDX3.cols() || m.ZDX3.cols() != m.XDX3.cols() || m.YDX3.rows() != m.XDX3.rows() ||
         m.ZDX3.rows() != m.XDX3.rows())
@@ -414,7 +415,7 @@ Combined StepFromStart(StepStages& st, bool testTables, bool centre)
     if (classic) m.Nobj = 33;
     if (made != Combined::Done) return made;
     st.Keep();
-    if (classic && m.kodVgr != 0 && m.kodDX != 0 && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    if (classic && m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
     return made;
 }
 
@@ -432,7 +433,7 @@ void ChosenSpeed()
 void ShiftStoredHistory(const double (&c)[3])
 {
     MainState& m = Main;
-    if (m.kodDX != 3) return;
+    if (!RetardationTraitsOf(m.kodDX).storedHistory) return;
     auto shift = [](DynMat<double>& a, double d) {
         for (double& v : a.a) v -= d;
     };

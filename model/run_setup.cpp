@@ -11,6 +11,7 @@
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 #include "model/pressure_laws.h"
+#include "model/retardations.h"
 #include "model/step_caches.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void ModelWindowDefaults(MainState& m)
     m.N1 = 1;
     m.N2 = 2;
     m.kodPgr = NoPressureLaw::kodPgr;
-    m.kodDX = 1;
+    m.kodDX = VelocityRetardation::kodDX;
     m.flagEfull = 1;
     m.flagDRdt = 1;
     m.flagBaryOut = 0;
@@ -132,14 +133,14 @@ RunRefusal CheckRunSettings(const RunSettings& s)
         return refuse("номер объекта должен быть от 0 до 10", "Orvane7.0");
     if (!s.numbersOk)
         return refuse(kBadData, "Orvane7");
-    if (RetardationOf(Main.kodDX) < 0)
+    if (!RetardationKnown(Main.kodDX))
         return refuse(kBadData, "Orvane7");
     if (const RunRefusal year = EndYearRefusal(s.godEnd); year.refused)
         return year;
 
     // Gravity speed: zero or negative where something divides by it, or too slow for the bodies.
     const double vgr = s.vgrFactor * Main.Vsv;
-    const bool dx3 = Main.kodDX == 3;
+    const bool dx3 = RetardationTraitsOf(Main.kodDX).storedHistory;
     const RunRefusal speed = GravitySpeedRefusal(s.vgrFactor, s.finiteSpeed, s.oto, dx3, FastestStartSpeed(s.model));
     if (speed.refused)
         return speed;
@@ -378,7 +379,7 @@ void BuildRunState(const RunSettings& s)
     StartLawTables();
 
     // The history of positions for the stored-history retardation; a run without it keeps none of another.
-    if (Main.kodDX == 3)
+    if (RetardationTraitsOf(Main.kodDX).storedHistory)
         StartHistory();
     else
         for (DynMat<double>* h : {&Main.XDX3, &Main.YDX3, &Main.ZDX3}) h->clear();
@@ -528,7 +529,8 @@ RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int1
     const bool speedChanged = s.vgrFactor * Main.Vsv != run.Vgr || (s.finiteSpeed && run.kodVgr != 1);
     if (s.speedRead && speedChanged) {
         const RunRefusal speed =
-            GravitySpeedRefusal(s.vgrFactor, s.finiteSpeed, run.kodOTO == 1, run.kodDX == 3, FastestRunSpeed(run));
+            GravitySpeedRefusal(s.vgrFactor, s.finiteSpeed, run.kodOTO == 1,
+                                RetardationTraitsOf(run.kodDX).storedHistory, FastestRunSpeed(run));
         if (speed.refused)
             return speed;
     }

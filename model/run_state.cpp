@@ -6,6 +6,7 @@
 #include "core/run_flags.h"
 #include "core/stat_state.h"
 #include "model/run_setup.h"
+#include "model/retardations.h"
 
 #include <memory>
 #include <vector>
@@ -132,7 +133,7 @@ bool ResumeRunState()
     EachMain<PutBackOnResume>(putBack, Main, g_run->main);
     EachStat<PutBackOnResume>(putBack, Stat, g_run->stat);
     // The stored-history retardation chosen while the run was paused starts its history here.
-    const bool historyLacking = Main.kodDX == 3 && !HistoryServes(Main);
+    const bool historyLacking = RetardationTraitsOf(Main.kodDX).storedHistory && !HistoryServes(Main);
     if (historyLacking && !HistoryCanStart(Main))
         CoreMsg("Задайте правильно данные", "Orvane7");
     else if (RereadEphemeris()) {

@@ -34,15 +34,18 @@ void HistoryStream::Make(int count, const int* bodies, int rowLanes, const doubl
 
 StepCaches& StepCachesNow() { return caches; }
 
-void RefreshStepCaches()
+bool StepCachesCurrent()
+{
+    const MainState& m = Main;
+    const StepCaches& c = caches;
+    return c.made && c.gamma == m.gamma && std::memcmp(c.mass, m.mPl.data(), sizeof c.mass) == 0 &&
+           std::memcmp(&c.pairOn, &m.PairOn, sizeof c.pairOn) == 0;
+}
+
+void MakeStepCaches(LeftTablesWritten)
 {
     const MainState& m = Main;
     StepCaches& c = caches;
-    if (c.made && c.gamma == m.gamma && std::memcmp(c.mass, m.mPl.data(), sizeof c.mass) == 0 &&
-        std::memcmp(&c.pairOn, &m.PairOn, sizeof c.pairOn) == 0)
-        return;
-    // The tables left for later belong to the pairs of their own steps.
-    if (c.made) CompleteKinematics();
     c.made = true;
     c.gamma = m.gamma;
     std::memcpy(c.mass, m.mPl.data(), sizeof c.mass);

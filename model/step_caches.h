@@ -2,12 +2,13 @@
 // What the model's step keeps between its evaluations, in one object: the weights of the pairs and the
 // streams of the stored-history passes, made from the shared settings G, masses and pair switches; the
 // geometry of the pairs after the last step and the law tables that the kinematics after a step left for
-// later. RefreshStepCaches makes the whole object again when one of those settings differs from what it
-// was made from (the prepared stages and the kinematics after a step call it; the tables left for later
-// are written first, with the pairs of their own steps); InvalidateStepCaches drops everything at the
-// set-up of a run.
+// later. RefreshStepCaches (model/pressure_kinematics.h) makes the whole object again when one of those
+// settings differs from what it was made from (the prepared stages and the kinematics after a step call it),
+// the tables left for later written first, with the pairs of their own steps: MakeStepCaches takes the proof
+// that they are (LeftTablesWritten). InvalidateStepCaches drops everything at the set-up of a run.
 
 #include "core/main_state.h"
+#include "model/cpu_level.h"
 #include "model/diffur.h"
 #include "model/pressure_kinematics.h"
 
@@ -54,13 +55,15 @@ struct KeptGeometry {
 
 // The kinematics of the newest kRing steps (a ring; the newest holds the geometry after the last step) and
 // which of them still have law tables to be written. The steps left for later have switches and a step
-// alike. The rates over equal steps depend on the last four steps alone.
+// alike, and are written in the layout of the stages that left them. The rates over equal steps depend on
+// the last four steps alone.
 inline constexpr int kRing = 4;
 struct DeferredTables {
     int steps = 0;       // steps whose rates are not yet in the tables
     bool state = false;  // the tables of the newest step's state are not yet written
     int newest = 0;      // ring slot of the newest step
     KinematicsStep w{};
+    Layout layout = Layout::k1x12;  // the layout of the steps left for later (model/cpu_level.h)
     KinematicsState ring[kRing];
 };
 
@@ -88,8 +91,20 @@ struct StepCaches {
 // The object (made by RefreshStepCaches).
 StepCaches& StepCachesNow();
 
-// Makes the object again when G, a mass or a pair switch of Main differs from what it was made from.
-void RefreshStepCaches();
+// Whether the object was made from G, the masses and the pair switches of Main as they are.
+bool StepCachesCurrent();
+
+// The proof that the law tables the kinematics after a step left for later are written (they belong to the
+// pairs the object was made for): given only by WriteLeftTables (model/pressure_kinematics.cpp).
+class LeftTablesWritten {
+    LeftTablesWritten() = default;
+    friend LeftTablesWritten WriteLeftTables();
+};
+LeftTablesWritten WriteLeftTables();
+
+// Makes the object again from G, the masses and the pair switches of Main, once the tables left for later
+// are written.
+void MakeStepCaches(LeftTablesWritten);
 
 // Drops everything the object holds (a run is set up).
 void InvalidateStepCaches();

@@ -2,11 +2,12 @@
 
 #include "core/main_state.h"
 #include "model/diffur.h"
+#include "model/retardations.h"
 
 void CopyHistoryForTest()
 {
     MainState& m = Main;
-    if (m.kodDX != 3 || m.XDX3.empty() || m.YDX3.empty() || m.ZDX3.empty()) return;
+    if (!RetardationTraitsOf(m.kodDX).storedHistory || m.XDX3.empty() || m.YDX3.empty() || m.ZDX3.empty()) return;
     const DynMat<double>* from[3] = {&m.XDX3, &m.YDX3, &m.ZDX3};
     DynMat<double>* to[3] = {&m.Xk, &m.Yk, &m.Zk};
     for (int c = 0; c < 3; ++c) {

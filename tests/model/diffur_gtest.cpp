@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "core/main_state.h"
@@ -16,6 +18,7 @@
 #include "model/cpu_level.h"
 #include "model/diffur.h"
 #include "model/diffur_oto.h"
+#include "model/retardations.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
 #include "tests/model/model_fixture.h"
@@ -124,6 +127,87 @@ TEST(Diffur, VectorAndTabledFormsAgree)
             for (int x = 0; x < 3; ++x)
                 EXPECT_NEAR(fast[33 + 11 * x + b], full[33 + 11 * x + b], 1e-12 * scale) << c.name << " body " << b;
         }
+    }
+}
+
+// Every retardation of the table (model/retardations.h) against its scalar form, on the Solar system at a
+// system velocity with kept accelerations, a gravity speed low enough that the traces lie far from the
+// present positions, and a stored history of the bodies' own motion that holds some travel times and not
+// others: the separations the stage writes into the pair tables, and the accelerations of the step's own
+// arithmetic (the pull across the reference separations, summed over the sources in their order).
+TEST(Retardations, EveryEntryAgainstItsScalarForm)
+{
+    const auto one = [](auto entry) {
+        using R = decltype(entry);
+        SCOPED_TRACE(testing::Message() << "kodDX " << R::kodDX);
+        model_fixture::SolarSystem(model_fixture::Jd1801(), {120, -250, 40});
+        for (int b = 0; b < kB; ++b) {
+            Main.AX[b] = 1e-3 * (b + 1);
+            Main.AY[b] = -2e-3 * b;
+            Main.AZ[b] = 5e-4;
+        }
+        Main.kodVgr = 1;
+        Main.kodDX = R::kodDX;
+        Main.Vgr = 0.02 * Main.Vsv;  // Mercury's pull 1e4 s on its way, Neptune's 7e5 s
+        model_fixture::StartHistory(60);
+        Main.Tmod = 0;
+        Main.Trk = 1800;
+        Main.dTstage = 1800;
+        const auto fast = Evaluate(false);
+        Evaluate(true);
+        const FlatBodies s = FlatFromState(Main.Yint);
+        const RetardationStage st = stored_history_reference::StageOf(Main, s, Main.Trk);
+        double a[3][kB] = {};
+        for (int k = 0; k < kB; ++k)
+            for (int i = 0; i < kB; ++i) {
+                if (i == k) continue;
+                const RetardationVec d = R::Reference(st, i, k);
+                const V3 want{d.x, d.y, d.z};
+                const V3 got{Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k)};
+                for (int x = 0; x < 3; ++x) EXPECT_NEAR(got[x], want[x], 1e-13 * Norm(want)) << i << ", " << k;
+                if (Main.PairOn(i, k) == 0) continue;
+                const double f = Main.gamma * Main.mPl[i] / std::pow(Norm(want), 3);
+                for (int x = 0; x < 3; ++x) a[x][k] -= f * want[x];
+            }
+        for (int k = 0; k < kB; ++k) {
+            const V3 want{a[0][k], a[1][k], a[2][k]};
+            for (int x = 0; x < 3; ++x) EXPECT_NEAR(fast[33 + 11 * x + k], want[x], 1e-12 * Norm(want)) << "body " << k;
+        }
+    };
+    [&one]<class... Entries>(RetardationList<Entries...>) { (one(Entries{}), ...); }(Retardations{});
+}
+
+// The table: distinct codes with captions; the codes that stored settings and plans use keep what they do;
+// a code no entry has retards nothing (the run's set-up refuses it).
+TEST(Retardations, TableCodesAndTraits)
+{
+    std::set<int> codes;
+    for (const RetardationTraits& r : kRetardationOptions) {
+        EXPECT_TRUE(codes.insert(r.kodDX).second) << r.kodDX;
+        EXPECT_GT(std::strlen(r.caption), 0u);
+        EXPECT_TRUE(RetardationKnown(r.kodDX));
+        EXPECT_EQ(&RetardationTraitsOf(r.kodDX), &r);
+        EXPECT_EQ(r.retards, r.motion > 0) << r.kodDX;
+    }
+    const struct {
+        int code, geo;
+        bool retards;
+        int motion;
+        bool history;
+    } kStored[] = {{0, 0, false, 0, false}, {1, 1, true, 1, false}, {2, 2, true, 2, false}, {3, 3, true, 2, true}};
+    for (const auto& c : kStored) {
+        const RetardationTraits& r = RetardationTraitsOf(c.code);
+        EXPECT_EQ(r.kodDX, c.code);
+        EXPECT_EQ(r.geo, c.geo) << c.code;
+        EXPECT_EQ(r.retards, c.retards) << c.code;
+        EXPECT_EQ(r.motion, c.motion) << c.code;
+        EXPECT_EQ(r.storedHistory, c.history) << c.code;
+    }
+    for (int code : {-1, 4, 7, 32767}) {
+        EXPECT_FALSE(RetardationKnown(code)) << code;
+        EXPECT_FALSE(WithRetardation(code, [](auto) {})) << code;
+        const RetardationTraits& r = RetardationTraitsOf(code);
+        EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != 0) << code;
     }
 }
 

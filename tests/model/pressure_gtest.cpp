@@ -20,6 +20,7 @@
 #include "model/orbit_measure.h"
 #include "model/pressure_kinematics.h"
 #include "model/pressure_laws.h"
+#include "model/retardations.h"
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
@@ -154,6 +155,169 @@ TEST(GravityPressure, EveryLawOnAFixedPairAgainstAnIndependentEvaluation)
                 const double a = Main.Fint[(2 + c) * kB + k];
                 EXPECT_NEAR(a, want[c] / kMass[k], 1e-12 * std::fabs(want[c] / kMass[k])) << c;
             }
+        }
+    }
+}
+
+// What the kinematics after the last step and the stages before left in the tables of the fixed pair,
+// distinct for every table and pair (and the rates of the sources' kept accelerations), in place.
+LawPairState KeptOfFixedPair(int n)
+{
+    const double f = n == 0 ? 1.0 : -0.8;  // pair (1, 0) another of each
+    LawPairState q{};
+    q.dVi = 9.8e3 * f, q.dVk = 6.1e3 * f, q.dRdt = -3.6e3 * f, q.d2Rdt2 = -2.1e-2 * f;
+    q.dViDt = 1.3e-2 * f, q.dVkDt = -0.9e-2 * f, q.dViPred = 1.0e4 * f, q.dVkPred = 6.2e3 * f;
+    q.d2ViDt = 3.1e-6 * f, q.d2VkDt = -2.2e-6 * f, q.dViDtPred = 1.7e-2 * f, q.dVkDtPred = -1.1e-2 * f;
+    q.VXzap = 2.95e4 * f, q.VYzap = -2.05e4 * f, q.VZzap = -4.5e3 * f, q.Vzap = 3.65e4;
+    q.VXsled = 2.9e4 * f, q.VYsled = -2.1e4 * f, q.VZsled = -4e3 * f;
+    q.AXsled0 = 0.15 * f, q.AYsled0 = 0.08 * f, q.AZsled0 = -0.2 * f;
+    q.AXsled = 0.17 * f, q.AYsled = 0.07 * f, q.AZsled = -0.18 * f, q.dAi = 0.12 * f;
+    q.rxi = 2e-5 * f, q.ryi = -3e-5 * f, q.rzi = 1e-5 * f;
+    return q;
+}
+
+void PutKept(int i, int k, const LawPairState& q)
+{
+    MainState& m = Main;
+    m.dVi(i, k) = q.dVi, m.dVk(i, k) = q.dVk, m.dRdt(i, k) = q.dRdt, m.d2Rdt2(i, k) = q.d2Rdt2;
+    m.dViDt(i, k) = q.dViDt, m.dVkDt(i, k) = q.dVkDt, m.dViPred(i, k) = q.dViPred, m.dVkPred(i, k) = q.dVkPred;
+    m.d2ViDt(i, k) = q.d2ViDt, m.d2VkDt(i, k) = q.d2VkDt;
+    m.dViDtPred(i, k) = q.dViDtPred, m.dVkDtPred(i, k) = q.dVkDtPred;
+    m.VXzap(i, k) = q.VXzap, m.VYzap(i, k) = q.VYzap, m.VZzap(i, k) = q.VZzap, m.Vzap(i, k) = q.Vzap;
+    m.VXsled(i, k) = q.VXsled, m.VYsled(i, k) = q.VYsled, m.VZsled(i, k) = q.VZsled;
+    m.AXsled0(i, k) = q.AXsled0, m.AYsled0(i, k) = q.AYsled0, m.AZsled0(i, k) = q.AZsled0;
+    m.AXsled(i, k) = q.AXsled, m.AYsled(i, k) = q.AYsled, m.AZsled(i, k) = q.AZsled, m.dAi(i, k) = q.dAi;
+    m.dAXdt[i] = q.rxi, m.dAYdt[i] = q.ryi, m.dAZdt[i] = q.rzi;
+}
+
+// The settings of one comparison of the laws' operands.
+struct LawInputCase {
+    int law, kodDX, flagDRdt, flagD2R, flagLV, stage;
+    double k1, k2;
+};
+
+// The fixed pair with the kept tables above, at stage c.stage of a step under the settings of c.
+void SetLawInputCase(const LawInputCase& c)
+{
+    using namespace fixed_pair;
+    SetFixedPair(Row{c.law, c.k1, c.k2, c.flagLV, {}});
+    Main.kodDX = static_cast<int16_t>(c.kodDX);
+    Main.flagDRdt = static_cast<int16_t>(c.flagDRdt);
+    Main.flagD2R = static_cast<int16_t>(c.flagD2R);
+    Main.NDiffur = static_cast<int16_t>(c.stage - 1);
+    Main.dT0 = kStep;
+    if (c.kodDX == 3) StartHistory(200);  // travel times of about 100 points
+    for (int n = 0; n < 2; ++n) PutKept(n, 1 - n, KeptOfFixedPair(n));
+}
+
+// The operands a stage gives each law of the table (vi, vk, vr, the four ways of d²R/dt², u, |u|², A, Ai;
+// model/pressure_laws.h) against their scalar form LawInputsReference, for two bodies alone with distinct
+// values in every table the stage reads: every retardation, both ways of the kinematics (flagDRdt), both of
+// the second derivative (flagD2R), both forms of Liénard–Wiechert, every stage. What the stage writes into
+// the pair tables, and the pull it sums into the motion with the tables and without them (the step's own
+// arithmetic), from the scalar operands by the law's reference form. A 0.1 % error in any one operand is
+// far outside the bounds (the pull's own sensitivity to each is 1e-7 or more of its size).
+TEST(GravityPressure, LawOperandsOfEveryWayAgainstTheirScalarForm)
+{
+    using namespace fixed_pair;
+    std::vector<LawInputCase> cases;
+    auto add = [&cases](auto law) {
+        using Law = decltype(law);
+        if (Law::kind == LawKind::kNone) return;
+        // The laws whose option puts no coefficients take those of Gerber's.
+        const double k1 = Law::k1 != 0 ? Law::k1 : 3, k2 = Law::k2 != 0 ? Law::k2 : 6;
+        for (int kodDX = 0; kodDX <= 3; ++kodDX)
+            for (int flagDRdt : {0, 1})
+                for (int flagD2R : {0, 1})
+                    for (int flagLV : {0, 1}) {
+                        if (flagLV == 1 && Law::kind != LawKind::kReplaces) continue;
+                        for (int stage = 1; stage <= 4; ++stage)
+                            cases.push_back({Law::kodPgr, kodDX, flagDRdt, flagD2R, flagLV, stage, k1, k2});
+                    }
+    };
+    [&add]<class... Laws>(LawList<Laws...>) { (add(Laws{}), ...); }(PressureLaws{});
+    ASSERT_FALSE(cases.empty());
+    for (const LawInputCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
+                                        << " flagD2R " << c.flagD2R << " flagLV " << c.flagLV << " stage "
+                                        << c.stage);
+        // The step's own arithmetic, then the same stage with the tables written.
+        SetLawInputCase(c);
+        Diffur();
+        std::array<double, 66> own{};
+        std::copy(Main.Fint.begin(), Main.Fint.begin() + 66, own.begin());
+        SetLawInputCase(c);
+        DiffurWithTables();
+        const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, RetardationTraitsOf(c.kodDX).retards, kStep, kC,
+                              2};
+        const LawConstants k(kC, c.k1, c.k2, c.flagLV == 1);
+        for (int n = 0; n < 2; ++n) {
+            const int i = n, kk = 1 - n;
+            SCOPED_TRACE(testing::Message() << "pair " << i << ", " << kk);
+            LawPairState q = KeptOfFixedPair(n);
+            q.dx = Main.DXrel(i, kk), q.dy = Main.DYrel(i, kk), q.dz = Main.DZrel(i, kk);
+            q.vxi = kBody[i][3], q.vyi = kBody[i][4], q.vzi = kBody[i][5];
+            q.axi = kBody[i][6], q.ayi = kBody[i][7], q.azi = kBody[i][8];
+            q.vxk = kBody[kk][3], q.vyk = kBody[kk][4], q.vzk = kBody[kk][5];
+            q.w = kG * kMass[i];
+            const LawPair<double> p = LawInputsReference(q, way);
+            LawPull<double> pull{};
+            ASSERT_TRUE(WithPressureLaw(c.law, [&](auto law) { pull = LawPullReference<decltype(law)>(p, k); }));
+            const double a[3] = {pull.s * pull.x, pull.s * pull.y, pull.s * pull.z};
+            const double size = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_NEAR(own[(3 + x) * kB + kk], a[x], 1e-12 * size) << "the step's pull " << x;
+                EXPECT_NEAR(Main.Fint[(3 + x) * kB + kk], a[x], 1e-12 * size) << "the pull with the tables " << x;
+            }
+            EXPECT_NEAR(Main.Fik(i, kk), pull.F * kMass[kk], 1e-12 * std::fabs(pull.F * kMass[kk]));
+            if (c.flagDRdt != 1) continue;  // the tables are the kinematics' after the step
+            const auto near = [](double got, double want, double scale, const char* what) {
+                EXPECT_NEAR(got, want, 1e-12 * scale) << what;
+            };
+            const double v = std::sqrt(p.u2);
+            near(Main.dVi(i, kk), p.vi, v, "vi");
+            near(Main.dVk(i, kk), p.vk, v, "vk");
+            near(Main.dRdt(i, kk), p.vr, v, "vr");
+            near(Main.d2Rdt2(i, kk), p.ar, std::fabs(p.ar), "ar");
+            near(Main.VXzap(i, kk), p.ux, v, "ux");
+            near(Main.VYzap(i, kk), p.uy, v, "uy");
+            near(Main.VZzap(i, kk), p.uz, v, "uz");
+            if (c.law != LienardWiechertLaw::kodPgr) continue;
+            const double A = std::sqrt(SquaredLength(p.axs, p.ays, p.azs));
+            near(Main.Vzap(i, kk), v, v, "|u|");
+            near(Main.AXsled(i, kk), p.axs, A, "Ax");
+            near(Main.AYsled(i, kk), p.ays, A, "Ay");
+            near(Main.AZsled(i, kk), p.azs, A, "Az");
+            near(Main.dAi(i, kk), p.RAi / p.R, A, "Ai");
+        }
+    }
+}
+
+// A retardation code that no entry of the table has (model/retardations.h; the run's set-up refuses it)
+// retards nothing anywhere: the law's stages and the law kinematics after a step work as with no
+// retardation, not as with that of the kept acceleration.
+TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
+{
+    for (int law : {WeberLaw::kodPgr, LienardWiechertLaw::kodPgr}) {
+        const auto tables = [law](int kodDX) {
+            SetLawInputCase({law, kodDX, 1, 1, 0, 2, 1, 1});
+            DiffurWithTables();
+            std::vector<double> t(Main.Fint.begin() + 33, Main.Fint.begin() + 66);
+            StartKinematics();
+            for (int n = 0; n < 2; ++n) {
+                const int i = n, k = 1 - n;
+                for (double v : {Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k), Main.VXsled(i, k),
+                                 Main.dVi(i, k), Main.dVk(i, k), Main.d2Rdt2(i, k), Main.AXsled(i, k), Main.dAi(i, k)})
+                    t.push_back(v);
+            }
+            return t;
+        };
+        const std::vector<double> none = tables(NoRetardation::kodDX);
+        for (int code : {-1, 4, 7}) {
+            SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << code);
+            const std::vector<double> got = tables(code);
+            ASSERT_EQ(got.size(), none.size());
+            for (std::size_t j = 0; j < got.size(); ++j) EXPECT_EQ(got[j], none[j]) << j;
         }
     }
 }

@@ -1,0 +1,153 @@
+#pragma once
+// The retardations of the source positions. With the finite gravity speed c on, retardation kodDX takes a
+// source i, as a receiver k feels it, at its trace: where it was when the pull now reaching k left it, the
+// travel time T before, in two passes (T₁ = |x_k − x_i| / c, then T₂ = |d₁| / c of the first pass's
+// separation d₁; the pull takes the second pass's d):
+//
+//   kodDX  retardation                                  the separation d of k from i's trace (m)
+//   0      none                                         d = x_k − x_i
+//   1      by the velocity                              d = (x_k − x_i) + T v_i
+//   2      by the velocity and the kept acceleration    d = (x_k − x_i) + T v_i − T² a_i / 2
+//   3      from the stored history                      d = x_k − H_i(T), the stored positions of i
+//                                                       interpolated at the time T before (past the
+//                                                       history's end the trace of 2; the cases are
+//                                                       model/stored_history_reference.h's)
+//   any other code: none; the run's set-up refuses it (CheckRunSettings), so that no step sees it.
+//
+// x_i, x_k the stage positions (m), v_i the source's stage velocity (m/s), a_i its kept acceleration AX ..
+// AZ (m/s²), T in s. The trace by the motion is TraceSeparation (model/pull_formulas.h). The pair's pull is
+// then the law-free pull or the law's (model/pressure_laws.h) across d.
+//
+// Retardations is the table of the retardations: each entry gives the code, the caption of its option in the
+// interaction window (Form23), what it does (RetardationTraits: whether the sources are taken at their
+// traces, which trace by the motion the law kinematics after a step take, whether the run keeps the stored
+// history), the scalar reference form (the formula above for one pair) and the vector form: the retarded
+// stages' kernel kGeo (model/retarded_stages.inc, reached through this table). Whatever asks what the
+// retardation does asks its entry (RetardationTraitsOf), not its code; a new retardation is an entry here,
+// its kernel and its row of the tests (tests/model/diffur_gtest.cpp).
+
+#include <array>
+#include <cstdint>
+
+#include "model/pull_formulas.h"
+#include "model/stored_history_reference.h"
+
+// What a retardation does.
+struct RetardationTraits {
+    int16_t kodDX;
+    const char* caption;
+    int geo;            // the retarded stages' kernel (model/retarded_stages.inc): kGeo
+    bool retards;       // the sources are taken at their traces (and the laws' trace velocity takes a_i)
+    int motion;         // the trace by the motion of the law kinematics after a step (they use no stored
+                        // history): 1 by the velocity, 2 with the kept acceleration, 0 none
+    bool storedHistory; // the run keeps the stored history of the positions (XDX3 .. ZDX3)
+};
+
+// What the reference forms read: the stage (model/stored_history_reference.h).
+using RetardationStage = stored_history_reference::Stage;
+using RetardationVec = stored_history_reference::Vec3;
+
+// The two passes of the trace by the motion, with the acceleration term (kAccel) or without.
+template <bool kAccel>
+inline RetardationVec MotionTraceReference(const RetardationStage& st, int i, int k)
+{
+    const FlatBodies& b = *st.bodies;
+    const double p[3] = {b.x[k] - b.x[i], b.y[k] - b.y[i], b.z[k] - b.z[i]};
+    const double v[3] = {b.vx[i], b.vy[i], b.vz[i]}, a[3] = {st.ax[i], st.ay[i], st.az[i]};
+    double d[3] = {p[0], p[1], p[2]};
+    for (int pass = 0; pass < 2; ++pass) {
+        const double T = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * st.ic;
+        for (int c = 0; c < 3; ++c) d[c] = p[c] + T * v[c] - (kAccel ? T * T * a[c] / 2 : 0.0);
+    }
+    return {d[0], d[1], d[2]};
+}
+
+template <int16_t kCode, int kKernel, bool kRetards, int kMotion, bool kHistory>
+struct RetardationEntry {
+    static constexpr int16_t kodDX = kCode;
+    static constexpr int kGeo = kKernel;
+    static constexpr bool retards = kRetards;
+    static constexpr int motion = kMotion;
+    static constexpr bool storedHistory = kHistory;
+};
+
+struct NoRetardation : RetardationEntry<0, 0, false, 0, false> {
+    static constexpr const char* caption = "не учитывать запаздвание потенциала по координатам";
+    static RetardationVec Reference(const RetardationStage& st, int i, int k)
+    {
+        const FlatBodies& b = *st.bodies;
+        return {b.x[k] - b.x[i], b.y[k] - b.y[i], b.z[k] - b.z[i]};
+    }
+};
+
+struct VelocityRetardation : RetardationEntry<1, 1, true, 1, false> {
+    static constexpr const char* caption = "DX1-учитывать запаздывание по скоростям в текущий момент времени";
+    static RetardationVec Reference(const RetardationStage& st, int i, int k)
+    {
+        return MotionTraceReference<false>(st, i, k);
+    }
+};
+
+struct AccelerationRetardation : RetardationEntry<2, 2, true, 2, false> {
+    static constexpr const char* caption =
+        "DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени";
+    static RetardationVec Reference(const RetardationStage& st, int i, int k)
+    {
+        return MotionTraceReference<true>(st, i, k);
+    }
+};
+
+struct HistoryRetardation : RetardationEntry<3, 3, true, 2, true> {
+    static constexpr const char* caption =
+        "DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет";
+    static RetardationVec Reference(const RetardationStage& st, int i, int k)
+    {
+        return stored_history_reference::Separation(st, i, k);
+    }
+};
+
+template <class... Entries>
+struct RetardationList {
+    static constexpr int size = sizeof...(Entries);
+};
+
+// The table of the retardations, in the order of the window's options.
+using Retardations = RetardationList<NoRetardation, VelocityRetardation, AccelerationRetardation, HistoryRetardation>;
+
+// Calls f(Entry{}) for the retardation of code kodDX; false when none has that code.
+template <class F, class... Entries>
+inline bool WithRetardationOf(int kodDX, F&& f, RetardationList<Entries...>)
+{
+    return ((Entries::kodDX == kodDX ? (f(Entries{}), true) : false) || ...);
+}
+template <class F>
+inline bool WithRetardation(int kodDX, F&& f)
+{
+    return WithRetardationOf(kodDX, f, Retardations{});
+}
+
+template <class... Entries>
+constexpr std::array<RetardationTraits, sizeof...(Entries)> TraitsOf(RetardationList<Entries...>)
+{
+    return {RetardationTraits{Entries::kodDX, Entries::caption, Entries::kGeo, Entries::retards, Entries::motion,
+                              Entries::storedHistory}...};
+}
+// The options of the interaction window, one per retardation, in the table's order.
+inline constexpr std::array<RetardationTraits, Retardations::size> kRetardationOptions = TraitsOf(Retardations{});
+
+// Whether some retardation has the code kodDX (the run's set-up refuses any other).
+constexpr bool RetardationKnown(int kodDX)
+{
+    for (const RetardationTraits& r : kRetardationOptions)
+        if (r.kodDX == kodDX) return true;
+    return false;
+}
+
+// What the retardation of code kodDX does; a code none has retards nothing (the first entry's traits).
+constexpr const RetardationTraits& RetardationTraitsOf(int kodDX)
+{
+    for (const RetardationTraits& r : kRetardationOptions)
+        if (r.kodDX == kodDX) return r;
+    return kRetardationOptions[0];
+}
+static_assert(kRetardationOptions[0].kodDX == NoRetardation::kodDX, "the first entry retards nothing");
