@@ -33,6 +33,7 @@ enum class Kind { Newton, Retarded, Oto };
 struct Stages {
     Kind kind = Kind::Newton;
     int geo = 0;           // the retardation's kernel (model/retardations.h): 0 none, 1 DX1, 2 DX2, 3 DX3
+    bool retards = false;  // the retardation takes the sources at their traces (model/retardations.h)
     LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
     bool counts = false;   // a law is on: the stages count NDiffur
     PullExponent pull = kSquareLaw;  // the exponent PowR
@@ -217,7 +218,9 @@ void PrepareStages()
 {
     const MainState& m = Main;
     g.kind = m.kodOTO == 1 ? Kind::Oto : (m.kodVgr != 0 ? Kind::Retarded : Kind::Newton);
-    g.geo = g.kind == Kind::Retarded ? RetardationTraitsOf(m.kodDX).geo : 0;
+    const RetardationTraits& retardation = RetardationTraitsOf(m.kodDX);
+    g.geo = g.kind == Kind::Retarded ? retardation.geo : 0;
+    g.retards = retardation.retards;
     g.counts = g.kind == Kind::Retarded && m.kodPgr != NoPressureLaw::kodPgr;
     g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
     if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);

@@ -33,10 +33,11 @@
 //        way 1, stage 1, flagD2R = 1     ar = dVkDt − dViDt
 //        way 2, stages 2..4, flagD2R = 0 ar = (vk − dVkPred − vi + dViPred) q
 //        way 3, stages 2..4, flagD2R = 1 ar = (d2VkDt s + dVkDtPred) − (d2ViDt s + dViDtPred)            (m/s²)
-//   Liénard–Wiechert: the trace acceleration A (m/s²) by the same ways: way 2 A = (u − u_sled) q (u_sled =
-//        VXsled .. the trace velocity the kinematics left), ways 1 and 3 at stages 2..4 A = A0 + s_A dA_i/dt
-//        (A0 = AXsled0 .., s_A = h/2 at stages 2 and 3, h at stage 4, dA_i/dt = dAXdt .. the rate of the
-//        source's kept acceleration), at stage 1 A = AXsled ..; Ai = Σ_j sgn(v_i,j) |A_j| D_j / R, |u|².
+//   Liénard–Wiechert: the trace acceleration A (m/s²) by the same ways: at stage 1 (ways 0 and 1) A = AXsled ..
+//        as the kinematics after the step left it, way 2 A = (u − u_s) q (u_s = VXsled .., the trace velocity
+//        they left), way 3 A = A0 + s_A dA_i/dt (A0 = AXsled0 .., s_A = h/2 at stages 2 and 3, h at stage 4,
+//        dA_i/dt = dAXdt .. the rate of the source's kept acceleration); Ai = Σ_j sgn(v_i,j) |A_j| D_j / R,
+//        and |u|².
 // With flagDRdt = 0 the stage takes them as the kinematics after the last step left them: vi = dVi, vk = dVk,
 // vr = dRdt, ar = d2Rdt2 (way 0 at every stage), for Liénard–Wiechert u = VXzap .., |u| = Vzap, A = AXsled ..,
 // Ai = dAi. The scaled laws take v_i² and v_k² of the stage velocities and f0 = G m_i / R^(n+1).
@@ -130,7 +131,7 @@ inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageW
         p.u2 = p.ux * p.ux + p.uy * p.uy + p.uz * p.uz;
         if (way == 2) {
             p.axs = (p.ux - q.VXsled) * qd, p.ays = (p.uy - q.VYsled) * qd, p.azs = (p.uz - q.VZsled) * qd;
-        } else if (k.stage != 1) {
+        } else if (way == 3) {
             p.axs = q.AXsled0 + sA * q.rxi, p.ays = q.AYsled0 + sA * q.ryi, p.azs = q.AZsled0 + sA * q.rzi;
         } else {
             p.axs = q.AXsled, p.ays = q.AYsled, p.azs = q.AZsled;
