@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
+
 #include "core/main_state.h"
 #include "model/diffur.h"
+#include "model/pressure_laws.h"
 
 // Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
 // the centring) while kodPgr != 0, handed to it as its pressureKinematics hook (PressureKinematicsInRun).
@@ -15,7 +18,9 @@
 //   the trace velocity VXsled .. = V(i) [- T A(i) with the retardation on] and the line-of-sight speeds
 //     dVi (trace) and dVk (receiver) as in model/pressure.h;
 //   rates: only when dT = dTprev (a step of the same length as the one before) dViDt = (dVi - dViPred)/dT,
-//     d2ViDt = (dViDt - dViDtPred)/dT, likewise for k; then this step's values become the previous ones
+//     d2ViDt = (dViDt - dViDtPred)/dT, likewise for k; over a step of another length they stay, but with
+//     the stages' own kinematics and second derivative by the rates (flagDRdt = 1, flagD2R = 1, the finite
+//     speed on, not ОТО) dViDt = dViDtPred + 3 dT d2ViDt / 2; then this step's values become the previous ones
 //     (dViPred, dVkPred, dViDtPred, dVkDtPred); with flagDRdt = 0 dVi, dVk are predicted for the middle
 //     of the next step (+ dT dViDtPred / 2) and dViDt, dVkDt for its end (+ dT d2ViDt); with flagDRdt = 1
 //     dViDt, dVkDt for its middle (+ dT d2ViDt / 2); dRdt = dVk - dVi, d2Rdt2 = dVkDt - dViDt;
@@ -24,7 +29,8 @@
 //     AXsled = AXsled0 = AX(l) - Tik dAXdt(l); with flagDRdt = 0 the trace velocity VXzap = VXsled +
 //     dT AX(l)/2, AXsled + dT dAXdt(l)/2 and Vzap for the middle of the next step; dAXi .. dAi along the
 //     line.
-// At the end dTprev := dT. A pair that does not interact (PairOn = 0) is passed over.
+// At the end dTprev := dT. A pair that does not interact (PairOn = 0) is passed over. The same for one pair
+// in plain scalar arithmetic: KinematicsAfterStepReference below.
 //
 // A gravity speed of 0 (possible only with the finite speed off) gives travel times of 0.
 //
@@ -40,6 +46,86 @@
 // stages 2..4 (vk - vi) 2 / h, about 5 m/s^2 for Mercury and the Sun where the motion has about 0.04.
 
 void PressureKinematics();
+
+// One pair after a step: the source's and the receiver's state, the source's kept acceleration of the
+// step before (AXpred ..), and the switches.
+struct PairAfterStep {
+    double xi, yi, zi, vxi, vyi, vzi, axi, ayi, azi;  // the source: m, m/s, the kept acceleration m/s²
+    double xk, yk, zk, vxk, vyk, vzk;                 // the receiver: m, m/s
+    double axPred, ayPred, azPred;                    // AXpred .. of the source, m/s²
+    double h, c;          // the step dT (s), the gravity speed (m/s)
+    bool sameStep;        // dT = dTprev
+    bool retard, accel;   // the trace by the velocity, and by the kept acceleration too
+    bool carry;           // the rates carry over a change of the step (flagDRdt = 1, flagD2R = 1, finite speed)
+    bool predict;         // flagDRdt = 0
+    bool lienard;         // a law that replaces the pull
+};
+
+// The pair's tables after the step (the law tables in the names of LawPairState, the source's rate dA/dt in
+// rxi .., and the geometry) from those before it, by the formulas above.
+struct PairTablesAfterStep {
+    LawPairState t;
+    double AXpred, AYpred, AZpred;
+    double DX, DY, DZ, Ro, R, T;
+};
+
+inline PairTablesAfterStep KinematicsAfterStepReference(const PairAfterStep& q, const LawPairState& before)
+{
+    PairTablesAfterStep o{};
+    LawPairState& t = o.t;
+    t = before;
+    const double p[3] = {q.xk - q.xi, q.yk - q.yi, q.zk - q.zi};
+    const double v[3] = {q.vxi, q.vyi, q.vzi}, a[3] = {q.axi, q.ayi, q.azi};
+    double d[3] = {p[0], p[1], p[2]};
+    if (q.retard)
+        for (int pass = 0; pass < 2; ++pass) {
+            const double T = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / q.c;
+            for (int j = 0; j < 3; ++j) d[j] = p[j] + T * v[j] - (q.accel ? T * T * a[j] / 2 : 0.0);
+        }
+    const double R = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), T = R / q.c, h = q.h;
+    o.DX = d[0], o.DY = d[1], o.DZ = d[2], o.Ro = std::sqrt(d[0] * d[0] + d[1] * d[1]), o.R = R, o.T = T;
+    const double b = q.retard ? 1.0 : 0.0;
+    const double u[3] = {v[0] - T * b * a[0], v[1] - T * b * a[1], v[2] - T * b * a[2]};
+    const auto signedAlong = [&](const double (&x)[3]) {
+        double s = 0;
+        for (int j = 0; j < 3; ++j) s += (v[j] >= 0 ? 1.0 : -1.0) * std::fabs(x[j]) * d[j];
+        return s / R;
+    };
+    const double vi = signedAlong(u), vk = (q.vxk * d[0] + q.vyk * d[1] + q.vzk * d[2]) / R;
+    double iDt = before.dViDt, kDt = before.dVkDt, i2 = before.d2ViDt, k2 = before.d2VkDt;
+    if (q.sameStep) {
+        iDt = (vi - before.dViPred) / h, kDt = (vk - before.dVkPred) / h;
+        i2 = (iDt - before.dViDtPred) / h, k2 = (kDt - before.dVkDtPred) / h;
+    } else if (q.carry) {
+        iDt = before.dViDtPred + 3 * h * i2 / 2, kDt = before.dVkDtPred + 3 * h * k2 / 2;
+    }
+    t.d2ViDt = i2, t.d2VkDt = k2;
+    t.dViPred = vi, t.dVkPred = vk, t.dViDtPred = iDt, t.dVkDtPred = kDt;
+    t.dVi = q.predict ? vi + h * iDt / 2 : vi;
+    t.dVk = q.predict ? vk + h * kDt / 2 : vk;
+    t.dViDt = q.predict ? iDt + h * i2 : iDt + h * i2 / 2;
+    t.dVkDt = q.predict ? kDt + h * k2 : kDt + h * k2 / 2;
+    t.dRdt = t.dVk - t.dVi, t.d2Rdt2 = t.dVkDt - t.dViDt;
+    t.VXsled = u[0], t.VYsled = u[1], t.VZsled = u[2];
+    o.AXpred = q.axPred, o.AYpred = q.ayPred, o.AZpred = q.azPred;
+    if (!q.lienard) return o;
+    // The rate of the source's acceleration, and the trace acceleration A = a_i − T dA_i/dt.
+    if (q.sameStep) t.rxi = (q.axi - q.axPred) / h, t.ryi = (q.ayi - q.ayPred) / h, t.rzi = (q.azi - q.azPred) / h;
+    o.AXpred = q.axi, o.AYpred = q.ayi, o.AZpred = q.azi;
+    const double r[3] = {t.rxi, t.ryi, t.rzi};
+    double A[3];
+    for (int j = 0; j < 3; ++j) A[j] = a[j] - T * r[j];
+    t.AXsled0 = A[0], t.AYsled0 = A[1], t.AZsled0 = A[2];
+    if (q.predict) {
+        // The trace velocity and acceleration for the middle of the next step.
+        t.VXzap = u[0] + h * a[0] / 2, t.VYzap = u[1] + h * a[1] / 2, t.VZzap = u[2] + h * a[2] / 2;
+        t.Vzap = std::sqrt(t.VXzap * t.VXzap + t.VYzap * t.VYzap + t.VZzap * t.VZzap);
+        for (int j = 0; j < 3; ++j) A[j] += h * r[j] / 2;
+    }
+    t.AXsled = A[0], t.AYsled = A[1], t.AZsled = A[2];
+    t.dAi = signedAlong(A);
+    return o;
+}
 
 // The kinematics at the start of a run (above), once the run's positions, velocities and kept
 // accelerations are in X .. VZ and AX .. AZ; X .. VZ are left as they were. What the tables of the pairs

@@ -72,7 +72,7 @@ struct LawPair {
 };
 
 // What a stage takes of one pair besides its separation D and the settings (the reference form's
-// operands): the stage velocities of the source and the receiver, the source's kept acceleration and its
+// inputs): the stage velocities of the source and the receiver, the source's kept acceleration and its
 // rate, G m_i, and the pair's tables as the kinematics after the last step and the stages before left
 // them (model/pressure_kinematics.h; the names those of the tables).
 struct LawPairState {
@@ -99,7 +99,7 @@ struct LawStageWay {
     double h, c, n;  // the step (s), the gravity speed (m/s), the exponent PowR
 };
 
-// The law's operands of the pair by the formulas above, for one pair (the reference form of what the
+// The law's inputs of the pair by the formulas above, for one pair (the reference form of what the
 // stages work out in model/law_stages.inc).
 inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageWay& k)
 {

@@ -415,7 +415,8 @@ Combined StepFromStart(StepStages& st, bool testTables, bool centre)
     if (classic) m.Nobj = 33;
     if (made != Combined::Done) return made;
     st.Keep();
-    if (classic && m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    if (classic && m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine)
+        m.TxtArr[9] = kPassLine;
     return made;
 }
 

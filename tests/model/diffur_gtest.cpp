@@ -1,7 +1,7 @@
 // The right-hand sides of the equations of motion against independent evaluations: Newton's law with
 // any exponent, the retarded pull of a uniformly moving source against the exact light-time solution,
-// the stored-history trace against the velocity-and-acceleration trace, and the post-Newtonian
-// acceleration against the Einstein-Infeld-Hoffmann formula.
+// the stored-history trace against the velocity-and-acceleration trace, every retardation of the table
+// against its scalar form, and the post-Newtonian acceleration against the Einstein-Infeld-Hoffmann formula.
 
 #include <gtest/gtest.h>
 

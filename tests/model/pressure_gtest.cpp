@@ -1,7 +1,9 @@
 // Gravity-pressure laws: the laws that reduce to Newton's with zero coefficients give the Newtonian run
 // with the same retardation; every law on a fixed pair against values worked out apart from this program;
-// Liénard–Wiechert with a resting source; the per-step rates, their kept values and predictions; two
-// years of a law from the run's start against an integrator written apart from this program.
+// the inputs every way of a stage gives the laws against their scalar form; a retardation code of no
+// entry retards nothing; Liénard–Wiechert with a resting source; the per-step rates, their kept values
+// and predictions; two years of a law from the run's start against an integrator written apart from this
+// program.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/main_state.h"
@@ -190,7 +193,7 @@ void PutKept(int i, int k, const LawPairState& q)
     m.dAXdt[i] = q.rxi, m.dAYdt[i] = q.ryi, m.dAZdt[i] = q.rzi;
 }
 
-// The settings of one comparison of the laws' operands.
+// The settings of one comparison of the laws' inputs.
 struct LawInputCase {
     int law, kodDX, flagDRdt, flagD2R, flagLV, stage;
     double k1, k2;
@@ -210,14 +213,14 @@ void SetLawInputCase(const LawInputCase& c)
     for (int n = 0; n < 2; ++n) PutKept(n, 1 - n, KeptOfFixedPair(n));
 }
 
-// The operands a stage gives each law of the table (vi, vk, vr, the four ways of d²R/dt², u, |u|², A, Ai;
+// The inputs a stage gives each law of the table (vi, vk, vr, the four ways of d²R/dt², u, |u|², A, Ai;
 // model/pressure_laws.h) against their scalar form LawInputsReference, for two bodies alone with distinct
 // values in every table the stage reads: every retardation, both ways of the kinematics (flagDRdt), both of
 // the second derivative (flagD2R), both forms of Liénard–Wiechert, every stage. What the stage writes into
 // the pair tables, and the pull it sums into the motion with the tables and without them (the step's own
-// arithmetic), from the scalar operands by the law's reference form. A 0.1 % error in any one operand is
+// arithmetic), from the scalar inputs by the law's reference form. A 0.1 % error in any one input is
 // far outside the bounds (the pull's own sensitivity to each is 1e-7 or more of its size).
-TEST(GravityPressure, LawOperandsOfEveryWayAgainstTheirScalarForm)
+TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
 {
     using namespace fixed_pair;
     std::vector<LawInputCase> cases;
@@ -320,6 +323,91 @@ TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
             for (std::size_t j = 0; j < got.size(); ++j) EXPECT_EQ(got[j], none[j]) << j;
         }
     }
+}
+
+// The law tables the kinematics after a step write (model/pressure_kinematics.h) against their scalar form
+// KinematicsAfterStepReference, for the fixed pair after a step with distinct values in every table they
+// read: both kinds of law, every retardation, both ways of the kinematics (flagDRdt), both of the second
+// derivative (flagD2R), a step as long as the one before and one of another length.
+TEST(PressureKinematics, TablesAfterAStepAgainstTheirScalarForm)
+{
+    using namespace fixed_pair;
+    for (int law : {WeberLaw::kodPgr, LienardWiechertLaw::kodPgr})
+        for (int kodDX = 0; kodDX <= 3; ++kodDX)
+            for (int flagDRdt : {0, 1})
+                for (int flagD2R : {0, 1})
+                    for (bool sameStep : {true, false}) {
+                        SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << kodDX << " flagDRdt "
+                                                        << flagDRdt << " flagD2R " << flagD2R << " same step "
+                                                        << sameStep);
+                        SetLawInputCase({law, kodDX, flagDRdt, flagD2R, 0, 1, 1, 1});
+                        Main.dTprev = sameStep ? kStep : kStep / 2;
+                        const double pred[2][3] = {{9e-4, 2.2e-3, 2.9e-2}, {-1.7e-3, 1.3e-3, 4e-4}};
+                        for (int b = 0; b < 2; ++b)
+                            Main.AXpred[b] = pred[b][0], Main.AYpred[b] = pred[b][1], Main.AZpred[b] = pred[b][2];
+                        PressureKinematics();
+                        const RetardationTraits& dx = RetardationTraitsOf(kodDX);
+                        for (int n = 0; n < 2; ++n) {
+                            const int i = n, k = 1 - n;
+                            SCOPED_TRACE(testing::Message() << "pair " << i << ", " << k);
+                            const double* bi = kBody[i];
+                            const double* bk = kBody[k];
+                            PairAfterStep q{bi[0], bi[1], bi[2], bi[3], bi[4], bi[5], bi[6], bi[7], bi[8],
+                                            bk[0], bk[1], bk[2], bk[3], bk[4], bk[5],
+                                            pred[i][0], pred[i][1], pred[i][2], kStep, kC, sameStep,
+                                            dx.motion > 0, dx.motion == 2, flagDRdt == 1 && flagD2R == 1,
+                                            flagDRdt == 0, law == LienardWiechertLaw::kodPgr};
+                            const PairTablesAfterStep want = KinematicsAfterStepReference(q, KeptOfFixedPair(n));
+                            const LawPairState& w = want.t;
+                            const MainState& m = Main;
+                            const auto near = [](double got, double ref, double scale, const char* what) {
+                                EXPECT_NEAR(got, ref, 1e-12 * scale) << what;
+                            };
+                            near(m.DXrel(i, k), want.DX, want.R, "DX");
+                            near(m.DYrel(i, k), want.DY, want.R, "DY");
+                            near(m.DZrel(i, k), want.DZ, want.R, "DZ");
+                            near(m.RoRel(i, k), want.Ro, want.R, "Ro");
+                            near(m.Rik(i, k), want.R, want.R, "R");
+                            near(m.Tik(i, k), want.T, want.T, "T");
+                            const double v = std::hypot(w.VXsled, w.VYsled, w.VZsled);
+                            near(m.VXsled(i, k), w.VXsled, v, "VXsled");
+                            near(m.VYsled(i, k), w.VYsled, v, "VYsled");
+                            near(m.VZsled(i, k), w.VZsled, v, "VZsled");
+                            for (auto [got, ref, what] : {std::tuple{m.dVi(i, k), w.dVi, "dVi"},
+                                                          {m.dVk(i, k), w.dVk, "dVk"},
+                                                          {m.dRdt(i, k), w.dRdt, "dRdt"},
+                                                          {m.dViPred(i, k), w.dViPred, "dViPred"},
+                                                          {m.dVkPred(i, k), w.dVkPred, "dVkPred"}})
+                                near(got, ref, v, what);
+                            for (auto [got, ref, what] : {std::tuple{m.dViDt(i, k), w.dViDt, "dViDt"},
+                                                          {m.dVkDt(i, k), w.dVkDt, "dVkDt"},
+                                                          {m.d2Rdt2(i, k), w.d2Rdt2, "d2Rdt2"},
+                                                          {m.dViDtPred(i, k), w.dViDtPred, "dViDtPred"},
+                                                          {m.dVkDtPred(i, k), w.dVkDtPred, "dVkDtPred"},
+                                                          {m.d2ViDt(i, k), w.d2ViDt, "d2ViDt"},
+                                                          {m.d2VkDt(i, k), w.d2VkDt, "d2VkDt"}})
+                                near(got, ref, std::fabs(ref), what);
+                            near(m.dAXdt[i], w.rxi, std::fabs(w.rxi), "dAXdt");
+                            near(m.dAYdt[i], w.ryi, std::fabs(w.ryi), "dAYdt");
+                            near(m.dAZdt[i], w.rzi, std::fabs(w.rzi), "dAZdt");
+                            near(m.AXpred[i], want.AXpred, std::fabs(want.AXpred), "AXpred");
+                            if (law != LienardWiechertLaw::kodPgr) continue;
+                            const double A = std::hypot(w.AXsled, w.AYsled, w.AZsled);
+                            for (auto [got, ref, what] : {std::tuple{m.AXsled0(i, k), w.AXsled0, "AXsled0"},
+                                                          {m.AYsled0(i, k), w.AYsled0, "AYsled0"},
+                                                          {m.AZsled0(i, k), w.AZsled0, "AZsled0"},
+                                                          {m.AXsled(i, k), w.AXsled, "AXsled"},
+                                                          {m.AYsled(i, k), w.AYsled, "AYsled"},
+                                                          {m.AZsled(i, k), w.AZsled, "AZsled"},
+                                                          {m.dAi(i, k), w.dAi, "dAi"}})
+                                near(got, ref, A, what);
+                            const double z = std::hypot(w.VXzap, w.VYzap, w.VZzap);
+                            near(m.VXzap(i, k), w.VXzap, z, "VXzap");
+                            near(m.VYzap(i, k), w.VYzap, z, "VYzap");
+                            near(m.VZzap(i, k), w.VZzap, z, "VZzap");
+                            near(m.Vzap(i, k), w.Vzap, z, "Vzap");
+                        }
+                    }
 }
 
 // The number a test line shows after `label` (the lines' decimal comma read as a point).
