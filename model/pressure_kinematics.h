@@ -5,6 +5,7 @@
 #include "core/main_state.h"
 #include "model/diffur.h"
 #include "model/pressure_laws.h"
+#include "model/retardations.h"
 
 // Per-step kinematics of the gravity-pressure laws: the run loop's work after every model step (after
 // the centring) while kodPgr != 0, handed to it as its pressureKinematics hook (PressureKinematicsInRun).
@@ -74,24 +75,18 @@ inline PairTablesAfterStep KinematicsAfterStepReference(const PairAfterStep& q, 
     PairTablesAfterStep o{};
     LawPairState& t = o.t;
     t = before;
-    const double p[3] = {q.xk - q.xi, q.yk - q.yi, q.zk - q.zi};
+    const RetardationVec p{q.xk - q.xi, q.yk - q.yi, q.zk - q.zi};
     const double v[3] = {q.vxi, q.vyi, q.vzi}, a[3] = {q.axi, q.ayi, q.azi};
-    double d[3] = {p[0], p[1], p[2]};
-    if (q.retard)
-        for (int pass = 0; pass < 2; ++pass) {
-            const double T = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) / q.c;
-            for (int j = 0; j < 3; ++j) d[j] = p[j] + T * v[j] - (q.accel ? T * T * a[j] / 2 : 0.0);
-        }
-    const double R = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), T = R / q.c, h = q.h;
-    o.DX = d[0], o.DY = d[1], o.DZ = d[2], o.Ro = std::sqrt(d[0] * d[0] + d[1] * d[1]), o.R = R, o.T = T;
-    const double b = q.retard ? 1.0 : 0.0;
-    const double u[3] = {v[0] - T * b * a[0], v[1] - T * b * a[1], v[2] - T * b * a[2]};
-    const auto signedAlong = [&](const double (&x)[3]) {
-        double s = 0;
-        for (int j = 0; j < 3; ++j) s += (v[j] >= 0 ? 1.0 : -1.0) * std::fabs(x[j]) * d[j];
-        return s / R;
-    };
-    const double vi = signedAlong(u), vk = (q.vxk * d[0] + q.vyk * d[1] + q.vzk * d[2]) / R;
+    const RetardationVec d = q.retard ? MotionTrace(p, {v[0], v[1], v[2]}, {a[0], a[1], a[2]}, q.accel, 1 / q.c) : p;
+    // The trace velocity and the speeds along the line as a stage works them out from its state.
+    LawPairState at{};
+    at.dx = d.x, at.dy = d.y, at.dz = d.z;
+    at.vxi = q.vxi, at.vyi = q.vyi, at.vzi = q.vzi, at.axi = q.axi, at.ayi = q.ayi, at.azi = q.azi;
+    at.vxk = q.vxk, at.vyk = q.vyk, at.vzk = q.vzk;
+    const LawPair<double> s = LawInputsReference(at, {1, true, false, q.retard, q.h, q.c, 2});
+    const double R = s.R, T = R / q.c, h = q.h, vi = s.vi, vk = s.vk;
+    const double u[3] = {s.ux, s.uy, s.uz}, D[3] = {d.x, d.y, d.z};
+    o.DX = d.x, o.DY = d.y, o.DZ = d.z, o.Ro = std::sqrt(d.x * d.x + d.y * d.y), o.R = R, o.T = T;
     double iDt = before.dViDt, kDt = before.dVkDt, i2 = before.d2ViDt, k2 = before.d2VkDt;
     if (q.sameStep) {
         iDt = (vi - before.dViPred) / h, kDt = (vk - before.dVkPred) / h;
@@ -123,7 +118,7 @@ inline PairTablesAfterStep KinematicsAfterStepReference(const PairAfterStep& q, 
         for (int j = 0; j < 3; ++j) A[j] += h * r[j] / 2;
     }
     t.AXsled = A[0], t.AYsled = A[1], t.AZsled = A[2];
-    t.dAi = signedAlong(A);
+    t.dAi = SignedAlong(v, A, D) / R;
     return o;
 }
 

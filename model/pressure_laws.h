@@ -90,6 +90,15 @@ struct LawPairState {
     double AXsled0, AYsled0, AZsled0, AXsled, AYsled, AZsled, dAi;  // m/s²
 };
 
+// Σ_j sgn(v_j) |x_j| D_j: the projection on D of a trace vector x (a velocity or an acceleration) signed
+// as the source's own velocity v, times R (the scalar form of vi R and Ai R above).
+inline double SignedAlong(const double (&v)[3], const double (&x)[3], const double (&D)[3])
+{
+    double s = 0;
+    for (int j = 0; j < 3; ++j) s += (v[j] >= 0 ? 1.0 : -1.0) * std::fabs(x[j]) * D[j];
+    return s;
+}
+
 // The stage and the switches of the kinematics.
 struct LawStageWay {
     int stage;       // 1 the start of the step, 2 and 3 the middle, 4 the end
@@ -111,11 +120,7 @@ inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageW
     p.f0 = q.w / std::pow(R, k.n + 1);
     p.si2 = q.vxi * q.vxi + q.vyi * q.vyi + q.vzi * q.vzi;
     p.sk2 = q.vxk * q.vxk + q.vyk * q.vyk + q.vzk * q.vzk;
-    // Σ_j sgn(v_i,j) |x_j| D_j: a vector along the line, signed as the source's velocity.
-    const auto signedAlong = [&q, &p](double x, double y, double z) {
-        const auto sgn = [](double v) { return v >= 0 ? 1.0 : -1.0; };
-        return sgn(q.vxi) * std::fabs(x) * p.dx + sgn(q.vyi) * std::fabs(y) * p.dy + sgn(q.vzi) * std::fabs(z) * p.dz;
-    };
+    const double v[3] = {q.vxi, q.vyi, q.vzi}, D[3] = {q.dx, q.dy, q.dz};
     const double qd = k.stage == 4 ? 1 / k.h : 2 / k.h;
     const double s = k.stage == 4 ? 3 * k.h / 2 : k.h;
     const double sA = k.stage == 4 ? k.h : k.h / 2;
@@ -125,7 +130,7 @@ inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageW
         const double T = R / k.c;
         const double a = k.retarded ? 1.0 : 0.0;
         p.ux = q.vxi - T * a * q.axi, p.uy = q.vyi - T * a * q.ayi, p.uz = q.vzi - T * a * q.azi;
-        p.vi = signedAlong(p.ux, p.uy, p.uz) / R;
+        p.vi = SignedAlong(v, {p.ux, p.uy, p.uz}, D) / R;
         p.vk = (q.vxk * p.dx + q.vyk * p.dy + q.vzk * p.dz) / R;
         p.vr = p.vk - p.vi;
         p.u2 = p.ux * p.ux + p.uy * p.uy + p.uz * p.uz;
@@ -136,7 +141,7 @@ inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageW
         } else {
             p.axs = q.AXsled, p.ays = q.AYsled, p.azs = q.AZsled;
         }
-        Ai = signedAlong(p.axs, p.ays, p.azs) / R;
+        Ai = SignedAlong(v, {p.axs, p.ays, p.azs}, D) / R;
     } else {
         p.vi = q.dVi, p.vk = q.dVk, p.vr = q.dRdt;
         p.ux = q.VXzap, p.uy = q.VYzap, p.uz = q.VZzap;

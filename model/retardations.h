@@ -27,6 +27,7 @@
 // its kernel and its row of the tests (tests/model/diffur_gtest.cpp).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "model/pull_formulas.h"
@@ -47,19 +48,25 @@ struct RetardationTraits {
 using RetardationStage = stored_history_reference::Stage;
 using RetardationVec = stored_history_reference::Vec3;
 
-// The two passes of the trace by the motion, with the acceleration term (kAccel) or without.
-template <bool kAccel>
-inline RetardationVec MotionTraceReference(const RetardationStage& st, int i, int k)
+// The separation of the receiver from the source's trace by the motion, in the two passes above: from
+// p = x_k − x_i (m), the source's velocity v (m/s) and kept acceleration a (m/s²; its term only with
+// `accel`, DX2) and ic = 1 / c (s/m).
+inline RetardationVec MotionTrace(RetardationVec p, RetardationVec v, RetardationVec a, bool accel, double ic)
+{
+    RetardationVec d = p;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double T = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) * ic, T2 = accel ? T * T / 2 : 0.0;
+        d = {p.x + T * v.x - T2 * a.x, p.y + T * v.y - T2 * a.y, p.z + T * v.z - T2 * a.z};
+    }
+    return d;
+}
+
+// The same for source i and receiver k of a stage.
+inline RetardationVec MotionTraceReference(const RetardationStage& st, int i, int k, bool accel)
 {
     const FlatBodies& b = *st.bodies;
-    const double p[3] = {b.x[k] - b.x[i], b.y[k] - b.y[i], b.z[k] - b.z[i]};
-    const double v[3] = {b.vx[i], b.vy[i], b.vz[i]}, a[3] = {st.ax[i], st.ay[i], st.az[i]};
-    double d[3] = {p[0], p[1], p[2]};
-    for (int pass = 0; pass < 2; ++pass) {
-        const double T = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * st.ic;
-        for (int c = 0; c < 3; ++c) d[c] = p[c] + T * v[c] - (kAccel ? T * T * a[c] / 2 : 0.0);
-    }
-    return {d[0], d[1], d[2]};
+    return MotionTrace({b.x[k] - b.x[i], b.y[k] - b.y[i], b.z[k] - b.z[i]}, {b.vx[i], b.vy[i], b.vz[i]},
+                       {st.ax[i], st.ay[i], st.az[i]}, accel, st.ic);
 }
 
 template <int16_t kCode, int kKernel, bool kRetards, int kMotion, bool kHistory>
@@ -84,7 +91,7 @@ struct VelocityRetardation : RetardationEntry<1, 1, true, 1, false> {
     static constexpr const char* caption = "DX1-учитывать запаздывание по скоростям в текущий момент времени";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
-        return MotionTraceReference<false>(st, i, k);
+        return MotionTraceReference(st, i, k, false);
     }
 };
 
@@ -93,7 +100,7 @@ struct AccelerationRetardation : RetardationEntry<2, 2, true, 2, false> {
         "DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
-        return MotionTraceReference<true>(st, i, k);
+        return MotionTraceReference(st, i, k, true);
     }
 };
 
