@@ -218,8 +218,8 @@ void SetLawInputCase(const LawInputCase& c)
 // values in every table the stage reads: every retardation, both ways of the kinematics (flagDRdt), both of
 // the second derivative (flagD2R), both forms of Liénard–Wiechert, every stage. What the stage writes into
 // the pair tables, and the pull it sums into the motion with the tables and without them (the step's own
-// arithmetic), from the scalar inputs by the law's reference form. A 0.1 % error in any one input is
-// far outside the bounds (the pull's own sensitivity to each is 1e-7 or more of its size).
+// arithmetic), from the scalar inputs by the law's reference form. A 0.1 % error put into any one input of
+// the stage, in any of its ways, fails it.
 TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
 {
     using namespace fixed_pair;
@@ -251,8 +251,8 @@ TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
         std::copy(Main.Fint.begin(), Main.Fint.begin() + 66, own.begin());
         SetLawInputCase(c);
         DiffurWithTables();
-        const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, RetardationTraitsOf(c.kodDX).retards, kStep, kC,
-                              2};
+        const bool retarded = RetardationTraitsOf(c.kodDX).retards;
+        const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, retarded, kStep, kC, 2};
         const LawConstants k(kC, c.k1, c.k2, c.flagLV == 1);
         for (int n = 0; n < 2; ++n) {
             const int i = n, kk = 1 - n;
@@ -328,7 +328,8 @@ TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
 // The law tables the kinematics after a step write (model/pressure_kinematics.h) against their scalar form
 // KinematicsAfterStepReference, for the fixed pair after a step with distinct values in every table they
 // read: both kinds of law, every retardation, both ways of the kinematics (flagDRdt), both of the second
-// derivative (flagD2R), a step as long as the one before and one of another length.
+// derivative (flagD2R), a step as long as the one before and one of another length. A 0.1 % error put into
+// any one of the tables they write fails it.
 TEST(PressureKinematics, TablesAfterAStepAgainstTheirScalarForm)
 {
     using namespace fixed_pair;
