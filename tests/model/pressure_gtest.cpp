@@ -13,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/main_state.h"
@@ -325,6 +324,73 @@ TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
     }
 }
 
+// One case of the test below: the kinematics after a step of the fixed pair under law `law`, retardation
+// kodDX and the switches, against the scalar form.
+void CheckTablesAfterAStep(int law, int kodDX, int flagDRdt, int flagD2R, bool sameStep)
+{
+    using namespace fixed_pair;
+    SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << kodDX << " flagDRdt " << flagDRdt
+                                    << " flagD2R " << flagD2R << " same step " << sameStep);
+    SetLawInputCase({law, kodDX, flagDRdt, flagD2R, 0, 1, 1, 1});
+    Main.dTprev = sameStep ? kStep : kStep / 2;
+    const double pred[2][3] = {{9e-4, 2.2e-3, 2.9e-2}, {-1.7e-3, 1.3e-3, 4e-4}};
+    for (int b = 0; b < 2; ++b)
+        Main.AXpred[b] = pred[b][0], Main.AYpred[b] = pred[b][1], Main.AZpred[b] = pred[b][2];
+    PressureKinematics();
+    const RetardationTraits& dx = RetardationTraitsOf(kodDX);
+    for (int n = 0; n < 2; ++n) {
+        const int i = n, k = 1 - n;
+        SCOPED_TRACE(testing::Message() << "pair " << i << ", " << k);
+        const double* bi = kBody[i];
+        const double* bk = kBody[k];
+        PairAfterStep q{bi[0], bi[1], bi[2], bi[3], bi[4], bi[5], bi[6], bi[7], bi[8],
+                        bk[0], bk[1], bk[2], bk[3], bk[4], bk[5],
+                        pred[i][0], pred[i][1], pred[i][2], kStep, kC, sameStep,
+                        dx.motion > 0, dx.motion == 2, flagDRdt == 1 && flagD2R == 1,
+                        flagDRdt == 0, law == LienardWiechertLaw::kodPgr};
+        const PairTablesAfterStep want = KinematicsAfterStepReference(q, KeptOfFixedPair(n));
+        const LawPairState& w = want.t;
+        const MainState& m = Main;
+        // Each table against the reference, to 1e-12 of the size of its kind of value.
+        struct Check {
+            double got, ref, size;
+            const char* what;
+        };
+        const double R = want.R, v = std::hypot(w.VXsled, w.VYsled, w.VZsled);
+        const auto rel = [](double got, double ref, const char* what) {
+            return Check{got, ref, std::fabs(ref), what};
+        };
+        std::vector<Check> checks = {
+            {m.DXrel(i, k), want.DX, R, "DX"}, {m.DYrel(i, k), want.DY, R, "DY"},
+            {m.DZrel(i, k), want.DZ, R, "DZ"}, {m.RoRel(i, k), want.Ro, R, "Ro"},
+            {m.Rik(i, k), R, R, "R"}, rel(m.Tik(i, k), want.T, "T"),
+            {m.VXsled(i, k), w.VXsled, v, "VXsled"}, {m.VYsled(i, k), w.VYsled, v, "VYsled"},
+            {m.VZsled(i, k), w.VZsled, v, "VZsled"}, {m.dVi(i, k), w.dVi, v, "dVi"},
+            {m.dVk(i, k), w.dVk, v, "dVk"}, {m.dRdt(i, k), w.dRdt, v, "dRdt"},
+            {m.dViPred(i, k), w.dViPred, v, "dViPred"}, {m.dVkPred(i, k), w.dVkPred, v, "dVkPred"},
+            rel(m.dViDt(i, k), w.dViDt, "dViDt"), rel(m.dVkDt(i, k), w.dVkDt, "dVkDt"),
+            rel(m.d2Rdt2(i, k), w.d2Rdt2, "d2Rdt2"), rel(m.dViDtPred(i, k), w.dViDtPred, "dViDtPred"),
+            rel(m.dVkDtPred(i, k), w.dVkDtPred, "dVkDtPred"), rel(m.d2ViDt(i, k), w.d2ViDt, "d2ViDt"),
+            rel(m.d2VkDt(i, k), w.d2VkDt, "d2VkDt"), rel(m.dAXdt[i], w.rxi, "dAXdt"),
+            rel(m.dAYdt[i], w.ryi, "dAYdt"), rel(m.dAZdt[i], w.rzi, "dAZdt"),
+            rel(m.AXpred[i], want.AXpred, "AXpred")};
+        if (law == LienardWiechertLaw::kodPgr) {
+            const double A = std::hypot(w.AXsled, w.AYsled, w.AZsled);
+            const double z = std::hypot(w.VXzap, w.VYzap, w.VZzap);
+            checks.insert(checks.end(),
+                          {{m.AXsled0(i, k), w.AXsled0, A, "AXsled0"},
+                           {m.AYsled0(i, k), w.AYsled0, A, "AYsled0"},
+                           {m.AZsled0(i, k), w.AZsled0, A, "AZsled0"},
+                           {m.AXsled(i, k), w.AXsled, A, "AXsled"},
+                           {m.AYsled(i, k), w.AYsled, A, "AYsled"},
+                           {m.AZsled(i, k), w.AZsled, A, "AZsled"}, {m.dAi(i, k), w.dAi, A, "dAi"},
+                           {m.VXzap(i, k), w.VXzap, z, "VXzap"}, {m.VYzap(i, k), w.VYzap, z, "VYzap"},
+                           {m.VZzap(i, k), w.VZzap, z, "VZzap"}, {m.Vzap(i, k), w.Vzap, z, "Vzap"}});
+        }
+        for (const Check& c : checks) EXPECT_NEAR(c.got, c.ref, 1e-12 * c.size) << c.what;
+    }
+}
+
 // The law tables the kinematics after a step write (model/pressure_kinematics.h) against their scalar form
 // KinematicsAfterStepReference, for the fixed pair after a step with distinct values in every table they
 // read: both kinds of law, every retardation, both ways of the kinematics (flagDRdt), both of the second
@@ -332,83 +398,11 @@ TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
 // any one of the tables they write fails it.
 TEST(PressureKinematics, TablesAfterAStepAgainstTheirScalarForm)
 {
-    using namespace fixed_pair;
     for (int law : {WeberLaw::kodPgr, LienardWiechertLaw::kodPgr})
         for (int kodDX = 0; kodDX <= 3; ++kodDX)
             for (int flagDRdt : {0, 1})
                 for (int flagD2R : {0, 1})
-                    for (bool sameStep : {true, false}) {
-                        SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << kodDX << " flagDRdt "
-                                                        << flagDRdt << " flagD2R " << flagD2R << " same step "
-                                                        << sameStep);
-                        SetLawInputCase({law, kodDX, flagDRdt, flagD2R, 0, 1, 1, 1});
-                        Main.dTprev = sameStep ? kStep : kStep / 2;
-                        const double pred[2][3] = {{9e-4, 2.2e-3, 2.9e-2}, {-1.7e-3, 1.3e-3, 4e-4}};
-                        for (int b = 0; b < 2; ++b)
-                            Main.AXpred[b] = pred[b][0], Main.AYpred[b] = pred[b][1], Main.AZpred[b] = pred[b][2];
-                        PressureKinematics();
-                        const RetardationTraits& dx = RetardationTraitsOf(kodDX);
-                        for (int n = 0; n < 2; ++n) {
-                            const int i = n, k = 1 - n;
-                            SCOPED_TRACE(testing::Message() << "pair " << i << ", " << k);
-                            const double* bi = kBody[i];
-                            const double* bk = kBody[k];
-                            PairAfterStep q{bi[0], bi[1], bi[2], bi[3], bi[4], bi[5], bi[6], bi[7], bi[8],
-                                            bk[0], bk[1], bk[2], bk[3], bk[4], bk[5],
-                                            pred[i][0], pred[i][1], pred[i][2], kStep, kC, sameStep,
-                                            dx.motion > 0, dx.motion == 2, flagDRdt == 1 && flagD2R == 1,
-                                            flagDRdt == 0, law == LienardWiechertLaw::kodPgr};
-                            const PairTablesAfterStep want = KinematicsAfterStepReference(q, KeptOfFixedPair(n));
-                            const LawPairState& w = want.t;
-                            const MainState& m = Main;
-                            const auto near = [](double got, double ref, double scale, const char* what) {
-                                EXPECT_NEAR(got, ref, 1e-12 * scale) << what;
-                            };
-                            near(m.DXrel(i, k), want.DX, want.R, "DX");
-                            near(m.DYrel(i, k), want.DY, want.R, "DY");
-                            near(m.DZrel(i, k), want.DZ, want.R, "DZ");
-                            near(m.RoRel(i, k), want.Ro, want.R, "Ro");
-                            near(m.Rik(i, k), want.R, want.R, "R");
-                            near(m.Tik(i, k), want.T, want.T, "T");
-                            const double v = std::hypot(w.VXsled, w.VYsled, w.VZsled);
-                            near(m.VXsled(i, k), w.VXsled, v, "VXsled");
-                            near(m.VYsled(i, k), w.VYsled, v, "VYsled");
-                            near(m.VZsled(i, k), w.VZsled, v, "VZsled");
-                            for (auto [got, ref, what] : {std::tuple{m.dVi(i, k), w.dVi, "dVi"},
-                                                          {m.dVk(i, k), w.dVk, "dVk"},
-                                                          {m.dRdt(i, k), w.dRdt, "dRdt"},
-                                                          {m.dViPred(i, k), w.dViPred, "dViPred"},
-                                                          {m.dVkPred(i, k), w.dVkPred, "dVkPred"}})
-                                near(got, ref, v, what);
-                            for (auto [got, ref, what] : {std::tuple{m.dViDt(i, k), w.dViDt, "dViDt"},
-                                                          {m.dVkDt(i, k), w.dVkDt, "dVkDt"},
-                                                          {m.d2Rdt2(i, k), w.d2Rdt2, "d2Rdt2"},
-                                                          {m.dViDtPred(i, k), w.dViDtPred, "dViDtPred"},
-                                                          {m.dVkDtPred(i, k), w.dVkDtPred, "dVkDtPred"},
-                                                          {m.d2ViDt(i, k), w.d2ViDt, "d2ViDt"},
-                                                          {m.d2VkDt(i, k), w.d2VkDt, "d2VkDt"}})
-                                near(got, ref, std::fabs(ref), what);
-                            near(m.dAXdt[i], w.rxi, std::fabs(w.rxi), "dAXdt");
-                            near(m.dAYdt[i], w.ryi, std::fabs(w.ryi), "dAYdt");
-                            near(m.dAZdt[i], w.rzi, std::fabs(w.rzi), "dAZdt");
-                            near(m.AXpred[i], want.AXpred, std::fabs(want.AXpred), "AXpred");
-                            if (law != LienardWiechertLaw::kodPgr) continue;
-                            const double A = std::hypot(w.AXsled, w.AYsled, w.AZsled);
-                            for (auto [got, ref, what] : {std::tuple{m.AXsled0(i, k), w.AXsled0, "AXsled0"},
-                                                          {m.AYsled0(i, k), w.AYsled0, "AYsled0"},
-                                                          {m.AZsled0(i, k), w.AZsled0, "AZsled0"},
-                                                          {m.AXsled(i, k), w.AXsled, "AXsled"},
-                                                          {m.AYsled(i, k), w.AYsled, "AYsled"},
-                                                          {m.AZsled(i, k), w.AZsled, "AZsled"},
-                                                          {m.dAi(i, k), w.dAi, "dAi"}})
-                                near(got, ref, A, what);
-                            const double z = std::hypot(w.VXzap, w.VYzap, w.VZzap);
-                            near(m.VXzap(i, k), w.VXzap, z, "VXzap");
-                            near(m.VYzap(i, k), w.VYzap, z, "VYzap");
-                            near(m.VZzap(i, k), w.VZzap, z, "VZzap");
-                            near(m.Vzap(i, k), w.Vzap, z, "Vzap");
-                        }
-                    }
+                    for (bool sameStep : {true, false}) CheckTablesAfterAStep(law, kodDX, flagDRdt, flagD2R, sameStep);
 }
 
 // The number a test line shows after `label` (the lines' decimal comma read as a point).
