@@ -240,6 +240,12 @@ void PrepareStages()
 
 Layout StageLayout() { return g.layout; }
 
+void NotePassLine()
+{
+    MainState& m = Main;
+    if (m.kodVgr != 0 && g.retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+}
+
 bool StagesCountCalls() { return g.counts; }
 
 void NewtonAccelerations(const FlatBodies& s, FlatAccel& a)
@@ -283,7 +289,7 @@ void DiffurWithTables()
     }
 
     Evaluate(true);
-    if (m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+    NotePassLine();
 
     if (test) {
         if (testPair) {
@@ -336,7 +342,7 @@ void Diffur()
     UnpackStage();
     Evaluate(false);
     if (m.kodOTO != 1) {
-        if (m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine) m.TxtArr[9] = kPassLine;
+        NotePassLine();
         m.Nobj = 33;
     }
 }

@@ -170,6 +170,11 @@ Layout StageLayout();
 // True when the prepared stages count NDiffur (a gravity-pressure law with the finite speed on).
 bool StagesCountCalls();
 
+// After the stages of a step or an evaluation (Diffur, the run loop's step; not the post-Newtonian model):
+// with the finite speed on and a retardation that takes the sources at their traces, test line 9 says its
+// passes ran (" число итераций DX=  2").
+void NotePassLine();
+
 // The right-hand side by the shared protocol; with "текст теста" ticked, DiffurWithTables.
 void Diffur();
 

@@ -121,18 +121,6 @@ struct RetardationList {
 // The table of the retardations, in the order of the window's options.
 using Retardations = RetardationList<NoRetardation, VelocityRetardation, AccelerationRetardation, HistoryRetardation>;
 
-// Calls f(Entry{}) for the retardation of code kodDX; false when none has that code.
-template <class F, class... Entries>
-inline bool WithRetardationOf(int kodDX, F&& f, RetardationList<Entries...>)
-{
-    return ((Entries::kodDX == kodDX ? (f(Entries{}), true) : false) || ...);
-}
-template <class F>
-inline bool WithRetardation(int kodDX, F&& f)
-{
-    return WithRetardationOf(kodDX, f, Retardations{});
-}
-
 template <class... Entries>
 constexpr std::array<RetardationTraits, sizeof...(Entries)> TraitsOf(RetardationList<Entries...>)
 {

@@ -22,8 +22,6 @@
 
 namespace {
 
-const char* const kPassLine = " число итераций DX=  2";
-
 // With kodDX = 3, after the centring: the history takes a point whenever the step just made (from Tmod,
 // length h) has passed the time Tshift + dT0 of the next one. The point is the state at exactly that
 // time, by cubic Hermite interpolation between the start of the step (`start`, in the frame before the
@@ -415,8 +413,7 @@ Combined StepFromStart(StepStages& st, bool testTables, bool centre)
     if (classic) m.Nobj = 33;
     if (made != Combined::Done) return made;
     st.Keep();
-    if (classic && m.kodVgr != 0 && RetardationTraitsOf(m.kodDX).retards && m.TxtArr[9] != kPassLine)
-        m.TxtArr[9] = kPassLine;
+    if (classic) NotePassLine();
     return made;
 }
 

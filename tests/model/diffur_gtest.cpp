@@ -205,7 +205,6 @@ TEST(Retardations, TableCodesAndTraits)
     }
     for (int code : {-1, 4, 7, 32767}) {
         EXPECT_FALSE(RetardationKnown(code)) << code;
-        EXPECT_FALSE(WithRetardation(code, [](auto) {})) << code;
         const RetardationTraits& r = RetardationTraitsOf(code);
         EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != 0) << code;
     }
