@@ -416,22 +416,36 @@ void Form25::Command5_Click()
 // The run
 // ---------------------------------------------------------------------------------------------------------
 
+// The run's settings as typed now (the table read by the start, and again by "Продолжить" and at every output
+// point); false when a box does not hold a value that a run can take. NC0 counts the steps from one output to
+// the next: a count below 1 is wrong data.
+bool Form25::readRunBoxes(TwoBodyStart& s) const
+{
+    double vx = 0, vy = 0, mtDays = 0;
+    if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0) ||
+        !ParseInt16(Text23->text(), s.StepDiv) || !ParseNumber(Text24->text(), s.dAlfa) ||
+        !ParseInt16(Text36->text(), s.NC0) || s.NC0 < 1 || !ParseNumber(Text6->text(), mtDays) ||
+        !ParseNumber(Text31->text(), vx) || !ParseNumber(Text32->text(), vy) || !ParseNumber(Text3->text(), s.Ft1) ||
+        !ParseNumber(Text43->text(), s.scaleEks) || !ParseNumber(Text44->text(), s.scaleAlfaP) ||
+        !ParseNumber(Text45->text(), s.scaleR) || !ParseNumber(Text46->text(), s.scaleP) ||
+        !std::isfinite(s.VgrFactor * Main.Vsv) || !std::isfinite(mtDays * Main.sekD) || !std::isfinite(vx * 1000) ||
+        !std::isfinite(vy * 1000))
+        return false;
+    s.MT = mtDays * Main.sekD;
+    s.VXsys = vx * 1000;
+    s.VYsys = vy * 1000;
+    s.fromBarycentre = Check1->isChecked();
+    return true;
+}
+
 // "Проверить параметры орбиты m1": every setting is checked before anything changes.
 void Form25::Command1_Click()
 {
     if (running_)
         return;  // a run is going on: it is not started a second time inside itself
     TwoBodyStart s;
-    double vx = 0, vy = 0, mtDays = 0;
     const int32_t nv = Main.Nvyb, nc = Main.Ncentr;
-    if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0) ||
-        !ParseInt16(Text23->text(), s.StepDiv) || !ParseNumber(Text24->text(), s.dAlfa) ||
-        !ParseInt16(Text36->text(), s.NC0) || !ParseNumber(Text6->text(), mtDays) ||
-        !ParseNumber(Text31->text(), vx) || !ParseNumber(Text32->text(), vy) || !ParseNumber(Text3->text(), s.Ft1) ||
-        !ParseNumber(Text43->text(), s.scaleEks) || !ParseNumber(Text44->text(), s.scaleAlfaP) ||
-        !ParseNumber(Text45->text(), s.scaleR) || !ParseNumber(Text46->text(), s.scaleP) || nv < 0 || nv > 13 ||
-        nc < 0 || nc > 13 || !std::isfinite(s.VgrFactor * Main.Vsv) || !std::isfinite(mtDays * Main.sekD) ||
-        !std::isfinite(vx * 1000) || !std::isfinite(vy * 1000)) {
+    if (!readRunBoxes(s) || nv < 0 || nv > 13 || nc < 0 || nc > 13) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
         return;
     }
@@ -446,11 +460,6 @@ void Form25::Command1_Click()
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
         return;
     }
-    s.MT = mtDays * Main.sekD;
-    s.VXsys = vx * 1000;
-    s.VYsys = vy * 1000;
-    s.fromBarycentre = Check1->isChecked();
-
     // The run as it would start, tried before anything changes: the equations divide by both masses, the
     // travel times by the gravity speed, and the first step of each kind must give numbers.
     TwoBodyRun trial = run_;
@@ -496,22 +505,33 @@ void Form25::Command3_Click()
     TwoBodyRunLoop();
 }
 
-// The step, its divisor and the gravity speed as typed now, for the run going on from where it stands: read at
-// "Продолжить" and at every output point of a run, and taken from the next step. A value that cannot work (or
-// a set-up refused meanwhile) is refused with the message the start gives it, and the run stays where it is.
+// The settings as typed now, for the run going on from where it stands: read at "Продолжить" and at every output
+// point of a run. The step, its divisor, the gravity speed and Ft1 are taken from the next step, NC0 from the
+// next output, dAlfa from the next window a passage sets, MT and the plot scales from the next plot point
+// (TwoBodyRun::SetRunningSettings). A value that cannot work (or a set-up refused meanwhile) is refused with the
+// message the start gives it, and a system velocity other than the run's with a message of its own: the run
+// stays where it is, nothing of a refusal is kept, and "Продолжить" goes on once the value is corrected.
 bool Form25::ReadRunSettings()
 {
-    double dT0 = 0, factor = 0;
-    int16_t stepDiv = 0;
-    if (!setUpRefused_ && ParseNumber(Text22->text(), dT0) && ParseInt16(Text23->text(), stepDiv) &&
-        ParseNumber(Text21->text(), factor) && std::isfinite(factor * Main.Vsv)) {
+    TwoBodyStart s;
+    if (!setUpRefused_ && readRunBoxes(s)) {
+        const TwoBodyStart& now = run_.set;
+        if (s.VXsys != now.VXsys || s.VYsys != now.VYsys) {
+            MsgBox(QStringLiteral("VXsys, VYsys вступят в силу при следующем «%1»; чтобы продолжить этот расчет, "
+                                  "задайте VXsys = %2, VYsys = %3 км/с")
+                       .arg(Command1->text(), NumTextQ(now.VXsys / 1000), NumTextQ(now.VYsys / 1000)),
+                   kTitleMM);
+            return false;
+        }
         const double vgr = run_.Vgr;
-        if (!run_.SetGravitySpeed(factor * Main.Vsv)) {
+        if (!run_.SetGravitySpeed(s.VgrFactor * Main.Vsv)) {
             MsgBox(QStringLiteral("Надо задать скорость гравитации отличную от нуля"), kTitleMM);
             return false;
         }
-        if (run_.SetSteps(dT0, stepDiv))
+        if (run_.SetSteps(s.dT0, s.StepDiv)) {
+            run_.SetRunningSettings(s);
             return true;
+        }
         run_.Vgr = vgr;  // nothing of a refusal is kept
     }
     MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
@@ -563,6 +583,7 @@ void Form25::TwoBodyRunLoop()
         const TwoBodyStatus st = run_.RunToOutput();
         flushSteps(st == TwoBodyStatus::Fault);
         if (st == TwoBodyStatus::Fault || run_.OutputPoint() == TwoBodyStatus::Fault) {
+            drawBodies();  // where the run stands: the state before the step that failed
             fault = true;
             break;
         }

@@ -120,6 +120,7 @@ private:
     void HScroll1_Change();
 
     void TwoBodyRunLoop();
+    bool readRunBoxes(TwoBodyStart& s) const;
     bool ReadRunSettings();
     void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);

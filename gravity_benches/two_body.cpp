@@ -356,6 +356,16 @@ bool TwoBodyRun::SetSteps(double newDT0, int16_t newStepDiv)
     return true;
 }
 
+void TwoBodyRun::SetRunningSettings(const TwoBodyStart& s)
+{
+    NC0 = set.NC0 = s.NC0;
+    apse.set.dAlfa = set.dAlfa = s.dAlfa;
+    Ft1 = set.Ft1 = s.Ft1;
+    set.MT = s.MT;
+    set.scaleEks = s.scaleEks, set.scaleAlfaP = s.scaleAlfaP, set.scaleR = s.scaleR, set.scaleP = s.scaleP;
+    points.reserve(static_cast<size_t>(std::max<int>(NC0, 1)) * 9 + 16);
+}
+
 bool TwoBodyRun::DivisorsOk() const
 {
     if (!(Vgr != 0) || !std::isfinite(Vgr) || StepDiv == 0 || dT0 == 0)
@@ -407,6 +417,7 @@ TwoBodyStatus TwoBodyRun::Step()
         !apse.Step(fromOrigin(), dT0, StepDiv, dT, events)) {
         Yint = before;
         dT = dTmade;
+        Diffur11();  // the positions, speeds and forces of the state kept, where the run stands
         return TwoBodyStatus::Fault;
     }
 

@@ -234,6 +234,13 @@ public:
     // its present state (SpeedServes). The next step takes it.
     bool SetGravitySpeed(double vgr);
 
+    // The settings read again with the step (SetSteps) and the gravity speed (SetGravitySpeed) that take
+    // effect as the run goes on: NC0 from the next output, dAlfa from the next window a passage sets, MT and
+    // the element plots' scales from the next plot point, Ft1 from the next step. The step, its divisor and
+    // the gravity speed are set by their own calls; the system velocity and the origin of the measurement
+    // stay those of the start (the frame the run was started in).
+    void SetRunningSettings(const TwoBodyStart& s);
+
     // Checks the divisors of the coming steps and output (gravity speed, step divisor, the time scale
     // and the scales of the plots that are on); false when one is zero.
     bool DivisorsOk() const;
@@ -241,7 +248,7 @@ public:
     // Steps until the output counter reaches NC0 (at least one step); Fault when a step gives a value
     // that is not finite: that step is not kept (the state is the one before it).
     TwoBodyStatus RunToOutput();
-    // One step; Fault as above.
+    // One step; Fault as above (what Diffur11 leaves is then that of the state kept).
     TwoBodyStatus Step();
 
     // The output point's values: pulse-rate point (appended to points while kGrafImp), energy and

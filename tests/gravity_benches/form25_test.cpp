@@ -137,6 +137,9 @@ private slots:
     void extraParameters();
     void focusedBoxesKeepTheirExponent_data();
     void focusedBoxesKeepTheirExponent();
+    void settingsTypedAtAPauseOrDuringARun_data();
+    void settingsTypedAtAPauseOrDuringARun();
+    void aFaultShowsWhereTheRunStands();
 };
 
 void Form25Test::defaults()
@@ -351,6 +354,8 @@ void Form25Test::startChecks_data()
     const QString data = "Задайте правильно данные | Orvane7mm";
     const QString speed = "Надо задать скорость гравитации отличную от нуля | Orvane7mm";
     QTest::newRow("NC0 beyond its field") << "Text36" << "40000" << data;
+    QTest::newRow("NC0 of zero") << "Text36" << "0" << data;
+    QTest::newRow("NC0 negative") << "Text36" << "-1" << data;
     QTest::newRow("divisor beyond its field") << "Text23" << "1e6" << data;
     QTest::newRow("step of zero") << "Text22" << "0" << data;
     QTest::newRow("scale not a number") << "Text45" << "десять" << data;
@@ -700,6 +705,131 @@ void Form25Test::focusedBoxesKeepTheirExponent()
     QTest::keyClick(b, Qt::Key_Tab);
     QVERIFY(!b->hasFocus());
     QVERIFY(showsExponent(whole + '5'));
+}
+
+
+namespace {
+
+// The run's value that a setting becomes.
+double RunValue(const TwoBodyRun& r, const QString& name)
+{
+    if (name == "NC0")
+        return r.NC0;
+    if (name == "dAlfa")
+        return r.apse.set.dAlfa;
+    if (name == "MT")
+        return r.set.MT;
+    if (name == "scaleEks")
+        return r.set.scaleEks;
+    if (name == "scaleP")
+        return r.set.scaleP;
+    if (name == "Ft1")
+        return r.Ft1;
+    if (name == "VYsys")
+        return r.set.VYsys;
+    return std::nan("");
+}
+
+}  // namespace
+
+void Form25Test::settingsTypedAtAPauseOrDuringARun_data()
+{
+    QTest::addColumn<bool>("duringRun");  // else at a pause, before "Продолжить"
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");   // the run's value it becomes
+    QTest::addColumn<double>("taken");    // that value once taken (a refusal keeps the start's)
+    QTest::addColumn<QString>("message"); // empty: taken
+    const QString data = "Задайте правильно данные | Orvane7mm";
+    const QString velocity = "VXsys, VYsys вступят в силу при следующем «Проверить параметры орбиты m1»; чтобы "
+                             "продолжить этот расчет, задайте VXsys = 0, VYsys = 0 км/с | Orvane7mm";
+    for (const bool during : {false, true}) {
+        const char* when = during ? "during a run: " : "at a pause: ";
+        auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QString(when) + what)) << during;
+        };
+        row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << data;
+        row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << data;
+        row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << data;
+        row("NC0 1000") << "Text36" << "1000" << "NC0" << 1000.0 << QString();
+        row("dAlfa 2") << "Text24" << "2" << "dAlfa" << 2.0 << QString();
+        row("dAlfa not a number") << "Text24" << "abc" << "dAlfa" << 0.0 << data;
+        row("MT 100 days") << "Text6" << "100" << "MT" << 100 * 86400.0 << QString();
+        row("eccentricity plot scale") << "Text43" << "0,5" << "scaleEks" << 0.5 << QString();
+        row("period plot scale not a number") << "Text46" << "x" << "scaleP" << 0.0 << data;
+        row("Ft1") << "Text3" << "5E+17" << "Ft1" << 5e17 << QString();
+        row("VYsys 1") << "Text32" << "1" << "VYsys" << 0.0 << velocity;
+        row("VXsys not a number") << "Text31" << "abc" << "VYsys" << 0.0 << data;
+    }
+}
+
+// Every setting that the start reads is read again at "Продолжить" and at every output point of a run: taken
+// from there on, or refused with one message, the run then staying where it stands until it is corrected.
+void Form25Test::settingsTypedAtAPauseOrDuringARun()
+{
+    QFETCH(bool, duringRun);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(double, taken);
+    QFETCH(QString, message);
+    click("Command6");
+    ClickSoon(c<QPushButton>("Command2"));
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    const double atStart = RunValue(f_->run(), value);
+    const double t1 = f_->run().Tmod;
+    QLineEdit* typed = c(box.toLatin1().constData());
+    const bool refused = !message.isEmpty();
+    if (duringRun) {
+        QTimer::singleShot(0, f_, [&] {
+            typed->setText(text);
+            if (!refused)
+                c<QPushButton>("Command2")->click();
+        });
+    } else {
+        typed->setText(text);
+        ClickSoon(c<QPushButton>("Command2"));
+    }
+    QTimer net;  // a safety net: the run ends here if the value is neither taken nor refused
+    net.setSingleShot(true);
+    connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
+    net.start(5000);
+    click("Command3");
+    net.stop();
+    QVERIFY(!f_->isRunning());
+    if (refused) {
+        QCOMPARE(messageTexts(), QStringList{message});
+        QCOMPARE(RunValue(f_->run(), value), atStart);
+        // At a pause the run does not go on; during a run it stops at the output point that read the value.
+        if (!duringRun)
+            QCOMPARE(f_->run().Tmod, t1);
+        QCOMPARE(c("Text25")->text(), RoundTextQ(f_->run().Tmod / 31557600, 6));
+    } else {
+        QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('\n')));
+        QCOMPARE(RunValue(f_->run(), value), taken);
+        QVERIFY(f_->run().Tmod > t1);
+    }
+}
+
+// A run that fails shows where it stands: the boxes and the bodies on the orbit picture at the state before
+// the step that failed, not at the last output point. Here m1 becomes faster than the light speed set, which
+// its clock delay cannot take, before the first output point (the step is not divided near the periastron).
+void Form25Test::aFaultShowsWhereTheRunStands()
+{
+    click("Command6");
+    Main.Vsv = 1050;
+    setText("Text36", "30000");
+    setText("Text23", "1");
+    click("Command1");
+    QCOMPARE(messageTexts(), QStringList{"Ошибка решения уравнений | Orvane7mm"});
+    const TwoBodyRun& r = f_->run();
+    QVERIFY(r.Tmod > 0 && r.Tmod < 30000 * 60.0);
+    QCOMPARE(text("Text25"), RoundTextQ(r.Tmod / 31557600, 6));
+    PictureBox* orbit = c<PictureBox>("Picture1");
+    const double m = 1e8;
+    QVERIFY(std::isfinite(r.X[1]) && std::hypot(r.X[1] - Main.X0[11], r.Y[1] - Main.Y0[11]) > m);
+    QVERIFY(HasColourNear(orbit, r.X[1] / m, r.Y[1] / m, RGB(0, 250, 0)));
 }
 
 QTEST_MAIN(Form25Test)
