@@ -603,15 +603,10 @@ void Form20::Command1_Click()
         return;
     }
     MoonCheckSettings k;
-    double vy = 0, nc0 = 0, div = 0;
-    if (!ParseNumber(Text44->text(), vy) || !ParseNumber(Text36->text(), nc0) || !ParseNumber(Text22->text(), k.dT0) ||
-        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !CIntTo(nc0, k.NC0) ||
-        !CIntTo(div, k.StepDiv) || !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
+    if (!readCheckBoxes(k) || !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
         RefuseCheck();
         return;
     }
-    k.VYsys = vy * 1000;
-    k.fromCM = Check1->isChecked();
 
     MoonCheckStart s;
     s.earthPos = {Main.X0[0], Main.Y0[0], Main.Z0[0]};
@@ -659,30 +654,54 @@ void Form20::Command1_Click()
 
 void Form20::Command2_Click() { Main.kodStop = 1; }
 
-// "Продолжить": the check goes on from where it stopped, with the step and the divisor read again.
+// "Продолжить": the check goes on from where it stopped, with its settings read again.
 void Form20::Command3_Click()
 {
     if (running_ || !check_.IsSet())
         return;  // a check is running, or none was started
-    if (!ReadSteps())
+    if (!ReadCheckSettings())
         return;
     Main.kodStop = 0;
     MoonCheckRun();
 }
 
-// The step and its divisor as typed now, for the check going on from where it stands: read at "Продолжить"
-// and at every output point of a run. A value that cannot work (or a set-up refused meanwhile) is refused
-// with the check's wrong-data message and the check stays where it is.
-bool Form20::ReadSteps()
+// The check's settings as typed now (read by the start, and again by "Продолжить" and at every output point);
+// false when a box does not hold a value that the check can take. NC0 counts the steps from one output to the
+// next: a count below 1 is wrong data.
+bool Form20::readCheckBoxes(MoonCheckSettings& k) const
 {
-    double dT0 = 0, div = 0;
-    int16_t stepDiv = 0;
-    if (setupRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseNumber(Text23->text(), div) ||
-        !CIntTo(div, stepDiv) || !MoonCheck::StepsMove(check_.Tmod, dT0, stepDiv)) {
+    double vy = 0, nc0 = 0, div = 0;
+    if (!ParseNumber(Text44->text(), vy) || !ParseNumber(Text36->text(), nc0) || !ParseNumber(Text22->text(), k.dT0) ||
+        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !CIntTo(nc0, k.NC0) ||
+        k.NC0 < 1 || !CIntTo(div, k.StepDiv) || !std::isfinite(vy * 1000))
+        return false;
+    k.VYsys = vy * 1000;
+    k.fromCM = Check1->isChecked();
+    return true;
+}
+
+// The settings as typed now, for the check going on from where it stands: read at "Продолжить" and at every
+// output point of a run. The step and its divisor are taken from the next step, NC0 from the next output, dAlfa
+// from the next window a passage sets. A value that cannot work (or a set-up refused meanwhile) is refused with
+// the check's wrong-data message, and a VYsys other than the check's with a message of its own (the pair's
+// velocity is part of the state the check started from): the check stays where it is, and "Продолжить" goes on
+// once the value is corrected.
+bool Form20::ReadCheckSettings()
+{
+    MoonCheckSettings k;
+    if (setupRefused_ || !readCheckBoxes(k) || !MoonCheck::StepsMove(check_.Tmod, k.dT0, k.StepDiv)) {
         RefuseCheck();
         return false;
     }
-    check_.SetSteps(dT0, stepDiv);
+    if (k.VYsys != check_.VYsys) {
+        MsgBox(QStringLiteral("VYsys вступит в силу при следующем «%1»; чтобы продолжить этот расчет, задайте "
+                              "VYsys = %2 км/с")
+                   .arg(Command1->text(), NumTextQ(check_.VYsys / 1000)),
+               kTitle);
+        return false;
+    }
+    check_.SetSteps(k.dT0, k.StepDiv);
+    check_.SetOutput(k.NC0, k.dAlfa);
     return true;
 }
 
@@ -693,6 +712,7 @@ void Form20::MoonCheckRun()
     for (;;) {
         const MoonCheck::Pass pass = check_.Step();
         if (pass == MoonCheck::Pass::Error) {
+            ShowOutput();  // where the check stands: the state before the step that failed
             MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitle);
             break;
         }
@@ -726,23 +746,29 @@ void Form20::MoonCheckRun()
         ShowOutput();
         // A set-up refused meanwhile ends the check too (its message has been shown); a step typed meanwhile
         // is read as "Продолжить" reads it.
-        if (!DoEvents() || closing_ || Main.kodStop == 1 || setupRefused_ || !ReadSteps())
+        if (!DoEvents() || closing_ || Main.kodStop == 1 || setupRefused_ || !ReadCheckSettings())
             break;
     }
     running_ = false;
 }
 
-// An output point: the boxes, the drawing and the velocity of the centre of mass.
+// An output point, or where a check that failed stands: the boxes, the drawing and the velocity of the centre
+// of mass. A change of the energy or the momenta that is not a number (a check that failed) leaves its box.
 void Form20::ShowOutput()
 {
     const MoonCheck& c = check_;
     Text25->setText(RoundTextQ(c.Tmod / (Main.sekG != 0 ? Main.sekG : 31557600), 6));
     Text6->setText(QString::number(c.Nobor));
     Text4->setText(RoundTextQ(c.apse.L, 2));
-    Text41->setText(RoundTextQ(100 * (c.Esys - c.E0sys) / c.E0sys, 12));
-    Text42->setText(RoundTextQ(100 * (c.MKDsys - c.M0sys) / c.M0sys, 12));
+    auto change = [](QLineEdit* box, double now, double start) {
+        const double percent = 100 * (now - start) / start;
+        if (std::isfinite(percent))
+            box->setText(RoundTextQ(percent, 12));
+    };
+    change(Text41, c.Esys, c.E0sys);
+    change(Text42, c.MKDsys, c.M0sys);
     if (std::fabs(c.KD0sysY) > 1e9)
-        Text43->setText(RoundTextQ(100 * (c.KDsysY - c.KD0sysY) / c.KD0sysY, 12));
+        change(Text43, c.KDsysY, c.KD0sysY);
 
     CopyStateToSlots();
     const double m = Main.Masht;

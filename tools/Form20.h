@@ -130,7 +130,8 @@ private:
     void DrawEllipse(double cx, double cy, double r, double aspect);
     void ScaleLabel();
     void MoonCheckRun();
-    bool ReadSteps();
+    bool readCheckBoxes(MoonCheckSettings& k) const;
+    bool ReadCheckSettings();
     void ShowOutput();
     void CopyStateToSlots();
 

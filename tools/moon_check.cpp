@@ -18,6 +18,12 @@ void MoonCheck::SetSteps(double newDT0, int16_t newStepDiv)
     dT = reduced ? dT0 / StepDiv : dT0;
 }
 
+void MoonCheck::SetOutput(int16_t newNC0, double newDAlfa)
+{
+    NC0 = newNC0;
+    apse.set.dAlfa = newDAlfa;
+}
+
 std::array<double, 3> MoonCheck::CentrePos() const
 {
     const double m = m11 + m13;
@@ -98,11 +104,14 @@ MoonCheck::Pass MoonCheck::Step()
     nodeEvent = perigeeEvent = false;
 
     // The Runge–Kutta step of length dT, then the Moon seen from the reference point and the next step.
+    const PairState before = Yint;
     if (!PairRungeKutta(Yint, dT, [this](const PairState& y, PairState& f) { return PairPull(y, f, m11, m13, gamma); }))
         return Pass::Error;
     unsigned events = 0;
-    if (!apse.Step(FromReference(), dT0, StepDiv, dT, events))
+    if (!apse.Step(FromReference(), dT0, StepDiv, dT, events)) {
+        Yint = before;
         return Pass::Error;
+    }
     nodeEvent = (events & ApseWindows::kNode) != 0;
     if (events & ApseWindows::kApse) {
         Period = (Tmod - Tperih) / sekD;

@@ -62,10 +62,14 @@ public:
     // The step settings read again when a stopped check goes on: the base step and the divisor, the step of
     // the next pass following them (the reduced one while a window holds it). They must pass StepsMove.
     void SetSteps(double dT0, int16_t StepDiv);
+    // The output interval and the half-width of the windows read again when a check goes on: NC0 (at least 1)
+    // from the next output, dAlfa from the next window that a passage sets.
+    void SetOutput(int16_t NC0, double dAlfa);
 
     // One pass: a Runge–Kutta step and the measurement. Output at the end of an output interval;
     // Error when the equations cannot be solved (the two bodies at one point, a step divisor of 0
-    // reaching the reduced step, a value that is no longer finite): the run must end then.
+    // reaching the reduced step, a value that is no longer finite): the run must end then, its bodies
+    // where the last good step left them.
     Pass Step();
 
     // --- run state ---

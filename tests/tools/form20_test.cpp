@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -99,6 +100,9 @@ private slots:
     void aberrationWindowThenObservesTheMoon();
     void failures_data();
     void failures();
+    void settingsTypedAtAPauseOrDuringARun_data();
+    void settingsTypedAtAPauseOrDuringARun();
+    void aFailedCheckShowsWhereItStands();
 };
 
 void Form20Test::defaults()
@@ -417,6 +421,10 @@ void Form20Test::failures_data()
                                                    << "Ошибка решения уравнений" << true;
     QTest::newRow("check: output interval out of range") << QStringList{"Text36=40000"} << "Command1"
                                                          << "Задайте правильно данные" << true;
+    QTest::newRow("check: output interval 0") << QStringList{"Text36=0"} << "Command1" << "Задайте правильно данные"
+                                              << true;
+    QTest::newRow("check: output interval -1") << QStringList{"Text36=-1"} << "Command1" << "Задайте правильно данные"
+                                               << true;
 }
 
 void Form20Test::failures()
@@ -452,6 +460,122 @@ void Form20Test::failures()
     QCOMPARE(Main.X0[11], before);
     QVERIFY(!f_->isRunning());
     for (const char* n : {"Text17", "Text27", "Text41", "Text42", "Text12", "Text13", "Text30"}) {
+        const QString t = box(n)->text();
+        QVERIFY2(!t.contains("nan", Qt::CaseInsensitive) && !t.contains("inf", Qt::CaseInsensitive), n);
+    }
+}
+
+namespace {
+
+// The check's value that a setting becomes.
+double CheckValue(const MoonCheck& k, const QString& name)
+{
+    if (name == "NC0")
+        return k.NC0;
+    if (name == "dAlfa")
+        return k.apse.set.dAlfa;
+    if (name == "VYsys")
+        return k.VYsys;
+    return std::nan("");
+}
+
+}  // namespace
+
+void Form20Test::settingsTypedAtAPauseOrDuringARun_data()
+{
+    QTest::addColumn<bool>("duringRun");  // else at a pause, before "Продолжить"
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");   // the check's value it becomes
+    QTest::addColumn<double>("taken");    // that value once taken (a refusal keeps the start's)
+    QTest::addColumn<QString>("message"); // empty: taken
+    const QString data = "Задайте правильно данные";
+    const QString velocity = "VYsys вступит в силу при следующем «Проверить параметры орбиты Луны»; чтобы "
+                             "продолжить этот расчет, задайте VYsys = 0 км/с";
+    for (const bool during : {false, true}) {
+        const char* when = during ? "during a run: " : "at a pause: ";
+        auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QString(when) + what)) << during;
+        };
+        row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << data;
+        row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << data;
+        row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << data;
+        row("NC0 1000") << "Text36" << "1000" << "NC0" << 1000.0 << QString();
+        row("dAlfa 2") << "Text24" << "2" << "dAlfa" << 2.0 << QString();
+        row("dAlfa not a number") << "Text24" << "abc" << "dAlfa" << 0.0 << data;
+        row("VYsys 1") << "Text44" << "1" << "VYsys" << 0.0 << velocity;
+        row("VYsys not a number") << "Text44" << "abc" << "VYsys" << 0.0 << data;
+    }
+}
+
+// Every setting that the start of the check reads is read again at "Продолжить" and at every output point:
+// taken from there on, or refused with one message, the check then staying where it stands.
+void Form20Test::settingsTypedAtAPauseOrDuringARun()
+{
+    QFETCH(bool, duringRun);
+    QFETCH(QString, boxName);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(double, taken);
+    QFETCH(QString, message);
+    click("Command6");
+    QTimer::singleShot(0, f_, [this] { click("Command2"); });
+    click("Command1");
+    QVERIFY(messages_->messages.empty());
+    const double atStart = CheckValue(f_->check(), value);
+    const double t1 = f_->check().Tmod;
+    QVERIFY(t1 > 0);
+    QLineEdit* typed = box(boxName.toLatin1().constData());
+    const bool refused = !message.isEmpty();
+    if (duringRun) {
+        QTimer::singleShot(0, f_, [&] {
+            typed->setText(text);
+            if (!refused)  // "Остановить" at the next output point, after the value has been read
+                QTimer::singleShot(0, f_, [this] { click("Command2"); });
+        });
+    } else {
+        typed->setText(text);
+        QTimer::singleShot(0, f_, [this] { click("Command2"); });
+    }
+    QTimer net;  // a safety net: the check ends here if the value is neither taken nor refused
+    net.setSingleShot(true);
+    connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
+    net.start(5000);
+    click("Command3");
+    net.stop();
+    QVERIFY(!f_->isRunning());
+    if (refused) {
+        QCOMPARE(int(messages_->messages.size()), 1);
+        QCOMPARE(messages_->messages.front().text, message);
+        QCOMPARE(CheckValue(f_->check(), value), atStart);
+        if (!duringRun)
+            QCOMPARE(f_->check().Tmod, t1);
+    } else {
+        QVERIFY(messages_->messages.empty());
+        QCOMPARE(CheckValue(f_->check(), value), taken);
+        QVERIFY(f_->check().Tmod > t1);
+    }
+    QCOMPARE(box("Text25")->text(), RoundTextQ(f_->check().Tmod / 31557600, 6));
+}
+
+// A check that fails shows where it stands, not what an earlier check showed: here the bodies of the second
+// check start at one point, so that its first step fails, and its clock stands at 0.
+void Form20Test::aFailedCheckShowsWhereItStands()
+{
+    click("Command6");
+    runCheck(1);
+    QVERIFY(Num(box("Text25")) > 0);
+    QCOMPARE(box("Text6")->text(), QString("1"));
+    Main.X0[11] = Main.X0[0];
+    Main.Y0[11] = Main.Y0[0];
+    Main.Z0[11] = Main.Z0[0];
+    click("Command1");
+    QCOMPARE(int(messages_->messages.size()), 1);
+    QCOMPARE(messages_->messages.front().text, QString("Ошибка решения уравнений"));
+    QCOMPARE(f_->check().Tmod, 0.0);
+    QCOMPARE(box("Text25")->text(), QString("0"));
+    QCOMPARE(box("Text6")->text(), QString("0"));
+    for (const char* n : {"Text4", "Text41", "Text42", "Text43", "Text12", "Text13"}) {
         const QString t = box(n)->text();
         QVERIFY2(!t.contains("nan", Qt::CaseInsensitive) && !t.contains("inf", Qt::CaseInsensitive), n);
     }
