@@ -364,6 +364,33 @@ void Form16::ReadLoopSettings()
     s.renew = Check[8]->isChecked();
     s.solarEclipse = !Option[8]->isChecked();
     s.localTimeUt = Option[10]->isChecked();
+    // The observer's place is taken from the next step; the body stays the run's (another one is observed from
+    // the next "Начать"), and the shared body number is set back to it, which another window may have changed.
+    double obsL = 0, obsB = 0;
+    int32_t body = 0;
+    s.othersServe = ParseNumber(Text[24]->text(), obsL) && ParseNumber(Text[25]->text(), obsB) &&
+                    ParseInt32(Text[1]->text(), body) && body == runBody_;
+    if (s.othersServe) {
+        Main.ObsL = obsL;
+        Main.ObsB = obsB;
+        Main.Nvyb = runBody_;
+    }
+}
+
+// The refusal of a run's settings before a step (SkyEnd::StepRefused): a body other than the run's is observed
+// from the next "Начать"; anything else is wrong data.
+void Form16::RefuseStep()
+{
+    int32_t body = 0;
+    if (!ParseInt32(Text[1]->text(), body) || body == runBody_) {
+        RefuseSettings();
+        return;
+    }
+    MsgBox(QStringLiteral("Объект %1 вступит в силу при следующем «%2»; чтобы продолжить этот расчет, задайте %3")
+               .arg(body)
+               .arg(Command[1]->text())
+               .arg(runBody_),
+           kTitle);
 }
 
 // "Начать": the checks and the settings of the run, then the loop.
@@ -418,6 +445,7 @@ void Form16::StartRun(bool oneStep)
         return;
     }
     Main.Nvyb = body;  // the step stays in the loop's own clock; the model's dT is the model's
+    runBody_ = body;
     Main.ObsL = obsL;
     Main.ObsB = obsB;
     Main.MdR = mdr;
@@ -434,8 +462,10 @@ void Form16::StartRun(bool oneStep)
     ReadLoopSettings();
     started_ = false;
     const SkyEnd end = loop.Start(start);
-    if (end == SkyEnd::Refused || end == SkyEnd::StepRefused)
+    if (end == SkyEnd::Refused)
         RefuseSettings();
+    else if (end == SkyEnd::StepRefused)
+        RefuseStep();
     started_ = end != SkyEnd::NoStart && end != SkyEnd::NoDate && end != SkyEnd::Refused && end != SkyEnd::Busy;
     AfterRun();
 }
@@ -454,7 +484,7 @@ void Form16::Command5_Click()
     }
     ReadLoopSettings();
     if (loop.Continue(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
-        RefuseSettings();
+        RefuseStep();
     AfterRun();
 }
 
@@ -469,7 +499,7 @@ void Form16::Command6_Click()
     }
     ReadLoopSettings();
     if (loop.OneStep(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
-        RefuseSettings();
+        RefuseStep();
     AfterRun();
 }
 

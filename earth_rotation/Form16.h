@@ -90,6 +90,7 @@ private:
     void CalendarFromOptions();
     // The settings the loop reads at every step, from the controls.
     void ReadLoopSettings();
+    void RefuseStep();
     // Shows the texts that the loop wrote since they were last shown.
     void ShowTexts(SkyTexts& t);
     bool PumpEvents();
@@ -115,5 +116,6 @@ private:
 
     std::unique_ptr<SkyViews> views_;
     bool started_ = false;        // a start has set the run up ("Продолжить", "+ 1 шаг" and "JD = JD0" need it)
+    int32_t runBody_ = 0;         // the body that the last start observes
     bool closeAfterRun_ = false;  // "Закрыть форму" was pressed during a run
 };

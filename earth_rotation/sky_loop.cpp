@@ -172,7 +172,7 @@ SkyEnd SkyLoop::Run()
     lastPump_ = std::chrono::steady_clock::now();
     SkyEnd end;
     for (;;) {
-        if (!StepMovesOn()) {
+        if (!StepMovesOn() || !settings.othersServe) {
             end = SkyEnd::StepRefused;
             break;
         }

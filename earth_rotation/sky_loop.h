@@ -48,6 +48,9 @@ struct SkySettings {
     bool renew = false;                     // Check8 "+обновить"
     bool solarEclipse = true;               // Option3 "Солнца" (false: Option8 "Луны")
     bool localTimeUt = false;               // Option10 "ut" (false: Option11 "et")
+    // The window's settings that the core's routines take from the shared state (the observer's place, the
+    // body) serve the run as typed now; false ends the run before its next step (StepRefused).
+    bool othersServe = true;
 };
 
 // The texts of the window that a step writes. `changed` collects the fields written since the window last
@@ -175,8 +178,9 @@ enum class SkyEnd {
                // puts a time of the first step out of the calendar's reach, or a step that cannot move the
                // date (StepMovesOn); the window says that its data are wrong
     StepRefused,  // a run (started, continued or one step) ended before a step whose step setting cannot move
-               // the date (StepMovesOn), with no message of the loop's; the window says that its data are
-               // wrong, and the run goes on from that step once they are corrected
+               // the date (StepMovesOn), or whose other settings do not serve it (SkySettings::othersServe),
+               // with no message of the loop's; the window says that its data are wrong, and the run goes on
+               // from that step once they are corrected
     OutOfRange,  // the date after a step lay outside kSkyYears: the message naming the years was shown, and
                // the clock and the texts stay at the last date within them, whose step is computed;
                // "Продолжить" and "+ 1 шаг" go on from it by the step set then

@@ -128,6 +128,8 @@ private slots:
     void pictureTextsShowWhole();
     void offsetsOfTheEclipsePicture_data();
     void offsetsOfTheEclipsePicture();
+    void settingsTypedAtAPauseOrDuringARun_data();
+    void settingsTypedAtAPauseOrDuringARun();
 };
 
 void Form16Test::defaultsAndLoad()
@@ -876,6 +878,91 @@ void Form16Test::offsetsOfTheEclipsePicture()
     v.HgtT[5] = v.DelT[5] = 1.5;
     QVERIFY(std::fabs(f_->views().OffsetX(equatorial, false, 0, 5) - x) < 1e-9);
     QCOMPARE(f_->views().OffsetY(equatorial, false, 0, 5), 0.5);
+}
+
+void Form16Test::settingsTypedAtAPauseOrDuringARun_data()
+{
+    QTest::addColumn<bool>("whileRunning");  // else at a pause, before "+ 1 шаг"
+    QTest::addColumn<QString>("box");     // empty: another window sets the shared body number to 4
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");   // the shared value the step uses
+    QTest::addColumn<double>("expected"); // that value after the step (a refusal keeps the start's)
+    QTest::addColumn<QString>("message"); // empty: taken
+    const QString body = "Объект 4 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, задайте 11";
+    for (const bool during : {false, true}) {
+        const char* when = during ? "during a run: " : "at a pause: ";
+        auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QString(when) + what)) << during;
+        };
+        row("ObsL 30") << "Text24" << "30" << "ObsL" << 30.0 << QString();
+        row("ObsL not a number") << "Text24" << "abc" << "ObsL" << 31.39 << kTwoLines;
+        row("ObsB 40") << "Text25" << "40" << "ObsB" << 40.0 << QString();
+        row("ObsB empty") << "Text25" << "" << "ObsB" << 36.77 << kTwoLines;
+        row("another body") << "Text1" << "4" << "Nvyb" << 11.0 << body;
+        row("body not a number") << "Text1" << "Луна" << "Nvyb" << 11.0 << kTwoLines;
+        row("body changed by another window") << "" << "" << "Nvyb" << 11.0 << QString();
+    }
+}
+
+// The observer and the body typed once a run has started: the observer's place is taken from the next step,
+// another body is refused with one message until the next "Начать", and the run observes its own body
+// whatever another window has chosen meanwhile; a refused value stops the run before its next step.
+void Form16Test::settingsTypedAtAPauseOrDuringARun()
+{
+    QFETCH(bool, whileRunning);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(double, expected);
+    QFETCH(QString, message);
+    auto shared = [&] { return value == "ObsL" ? Main.ObsL : value == "ObsB" ? Main.ObsB : double(Main.Nvyb); };
+    auto type = [&] {
+        if (box.isEmpty())
+            Main.Nvyb = 4;
+        else
+            set(box, text);
+    };
+    const bool refused = !message.isEmpty();
+    click(indexed("Option9", 4));
+    int64_t steps = 0;
+    if (whileRunning) {
+        duringRun([&] {
+            type();
+            if (!refused)
+                click("Command4");
+        });
+        QTimer net;  // a safety net: the run ends here if the value is neither taken nor refused
+        net.setSingleShot(true);
+        connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
+        net.start(5000);
+        click("Command1");
+        net.stop();
+        steps = f_->loop.clock.steps;
+    } else {
+        tick("Check1", true);
+        click("Command1");
+        QCOMPARE(f_->loop.clock.steps, int64_t(1));
+        type();
+        click("Command6");
+        steps = f_->loop.clock.steps;
+        QCOMPARE(steps, int64_t(refused ? 1 : 2));
+    }
+    QVERIFY(!f_->loop.Running());
+    QVERIFY(steps >= 1);
+    if (refused) {
+        QCOMPARE(int(messages_->messages.size()), 1);
+        QCOMPARE(messages_->messages[0].text, message);
+    } else {
+        QVERIFY(messages_->messages.empty());
+    }
+    QCOMPARE(shared(), expected);
+    // A refused run goes on once the value is corrected.
+    if (refused) {
+        set(box, value == "ObsL" ? "31,39" : value == "ObsB" ? "36,77" : "11");
+        click("Command6");
+        QCOMPARE(f_->loop.clock.steps, steps + 1);
+        QCOMPARE(int(messages_->messages.size()), 1);
+    }
 }
 
 QTEST_MAIN(Form16Test)
