@@ -47,6 +47,20 @@ void RefuseSettings()
     MsgBox(QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)"), kTitle);
 }
 
+// The refusal of the step settings of a run: a divisor of the step that is a number but not above zero is
+// told as such (the hint on the comma would not help it); any other wrong setting as above.
+void RefuseStepSettings(const SkySettings& s)
+{
+    double divisor = 0;
+    if (s.fileTimeYer && SkyParseNumber(s.divisorText, divisor) && !(divisor > 0)) {
+        Main.TxtBuf = "Введите правильно данные\n";
+        MsgBox(QStringLiteral("Введите правильно данные\nделитель шага решения (после \"/\") должен быть больше нуля"),
+               kTitle);
+        return;
+    }
+    RefuseSettings();
+}
+
 }  // namespace
 
 Form16::Form16()
@@ -435,7 +449,7 @@ void Form16::StartRun(bool oneStep)
     started_ = false;
     const SkyEnd end = loop.Start(start);
     if (end == SkyEnd::Refused || end == SkyEnd::StepRefused)
-        RefuseSettings();
+        RefuseStepSettings(loop.settings);
     started_ = end != SkyEnd::NoStart && end != SkyEnd::NoDate && end != SkyEnd::Refused && end != SkyEnd::Busy;
     AfterRun();
 }
@@ -454,7 +468,7 @@ void Form16::Command5_Click()
     }
     ReadLoopSettings();
     if (loop.Continue(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
-        RefuseSettings();
+        RefuseStepSettings(loop.settings);
     AfterRun();
 }
 
@@ -469,7 +483,7 @@ void Form16::Command6_Click()
     }
     ReadLoopSettings();
     if (loop.OneStep(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
-        RefuseSettings();
+        RefuseStepSettings(loop.settings);
     AfterRun();
 }
 

@@ -100,17 +100,20 @@ TEST(PerturbationFile, AFailedReadOrWriteChangesNothing) {
     ASSERT_TRUE(WritePertFile(good, c));
     const QByteArray whole = ReadBytes(QString::fromStdString(good));
 
+    // Each failure says what is wrong with the file, for the message that names it.
     struct Case {
         const char* what;
         QByteArray bytes;
+        const char* fault;
     };
     QByteArray notNumber = whole;
-    notNumber.replace(" 750000 ", " 75x000 ");
+    notNumber.replace(" 750000 ", " 75x000 ");  // the Earth's first line of numbers
+    const char* const cut = "файл обрывается: в нем меньше 12 строк";
     const Case cases[] = {
-        {"missing", QByteArray("<none>")},
-        {"ends after the Earth", whole.left(whole.indexOf(ToCp1251(QStringLiteral("Марс"))))},
-        {"an item that is no number", notNumber},
-        {"empty", QByteArray()},
+        {"missing", QByteArray("<none>"), "файл не открывается"},
+        {"ends after the Earth", whole.left(whole.indexOf(ToCp1251(QStringLiteral("Марс")))), cut},
+        {"an item that is no number", notNumber, "в строке 8 не число"},
+        {"empty", QByteArray(), cut},
     };
     for (const Case& k : cases) {
         const QString path = dir.path() + "/bad.dat";
@@ -120,7 +123,9 @@ TEST(PerturbationFile, AFailedReadOrWriteChangesNothing) {
         }
         PertCoefs kept{};
         kept[1][0][0] = 0.5;
-        EXPECT_FALSE(ReadPertFile(path.toStdString(), kept)) << k.what;
+        std::string fault;
+        EXPECT_FALSE(ReadPertFile(path.toStdString(), kept, &fault)) << k.what;
+        EXPECT_EQ(fault, k.fault) << k.what;
         EXPECT_EQ(kept[1][0][0], 0.5) << k.what;
         EXPECT_EQ(kept[0][2][4], 0) << k.what;
     }
