@@ -370,9 +370,9 @@ TEST_F(ObservationRecords, ReadFailuresAndShortFiles) {
     EXPECT_FALSE(none.Open((dir.path() + "/missing.txt").toStdString(), header, a, b));
 }
 
-// What follows the last record: a line end or none, and a last line of blanks only (as an editor leaves it
-// after the last line end) end the data; a blank line with another line after it is read as a record and
-// fails, named by its number. The search for the first record of a year reads the file the same way.
+// What follows the last record: a line end or none, and lines of blanks only at the end of the file, however
+// many (as an editor leaves them after the last line end), end the data; a blank line with a record after it
+// is read as a record and fails, named by its number. The search for the first record of a year reads the file the same way.
 TEST_F(ObservationRecords, AnEmptyLastLineIsNoRecord) {
     using Kind = ObservationFile::FirstRecord::Kind;
     struct Case {
@@ -391,7 +391,8 @@ TEST_F(ObservationRecords, AnEmptyLastLineIsNoRecord) {
         {"blanks with no line end", "", "\r\n   ", 2, 0, Kind::NoneLeft},
         {"a last line ended by CR", "", "\r\n\r", 2, 0, Kind::NoneLeft},
         {"an empty line between", "\r\n", "\r\n", 1, 7, Kind::Unknown},
-        {"two empty lines", "", "\r\n\r\n\r\n", 2, 8, Kind::Unknown},
+        {"two empty lines", "", "\r\n\r\n\r\n", 2, 0, Kind::NoneLeft},
+        {"lines of blanks, the last without its line end", "", "\r\n  \r\n\r\n ", 2, 0, Kind::NoneLeft},
     };
     const std::string records[] = {lines[1], lines[10]};
     for (const Case& c : cases) {
