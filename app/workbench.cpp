@@ -2,6 +2,7 @@
 
 #include "core/de405.h"
 #include "initial_data/Form1.h"
+#include "observations/Form22.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
@@ -29,6 +30,8 @@ void startWorkbench()
     SetJplFolder(std::filesystem::path(QFile::encodeName(ProgramPath(QStringLiteral("JPL"))).toStdString()));
     SetJplSetUpScript(
         std::filesystem::path(QFile::encodeName(SharedFolder() + QStringLiteral("/scripts/setup-jpl.sh")).toStdString()));
+    // A new program run: a fault of the perturbation file is told again at the first window that reads it.
+    Form22::ForgetToldFault();
     // The startup window: its load sets up the shared state and the default initial data.
     forms.show<Form1>();
 }

@@ -47,6 +47,20 @@ void RefuseSettings()
     MsgBox(QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)"), kTitle);
 }
 
+// The refusal of the step settings of a run: a divisor of the step that is a number but not above zero is
+// told as such (the hint on the comma would not help it); any other wrong setting as above.
+void RefuseStepSettings(const SkySettings& s)
+{
+    double divisor = 0;
+    if (s.fileTimeYer && SkyParseNumber(s.divisorText, divisor) && !(divisor > 0)) {
+        Main.TxtBuf = "Введите правильно данные\n";
+        MsgBox(QStringLiteral("Введите правильно данные\nделитель шага решения (после \"/\") должен быть больше нуля"),
+               kTitle);
+        return;
+    }
+    RefuseSettings();
+}
+
 }  // namespace
 
 Form16::Form16()
@@ -383,7 +397,7 @@ void Form16::RefuseStep()
 {
     int32_t body = 0;
     if (!ParseInt32(Text[1]->text(), body) || body == runBody_) {
-        RefuseSettings();
+        RefuseStepSettings(loop.settings);
         return;
     }
     MsgBox(QStringLiteral("Объект %1 вступит в силу при следующем «%2»; чтобы продолжить этот расчет, задайте %3")
@@ -463,7 +477,7 @@ void Form16::StartRun(bool oneStep)
     started_ = false;
     const SkyEnd end = loop.Start(start);
     if (end == SkyEnd::Refused)
-        RefuseSettings();
+        RefuseStepSettings(loop.settings);
     else if (end == SkyEnd::StepRefused)
         RefuseStep();
     started_ = end != SkyEnd::NoStart && end != SkyEnd::NoDate && end != SkyEnd::Refused && end != SkyEnd::Busy;

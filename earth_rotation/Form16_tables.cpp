@@ -12,6 +12,7 @@
 #include "core/main_state.h"
 #include "platform/busy.h"
 #include "platform/clock.h"
+#include "platform/file_messages.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -217,20 +218,23 @@ void Form16::CloseTables()
 
 bool Form16::WriteReportHeaders()
 {
-    auto refuse = [] {
+    // A report file that cannot be created is named with what stands in its way.
+    auto refuse = [](const std::string& file) {
         Main.TxtBuf = "Введите правильно данные\n";
-        MsgBox(QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)"),
+        const QString path = S(file);
+        MsgBox(SaveFailureText(path, ShownPath(path),
+                               QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)")),
                QStringLiteral("Orvane7.0"));
         return false;
     };
     if (Check[13]->isChecked()) {
         std::string text;
         if (!WriteTimeYerHeader(TimeYerFilePath(), Main.NameTab, text))
-            return refuse();
+            return refuse(TimeYerFilePath());
         Main.TxtBuf = text;
     }
     if (Check[30]->isChecked() && !WriteParamHeader(ParamDataFilePath(), Main.Nvyb, Main.NameTab))
-        return refuse();
+        return refuse(ParamDataFilePath());
     return true;
 }
 

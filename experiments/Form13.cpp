@@ -12,6 +12,7 @@
 #include "orbit_files/sample_file.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -389,7 +390,9 @@ void Form13::ObsPlanWrite() {
     QLineEdit* box = f10.Option[18]->isChecked() ? f10.Text[11] : f10.Text[13];
     if (!f10.Text[13]->text().isEmpty() && ParseNumber(box->text(), r)) lastR_ = r;
     std::vector<std::string> lines;
-    const auto failed = [&] { MsgBox(QStringLiteral("Ошибка при записи данных в файл\n") + rel, kT7); };
+    const auto failed = [&] {
+        MsgBox(SaveFailureText(ProgramPath(rel), rel, QStringLiteral("Ошибка при записи данных в файл\n") + rel), kT7);
+    };
     if (!ObsPlanFileLines(v, lastR_, lines)) return failed();
     TextFileWriter w;
     if (!w.open(ProgramPath(rel))) return failed();
@@ -541,7 +544,7 @@ void Form13::DoxPointAdd() {
     file.header[2] = (QStringLiteral("по плану №  ") + QString::number(p) + QStringLiteral("   от ") + DateText())
                          .toStdString();
     if (!WriteSampleFile(path, file)) {
-        MsgBox(QStringLiteral("Ошибка записи данных в файл\n") + qpath, kT7);
+        MsgBox(SaveFailureText(ProgramPath(qpath), qpath, QStringLiteral("Ошибка записи данных в файл\n") + qpath), kT7);
         return;
     }
 

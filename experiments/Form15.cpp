@@ -15,6 +15,7 @@
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
 #include "platform/clock.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -523,7 +524,7 @@ void Form15::OptPlanSave()
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
         !out.commit())
-        msg7m(QStringLiteral("Ошибка при записи данных в файл \\Plan%1 \\OrvanePlan%1.dat").arg(p));
+        msg7m(SaveFailureText(path, levelsPath(p), QStringLiteral("Ошибка при записи данных в файл ") + levelsPath(p)));
 }
 
 // "3-Загрузить наблюдаемые ...": the observed drifts of bodies 1..10 of the chosen source, listed.
@@ -778,6 +779,12 @@ void Form15::SeriesStart()
     int16_t first = 0, last = 0, plan = 0;
     if (!ParseCount16(Text6->text(), last) || !ParseCount16(Text5->text(), first) || first < 1 || last > Stat.Nplan) {
         refuse();
+        return;
+    }
+    // A range that holds no experiment would end the series at once, with the sound of its end only.
+    if (last < first) {
+        msg7m(QStringLiteral("Ошибка при выполнение плана\nЭксперименты с № %1 по № %2: в этом ряду нет ни одного "
+                             "эксперимента").arg(first).arg(last));
         return;
     }
     for (int i = 1; i <= 7; ++i) {

@@ -7,6 +7,7 @@
 #include "experiments/plan_levels_file.h"
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -264,7 +265,7 @@ void Form19::WeightsSave()
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
         !out.commit())
-        msg(QStringLiteral("Ошибка при записи данных в файл ") + levelsName(p));
+        msg(SaveFailureText(path, levelsName(p), QStringLiteral("Ошибка при записи данных в файл ") + levelsName(p)));
 }
 
 // "Просмотреть данные моделирования по одной планете": the drift file of the chosen body listed, one
@@ -359,9 +360,11 @@ void Form19::RasSave()
         Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v;
     }
     TextFileWriter w;
-    const QString fail = QStringLiteral("Ошибка при записи данных в файл \\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b);
-    if (!w.open(ProgramPath(QString::fromStdString(RasDriftPath(p, b))))) {
-        msg(fail);
+    const QString shown = QStringLiteral("\\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b);
+    const QString path = ProgramPath(QString::fromStdString(RasDriftPath(p, b)));
+    const auto fail = [&] { return SaveFailureText(path, shown, QStringLiteral("Ошибка при записи данных в файл ") + shown); };
+    if (!w.open(path)) {
+        msg(fail());
         return;
     }
     w.print({viewLine1_});
@@ -374,5 +377,5 @@ void Form19::RasSave()
         w.print(items);
     }
     if (!w.close())
-        msg(fail);
+        msg(fail());
 }

@@ -7,6 +7,7 @@
 #include "core/mass_sets.h"
 #include "gravity_benches/Form26.h"
 #include "gravity_benches/pulsar_file.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -33,6 +34,14 @@ constexpr int kBox = 22;
 
 const QString kTitle = QStringLiteral("Orvane7m");
 const QString kTitleMM = QStringLiteral("Orvane7mm");
+
+// The refusal of a gravity speed factor that cannot work: the speed must be positive, so a negative one is
+// told so; zero (or a speed too small to divide by) is asked to be other than zero.
+QString SpeedRefusal(double factor)
+{
+    return factor < 0 ? QStringLiteral("Надо задать скорость гравитации больше нуля")
+                      : QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+}
 
 QColor SeriesColour(PlotSeries s)
 {
@@ -353,10 +362,13 @@ void Form25::Command8_Click()
     case PulsarIo::Ok:
         break;
     case PulsarIo::CannotOpen:
-        MsgBox(QStringLiteral("Не могу найти файл ") + PulsarShownName(n), kTitle);
+        MsgBox(SaveFailureText(PulsarPath(n), PulsarShownName(n), QStringLiteral("Не могу найти файл ") + PulsarShownName(n)),
+               kTitle);
         break;
     default:
-        MsgBox(QStringLiteral("Ошибка записи в файл ") + PulsarShownName(n), kTitle);
+        MsgBox(SaveFailureText(PulsarPath(n), PulsarShownName(n),
+                               QStringLiteral("Ошибка записи в файл ") + PulsarShownName(n)),
+               kTitle);
         break;
     }
 }
@@ -470,7 +482,7 @@ void Form25::Command1_Click()
         return;
     }
     if (!trial.SpeedServes()) {
-        MsgBox(QStringLiteral("Надо задать скорость гравитации отличную от нуля"), kTitleMM);
+        MsgBox(SpeedRefusal(s.VgrFactor), kTitleMM);
         return;
     }
     if (!trial.StepsServe(s.dT0, s.StepDiv)) {
@@ -525,7 +537,7 @@ bool Form25::ReadRunSettings()
         }
         const double vgr = run_.Vgr;
         if (!run_.SetGravitySpeed(s.VgrFactor * Main.Vsv)) {
-            MsgBox(QStringLiteral("Надо задать скорость гравитации отличную от нуля"), kTitleMM);
+            MsgBox(SpeedRefusal(s.VgrFactor), kTitleMM);
             return false;
         }
         if (run_.SetSteps(s.dT0, s.StepDiv)) {

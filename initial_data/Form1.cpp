@@ -10,6 +10,7 @@
 #include "initial_data/centre_of_mass.h"
 #include "initial_data/initial_state.h"
 #include "initial_data/object_data_file.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -665,7 +666,8 @@ void Form1::Command4_Click()
 
     TextFileWriter w;
     if (!w.open(ObjectDataPath(n))) {
-        MsgBox(QStringLiteral("Не могу найти файл ") + ObjectDataName(n), kTitle7m);
+        MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n), QStringLiteral("Не могу найти файл ") + ObjectDataName(n)),
+               kTitle7m);
         return;
     }
     ObjectData data;
@@ -676,7 +678,8 @@ void Form1::Command4_Click()
         ok = w.close();
     }
     if (!ok)
-        MsgBox(QStringLiteral("Ошибка записи в файл ") + ObjectDataName(n), kTitle7m);
+        MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n), QStringLiteral("Ошибка записи в файл ") + ObjectDataName(n)),
+               kTitle7m);
 }
 
 // "G->J": the typed date with its days carried into the following months, and its Julian date. Nothing is

@@ -579,7 +579,9 @@ RunSettings Form2::readSettings() const
     ok = ParseInt16(Text37->text(), s.nc0) && ok;
     if (s.measure)
         ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
-    ok = ParseInt32(Text40->text(), s.godEnd) && ok;
+    double godEnd = 0;  // a number of any size: one beyond the calendar gets the end year's own message
+    ok = ParseNumber(Text40->text(), godEnd) && ok;
+    s.godEnd = CInt(godEnd);
     ok = ParseCount16(Text8->text(), s.nfile) && ok;  // names the run files: a whole number from 0
     ok = ParseNumber(Text5->text(), s.mdAlfa) && ok;
     ok = ParseNumber(Text9->text(), s.mt) && ok;
@@ -1264,7 +1266,8 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     s.nc0Ok = readInt16(Text37, s.nc0);
     double v = 0;
     s.godEndRead = true;
-    s.godEndOk = readNumber(Text40, v) && CIntTo(v, s.godEnd);
+    s.godEndOk = readNumber(Text40, v);
+    s.godEnd = CInt(v);
     s.powRRead = true;
     s.powROk = readNumber(Text45, s.powR);
     s.finiteSpeed = Check13->isChecked();

@@ -5,6 +5,7 @@
 #include "core/main_state.h"
 #include "core/number_text.h"
 #include "core/stat_state.h"
+#include "platform/file_messages.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -51,13 +52,15 @@ std::string joinLines(const std::vector<std::string>& lines, bool breakAfterLast
 std::string writeFile(const std::string& relative, TextFileWriter::Mode mode,
                       const std::vector<std::vector<PrintItem>>& statements)
 {
+    const QString path = ProgramPath(QString::fromStdString(relative));
+    const QString shown = QString::fromStdString(relative);
     TextFileWriter w;
-    if (!w.open(ProgramPath(QString::fromStdString(relative)), mode))
-        return "Не могу найти файл " + relative;
+    if (!w.open(path, mode))
+        return SaveFailureText(path, shown, QStringLiteral("Не могу найти файл ") + shown).toStdString();
     for (const auto& items : statements)
         w.print(items);
     if (!w.close())
-        return "Ошибка записи в файл " + relative;
+        return SaveFailureText(path, shown, QStringLiteral("Ошибка записи в файл ") + shown).toStdString();
     return {};
 }
 

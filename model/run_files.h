@@ -8,8 +8,9 @@
 //                           output interval
 // Each write opens the file, writes and closes it: a header creates (or empties) the file, a record is
 // appended. Every writer returns an empty text when the file was written, else the message that names the
-// file ("Не могу найти файл \Dat\..." when it cannot be opened, "Ошибка записи в файл \Dat\..." when the
-// writing fails); the run then stops with it.
+// file and, where the file system stands in the way, why it cannot be written (platform/file_messages.h:
+// "Не могу записать файл \Dat\...", then the reason); otherwise "Не могу найти файл \Dat\..." when it
+// cannot be opened, "Ошибка записи в файл \Dat\..." when the writing fails. The run then stops with it.
 //
 // Numbers joined into header texts are written in the general form with the decimal comma; items of the
 // header's last line and of the orbit records are whole numbers in 14-column zones.

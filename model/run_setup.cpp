@@ -6,6 +6,7 @@
 #include "core/main_state.h"
 #include "core/mass_sets.h"
 #include "core/messages.h"
+#include "core/number_text.h"
 #include "core/stat_state.h"
 #include "core/step_check.h"
 #include "model/diffur.h"
@@ -33,12 +34,12 @@ int32_t objectOfFiles(int32_t object)
 }
 
 // Planned number of records of the orbit-measurement file; not finite when the inputs give none.
-double plannedRecords(bool energy, int32_t objectJ, int32_t godEnd, int32_t god0, double dT0, int16_t nc0)
+double plannedRecords(bool energy, int32_t objectJ, double godEnd, int32_t god0, double dT0, int16_t nc0)
 {
     if (objectJ == 3)
         return 32000;
     // A backward run counts its years back to the end year.
-    const double years = std::fabs(double(godEnd) - double(god0));
+    const double years = std::fabs(godEnd - double(god0));
     if (energy)
         return Fix(years * 1.1 * 365.25 * 24 * 3600 / dT0 / nc0);
     return Fix(3 * years * 365.25 / Main.Period0[objectJ]);
@@ -234,7 +235,7 @@ bool StartRun(const RunSettings& s)
     Main.God0 = Main.God;
     Main.Mes0 = Main.Mes;
     Main.Den0 = Main.Den;
-    Main.GodEnd = s.godEnd;
+    Main.GodEnd = static_cast<int32_t>(s.godEnd);  // within the calendar's years (EndYearRefusal)
     Main.JDjpl = Main.JD;
     Main.ModelDate.Start(Main.JDjpl);
 
@@ -508,12 +509,11 @@ RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool d
     return {};
 }
 
-RunRefusal EndYearRefusal(int32_t godEnd)
+RunRefusal EndYearRefusal(double godEnd)
 {
     if (godEnd >= kCalendarYears.first && godEnd <= kCalendarYears.last)
         return {};
-    return RunRefusal{true, "Год окончания " + std::to_string(godEnd) + " вне пределов " + kCalendarYears.Text(),
-                      "Orvane7"};
+    return RunRefusal{true, "Год окончания " + NumText(godEnd) + " вне пределов " + kCalendarYears.Text(), "Orvane7"};
 }
 
 RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr)
@@ -552,7 +552,7 @@ bool ApplyIntervalSettings(const IntervalSettings& s, int16_t napr)
     Main.StepDiv = s.stepDiv;
     Main.NC0 = s.nc0;
     if (s.godEndRead)
-        Main.GodEnd = s.godEnd;
+        Main.GodEnd = static_cast<int32_t>(s.godEnd);  // within the calendar's years (EndYearRefusal)
     if (s.powRRead)
         Main.PowR = s.powR;
     if (s.speedRead)

@@ -33,7 +33,7 @@ struct RunSettings {
     int16_t stepDiv = 1000;
     int16_t nc0 = 1000;
     double dAlfa = 1;      // half-width of the measuring windows, degrees
-    int32_t godEnd = 2000;
+    double godEnd = 2000;  // a whole number, as typed: a year beyond the calendar is refused with its value
     int16_t nfile = 1;     // experiment number
     double mdAlfa = 100, mt = 100, mx = 10000;
     float dY = 0;
@@ -93,7 +93,7 @@ RunRefusal CheckRunSettings(const RunSettings& s);
 // message that names it: the run's date stays within those years, so that the bound of such a year cannot be
 // made. The one check of the end year, at the start (CheckRunSettings), when the run goes on and at every
 // output interval (IntervalRefusal).
-RunRefusal EndYearRefusal(int32_t godEnd);
+RunRefusal EndYearRefusal(double godEnd);
 
 // Stores the run's settings and prepares the measurement, the name and the masses. Returns false when the
 // "JPL2" simulator finds no DE405 record for the start date: the reader has shown its message (a file that is
@@ -145,9 +145,10 @@ struct IntervalSettings {
     double dT0 = 3600;
     int16_t stepDiv = 1000;
     int16_t nc0 = 1000;
-    // The end year ("закончить в"), when it is read: whether its box holds a 32-bit integer.
+    // The end year ("закончить в"), when it is read: whether its box holds a number, and that number made
+    // whole (half to even), whatever its size.
     bool godEndRead = false, godEndOk = true;
-    int32_t godEnd = 2000;
+    double godEnd = 2000;
     // The exponent of the distance in the force ("F=G*m*M/R^"), when it is read: whether its box holds a number.
     // The equations of motion and the law tables take it afresh from the next step, as the gravity speed.
     bool powRRead = false, powROk = true;

@@ -14,6 +14,7 @@
 #include "core/stat_state.h"
 #include "platform/busy.h"
 #include "platform/clock.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -614,6 +615,12 @@ void Form10::Command1_Click() {
         MsgBox(QStringLiteral("Введите правильно данные"), t7);
         Main.kodStop = 1;
     };
+    // A report file that cannot be created is named with what stands in its way.
+    auto cannotWrite = [&](const std::string& relative) {
+        const QString path = ProgramPath(S(relative));
+        MsgBox(SaveFailureText(path, ShownPath(path), QStringLiteral("Введите правильно данные")), t7);
+        Main.kodStop = 1;
+    };
     if ((Check[22]->isChecked() || Check[13]->isChecked()) && !SafeNamePart(Main.NameTab)) return fail();
     int16_t kGood = 0, kReport = 0;
     if (Check[22]->isChecked()) {
@@ -626,14 +633,14 @@ void Form10::Command1_Click() {
             return;
         }
         if (!run.files.CreateGood(ProgramPath(S(good)).toStdString(), Main.TxtArr[1], Main.God0, Main.GodEnd))
-            return fail();
+            return cannotWrite(good);
         const std::string bad = "Dat/Bad_data" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
-        if (!run.files.CreateBad(ProgramPath(S(bad)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
+        if (!run.files.CreateBad(ProgramPath(S(bad)).toStdString(), Main.Nvyb, Main.NameTab)) return cannotWrite(bad);
     }
     if (Check[13]->isChecked()) {
         if (!ParseCount16(Text[56]->text(), kReport)) return fail();
         const std::string ras = "Dat/Ras_data_" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
-        if (!run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab)) return fail();
+        if (!run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab)) return cannotWrite(ras);
     }
     if (Check[20]->isChecked()) {
         const ReductionSettings& s = run.set;
@@ -943,7 +950,13 @@ bool Form10::OpenObsFile(const QString& path) {
         obsFile_.Close();
         kodObsFile = 0;
         Main.kodStop = 1;
-        MsgBox(QStringLiteral("Не найден файл\n") + pathObs_, QStringLiteral("Orvane7"));
+        // A file that is there says that it cannot be read, not that it is missing.
+        if (QFileInfo::exists(pathObs_))
+            MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
+                       QStringLiteral("\nне читаются пять строк заголовка (четыре строки и годы данных)"),
+                   QStringLiteral("Orvane7"));
+        else
+            MsgBox(QStringLiteral("Не найден файл\n") + pathObs_, QStringLiteral("Orvane7"));
         return false;
     }
     kodObsFile = 9;
@@ -1284,5 +1297,6 @@ void Form10::StatReport() {
         return;
     }
     const std::string path = "Dat/Stat" + Main.NameTab + std::to_string(Main.Nvyb) + "_" + std::to_string(k) + ".txt";
-    if (!WriteStatFile(ProgramPath(S(path)).toStdString(), report)) MsgBox(text, title);
+    if (!WriteStatFile(ProgramPath(S(path)).toStdString(), report))
+        MsgBox(SaveFailureText(ProgramPath(S(path)), ShownPath(ProgramPath(S(path))), text), title);
 }

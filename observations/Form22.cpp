@@ -2,11 +2,13 @@
 
 #include "core/main_state.h"
 #include "observations/perturbation_file.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +24,15 @@ const char* const kTargets[4] = {"Меркурия", "Венеры", "Земли
 const int kPertBox[4][2] = {{4, 5}, {2, 3}, {6, 7}, {8, 9}};
 const char* const kPertDefault[4][2] = {{"2", "5"}, {"3", "5"}, {"2", "5"}, {"3", "5"}};
 
+// The fault of the file last told by a window's load; a good reading forgets it.
+QString& toldFault() {
+    static QString told;
+    return told;
+}
+
 }  // namespace
+
+void Form22::ForgetToldFault() { toldFault().clear(); }
 
 Form22::Form22() {
     setObjectName("Form22");
@@ -87,7 +97,7 @@ void Form22::Form_Load() {
             Text1[10 * t + j]->setText(QStringLiteral("0"));
             Text1[10 * t + j + 40]->setText(QStringLiteral("0"));
         }
-    LoadPertFile();
+    LoadPertFile(true);
     SetPlanetPert();
 }
 
@@ -144,13 +154,24 @@ bool Form22::FilePath(QString& path) {
     return true;
 }
 
-bool Form22::LoadPertFile() {
+bool Form22::LoadPertFile(bool opening) {
     QString path;
     PertCoefs c{};
-    if (!FilePath(path) || !ReadPertFile(path.toStdString(), c)) {
+    if (!FilePath(path)) {
         Refuse();
         return false;
     }
+    std::string fault;
+    if (!ReadPertFile(path.toStdString(), c, &fault)) {
+        const QString shown = ShownPath(path);
+        const QString text = QFileInfo::exists(path) ? QStringLiteral("Ошибка чтения данных из файла ") + shown +
+                                                           u'\n' + QString::fromStdString(fault)
+                                                     : QStringLiteral("Не могу найти файл ") + shown;
+        if (!opening || text != toldFault()) MsgBox(text, QStringLiteral("Orvane7"));
+        if (opening) toldFault() = text;
+        return false;
+    }
+    toldFault().clear();
     for (int row = 0; row < 2; ++row)
         for (int t = 1; t <= 4; ++t)
             for (int j = 1; j <= 8; ++j) Main.KvozPl(row + 1, 10 * t + j) = c[row][t - 1][j - 1];
@@ -169,7 +190,7 @@ bool Form22::SavePertFile() {
         for (int t = 1; t <= 4; ++t)
             for (int j = 1; j <= 8; ++j) c[row][t - 1][j - 1] = Main.KvozPl(row + 1, 10 * t + j);
     if (!WritePertFile(path.toStdString(), c)) {
-        Refuse();
+        MsgBox(SaveFailureText(path, ShownPath(path), QStringLiteral("Введите правильно данные")), QStringLiteral("Orvane7"));
         return false;
     }
     return true;

@@ -19,6 +19,9 @@ public:
     // reduction window and of the sky simulator): a window that is open is closed and the tables keep its
     // values; otherwise the load fills them, from a window that exists only for that moment.
     static void LoadTables();
+    // A program run tells a fault of the file read at a window's load once, however many windows load it;
+    // the start of the program forgets the fault told.
+    static void ForgetToldFault();
 
     // Coefficient boxes "Text1(10t + j)" (first perturber) and "Text1(10t + j + 40)" (second), t = 1..4,
     // j = 1..8; the other slots stay nullptr.
@@ -32,7 +35,8 @@ public:
     QPushButton* Command4 = nullptr;  // "Записать в файл №"
 
     bool SetPlanetPert();
-    bool LoadPertFile();
+    // `opening`: the read of the window's load (a fault told before in this program run is not told again).
+    bool LoadPertFile(bool opening = false);
     bool SavePertFile();
 
 protected:

@@ -39,9 +39,16 @@ std::optional<int32_t> WholeField(const QString& line, int from, int to) {
 
 bool Mark(const QString& line, int column) { return Columns(line, column, column) == QStringLiteral("-"); }
 
-// A last line of blanks only, as an editor leaves it after the last record's line end, holds no record; a
-// blank line before another line is read as a record (and fails).
-bool EmptyLastLine(const TextFileReader& r, const QString& line) { return r.atEnd() && line.trimmed().isEmpty(); }
+// Lines of blanks only at the end of the file, as an editor leaves them after the last record's line end,
+// hold no record; a blank line before another line is read as a record (and fails).
+bool EmptyLastLine(const TextFileReader& r, const QString& line) {
+    if (!line.trimmed().isEmpty()) return false;
+    TextFileReader rest = r;
+    QString next;
+    while (rest.readLine(next))
+        if (!next.trimmed().isEmpty()) return false;
+    return true;
+}
 
 // Reads past the five header lines (the four text lines and the line of the years).
 bool SkipHeader(TextFileReader& r) {

@@ -29,8 +29,8 @@ public:
     // Reads up to the next accepted record of the year window god0..godEnd for body `body` (0..38) under the
     // criterion "Abs(dL)" (criterionDL) or "dR". Accepted: GodD, MesD, Nday, Hour, DenD, LamB(body) (right
     // ascension, degrees), BetB(body) (declination, degrees), TxtObs and TxtBuf (the record's text) and XJ(1..4)
-    // are set. End: the end of the file (a last line of blanks only, as after the last line end, is no
-    // record), or a record after the last year. Failed: a field that is not a number (a blank line before
+    // are set. End: the end of the file (lines of blanks only at its end, as after the last line end, are
+    // no record), or a record after the last year. Failed: a field that is not a number (a blank line before
     // another line too), a body outside 0..38 or a line that cannot be read (the file stays open: the caller
     // closes it); every shared variable above then holds what it held before the call.
     // OutOfRange: a record of the year window, not marked as one without a time or a right ascension, whose

@@ -18,7 +18,8 @@ std::string PertFileName(int n);
 // missing folder, a coefficient that is not a finite number of whole millionths in range): the old file stays.
 bool WritePertFile(const std::string& path, const PertCoefs& c);
 // Reads the file; on any failure (missing, too short, an item that is not a number) returns false and leaves
-// `c` as it was.
-bool ReadPertFile(const std::string& path, PertCoefs& c);
+// `c` as it was. `fault`, when given, then says what is wrong with the file, for a message that names it:
+// "файл не открывается", "файл кончается в строке 7, а в нем 12 строк", "в строке 3 не число".
+bool ReadPertFile(const std::string& path, PertCoefs& c, std::string* fault = nullptr);
 // The same reading of a file's bytes already in memory.
-bool ParsePertFile(std::string_view bytes, PertCoefs& c);
+bool ParsePertFile(std::string_view bytes, PertCoefs& c, std::string* fault = nullptr);

@@ -9,6 +9,7 @@
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
 #include "orbit_stats/trend_fit.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -458,11 +459,21 @@ void Form6::Command7_Click()
 {
     if (refusedWhileBusy())
         return;
+    // The name becomes a file of the folder \Risunki: it needs a visible character and may not lead out of
+    // the folder. Nothing is written for a name refused.
     const QString name = Text26->text();
-    const bool plain = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-                       !name.contains(QStringLiteral(".."));
-    if (!plain || !Picture1->SavePicture(ProgramPath(QStringLiteral("Risunki/") + name + QStringLiteral(".bmp"))))
-        msg(QStringLiteral("Ошибка записи файла"));
+    if (name.trimmed().isEmpty()) {
+        msg(QStringLiteral("Задайте имя файла рисунка"));
+        return;
+    }
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) {
+        msg(QStringLiteral("В имени файла рисунка не может быть знаков / \\ и .."));
+        return;
+    }
+    const QString relative = QStringLiteral("Risunki/") + name + QStringLiteral(".bmp");
+    const QString path = ProgramPath(relative);
+    if (!Picture1->SavePicture(path))
+        msg(SaveFailureText(path, ShownPath(path), QStringLiteral("Ошибка записи файла")));
 }
 
 // ------------------------------------------------------------------------------------------------------
@@ -797,7 +808,8 @@ bool Form6::editAllowed(bool add)
 bool Form6::rewriteSample()
 {
     if (!WriteSampleFile(Main.PathNab, LoadedSample().file)) {
-        msg(QStringLiteral("Ошибка записи данных в файл\n") + qs(Main.PathNab));
+        msg(SaveFailureText(ProgramPath(qs(Main.PathNab)), qs(Main.PathNab),
+                            QStringLiteral("Ошибка записи данных в файл\n") + qs(Main.PathNab)));
         return false;
     }
     return true;
@@ -1409,10 +1421,10 @@ void Form6::Command5_Click()
         }
         Stat.dRas100(std::size_t(b), std::size_t(npar), std::size_t(e1)) = x;
         if (!WriteRasDriftFile(p, b))
-            msg(QStringLiteral("Ошибка записи данных в файл\n") + qs(path));
+            msg(SaveFailureText(ProgramPath(qs(path)), qs(path), QStringLiteral("Ошибка записи данных в файл\n") + qs(path)));
         return;
     }
     Stat.dNab100(std::size_t(b), std::size_t(npar)) = x;
     if (!WriteNabDriftFile(folder))
-        msg(QStringLiteral("Ошибка записи данных в файл\n") + qs(path));
+        msg(SaveFailureText(ProgramPath(qs(path)), qs(path), QStringLiteral("Ошибка записи данных в файл\n") + qs(path)));
 }

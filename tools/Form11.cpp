@@ -500,20 +500,22 @@ void Form11::Command3_Click() { Iterate(); }
 // One iteration. False when it failed (its message shown).
 bool Form11::Iterate()
 {
+    // What is missing or typed wrong is told as such; "Ошибка при расчете" is left to an iteration that fails.
     if (!found_) {
-        BadIteration();  // no object and light time yet
+        // No object and light time yet: the set-up is asked for.
+        MsgBox(QStringLiteral("Найдите параметры Земли и объекта наблюдения"), kTitle);
         return false;
     }
     double vs[3];
     if (!ParseNumber(Text3->text(), vs[0]) || !ParseNumber(Text4->text(), vs[1]) || !ParseNumber(Text5->text(), vs[2])) {
-        BadIteration();
+        BadData();
         return false;
     }
     it_.Vs = {vs[0], vs[1], vs[2]};
     it_.cosB = Check7->isChecked();
     const bool sweep = Option4->isChecked(), phase = Option5->isChecked();
     if ((sweep || phase) && (Main.MAlfa == 0 || (sweep && Main.MT == 0) || Main.Masht == 0)) {
-        BadIteration();  // a plot scale of zero
+        BadData();  // a plot scale of zero
         return false;
     }
     if (!AberrIterate(it_)) {

@@ -585,11 +585,12 @@ void Form16TablesTest::reportsOfAShortRun()
     QCOMPARE(param, QStringLiteral("\r\nпланета  № 11   обсерватория Dox0   данные умножены на 1000 \r\n\r\n\r\n"
                                    "дата наблюдения (день с часами, месяц, год), долгота и широта (Солнца потом планеты)\r\n\r\n"));
 
-    // A header that cannot be written (no Dat folder): "Начать" refuses and computes no step.
+    // A header that cannot be written (no Dat folder): "Начать" refuses, naming the file and the folder, and
+    // computes no step.
     QVERIFY(QDir(ProgramPath(QStringLiteral("Dat"))).removeRecursively());
     const int64_t steps = f_->loop.clock.steps;
     command(1);
-    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой) | Orvane7.0")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\TimeYer_data.txt\nнет папки \\Dat | Orvane7.0")});
     QCOMPARE(f_->loop.clock.steps, steps);
 }
 

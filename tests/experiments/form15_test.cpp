@@ -755,6 +755,16 @@ void Form15Test::seriesRefusals()
     setBox("Text6", "26");
     click("Command8");
     refused("range beyond the plan");
+    // A range that holds no experiment: said, not ended at once with the sound of a series' end.
+    for (const auto& [first, last] : {std::pair{"1", "0"}, std::pair{"3", "2"}}) {
+        setBox("Text5", first);
+        setBox("Text6", last);
+        click("Command8");
+        refused("an empty range", QStringLiteral("Эксперименты с № %1 по № %2: в этом ряду нет ни одного эксперимента")
+                                      .arg(QLatin1String(first), QLatin1String(last)));
+        QVERIFY(sounds_.isEmpty());
+    }
+    setBox("Text5", "1");
     setBox("Text6", "2");
     setBox("Text11(7)", "0");
     click("Command8");

@@ -261,7 +261,7 @@ void Form25Test::pulsarFileRoundTrip()
     // No folder \Dat: nothing is written, the message names the file.
     QVERIFY(QDir(ProgramFolder()).rename("Dat", "Dat-moved"));
     click("Command8");
-    QCOMPARE(messageTexts(), QStringList{"Не могу найти файл \\Dat\\Pulsar3.dat | Orvane7m"});
+    QCOMPARE(messageTexts(), QStringList{"Не могу записать файл \\Dat\\Pulsar3.dat\nнет папки \\Dat | Orvane7m"});
     QVERIFY(!QDir(ProgramPath("Dat")).exists());
 }
 

@@ -510,7 +510,7 @@ void Form1DataTest::saveNeverDestroysTheOldFile()
     messages_->messages.clear();
     setText("Text23", "1");
     press("Command4");
-    QCOMPARE(messageTexts(), QStringList{"Не могу найти файл \\Dat\\Orvane1.dat | Orvane7m"});
+    QCOMPARE(messageTexts(), QStringList{"Не могу записать файл \\Dat\\Orvane1.dat\nнет папки \\Dat | Orvane7m"});
     QVERIFY(!QDir(ProgramPath("Dat")).exists());
 }
 
@@ -682,7 +682,7 @@ void Form1DataTest::everyMessage()
         {"save: a value too large", [&] { Main.Y[2] = 1e300; }, "Command4",
          "Ошибка записи в файл \\Dat\\Orvane1.dat | Orvane7m"},
         {"save: no folder", [&] { setText("Text23", "8"); QDir(ProgramPath("Dat")).removeRecursively(); }, "Command4",
-         "Не могу найти файл \\Dat\\Orvane8.dat | Orvane7m"},
+         "Не могу записать файл \\Dat\\Orvane8.dat\nнет папки \\Dat | Orvane7m"},
         {"G->J: no day", [&] { setText("Text32", ""); }, "Command17", wrong},
         {"J->G: refused", [&] { setText("Text24", "-1E+300"); }, "Command18",
          "Введите правильно юлианскую дату | Orvane7.0"},

@@ -327,7 +327,7 @@ void Form2Test::missingFolderStopsTheStart()
     tick("Check20", true);
     start();
     QCOMPARE(messages_->messages.size(), std::size_t(1));
-    QCOMPARE(messages_->messages[0].text, QString("Не могу найти файл \\Plan0\\Txt1\\Orvane1Ras1.txt"));
+    QCOMPARE(messages_->messages[0].text, QString("Не могу записать файл \\Plan0\\Txt1\\Orvane1Ras1.txt\nнет папки \\Plan0\\Txt1"));
     QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
 }
 

@@ -321,6 +321,15 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
                                             << endYear(2000);
     QTest::newRow("end year -40000 backward, paused") << "Text40" << "-40000" << int(Paused) << "Option2;Text40=1700"
                                                       << outside("-40000") << 1000 << endYear(1700);
+    // A year beyond a 32-bit whole number is such a year too, not a text that is no number.
+    QTest::newRow("end year 1e10, before") << "Text40" << "1e10" << int(Before) << "" << outside("10000000000") << 0
+                                           << none;
+    QTest::newRow("end year -1e10 backward, before") << "Text40" << "-1e10" << int(Before) << "Option2"
+                                                     << outside("-10000000000") << 0 << none;
+    QTest::newRow("end year 1e10, during") << "Text40" << "1e10" << int(During) << "" << outside("10000000000") << 2000
+                                           << endYear(2000);
+    QTest::newRow("end year 1e10, paused") << "Text40" << "1e10" << int(Paused) << "" << outside("10000000000") << 1000
+                                           << endYear(2000);
 
     // The gravity speed ("Vgr=Vsv *" ticked): taken from the output interval or "Продолжить" on, or refused
     // with the message the start gives it; the start refuses speeds below the bodies' own.

@@ -146,8 +146,9 @@ void RunFilesTest::missingFolder()
     Main.PathFile = "\\Plan9\\Orvane1XYZ1.txt";
     Main.Nvyb = 1;
     Main.Period = 88;
-    QCOMPARE(WriteOrbitRecord(CurrentOrbitRecord(), false), std::string("Не могу найти файл \\Plan9\\Txt1\\Orvane1Ras1.txt"));
-    QCOMPARE(WriteXyzRecord(), std::string("Не могу найти файл \\Plan9\\Orvane1XYZ1.txt"));
+    QCOMPARE(WriteOrbitRecord(CurrentOrbitRecord(), false),
+             std::string("Не могу записать файл \\Plan9\\Txt1\\Orvane1Ras1.txt\nнет папки \\Plan9\\Txt1"));
+    QCOMPARE(WriteXyzRecord(), std::string("Не могу записать файл \\Plan9\\Orvane1XYZ1.txt\nнет папки \\Plan9"));
     QVERIFY(!QFile::exists(ProgramPath("Plan9")));
 }
 

@@ -374,7 +374,7 @@ void Form13Test::planFileRefusals() {
     // A missing folder fails the write.
     f_->Text26->setText("77");
     QTest::mouseClick(f_->Command2, Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{"Ошибка при записи данных в файл\n\\Obs\\Plan77\\GREN11_100_7.dat"});
+    QCOMPARE(texts(), QStringList{"Не могу записать файл \\Obs\\Plan77\\GREN11_100_7.dat\nнет папки \\Obs\\Plan77"});
 }
 
 void Form13Test::testModeOnARotatablePlan() {

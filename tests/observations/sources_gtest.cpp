@@ -100,17 +100,20 @@ TEST(PerturbationFile, AFailedReadOrWriteChangesNothing) {
     ASSERT_TRUE(WritePertFile(good, c));
     const QByteArray whole = ReadBytes(QString::fromStdString(good));
 
+    // Each failure says what is wrong with the file, for the message that names it.
     struct Case {
         const char* what;
         QByteArray bytes;
+        const char* fault;
     };
     QByteArray notNumber = whole;
-    notNumber.replace(" 750000 ", " 75x000 ");
+    notNumber.replace(" 750000 ", " 75x000 ");  // the Earth's first line of numbers
+    const char* const cut = "файл обрывается: в нем меньше 12 строк";
     const Case cases[] = {
-        {"missing", QByteArray("<none>")},
-        {"ends after the Earth", whole.left(whole.indexOf(ToCp1251(QStringLiteral("Марс"))))},
-        {"an item that is no number", notNumber},
-        {"empty", QByteArray()},
+        {"missing", QByteArray("<none>"), "файл не открывается"},
+        {"ends after the Earth", whole.left(whole.indexOf(ToCp1251(QStringLiteral("Марс")))), cut},
+        {"an item that is no number", notNumber, "в строке 8 не число"},
+        {"empty", QByteArray(), cut},
     };
     for (const Case& k : cases) {
         const QString path = dir.path() + "/bad.dat";
@@ -120,7 +123,9 @@ TEST(PerturbationFile, AFailedReadOrWriteChangesNothing) {
         }
         PertCoefs kept{};
         kept[1][0][0] = 0.5;
-        EXPECT_FALSE(ReadPertFile(path.toStdString(), kept)) << k.what;
+        std::string fault;
+        EXPECT_FALSE(ReadPertFile(path.toStdString(), kept, &fault)) << k.what;
+        EXPECT_EQ(fault, k.fault) << k.what;
         EXPECT_EQ(kept[1][0][0], 0.5) << k.what;
         EXPECT_EQ(kept[0][2][4], 0) << k.what;
     }
@@ -365,9 +370,9 @@ TEST_F(ObservationRecords, ReadFailuresAndShortFiles) {
     EXPECT_FALSE(none.Open((dir.path() + "/missing.txt").toStdString(), header, a, b));
 }
 
-// What follows the last record: a line end or none, and a last line of blanks only (as an editor leaves it
-// after the last line end) end the data; a blank line with another line after it is read as a record and
-// fails, named by its number. The search for the first record of a year reads the file the same way.
+// What follows the last record: a line end or none, and lines of blanks only at the end of the file, however
+// many (as an editor leaves them after the last line end), end the data; a blank line with a record after it
+// is read as a record and fails, named by its number. The search for the first record of a year reads the file the same way.
 TEST_F(ObservationRecords, AnEmptyLastLineIsNoRecord) {
     using Kind = ObservationFile::FirstRecord::Kind;
     struct Case {
@@ -386,7 +391,8 @@ TEST_F(ObservationRecords, AnEmptyLastLineIsNoRecord) {
         {"blanks with no line end", "", "\r\n   ", 2, 0, Kind::NoneLeft},
         {"a last line ended by CR", "", "\r\n\r", 2, 0, Kind::NoneLeft},
         {"an empty line between", "\r\n", "\r\n", 1, 7, Kind::Unknown},
-        {"two empty lines", "", "\r\n\r\n\r\n", 2, 8, Kind::Unknown},
+        {"two empty lines", "", "\r\n\r\n\r\n", 2, 0, Kind::NoneLeft},
+        {"lines of blanks, the last without its line end", "", "\r\n  \r\n\r\n ", 2, 0, Kind::NoneLeft},
     };
     const std::string records[] = {lines[1], lines[10]};
     for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,9 @@ QByteArray Patched(QByteArray record, int column, const char* text) {
     return record.replace(column - 1, int(std::strlen(text)), text);
 }
 
+// The second line of the message of an observation file that is there but whose header cannot be read.
+const QString kHeaderUnread = QStringLiteral("\nне читаются пять строк заголовка (четыре строки и годы данных)");
+
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -164,6 +168,12 @@ private slots:
     void refusedStartsLeaveEarlierFiles();
     void unreadableLineIsNamed_data();
     void unreadableLineIsNamed();
+    void blankLinesAtTheEndAreNoRecords_data();
+    void blankLinesAtTheEndAreNoRecords();
+    void reportFileThatCannotBeWrittenIsNamed_data();
+    void reportFileThatCannotBeWrittenIsNamed();
+    void damagedPerturbationFileToldOnce_data();
+    void damagedPerturbationFileToldOnce();
 };
 
 void SourcesTest::perturbationTablesFilledByTheLoad() {
@@ -200,14 +210,14 @@ void SourcesTest::perturbationTablesFilledByTheLoad() {
     QCOMPARE(Main.KvozL[3], -2.5);
     QCOMPARE(Main.KvozL[1], 6.2889);
 
-    // Without Dat/dL1.dat: one message, and the planets' coefficients are 0.
+    // Without Dat/dL1.dat: one message that names it, and the planets' coefficients are 0.
     closeForm10();
     QVERIFY(QFile::remove(ProgramPath(QStringLiteral("Dat/dL1.dat"))));
     Main.KvozPl(1, 11) = 5;
     Main.KvozPl(2, 48) = 5;
     messages_->messages.clear();
     openForm10();
-    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не могу найти файл \\Dat\\dL1.dat | Orvane7")});
     QCOMPARE(Main.KvozPl(1, 11), 0.0);
     QCOMPARE(Main.KvozPl(2, 48), 0.0);
     QCOMPARE(Main.KvozL[3], -1.2739);  // Form21 was not open: its defaults again
@@ -248,18 +258,23 @@ void SourcesTest::perturbationWindows() {
         int box;  // Text<box> of the window gets `value`
         const char* value;
         QPushButton* button;
+        const char* message;
     };
+    const char* const wrong = "Введите правильно данные";
     const Refusal refusals[] = {
-        {"file 9 is missing", 10, "9", f.Command3},       {"file number x", 10, "x", f.Command3},
-        {"file number x on writing", 10, "x", f.Command4}, {"perturber 10", 5, "10", f.Command1},
-        {"perturber 0", 8, "0", f.Command1},               {"perturber -3", 2, "-3", f.Command1},
+        {"file 9 is missing", 10, "9", f.Command3, "Не могу найти файл \\Dat\\dL9.dat"},
+        {"file number x", 10, "x", f.Command3, wrong},
+        {"file number x on writing", 10, "x", f.Command4, wrong},
+        {"perturber 10", 5, "10", f.Command1, wrong},
+        {"perturber 0", 8, "0", f.Command1, wrong},
+        {"perturber -3", 2, "-3", f.Command1, wrong},
     };
     for (const Refusal& r : refusals) {
         messages_->messages.clear();
         const QString before = f.Text[r.box]->text();
         f.Text[r.box]->setText(QString::fromUtf8(r.value));
         QTest::mouseClick(r.button, Qt::LeftButton);
-        QVERIFY2(texts() == QStringList{QStringLiteral("Введите правильно данные | Orvane7")}, r.what);
+        QVERIFY2(texts() == QStringList{QString::fromUtf8(r.message) + QStringLiteral(" | Orvane7")}, r.what);
         QVERIFY2(Main.KvozPl(1, 11) == 0.012345, r.what);
         QVERIFY2(Main.Npert2[1] == 5 && Main.Npert1[4] == 3 && Main.Npert1[2] == 3, r.what);
         f.Text[r.box]->setText(before);
@@ -521,7 +536,8 @@ void SourcesTest::observatoryRefusals() {
     QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt")), "a\r\nb\r\nc\r\n"));
     messages_->messages.clear();
     click("Option9(3)");
-    QCOMPARE(texts(), QStringList{QStringLiteral("Не найден файл\n") + ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt")) +
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") +
+                                  ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt")) + kHeaderUnread +
                                   QStringLiteral(" | Orvane7")});
     QCOMPARE(f_->ObsFileState(), int16_t(0));
     QCOMPARE(text(24)->text(), QStringLiteral("-77,066"));
@@ -597,7 +613,8 @@ void SourcesTest::fileCutAfterItsHeaderIsNotRead() {
     click("Option9(1)");
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
     click("Option9(2)");
-    QCOMPARE(texts(), QStringList{QStringLiteral("Не найден файл\n") + cut + QStringLiteral(" | Orvane7")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + cut + kHeaderUnread +
+                                  QStringLiteral(" | Orvane7")});
     QCOMPARE(f_->ObsFileState(), int16_t(0));
     QCOMPARE(Main.kodStop, int16_t(1));
     messages_->messages.clear();
@@ -918,6 +935,119 @@ void SourcesTest::unreadableLineIsNamed() {
                                   QStringLiteral("\nстрока 8 | Orvane7")});
     QCOMPARE(Stat.Nobor, 2);
     QCOMPARE(f_->ObsFileState(), int16_t(0));
+}
+
+// Lines of blanks only at the end of a file, however many, hold no record: every record is reduced and no read
+// error follows.
+void SourcesTest::blankLinesAtTheEndAreNoRecords_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("two empty lines") << QByteArray("\r\n\r\n");
+    QTest::newRow("three lines of blanks") << QByteArray("  \r\n\r\n   \r\n");
+    QTest::newRow("two empty lines, the last without its line end") << QByteArray("\r\n ");
+}
+
+void SourcesTest::blankLinesAtTheEndAreNoRecords() {
+    QFETCH(QByteArray, end);
+    QByteArray file = "SUMM\r\n2\r\n3\r\n4\r\n1900 1900\r\n";
+    for (int day : {5, 9, 13}) file += MoonRecord(1900, day, "Jan", 12, 285.5819, -23.611875) + "\r\n";
+    QVERIFY(WriteBytes(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")), file + end));
+    click("Option2");
+    set("Text1", "0");
+    set("Text56", "101");
+    click("Option9(6)");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Stat.Nobor, 3);
+}
+
+// A report file of the start that cannot be created is named with what stands in its way, and nothing is
+// reduced.
+void SourcesTest::reportFileThatCannotBeWrittenIsNamed_data() {
+    QTest::addColumn<QString>("obstacle");  // made a folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the Good file") << "Obs/SUMM0_G_101LB.txt"
+                                   << "Не могу записать файл \\Obs\\SUMM0_G_101LB.txt\nна месте файла папка с тем же именем";
+    QTest::newRow("the Bad_data file") << "Dat/Bad_dataSUMM0_101.txt"
+                                       << "Не могу записать файл \\Dat\\Bad_dataSUMM0_101.txt\nна месте файла папка с "
+                                          "тем же именем";
+    QTest::newRow("the trace file") << "Dat/Ras_data_SUMM0_101.txt"
+                                    << "Не могу записать файл \\Dat\\Ras_data_SUMM0_101.txt\nна месте файла папка с "
+                                       "тем же именем";
+}
+
+void SourcesTest::reportFileThatCannotBeWrittenIsNamed() {
+    QFETCH(QString, obstacle);
+    QFETCH(QString, message);
+    WriteSummFiles();
+    QVERIFY(QDir().mkpath(ProgramPath(obstacle)));
+    click("Option2");
+    set("Text1", "0");
+    set("Text56", "101");
+    click("Option9(6)");
+    check(22)->setChecked(true);  // "++File Bad, Good №"
+    check(13)->setChecked(true);  // "+File Отладка"
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{message + QStringLiteral(" | Orvane7.0")});
+    QCOMPARE(Stat.Nobor, 0);  // no epoch reduced
+    QVERIFY(QFileInfo(ProgramPath(obstacle)).isDir());
+}
+
+// A perturbation file Dat/dL1.dat that cannot be read is named with what is wrong with it once in a program
+// run: at the first window that reads it (the reduction window here), not again when the perturbation window
+// opens nor when the sky simulator loads it; "Загрузить из файла №" pressed by the user says it again.
+void SourcesTest::damagedPerturbationFileToldOnce_data() {
+    QTest::addColumn<QByteArray>("bytes");  // "<none>": no file
+    QTest::addColumn<QString>("message");
+    QByteArray whole;
+    {
+        QFile f(QStringLiteral(ORVANE_SOURCE_DATA_DIR "/Dat/dL1.dat"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        whole = f.readAll();
+    }
+    const QList<QByteArray> lines = whole.split('\n');
+    QByteArray notNumber = whole;
+    notNumber.replace(whole.indexOf(" 0 "), 3, " x ");  // the first number, line 2
+    QByteArray lastNotNumber = whole;
+    lastNotNumber.replace(whole.lastIndexOf("0"), 1, "x");  // the last number, line 12
+    QTest::newRow("a letter for a number") << notNumber
+                                           << "Ошибка чтения данных из файла \\Dat\\dL1.dat\nв строке 2 не число";
+    QTest::newRow("a letter for the last number")
+        << lastNotNumber << "Ошибка чтения данных из файла \\Dat\\dL1.dat\nв строке 12 не число";
+    QTest::newRow("cut after Venus") << whole.left(whole.indexOf(ToCp1251(QStringLiteral("Земля"))))
+                                     << "Ошибка чтения данных из файла \\Dat\\dL1.dat\nфайл обрывается: в нем меньше 12 "
+                                        "строк";
+    QTest::newRow("empty") << QByteArray()
+                           << "Ошибка чтения данных из файла \\Dat\\dL1.dat\nфайл обрывается: в нем меньше 12 строк";
+    QTest::newRow("missing") << QByteArray("<none>") << "Не могу найти файл \\Dat\\dL1.dat";
+}
+
+void SourcesTest::damagedPerturbationFileToldOnce() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    // The program started anew with the file as the row has it.
+    endProgram();
+    QVERIFY(prepareProgram());
+    const QString path = ProgramPath(QStringLiteral("Dat/dL1.dat"));
+    QVERIFY(QFile::remove(path));
+    if (bytes != "<none>") QVERIFY(WriteBytes(path, bytes));
+    startWorkbench();
+    Main.gamma = 66.7259e-12;
+    const QStringList once{message + QStringLiteral(" | Orvane7")};
+    openForm10();
+    QCOMPARE(texts(), once);
+    QTest::mouseClick(command(17), Qt::LeftButton);  // the perturbation window
+    QVERIFY(forms.isLoaded<Form22>());
+    closeForm10();
+    QTest::mouseClick(findByName<QPushButton>(&forms.get<Form1>(), "Command19"), Qt::LeftButton);  // the sky simulator
+    QVERIFY(forms.isLoaded<Form16>());
+    QCOMPARE(texts(), once);
+    QCOMPARE(Main.KvozPl(1, 11), 0.0);
+
+    // Asked for by the user, the reading says it again.
+    QTest::mouseClick(findByName<QPushButton>(&forms.get<Form16>(), "Command10"), Qt::LeftButton);
+    QTest::mouseClick(forms.get<Form22>().Command3, Qt::LeftButton);
+    QCOMPARE(texts(), once + once);
 }
 
 QTEST_MAIN(SourcesTest)

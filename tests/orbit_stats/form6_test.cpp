@@ -20,6 +20,7 @@
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -550,7 +551,7 @@ void Form6Test::driftFiles()
     setText("Text28", "77");
     click("Command4");
     click("Command5");
-    QCOMPARE(lastMessage(), QStringLiteral("Ошибка записи данных в файл\n\\Plan77\\Orvane2Ras.dat"));
+    QCOMPARE(lastMessage(), QStringLiteral("Не могу записать файл \\Plan77\\Orvane2Ras.dat\nнет папки \\Plan77"));
 }
 
 // A drift written and the file listed again ("Смещение в файле ="): the row just written (the chosen body's,
@@ -774,11 +775,22 @@ void Form6Test::pickAndSave()
     const QImage saved(ProgramPath("Risunki/plot1.bmp"));
     QCOMPARE(saved.size(), pic->image().size());
     QCOMPARE(pic->image().width(), int(std::lround(Main.PicWidth * 24.9)));
-    for (const char* bad : {"../plot", "a/b", "a\\b", ""}) {
-        setText("Text26", bad);
+    // A name refused says why and writes nothing.
+    const QString noName = QStringLiteral("Задайте имя файла рисунка");
+    const QString signs = QStringLiteral("В имени файла рисунка не может быть знаков / \\ и ..");
+    const struct {
+        const char* name;
+        QString message;
+    } refused[] = {{"../plot", signs}, {"a/b", signs}, {"a\\b", signs}, {"", noName}, {" ", noName}, {"   ", noName}};
+    const QStringList pictures = QDir(ProgramPath("Risunki")).entryList(QDir::Files);
+    for (const auto& r : refused) {
+        setText("Text26", r.name);
+        messages_->messages.clear();
         click("Command7");
-        QCOMPARE(lastMessage(), QStringLiteral("Ошибка записи файла"));
+        QCOMPARE(lastMessage(), r.message);
+        QCOMPARE(messages_->messages.size(), std::size_t(1));
     }
+    QCOMPARE(QDir(ProgramPath("Risunki")).entryList(QDir::Files), pictures);
 }
 
 void Form6Test::shortModelRunAsAUserWould()

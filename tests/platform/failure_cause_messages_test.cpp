@@ -17,6 +17,8 @@
 #include "gravity_benches/Form25.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
+#include "observations/Form10.h"
+#include "observations/Form22.h"
 #include "orbit_stats/Form6.h"
 #include "platform/forms.h"
 #include "platform/paths.h"
@@ -29,6 +31,7 @@
 #include "tools/Form24.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +110,7 @@ class FailureCauseMessagesTest : public WindowTest {
 private slots:
     void cleanup() { endProgram(); }
     void eachFailureNamesItsCause();
+    void eachSaveThatCannotWriteNamesTheFile();
 };
 
 void FailureCauseMessagesTest::eachFailureNamesItsCause()
@@ -173,7 +177,8 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
         {"Form25, step 1e300", form25("Text22", "1E+300"), [=] { return twoBodyWrongData; }, "Orvane7mm"},
         {"Form25, m1 without mass", form25("Text4", "0"), [=] { return twoBodyWrongData; }, "Orvane7mm"},
         {"Form25, gravity speed 0", form25("Text21", "0"), [=] { return twoBodySpeed; }, "Orvane7mm"},
-        {"Form25, gravity speed -1", form25("Text21", "-1"), [=] { return twoBodySpeed; }, "Orvane7mm"},
+        {"Form25, gravity speed -1", form25("Text21", "-1"),
+         [] { return QStringLiteral("Надо задать скорость гравитации больше нуля"); }, "Orvane7mm"},
         {"Form25, gravity speed 1e-300", form25("Text21", "1E-300"), [=] { return twoBodySpeed; }, "Orvane7mm"},
         {"Form25, gravity speed 1e-320", form25("Text21", "1E-320"), [=] { return twoBodySpeed; }, "Orvane7mm"},
         {"Form1 orbit check, NC0 0", form1NC0("0"), [] { return QStringLiteral("Задайте правильно данные"); },
@@ -335,6 +340,125 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
             wrong << QStringLiteral("%1:\nshown    %2\nexpected %3")
                          .arg(QString::fromUtf8(c.what), shown.join(QStringLiteral("\n         ")),
                               expected.join(QStringLiteral("\n         ")));
+        endProgram();
+    }
+    for (const QString& w : wrong)
+        qWarning("%s", qPrintable(w));
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases show other messages").arg(wrong.size()).arg(cases.size())));
+}
+
+// A save whose file the file system keeps from being written says that it cannot write the file, names it and
+// what stands in its way, in every window that saves; the obstacle stays as it was (nothing replaces it).
+void FailureCauseMessagesTest::eachSaveThatCannotWriteNamesTheFile()
+{
+    // The file's place taken by a folder, or a folder on its way that is a file.
+    const auto folderAt = [](const char* relative) {
+        return [relative] {
+            QFile::remove(ProgramPath(QString::fromUtf8(relative)));
+            QVERIFY(QDir().mkpath(ProgramPath(QString::fromUtf8(relative))));
+        };
+    };
+    const auto fileAt = [](const char* relative) {
+        return [relative] {
+            QVERIFY(QDir(ProgramPath(QString::fromUtf8(relative))).removeRecursively());
+            QFile f(ProgramPath(QString::fromUtf8(relative)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> obstacle;
+        const char* obstaclePath;  // stays a folder (or a file) after the save
+        bool obstacleIsFolder;
+        std::function<void()> act;
+        const char* message;
+        const char* title;
+    };
+    const auto form1Save = [] {
+        Form1& f = forms.get<Form1>();
+        type(&f, "Text23", "5");
+        press(&f, "Command4");  // "Сохранить данные в файле №"
+    };
+    const auto form2Run = [](const char* file) {
+        return [file] {
+            Form2& f = modelWindow();
+            tick(&f, QString::fromUtf8(file), true);  // the run file or the coordinate file
+            tick(&f, "Check14", true);
+            type(&f, "Text40", "1802");
+            clickAt(3, findByName<QPushButton>(&f, "Command4"));  // "Остановить", should it run
+            press(&f, "Command1");
+        };
+    };
+    const std::vector<Case> cases = {
+        {"Form1, the object data file a folder", folderAt("Dat/Orvane5.dat"), "Dat/Orvane5.dat", true, form1Save,
+         "Не могу записать файл \\Dat\\Orvane5.dat\nна месте файла папка с тем же именем", "Orvane7m"},
+        {"Form1, the folder \\Dat a file", fileAt("Dat"), "Dat", false, form1Save,
+         "Не могу записать файл \\Dat\\Orvane5.dat\n\\Dat - файл, а не папка", "Orvane7m"},
+        {"Form25, the pulsar file a folder", folderAt("Dat/Pulsar4.dat"), "Dat/Pulsar4.dat", true,
+         [] {
+             Form25& f = openFrom<Form25>(forms.get<Form1>(), "Command27");
+             type(&f, "Text2", "4");
+             press(&f, "Command8");  // "Сохранить в файле"
+         },
+         "Не могу записать файл \\Dat\\Pulsar4.dat\nна месте файла папка с тем же именем", "Orvane7m"},
+        {"Form2, the run file a folder", folderAt("Plan0/Txt1/Orvane1Ras1.txt"), "Plan0/Txt1/Orvane1Ras1.txt", true,
+         form2Run("Check20"), "Не могу записать файл \\Plan0\\Txt1\\Orvane1Ras1.txt\nна месте файла папка с тем же именем",
+         "Orvane7"},
+        {"Form2, the run file's folder a file", fileAt("Plan0/Txt1"), "Plan0/Txt1", false, form2Run("Check20"),
+         "Не могу записать файл \\Plan0\\Txt1\\Orvane1Ras1.txt\n\\Plan0\\Txt1 - файл, а не папка", "Orvane7"},
+        {"Form2, the coordinate file a folder", folderAt("Dat/Orvane1XYZ1.txt"), "Dat/Orvane1XYZ1.txt", true,
+         form2Run("Check2"), "Не могу записать файл \\Dat\\Orvane1XYZ1.txt\nна месте файла папка с тем же именем",
+         "Orvane7"},
+        {"Form22, the perturbation file a folder", folderAt("Dat/dL7.dat"), "Dat/dL7.dat", true,
+         [] {
+             Form10& reduction = openFrom<Form10>(forms.get<Form1>(), "Command20");
+             Form22& f = openFrom<Form22>(reduction, "Command17");
+             type(&f, "Text10", "7");
+             press(&f, "Command4");  // "Записать в файл №"
+         },
+         "Не могу записать файл \\Dat\\dL7.dat\nна месте файла папка с тем же именем", "Orvane7"},
+        {"Form15, the plan's levels file a folder", folderAt("Plan2/OrvanePlan2.dat"), "Plan2/OrvanePlan2.dat", true,
+         [] {
+             Form15& f = openFrom<Form15>(modelWindow(), "Command10");
+             type(&f, "Text4", "2");
+             press(&f, "Command12");  // "Сохранить"
+         },
+         "Не могу записать файл \\Plan2\\OrvanePlan2.dat\nна месте файла папка с тем же именем", "Orvane7m"},
+        {"Form6, the picture a folder", folderAt("Risunki/plot1.bmp"), "Risunki/plot1.bmp", true,
+         [] {
+             Form6& f = openFrom<Form6>(modelWindow(), "Command3");
+             type(&f, "Text26", "plot1");
+             press(&f, "Command7");  // "Сохранить график как"
+         },
+         "Не могу записать файл \\Risunki\\plot1.bmp\nна месте файла папка с тем же именем", "Orvane7"},
+        {"Form16, the TimeYer report a folder", folderAt("Dat/TimeYer_data.txt"), "Dat/TimeYer_data.txt", true,
+         [] {
+             Form16& f = openFrom<Form16>(forms.get<Form1>(), "Command19");
+             press(&f, "Option9(4)");
+             tick(&f, "Check13", true);  // "+File TimeYer"
+             clickAt(3, findByName<QPushButton>(&f, "Command4"));  // "Остановить", should it run
+             press(&f, "Command1");
+         },
+         "Не могу записать файл \\Dat\\TimeYer_data.txt\nна месте файла папка с тем же именем", "Orvane7.0"},
+    };
+
+    QStringList wrong;
+    for (const Case& c : cases) {
+        QVERIFY(startProgram());
+        c.obstacle();
+        c.act();
+        if (QTest::currentTestFailed()) {
+            qWarning("in the case: %s", c.what);
+            return;
+        }
+        const QStringList expected{QString::fromUtf8(c.message) + QStringLiteral(" | ") + QString::fromUtf8(c.title)};
+        const QStringList shown = messages_->texts();
+        const QFileInfo obstacle(ProgramPath(QString::fromUtf8(c.obstaclePath)));
+        if (shown != expected)
+            wrong << QStringLiteral("%1:\nshown    %2\nexpected %3")
+                         .arg(QString::fromUtf8(c.what), shown.join(QStringLiteral("\n         ")), expected.join(QString()));
+        else if (c.obstacleIsFolder ? !obstacle.isDir() : !obstacle.isFile())
+            wrong << QStringLiteral("%1: the obstacle was replaced").arg(QString::fromUtf8(c.what));
         endProgram();
     }
     for (const QString& w : wrong)

@@ -353,11 +353,12 @@ void Form11Test::failures_data()
     QTest::newRow("speed factor 0") << QStringList{"Text6=0"} << "Command1" << data;
     QTest::newRow("longitude not a number") << QStringList{"Text2=x"} << "Command1" << data;
     QTest::newRow("date refused") << QStringList{"Text43=40000"} << "Command1" << "Введите правильно дату";
-    QTest::newRow("iteration before any object") << QStringList{} << "Command3" << "Ошибка при расчете";
-    QTest::newRow("sweep scale 0") << QStringList{"find", "click:Option4", "Text7=0", "find"} << "Command3"
-                                   << "Ошибка при расчете";
-    QTest::newRow("system velocity not a number") << QStringList{"find", "Text4=x"} << "Command3"
-                                                  << "Ошибка при расчете";
+    // An iteration asks for the set-up it lacks and calls a typed value wrong data, not a failed calculation.
+    QTest::newRow("iteration before any object") << QStringList{} << "Command3"
+                                                 << "Найдите параметры Земли и объекта наблюдения";
+    QTest::newRow("sweep scale 0") << QStringList{"find", "click:Option4", "Text7=0", "find"} << "Command3" << data;
+    QTest::newRow("system velocity not a number") << QStringList{"find", "Text4=x"} << "Command3" << data;
+    QTest::newRow("system velocity empty") << QStringList{"find", "Text3="} << "Command3" << data;
 }
 
 void Form11Test::failures()

@@ -298,9 +298,12 @@ void LoopValuesToolsTest::badStep_data()
         {"Form1", "Text29", {"0", "-1"}, ""},                   // NC0
         {"Form25", "Text23", {"0", "-1"}, ""},                  // the step divisor
         {"Form25", "Text21", {"nan", "abc"}, ""},               // the gravity speed
-        {"Form25", "Text21", {"0", "-1"}, "Надо задать скорость гравитации отличную от нуля"},
+        {"Form25", "Text21", {"0"}, "Надо задать скорость гравитации отличную от нуля"},
+        {"Form25", "Text21", {"-1"}, "Надо задать скорость гравитации больше нуля"},  // the rule: a positive speed
         {"Form20", "Text23", {"0", "-1", "-10", "-32768"}, ""},  // the step divisor
-        {"Form16 Dox0+", "Text8", {"0", "-1"}, ""},             // the divisor near an equinox or solstice
+        // The divisor near an equinox or solstice: a number, but not above zero, gets no hint on the comma.
+        {"Form16 Dox0+", "Text8", {"0", "-1"},
+         "Введите правильно данные\nделитель шага решения (после \"/\") должен быть больше нуля"},
     };
     for (const auto& o : others)
         for (const char* v : o.values)

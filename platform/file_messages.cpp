@@ -1,0 +1,49 @@
+#include "platform/file_messages.h"
+
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString ShownPath(const QString& path)
+{
+    const QString folder = QDir::cleanPath(ProgramFolder());
+    const QString clean = QDir::cleanPath(path);
+    if (clean.startsWith(folder + u'/')) {
+        QString rel = clean.mid(folder.size());
+        rel.replace(u'/', u'\\');
+        return rel;
+    }
+    return QDir::toNativeSeparators(clean);
+}
+
+QString WriteObstacle(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("на месте файла папка с тем же именем");
+    // The nearest folder on the way that is there: a file in its place, or the folders below it missing.
+    QString missing;
+    QFileInfo up(file.absolutePath());
+    while (!up.exists() && !up.isSymLink() && !up.isRoot()) {
+        missing = up.absoluteFilePath();
+        up = QFileInfo(up.absolutePath());
+    }
+    if (up.exists() && !up.isDir())
+        return ShownPath(up.absoluteFilePath()) + QStringLiteral(" - файл, а не папка");
+    if (!missing.isEmpty())
+        return QStringLiteral("нет папки ") + ShownPath(file.absolutePath());
+    if (!up.isWritable())
+        return QStringLiteral("нет права на запись в папку ") + ShownPath(up.absoluteFilePath());
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("файл защищен от записи");
+    return {};
+}
+
+QString SaveFailureText(const QString& path, const QString& shown, const QString& otherwise)
+{
+    const QString obstacle = WriteObstacle(path);
+    if (obstacle.isEmpty())
+        return otherwise;
+    return QStringLiteral("Не могу записать файл ") + shown + u'\n' + obstacle;
+}
