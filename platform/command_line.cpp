@@ -107,7 +107,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ost
     }
     if (!displayUsable(argc, argv)) {
         err << "orvane: окнам программы нужен дисплей (X11: DISPLAY, Wayland: WAYLAND_DISPLAY), а здесь его "
-               "нет; без дисплея запустите программу так: xvfb-run -a "
+               "нет; без дисплея запустите программу так: xvfb-run -a -s \"-screen 0 1600x1000x24\" "
             << shellWord(argc > 0 ? argv[0] : "orvane") << '\n';
         return 1;
     }

@@ -6,8 +6,9 @@
 // Both exit with 0 and leave the workspace alone. Every other argument is left to Qt (its own options,
 // such as -platform offscreen) and the program starts as usual, unless the window platform it would use
 // has no display here (X11 without DISPLAY, Wayland without a compositor, as on a server): then one line
-// on the error stream says so and how to start the program under xvfb-run, and it exits with 1 before
-// Qt would abort.
+// on the error stream says so and how to start the program under xvfb-run, on a virtual screen of
+// 1600x1000 as scripts/run.sh starts it (xvfb-run's own 1280x1024 cuts the startup window), and it exits
+// with 1 before Qt would abort.
 
 #include <optional>
 #include <ostream>

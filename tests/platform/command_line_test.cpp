@@ -67,6 +67,7 @@ private slots:
     void answers();
     void displayNeeded();
     void programAnswersWithoutAWindow();
+    void commandWithoutADisplayShowsTheWindows();
 };
 
 void CommandLineTest::answers()
@@ -164,7 +165,7 @@ void CommandLineTest::displayNeeded()
     };
     const QString line = QStringLiteral("orvane: окнам программы нужен дисплей (X11: DISPLAY, Wayland: "
                                         "WAYLAND_DISPLAY), а здесь его нет; без дисплея запустите программу так: "
-                                        "xvfb-run -a %1\n");
+                                        "xvfb-run -a -s \"-screen 0 1600x1000x24\" %1\n");
     for (const Case& c : cases) {
         DisplayEnvironment::put(c.env);
         QString what;
@@ -235,12 +236,37 @@ void CommandLineTest::programAnswersWithoutAWindow()
         QVERIFY(p.readAllStandardOutput().isEmpty());
         const QString error = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(error.endsWith(QStringLiteral(" нужен дисплей (X11: DISPLAY, Wayland: WAYLAND_DISPLAY), а здесь его нет; без "
-                                               "дисплея запустите программу так: xvfb-run -a ") +
+                                               "дисплея запустите программу так: xvfb-run -a -s \"-screen 0 "
+                                               "1600x1000x24\" ") +
                                 program + u'\n') &&
                      error.count(u'\n') == 1,
                  qPrintable(error));
         QVERIFY(!QFileInfo::exists(workspace));
     }
+}
+
+// The command the no-display line gives is the one scripts/run.sh runs where there is no display, and its
+// virtual screen holds the startup window (1360 pixels wide) and its title bar: every window is made to fit
+// 1366x768, and xvfb-run's own screen, 1280x1024, is narrower.
+void CommandLineTest::commandWithoutADisplayShowsTheWindows()
+{
+    const DisplayEnvironment keep;
+    DisplayEnvironment::put({});
+    const QString error = answer({}, "build/app/orvane").error;
+    const QString given = error.mid(error.indexOf(QStringLiteral("так: ")) + 5).chopped(1);
+
+    QFile script(QStringLiteral(ORVANE_TESTS_SOURCE_DIR "/../scripts/run.sh"));
+    QVERIFY2(script.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(script.fileName()));
+    QStringList runs;
+    for (const QString& line : QString::fromUtf8(script.readAll()).split(u'\n'))
+        if (line.trimmed().startsWith(QStringLiteral("exec xvfb-run")))
+            runs << line.trimmed().mid(5);
+    QCOMPARE(runs, QStringList{given});
+
+    const QRegularExpressionMatch screen =
+        QRegularExpression(QStringLiteral(R"(-s "-screen 0 (\d+)x(\d+)x24" )")).match(given);
+    QVERIFY2(screen.hasMatch(), qPrintable(given));
+    QVERIFY2(screen.captured(1).toInt() >= 1366 && screen.captured(2).toInt() >= 768, qPrintable(given));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)
