@@ -58,6 +58,10 @@ bool g_runNew0 = false;
 // Whether that run was set up with the measurement of its object ("Найти показатели планеты №"): its
 // reference orbit and windows.
 bool g_runMeasured = false;
+// Whether that run started the orbit-measurement file ("Записать параметры орбиты в файл") and the coordinate
+// file ("Записать координаты  X, Y, Z"): a box ticked later writes nowhere else.
+bool g_runOrbitFile = false;
+bool g_runXyzFile = false;
 // The start of the run on a monotonic clock (the real time shown is not upset by midnight).
 std::chrono::steady_clock::time_point g_runStart;
 
@@ -722,6 +726,8 @@ int Form2::setUpAndRun()
                               QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
                               NumTextQ(Main.kPgr2);
     const bool orbitFile = Check20->isChecked();
+    g_runOrbitFile = orbitFile;
+    g_runXyzFile = Check2->isChecked();
     // Records of this run go only to the files this run starts (a simulator's sample file included).
     if (Main.kodModel == 1)
         Main.PathRas.clear();
@@ -947,7 +953,7 @@ void Form2::measureStep()
         return;
     RunStateToMain();
     showMeasurement(r);
-    if (r.apsis && Stat.Nobor > 2 && Check20->isChecked())
+    if (r.apsis && Stat.Nobor > 2 && Check20->isChecked() && g_runOrbitFile)
         writeOrbitRecord(r.record, Check12->isChecked());
 }
 
@@ -1210,7 +1216,7 @@ void Form2::energyCheck()
     view_.energy = true;
     view_.energyPercent = e;
     view_.momentumPercent = mom;
-    if (Check20->isChecked())
+    if (Check20->isChecked() && g_runOrbitFile)
         writeOrbitRecord(CurrentOrbitRecord(), true);
 }
 
@@ -1305,9 +1311,10 @@ RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, i
 
 // What "Начать" fixes for the whole run `run`, against the window's choice now: the kind of run (the model and
 // its equations, or the simulator), which names the run in its files, the experiment number and the object,
-// which name the files, and the measurement, whose reference orbit and windows the start prepares. A choice
-// changed since takes effect at the next "Начать": the message says so and what the run goes on with; empty
-// when the window agrees with the run. (The measurement switched off goes on without it.)
+// which name the files, the measurement, whose reference orbit and windows the start prepares, and the
+// orbit-measurement and coordinate files, whose headers it writes. A choice changed since takes effect at
+// the next "Начать": the message says so and what the run goes on with; empty when the window agrees with
+// the run. (A measurement or a file switched off goes on without it.)
 QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) const
 {
     const auto option = [](const QRadioButton* chosen, const QRadioButton* ofRun) {
@@ -1335,10 +1342,13 @@ QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) c
                               "задайте %2")
             .arg(r.object)
             .arg(run.Nvyb);
-    if (r.measure && !g_runMeasured)
-        return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
-                              "этот флажок")
-            .arg(Check4->text().trimmed());
+    const std::pair<bool, const QCheckBox*> started[] = {
+        {g_runMeasured, Check4}, {g_runOrbitFile, Check20}, {g_runXyzFile, Check2}};
+    for (const auto& [ofRun, box] : started)
+        if (box->checkState() != Qt::Unchecked && !ofRun)
+            return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
+                                  "этот флажок")
+                .arg(box->text().trimmed());
     return {};
 }
 

@@ -237,7 +237,7 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("moment");
     // Set before the start, separated by ';': "Check13" "Vgr=Vsv *" ticked; "Check4" the measurement on (its
-    // finer steps are not counted); "Option2" "Назад" chosen, "Option4" "имитатор"; "Text40=1801" the end year
+    // finer steps are not counted); "-Check20" no orbit-measurement file; "Option2" "Назад" chosen, "Option4" "имитатор"; "Text40=1801" the end year
     // 1801.
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("message");  // "text|title", or empty: no message
@@ -421,6 +421,22 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("half-width 5, paused") << "Text17" << "5" << int(Paused) << "Check4" << "" << -2 << halfWidth(5);
     QTest::newRow("half-width abc, paused") << "Text17" << "abc" << int(Paused) << "Check4" << bad << -2
                                             << halfWidth(1);
+
+    // The run's files are started with their headers: ticked during a run started without them, they are the
+    // next run's, and nothing is written meanwhile.
+    const auto fileLater = [](const char* box) {
+        return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
+                              "этот флажок|Orvane7")
+            .arg(QString::fromUtf8(box));
+    };
+    const QString orbitFile = fileLater("Записать параметры орбиты в файл");
+    const QString xyzFile = fileLater("Записать координаты  X, Y, Z");
+    QTest::newRow("orbit file ticked, during") << "Check20" << "" << int(During) << "-Check20" << orbitFile << 2000
+                                               << noRunFile;
+    QTest::newRow("orbit file ticked, paused") << "Check20" << "" << int(Paused) << "-Check20" << orbitFile << 1000
+                                               << noRunFile;
+    QTest::newRow("coordinate file ticked, during") << "Check2" << "" << int(During) << "" << xyzFile << 2000 << none;
+    QTest::newRow("coordinate file ticked, paused") << "Check2" << "" << int(Paused) << "" << xyzFile << 1000 << none;
 }
 
 // Each row types one value key by key at one moment. A run that does not take the value the row expects
@@ -442,8 +458,10 @@ void RunControlTest::typedValuesAreReadOrRefused()
     for (const QString& p : preset.split(u';', Qt::SkipEmptyParts)) {
         if (p == "Check13" || p == "Check4")
             tick(p, true);
+        if (p == "-Check20")
+            tick("Check20", false);
         measured = measured || p == "Check4";
-        if (p.startsWith("Check"))
+        if (p.startsWith("Check") || p.startsWith("-Check"))
             continue;
         if (p.startsWith("Option"))
             choose(p);
