@@ -876,16 +876,38 @@ void Form1::Command13_Click()
 // "Остановить": every stepping loop ends at its next output.
 void Form1::Command5_Click() { Main.kodStop = 1; }
 
-// The step, its divisor and NC0 as typed now, for the check going on from where it stopped: the step from the
-// next step, NC0 from the next output. A value that cannot work is refused with the wrong-data message and
-// the check stays as it stopped.
+// The settings as typed now, for the check going on from where it stopped: the step from the next step, NC0
+// from the next output, +/-dAlfa from the next window. A value that cannot work is refused with the wrong-data
+// message and the check stays as it stopped. The body and "относительно ЦМ" are the check's own from its
+// start: chosen otherwise now, they take effect at the next check, and going on is refused with one message
+// that says so.
 bool Form1::ReadCheckSettings()
 {
-    double dT0 = 0;
+    const OrbitCheck& c = check_;
+    QString changed;
+    if (c.Nvyb > 0 && !Option1[c.Nvyb]->isChecked()) {
+        const QRadioButton* chosen = nullptr;
+        for (QRadioButton* o : Option1)
+            if (o->isChecked())
+                chosen = o;
+        changed = QStringLiteral("«%1» вступит в силу при следующей проверке орбиты; чтобы продолжить эту проверку, "
+                                 "выберите «%2»")
+                      .arg(chosen ? chosen->text() : QString(), Option1[c.Nvyb]->text());
+    } else if (c.Nvyb > 0 && Check5->isChecked() != (c.Norig == 14)) {
+        changed = QStringLiteral("«%1» вступит в силу при следующей проверке орбиты; чтобы продолжить эту проверку, "
+                                 "%2 этот флажок")
+                      .arg(Check5->text(), c.Norig == 14 ? QStringLiteral("поставьте") : QStringLiteral("снимите"));
+    }
+    if (!changed.isEmpty()) {
+        MsgBox(changed, kTitle7m);
+        return false;
+    }
+    double dT0 = 0, dAlfa = 0;
     int16_t stepDiv = 0, nc0 = 0;
-    if (ParseInt16(Text29->text(), nc0) && nc0 >= 1 && ParseNumber(Text30->text(), dT0) &&
-        ParseInt16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv)) {
+    if (ParseInt16(Text29->text(), nc0) && nc0 >= 1 && ParseNumber(Text10->text(), dAlfa) &&
+        ParseNumber(Text30->text(), dT0) && ParseInt16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv)) {
         check_.NC0 = nc0;
+        check_.SetWindowHalfWidth(dAlfa);
         return true;
     }
     WrongData();
@@ -918,9 +940,10 @@ void Form1::SetCheckButtons(bool idle)
 }
 
 // The check's loop: an output every NC0 steps, then the stop flag and the other windows' events. After the
-// events the step, its divisor and NC0 are read again as "Продолжить " reads them: a value typed meanwhile
-// goes on from the next step (NC0 from the next output), and one that cannot work ends the loop with the
-// wrong-data message, the check kept where it stopped.
+// events the settings are read again as "Продолжить " reads them: a value typed meanwhile goes on from the
+// next step (NC0 from the next output, +/-dAlfa from the next window), and one that cannot work (or a body
+// or "относительно ЦМ" chosen otherwise) ends the loop with its one message, the check kept where it
+// stopped. However the loop ends, the window shows the state the check stands at.
 void Form1::OrbitCheckLoop()
 {
     checkRunning_ = true;
@@ -928,11 +951,13 @@ void Form1::OrbitCheckLoop()
     for (;;) {
         const bool ok = check_.Run();
         ShowCheckMeasurements();
+        // A failed step leaves the check at the last whole step: that is what the window shows.
+        if (check_.outputOk)
+            ShowCheckOutput();
         if (!ok) {
             MsgBox(QStringLiteral("Ошибка решения уравнений"), kTitle7m);
             break;
         }
-        ShowCheckOutput();
         if (Main.kodStop == 1)
             break;
         if (!DoEvents() || !ReadCheckSettings())

@@ -70,7 +70,7 @@ bool OrbitCheck::Start(const OrbitCheckSettings& s)
     c.Vpl = std::sqrt(y[10] * y[10] + y[11] * y[11] + y[12] * y[12]);
     c.E0sys = PairEnergy(y, c.mb, c.mc, c.gamma, c.Rdist);
     c.Vmin = 2 * c.Vpl, c.Vmax = c.Vpl / 2;
-    c.Tmod = 0, c.Tperih = 0;
+    c.Tmod = 0, c.Trk = 0, c.Tperih = 0;
     c.jd0 = M.JDstart;
     c.clock.Start(c.Tmod);
 
@@ -128,7 +128,8 @@ bool OrbitCheck::Output()
     for (int k = 0; k < 3; ++k)
         centre[k] = (mb * Yint[4 + k] + mc * Yint[1 + k]) / mSum;
     Esys = PairEnergy(Yint, mb, mc, gamma, Rdist);
-    return E0sys != 0 && isFinite((Esys - E0sys) / E0sys) && isFinite(centre[0] + centre[1] + centre[2]);
+    outputOk = E0sys != 0 && isFinite((Esys - E0sys) / E0sys) && isFinite(centre[0] + centre[1] + centre[2]);
+    return outputOk;
 }
 
 bool OrbitCheck::Run()
@@ -137,6 +138,7 @@ bool OrbitCheck::Run()
         const OrbitCheck before = *this;
         if (!Step()) {
             *this = before;
+            Output();  // of the last whole step, where the check stands
             return false;
         }
         if (Nstep >= NC0) {

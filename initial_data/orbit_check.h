@@ -40,13 +40,18 @@ public:
 
     // Steps until an output is due (the step counter reaching NC0), then computes the output values.
     // False when a step fails (the bodies at one point, a step divisor of 0 on entering a window, a value
-    // that is no finite number); the state is then that of the last whole step.
+    // that is no finite number); the state is then that of the last whole step, and the output values are
+    // those of that state. outputOk tells whether the output values are finite numbers.
     bool Run();
 
     // The steps as read again when the check goes on ("Продолжить ", "сделать NC0 шагов"): false, with
     // nothing changed, when they do not move the clock from where the check stopped (CheckStepsMove).
     // The next step is the new base step, or the new fine step when the last one was fine.
     bool SetSteps(double newDT0, int16_t newStepDiv);
+
+    // The half-width of the windows (degrees), typed while the check goes on: the windows opened from the
+    // next one on take it.
+    void SetWindowHalfWidth(double dAlfa) { apse.set.dAlfa = dAlfa; }
 
     // "сделать NC0 шагов": the counter starts again and the next Run makes exactly nc0 steps.
     void SetInterval(int16_t nc0)
@@ -81,6 +86,9 @@ public:
     double VsumP = 0;     // Vmax + Vmin of the revolution that ended at the last perihelion
     double Rdist = 0;     // the separation at the start, m
     double E0sys = 0, Esys = 0;
+
+    // The output values (centre, Esys) of the state the check stands at are finite numbers.
+    bool outputOk = false;
 
     // Set when a perihelion or an ascending node was measured; the window clears them once shown.
     bool perihelionMeasured = false;

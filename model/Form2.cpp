@@ -55,6 +55,13 @@ bool g_runActive = false;
 bool g_runReady = false;
 // The simulator that run was set up with, when it is one: "New0" (else "JPL0" or, with kodJPL2, "JPL2").
 bool g_runNew0 = false;
+// Whether that run was set up with the measurement of its object ("Найти показатели планеты №"): its
+// reference orbit and windows.
+bool g_runMeasured = false;
+// Whether that run started the orbit-measurement file ("Записать параметры орбиты в файл") and the coordinate
+// file ("Записать координаты  X, Y, Z"): a box ticked later writes nowhere else.
+bool g_runOrbitFile = false;
+bool g_runXyzFile = false;
 // The start of the run on a monotonic clock (the real time shown is not upset by midnight).
 std::chrono::steady_clock::time_point g_runStart;
 
@@ -686,6 +693,7 @@ int Form2::setUpAndRun()
     g_runReady = false;
     DropRunState();
     g_runNew0 = s.simNew0;
+    g_runMeasured = s.measure;
     if (!StartRun(s))
         return -1;
     DrawMapView();
@@ -720,6 +728,8 @@ int Form2::setUpAndRun()
                               QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
                               NumTextQ(Main.kPgr2);
     const bool orbitFile = Check20->isChecked();
+    g_runOrbitFile = orbitFile;
+    g_runXyzFile = Check2->isChecked();
     // Records of this run go only to the files this run starts (a simulator's sample file included).
     if (Main.kodModel == 1)
         Main.PathRas.clear();
@@ -854,10 +864,14 @@ bool Form2::enterLoop()
         }
     } display{this, !displayHeld_};
     holdDisplay(true);
+    const double tmodBefore = Main.Tmod;
     const RunEnd end = RunLoop(hooks);
-    // A simulator run that its step ended (the ephemeris files end, or their reading fails) shows where it
-    // ended: the last step made, which may lie up to an output interval after the one shown last.
-    if (end == RunEnd::Stopped && Main.kodModel == 0 && !isUnloaded())
+    // However the run ended (its end year, the calendar's edge, a fault put back to the last good step, the
+    // simulator's files ending, a stop or a refusal), the boxes show where it stands: the last step made,
+    // which may lie up to an output interval after the one shown last. A run that made no step stands where
+    // the boxes already show it.
+    const bool stepped = Main.Tmod != tmodBefore;
+    if (stepped && end != RunEnd::NoWindow && end != RunEnd::Busy && end != RunEnd::TestMode && !isUnloaded())
         takeProgress(SteadyNow());
     return end != RunEnd::NoWindow && end != RunEnd::Busy && !isUnloaded();
 }
@@ -941,7 +955,7 @@ void Form2::measureStep()
         return;
     RunStateToMain();
     showMeasurement(r);
-    if (r.apsis && Stat.Nobor > 2 && Check20->isChecked())
+    if (r.apsis && Stat.Nobor > 2 && Check20->isChecked() && g_runOrbitFile)
         writeOrbitRecord(r.record, Check12->isChecked());
 }
 
@@ -1204,7 +1218,7 @@ void Form2::energyCheck()
     view_.energy = true;
     view_.energyPercent = e;
     view_.momentumPercent = mom;
-    if (Check20->isChecked())
+    if (Check20->isChecked() && g_runOrbitFile)
         writeOrbitRecord(CurrentOrbitRecord(), true);
 }
 
@@ -1242,7 +1256,7 @@ void Form2::refreshRunSwitches()
     RunSw.Xsol0 = Check17->isChecked();
     RunSw.Xzem0 = Check19->isChecked();
     RunSw.Xcm0 = Check18->isChecked();
-    RunSw.measure = Check4->isChecked();
+    RunSw.measure = Check4->isChecked() && g_runMeasured;  // ticked during a run set up without it: refused
     RunSw.endAtYear = Check14->isChecked();
     RunSw.testText = Check21->isChecked();
 }
@@ -1254,6 +1268,9 @@ struct Form2::IntervalRead {
     IntervalSettings steps;
     double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
     int16_t nfile = 0;
+    int32_t object = 0;
+    bool measure = false;
+    double dAlfa = 0;  // read while the measurement is ticked
     bool othersOk = true;
 };
 
@@ -1274,9 +1291,12 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     s.speedRead = s.finiteSpeed || run.kodOTO == 1;
     if (s.speedRead)
         s.speedOk = readNumber(Text35, s.vgrFactor);
-    double nfile = 0;
+    double nfile = 0, object = 0;
+    r.measure = Check4->checkState() != Qt::Unchecked;
     r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
-                 readNumber(Text36, r.dy) && readNumber(Text8, nfile) && IsCount16(nfile);
+                 readNumber(Text36, r.dy) && readNumber(Text8, nfile) && IsCount16(nfile) &&
+                 readNumber(Text13, object) && CIntTo(object, r.object) &&
+                 (!r.measure || readNumber(Text17, r.dAlfa));
     r.nfile = static_cast<int16_t>(r.othersOk ? nfile : 0);
     return r;
 }
@@ -1293,9 +1313,11 @@ RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, i
 }
 
 // What "Начать" fixes for the whole run `run`, against the window's choice now: the kind of run (the model and
-// its equations, or the simulator), which names the run in its files, and the experiment number, which names
-// the files. A choice changed since takes effect at the next "Начать": the message says so and what the run
-// goes on with; empty when the window agrees with the run.
+// its equations, or the simulator), which names the run in its files, the experiment number and the object,
+// which name the files, the measurement, whose reference orbit and windows the start prepares, and the
+// orbit-measurement and coordinate files, whose headers it writes. A choice changed since takes effect at
+// the next "Начать": the message says so and what the run goes on with; empty when the window agrees with
+// the run. (A measurement or a file switched off goes on without it.)
 QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) const
 {
     const auto option = [](const QRadioButton* chosen, const QRadioButton* ofRun) {
@@ -1318,6 +1340,18 @@ QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) c
                               "расчет, задайте %2")
             .arg(r.nfile)
             .arg(run.Nfile);
+    if (r.object != run.Nvyb)
+        return QStringLiteral("Объект № %1 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, "
+                              "задайте %2")
+            .arg(r.object)
+            .arg(run.Nvyb);
+    const std::pair<bool, const QCheckBox*> started[] = {
+        {g_runMeasured, Check4}, {g_runOrbitFile, Check20}, {g_runXyzFile, Check2}};
+    for (const auto& [ofRun, box] : started)
+        if (box->checkState() != Qt::Unchecked && !ofRun)
+            return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
+                                  "этот флажок")
+                .arg(box->text().trimmed());
     return {};
 }
 
@@ -1348,6 +1382,8 @@ bool Form2::rereadIntervalSettings(int16_t napr)
     Main.MT = r.mt;
     Main.Mx = r.mx;
     Main.dY = float(r.dy);
+    if (r.measure)
+        Main.dAlfa = r.dAlfa;  // the windows opened from the next one on
     return true;
 }
 

@@ -8,16 +8,19 @@
 // from the state it keeps as its own (model/run_state.h), whatever other windows did meanwhile; the
 // window's own settings changed meanwhile reach it through ModelSetting. The settings typed into this window
 // are read again when the run goes on and at every output interval: the step, its divisor, NC0, the end
-// year, the exponent of the distance and the gravity speed are taken from then on; what "Начать" fixes for
-// the whole run (the kind of run, which names it in its files, and the experiment number, which names the
-// files) takes effect at the next "Начать", and going on with it changed is refused with one message.
+// year, the exponent of the distance, the gravity speed, the plot scales and the half-width of the measuring
+// windows (from the next window) are taken from then on; what "Начать" fixes for the whole run (the kind of
+// run, which names it in its files, the experiment number and the object, which name the files, and the
+// measurement, whose reference orbit the start takes) takes effect at the next "Начать", and going on with
+// it changed is refused with one message.
 //
 // While a run goes, everything it draws goes into the pictures at once, but the window shows it (the
 // pictures repainted, the boxes filled, the test display drawn) at most kShowsPerSecond times a second
 // of real time, and never sooner after a show than kShowCostFactor times what that show took with its
 // repaint, up to a second (so that on a slow screen, too, showing takes a small share of the run); and
-// once more when the run ends, stopped or not: then the boxes hold what the last output interval and the
-// last measurement found, and the test display is that of the last step. The stored history that the
+// once more when the run ends, however it ends: then the time, date and JD boxes hold the step the run
+// stands at, the other boxes what the last output interval and the last measurement found, and the test
+// display is that of the last step. The stored history that the
 // pair bench reads (Xk, Yk, Zk, Tr) is that of the last step with "текст теста" at every output interval
 // and at the end of the run.
 

@@ -577,8 +577,52 @@ bool Form10::ReadRunSettings() {
     run.VYsys = plan.VYsys;
     run.VZsys = plan.VZsys;
     run.kodPertPlan = plan.kodPertPlan == 1;
+    RunChoice& c = runChoice_;
+    c.body = body;
+    c.table = Option[1]->isChecked();
+    c.source = 0;
+    for (int i = 1; i < static_cast<int>(c.table ? Option4.size() : Option9.size()); ++i)
+        if ((c.table ? Option4[i] : Option9[i])->isChecked()) c.source = i;
+    c.goodBad = Check[22]->isChecked();
+    c.debug = Check[13]->isChecked();
+    // The file numbers that name the run's files (the report files, and the observation file of an
+    // observatory run); a start refuses them unless they are whole numbers from 0.
+    c.kReport = c.kGood = -1;
+    if ((c.goodBad || c.debug || !c.table) && !ParseCount16(Text[56]->text(), c.kReport)) c.kReport = -1;
+    if (c.goodBad && !ParseCount16(Text[57]->text(), c.kGood)) c.kGood = -1;
     return true;
 }
+
+QString Form10::RunChoiceChanged() const {
+    const RunChoice& c = runChoice_;
+    const QString later = QStringLiteral(" вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, ");
+    int32_t body = 0;
+    if (!ParseInt32(Text[1]->text(), body)) return QStringLiteral("Введите правильно данные");
+    if (body != c.body) return QStringLiteral("Объект № %1").arg(body) + later + QStringLiteral("задайте %1").arg(c.body);
+    const bool table = Option[1]->isChecked();
+    int source = 0;
+    for (int i = 1; i < static_cast<int>(table ? Option4.size() : Option9.size()); ++i)
+        if ((table ? Option4[i] : Option9[i])->isChecked()) source = i;
+    if (table != c.table || source != c.source) {
+        const auto name = [this](bool t, int i) {
+            return i == 0 ? Option[t ? 1 : 2]->text() : (t ? Option4[i] : Option9[i])->text();
+        };
+        return QStringLiteral("«%1»").arg(name(table, source)) + later +
+               QStringLiteral("выберите «%1»").arg(name(c.table, c.source));
+    }
+    for (const auto& [box, ofRun] : {std::pair{22, c.goodBad}, std::pair{13, c.debug}})
+        if (Check[box]->isChecked() && !ofRun)
+            return QStringLiteral("«%1»").arg(Check[box]->text()) + later + QStringLiteral("снимите этот флажок");
+    for (const auto& [box, ofRun] : {std::pair{56, c.kReport}, std::pair{57, c.kGood}}) {
+        int16_t k = 0;
+        if (ofRun < 0) continue;
+        if (!ParseCount16(Text[box]->text(), k)) return QStringLiteral("Введите правильно данные");
+        if (k != ofRun) return QStringLiteral("Номер файла %1").arg(k) + later + QStringLiteral("задайте %1").arg(ofRun);
+    }
+    return {};
+}
+
+bool Form10::GoingOnAllowed() { return ReadLoopSettings(run.set); }
 
 bool Form10::BodyRefused(int32_t body) {
     const QString t7 = QStringLiteral("Orvane7.0");
@@ -660,14 +704,14 @@ void Form10::Command4_Click() { Main.kodStop = 1; }
 
 void Form10::Command5_Click() {
     const OwnValuesScope own(own_);
-    if (!StartAllowed() || !runStarted_) return;
+    if (!StartAllowed() || !runStarted_ || !GoingOnAllowed()) return;
     Main.kodStop = 0;
     RunLoop();
 }
 
 void Form10::Command6_Click() {
     const OwnValuesScope own(own_);
-    if (!StartAllowed() || !runStarted_) return;
+    if (!StartAllowed() || !runStarted_ || !GoingOnAllowed()) return;
     Main.kodStop = 1;
     RunLoop();
 }
@@ -726,11 +770,24 @@ void Form10::ReadOptions(RunOptions& o) {
     c.horizonView = Option[3]->isChecked();
 }
 
+// Every setting that the start reads, as typed now: taken from the next epoch on; a value that is no number
+// (or a choice that the start fixed, changed since) refuses the run's going on with one message, nothing taken.
 bool Form10::ReadLoopSettings(ReductionSettings& s) {
-    double v[7];
-    const int boxes[7] = {18, 50, 17, 6, 19, 20, 49};
-    for (int i = 0; i < 7; ++i)
-        if (!ParseNumber(Text[boxes[i]]->text(), v[i])) return false;
+    const QString t7 = QStringLiteral("Orvane7.0");
+    const QString changed = RunChoiceChanged();
+    if (!changed.isEmpty()) {
+        Message(changed.toStdString(), t7.toStdString());
+        return false;
+    }
+    double v[12];
+    const int boxes[12] = {18, 50, 17, 6, 19, 20, 49, 53, 46, 48, 24, 25};
+    int32_t godEnd = 0;
+    bool ok = ParseInt32(Text[65]->text(), godEnd);
+    for (int i = 0; i < 12 && ok; ++i) ok = ParseNumber(Text[boxes[i]]->text(), v[i]);
+    if (!ok) {
+        Message("Введите правильно данные", t7.toStdString());
+        return false;
+    }
     s.dT = v[0];
     s.Ra = v[1];
     s.Timer0 = v[2];
@@ -738,6 +795,12 @@ bool Form10::ReadLoopSettings(ReductionSettings& s) {
     s.MAlfa = v[4];
     s.MdAlfa = v[5];
     s.Mx = v[6];
+    s.dY = static_cast<float>(v[7]);
+    s.AlfaPmin = v[8];
+    s.AlfaPmax = v[9];
+    Main.ObsL = v[10];
+    Main.ObsB = v[11];
+    Main.GodEnd = godEnd;
     return true;
 }
 

@@ -176,6 +176,22 @@ private:
     int Nsheet = 0;          // worksheets bound by the chosen table
     int kW = 1;              // the last valid width factor of Picture4
     bool runStarted_ = false;  // a valid start since the load: "Продолжить" and "Сделать 1 шаг" go on from it
+    // What the last start fixed for its whole run: the body, the kind of source and its choice, the report
+    // switches and the file numbers that name the run's files (-1 where none was read). A run goes on only
+    // while the window agrees (RunChoiceChanged).
+    struct RunChoice {
+        int32_t body = 0;
+        bool table = true;
+        int source = 0;  // the table (Option4) or observatory (Option9) chosen
+        bool goodBad = false, debug = false;
+        int16_t kGood = -1, kReport = -1;
+    } runChoice_;
+    // The message that refuses going on with the run of runChoice_ with what the window holds now (a value
+    // typed or chosen since its start), or empty.
+    QString RunChoiceChanged() const;
+    // The settings that a run reads again before every epoch, read now for the run going on ("Продолжить",
+    // "Сделать 1 шаг"): false, with one message, when one is refused.
+    bool GoingOnAllowed();
     bool seriesRunning_ = false;  // "Выполнить эксперименты с" is running its experiments
     bool runFailed_ = false;      // the current run ended on a failure message of its own
     // Last drawn positions of the pictures (metres) and ray ends (picture units).

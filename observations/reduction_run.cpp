@@ -163,7 +163,10 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
     // 2 to 6. The computed place, the deviations, the pictures and the rejection.
     if (compare && !CompareEpoch(host, N)) return Pass::Fail;
     // 8. The settings that may change during a run.
-    if (!host.ReadLoopSettings(set)) return FailFlushed(host);
+    if (!host.ReadLoopSettings(set)) {  // the host has said why
+        files.Flush();
+        return Pass::Fail;
+    }
     if (!files.Flush()) {
         host.Message(kFailText, kFailTitle);
         return Pass::Fail;

@@ -15,8 +15,7 @@
 #include "observations/apparent_place.h"
 #include "observations/report_files.h"
 
-// Settings read from the window's boxes at the start of a run; the loop reads the first seven again
-// after every epoch.
+// Settings read from the window's boxes at the start of a run; the loop reads them again after every epoch.
 struct ReductionSettings {
     double dT = 1.28;       // step of a table run, days ("шаг Tab, дни")
     double Ra = 200;        // rejection threshold: thousand km ("dR") or arcseconds ("Abs(dL)")
@@ -60,7 +59,8 @@ class ReductionHost {
 public:
     virtual ~ReductionHost() = default;
     virtual void ReadOptions(RunOptions& o) = 0;
-    // The boxes of the settings that the loop re-reads; false when one holds no number.
+    // The boxes of the settings that the loop re-reads (those of ReductionSettings, and the shared ones the
+    // start reads too); false, after its one message, when the run may not go on with them.
     virtual bool ReadLoopSettings(ReductionSettings& s) = 0;
     // The data source: LamB, BetB(Nvyb) of the table at the epoch in GodD, MesD, Nday, Hour, JDut ...
     virtual void EvalTable() = 0;

@@ -1,6 +1,7 @@
 // The startup window as the program starts it: its defaults, the body switches and the Earth–Moon
 // switch, the scale taken on activation, "К моделированию", "Выход" (also from inside a running loop)
-// and the trigger box of the system-velocity window.
+// and the trigger box of the system-velocity window; the orbit check's settings typed while it runs or
+// while it is stopped, and what it shows when a step fails.
 
 #include "app/workbench.h"
 #include "core/de405.h"
@@ -100,6 +101,9 @@ private slots:
     void exitFromInsideALoop();
     void systemVelocityTrigger();
     void bodyOptionsAreOneChoice();
+    void orbitCheckTypedValues_data();
+    void orbitCheckTypedValues();
+    void orbitCheckShowsWhereAFailedStepLeavesIt();
 };
 
 void Form1Test::startupDefaults()
@@ -390,6 +394,98 @@ void Form1Test::bodyOptionsAreOneChoice()
         QVERIFY(messages_->messages.empty());
         QCOMPARE(reference->text(), QStringLiteral("(справочно T= %1 дней)").arg(QString::fromUtf8(s.period)));
     }
+}
+
+// The orbit check of Mercury, an output every 100 steps. A value typed into "+/-dAlfa", or another body or
+// "относительно ЦМ" chosen, while it runs (read after its next output) or while it is stopped (read by
+// "Продолжить "): the half-width taken for the windows from the next one on, or one message, the check
+// standing where it stopped with its own body and origin.
+void Form1Test::orbitCheckTypedValues_data()
+{
+    QTest::addColumn<QString>("box");  // a box, or an option button or check box clicked
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("message");  // %1, %2: the texts of the body chosen now and of the check's
+    QTest::addColumn<double>("dAlfa");     // the check's half-width after the row
+
+    const QString wrong = QStringLiteral("Задайте правильно данные | Orvane7m");
+    const QString later = QStringLiteral(" вступит в силу при следующей проверке орбиты; чтобы продолжить эту проверку, ");
+    for (const bool stopped : {false, true}) {
+        const char* when = stopped ? "stopped" : "running";
+        QTest::addRow("+/-dAlfa 5, %s", when) << "Text10" << "5" << stopped << "" << 5.0;
+        QTest::addRow("+/-dAlfa abc, %s", when) << "Text10" << "abc" << stopped << wrong << 1.0;
+        QTest::addRow("another body, %s", when)
+            << "Option1(2)" << "" << stopped << QStringLiteral("«%1»") + later + QStringLiteral("выберите «%2» | Orvane7m")
+            << 1.0;
+        QTest::addRow("относительно ЦМ, %s", when)
+            << "Check5" << "" << stopped
+            << QStringLiteral("«относительно ЦМ»") + later + QStringLiteral("снимите этот флажок | Orvane7m") << 1.0;
+    }
+}
+
+void Form1Test::orbitCheckTypedValues()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, stopped);
+    QFETCH(QString, message);
+    QFETCH(double, dAlfa);
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(bodyOption(2)->text(), bodyOption(1)->text());
+    Form1& f = *f_;
+    f.Text29->setText(QStringLiteral("100"));
+    const auto enter = [&] {
+        if (box.startsWith(QLatin1String("Option")))
+            clickIndicator(control<QRadioButton>(box));
+        else if (box.startsWith(QLatin1String("Check")))
+            clickIndicator(control<QCheckBox>(box));
+        else
+            set(box, typed);
+    };
+    // "Остановить" at the given pass of the event loop, unless the check has ended before.
+    int passes = 0, typeAt = stopped ? 0 : 2, stopAt = stopped ? 2 : 6;
+    QTimer t;
+    t.setInterval(0);
+    connect(&t, &QTimer::timeout, this, [&] {
+        ++passes;
+        if (passes == typeAt)
+            enter();
+        if (passes == stopAt)
+            f.Command5->click();
+    });
+    t.start();
+    QTest::mouseClick(f.Command13, Qt::LeftButton);
+    if (stopped) {
+        QVERIFY(messages_->messages.empty());
+        enter();
+        passes = 0;
+        QTest::mouseClick(f.Command6, Qt::LeftButton);
+    }
+    t.stop();
+    QCOMPARE(messages_->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    const OrbitCheck& c = f.orbitCheck();
+    QCOMPARE(c.apse.set.dAlfa, dAlfa);
+    QCOMPARE(c.Nvyb, 1);
+    QCOMPARE(c.Norig, 0);
+    QVERIFY(c.Tmod > 0);
+}
+
+// A check whose step fails (here its first: a Mercury of 1e290 kg flings the Sun beyond any distance) stands
+// at its last whole step, its start: the window shows that, not the end of the check before it.
+void Form1Test::orbitCheckShowsWhereAFailedStepLeavesIt()
+{
+    Form1& f = *f_;
+    f.Text29->setText(QStringLiteral("100"));
+    QTimer::singleShot(0, this, [&f] { QTimer::singleShot(0, &f, [&f] { f.Command5->click(); }); });
+    QTest::mouseClick(f.Command13, Qt::LeftButton);
+    QVERIFY(f.orbitCheck().Tmod > 0);
+    QVERIFY(f.Text40->text() != QStringLiteral("0"));
+    Main.mPl[1] = 1e290;
+    QTest::mouseClick(f.Command13, Qt::LeftButton);
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка решения уравнений | Orvane7m")});
+    QCOMPARE(f.orbitCheck().Tmod, 0.0);
+    QCOMPARE(f.Text40->text(), QStringLiteral("0"));  // the time of the check, years
+    QCOMPARE(f.Text9->text(), QStringLiteral("0"));   // the error of the energy, %
 }
 
 QTEST_MAIN(Form1Test)

@@ -3,13 +3,15 @@
 // "Продолжить" backward brings the system back to its start; an end year behind a backward run ends it at
 // once with a message that names it; the output interval shows the date and the progress; a run ends with
 // one message where its next step would leave the calendar's years. A value typed into the end year, the
-// exponent of the distance, the gravity speed or the experiment number, or a kind of run chosen, before the
-// start, during a run or while it is paused is either what the run goes on with or refused with one message,
-// the run stopping where it stands.
+// exponent of the distance, the gravity speed, the experiment number, the object or the half-width of the
+// measuring windows, or a kind of run or the measurement chosen, before the start, during a run or while it
+// is paused is either what the run goes on with or refused with one message, the run stopping where it
+// stands.
 
 #include "core/calendar.h"
 #include "tests/model/form2_window.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
 
@@ -48,11 +50,13 @@ private slots:
     void messageOfTheMeasurementSeesTheStep();
 
 private:
-    // A value entered into a box key by key, or an option button chosen by a click on it.
+    // A value entered into a box key by key, or an option button or check box clicked.
     void enter(const QString& name, const QString& typed)
     {
         if (name.startsWith(QLatin1String("Option")))
             clickIndicator(control<QRadioButton>(name));
+        else if (name.startsWith(QLatin1String("Check")))
+            clickIndicator(control<QCheckBox>(name));
         else
             set(name, typed);
     }
@@ -82,7 +86,7 @@ void RunControlTest::stoppedAndContinuedWritesTheSameFile()
     QCOMPARE(Main.God, 1803);
     const QStringList straight = FileRecords("Plan0/Txt1/Orvane1Ras1.txt");
     QVERIFY2(straight.size() >= 10, qPrintable(QString::number(straight.size())));
-    QCOMPARE(control<QLineEdit>("Text44")->text(), QStringLiteral("1802"));  // the last output interval
+    QCOMPARE(control<QLineEdit>("Text44")->text(), QStringLiteral("1803"));  // the year the run ended in
     QCOMPARE(control<QLineEdit>("Text34")->text(), QString::number(Stat.Nobor));
 
     // The same run stopped twice (at its first and at a later output point) and continued each time.
@@ -232,11 +236,14 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("moment");
-    // Set before the start, separated by ';': "Check13" "Vgr=Vsv *" ticked; "Option2" "Назад" chosen, "Option4"
-    // "имитатор"; "Text40=1801" the end year 1801.
+    // Set before the start, separated by ';': "Check13" "Vgr=Vsv *" ticked; "Check4" the measurement on (its
+    // finer steps are not counted); "-Check20" no orbit-measurement file; "Option2" "Назад" chosen, "Option4" "имитатор"; "Text40=1801" the end year
+    // 1801.
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QString>("message");  // "text|title", or empty: no message
-    QTest::addColumn<int>("steps");        // steps of an hour made in all, or -1
+    // Steps of an hour made in all; -1: the run goes on to its end year, no stop pressed; -2: stopped, the
+    // steps not counted.
+    QTest::addColumn<int>("steps");
     QTest::addColumn<Holds>("holds");
 
     const QString bad = QStringLiteral("Задайте правильно данные|Orvane7");
@@ -393,6 +400,52 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("experiment 2, before") << "Text8" << "2" << int(Before) << "" << "" << 1000 << nfile(2);
     QTest::newRow("experiment 2, during") << "Text8" << "2" << int(During) << "" << experiment2 << 2000 << nfile1;
     QTest::newRow("experiment 2, paused") << "Text8" << "2" << int(Paused) << "" << experiment2 << 1000 << nfile1;
+
+    // The object names the run's files and is what the run measures: another one is the next run's.
+    const auto object = [](int32_t n) {
+        return Holds([n] { return Main.Nvyb == n ? QString() : QStringLiteral("Nvyb %1").arg(Main.Nvyb); });
+    };
+    const QString object2 =
+        QStringLiteral("Объект № 2 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, задайте 1|Orvane7");
+    QTest::newRow("object 2, during") << "Text13" << "2" << int(During) << "" << object2 << 2000 << object(1);
+    QTest::newRow("object 2, paused") << "Text13" << "2" << int(Paused) << "" << object2 << 1000 << object(1);
+    QTest::newRow("object abc, during") << "Text13" << "abc" << int(During) << "" << bad << 2000 << object(1);
+    QTest::newRow("object abc, paused") << "Text13" << "abc" << int(Paused) << "" << bad << 1000 << object(1);
+
+    // The measurement's reference orbit is taken at the start: ticked during a run set up without it, it is
+    // the next run's.
+    const QString measure = QStringLiteral("«Найти показатели планеты №» вступит в силу при следующем «Начать»; "
+                                           "чтобы продолжить этот расчет, снимите этот флажок|Orvane7");
+    QTest::newRow("measurement ticked, during") << "Check4" << "" << int(During) << "" << measure << 2000 << none;
+    QTest::newRow("measurement ticked, paused") << "Check4" << "" << int(Paused) << "" << measure << 1000 << none;
+
+    // The half-width of the measuring windows: taken for the windows from the next one on, or refused.
+    const auto halfWidth = [](double dAlfa) {
+        return Holds([dAlfa] { return Main.dAlfa == dAlfa ? QString() : QStringLiteral("dAlfa %1").arg(Main.dAlfa); });
+    };
+    QTest::newRow("half-width 5, during") << "Text17" << "5" << int(During) << "Check4;Text40=1801" << "" << -1
+                                          << halfWidth(5);
+    QTest::newRow("half-width abc, during") << "Text17" << "abc" << int(During) << "Check4" << bad << -2
+                                            << halfWidth(1);
+    QTest::newRow("half-width 5, paused") << "Text17" << "5" << int(Paused) << "Check4" << "" << -2 << halfWidth(5);
+    QTest::newRow("half-width abc, paused") << "Text17" << "abc" << int(Paused) << "Check4" << bad << -2
+                                            << halfWidth(1);
+
+    // The run's files are started with their headers: ticked during a run started without them, they are the
+    // next run's, and nothing is written meanwhile.
+    const auto fileLater = [](const char* box) {
+        return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
+                              "этот флажок|Orvane7")
+            .arg(QString::fromUtf8(box));
+    };
+    const QString orbitFile = fileLater("Записать параметры орбиты в файл");
+    const QString xyzFile = fileLater("Записать координаты  X, Y, Z");
+    QTest::newRow("orbit file ticked, during") << "Check20" << "" << int(During) << "-Check20" << orbitFile << 2000
+                                               << noRunFile;
+    QTest::newRow("orbit file ticked, paused") << "Check20" << "" << int(Paused) << "-Check20" << orbitFile << 1000
+                                               << noRunFile;
+    QTest::newRow("coordinate file ticked, during") << "Check2" << "" << int(During) << "" << xyzFile << 2000 << none;
+    QTest::newRow("coordinate file ticked, paused") << "Check2" << "" << int(Paused) << "" << xyzFile << 1000 << none;
 }
 
 // Each row types one value key by key at one moment. A run that does not take the value the row expects
@@ -410,15 +463,21 @@ void RunControlTest::typedValuesAreReadOrRefused()
 
     tick("Check4", false);
     tick("Check20", true);
+    bool measured = false;
     for (const QString& p : preset.split(u';', Qt::SkipEmptyParts)) {
-        if (p == "Check13")
-            tick("Check13", true);
-        else if (p.startsWith("Option"))
+        if (p == "Check13" || p == "Check4")
+            tick(p, true);
+        if (p == "-Check20")
+            tick("Check20", false);
+        measured = measured || p == "Check4";
+        if (p.startsWith("Check") || p.startsWith("-Check"))
+            continue;
+        if (p.startsWith("Option"))
             choose(p);
         else if (p.startsWith("Text40="))
             set("Text40", p.mid(7));
     }
-    const bool later = steps < 0;  // the run goes on to a later end year: no stop is pressed
+    const bool later = steps == -1;  // the run goes on to a later end year: no stop is pressed
     switch (moment) {
     case Before:
         enter(box, typed);
@@ -434,7 +493,8 @@ void RunControlTest::typedValuesAreReadOrRefused()
     case Paused:
         stopAt(1);
         click("Command1");
-        QCOMPARE(Main.Tmod, 1000 * 3600.0);
+        if (!measured)
+            QCOMPARE(Main.Tmod, 1000 * 3600.0);
         enter(box, typed);
         stopAt(1);
         click("Command5");

@@ -1,11 +1,13 @@
 // What the modelling window shows of a run, as a user starts it: "текст теста" changes what is shown,
 // never the run (the orbit-measurement file of a run with a gravity-pressure law and the stored history
 // is the same with and without it, and the pair bench's copy of the history is that of the last step);
-// when a run ends, the boxes show what its last output interval found, long numbers from their first
-// digit; and the window is repainted during a run only when its clock says a show is due, not at every
+// when a run is stopped, the boxes show what its last output interval found, long numbers from their first
+// digit; a run that ends by itself between two output intervals shows the time and date it ends at; and the
+// window is repainted during a run only when its clock says a show is due, not at every
 // output interval of a run that pumps events at every step.
 
 #include "core/basic_math.h"
+#include "core/calendar.h"
 #include "model/run_output.h"
 #include "model/test_display.h"
 #include "platform/clock.h"
@@ -70,6 +72,8 @@ private slots:
 
     void testTextChangesOnlyWhatIsShown();
     void stoppedRunShowsItsLastInterval();
+    void runEndShowsWhereItStands_data();
+    void runEndShowsWhereItStands();
     void circularPairShowsItsPlaceWorkedByHand();
     void notRepaintedAtEveryInterval();
     void movingBodiesLeaveTheGrid();
@@ -152,6 +156,54 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
         if (t.size() > 1)  // a long number shows its first digit
             QVERIFY2(control<QLineEdit>(box)->cursorPosition() == 0, box);
     }
+}
+
+// A run that ends by itself between two output intervals (at its end year, forward or backward, in the model
+// or a simulator, or at the end of the calendar's years) shows in its time, date and JD boxes the step it
+// ends at, not the last output interval; the measurement off, so that every step is an hour.
+void RunDisplayTest::runEndShowsWhereItStands_data()
+{
+    QTest::addColumn<QString>("preset");  // ';'-separated: "Option2" backward, "Option4" the simulator
+    QTest::addColumn<QString>("nc0");
+    QTest::addColumn<QString>("endYear");  // empty: "закончить в" unticked, the run starts near 32767
+    QTest::addColumn<int>("year");         // the year the run ends in
+    QTest::newRow("end year 1801, an output every 1000 steps") << "" << "1000" << "1801" << 1802;
+    QTest::newRow("end year 1802, an output every 30000 steps") << "" << "30000" << "1802" << 1803;
+    QTest::newRow("end year 1800, backward") << "Option2" << "1000" << "1800" << 1799;
+    QTest::newRow("end year 1801, simulator JPL0") << "Option4" << "1000" << "1801" << 1802;
+    QTest::newRow("calendar's end") << "" << "1000" << "" << 32767;
+}
+
+void RunDisplayTest::runEndShowsWhereItStands()
+{
+    QFETCH(QString, preset);
+    QFETCH(QString, nc0);
+    QFETCH(QString, endYear);
+    QFETCH(int, year);
+    tick("Check4", false);
+    for (const QString& p : preset.split(u';', Qt::SkipEmptyParts))
+        choose(p);
+    setText("Text37", nc0);
+    tick("Check14", !endYear.isEmpty());
+    if (endYear.isEmpty()) {
+        Main.JDstart = DateToJD(1.0, 12, 32766);
+        stopAt(30);  // beyond the calendar's years
+    } else {
+        setText("Text40", endYear);
+    }
+    click("Command1");
+    QCOMPARE(messages_->messages.size(), std::size_t(endYear.isEmpty() ? 1 : 0));
+    QCOMPARE(Main.God, year);
+    QVERIFY(std::fmod(Main.Tmod / 3600, std::stod(nc0.toStdString())) != 0);  // between two output intervals
+    const std::pair<const char*, QString> expected[] = {
+        {"Text1", NumTextQ(RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2))},
+        {"Text44", NumTextQ(Main.God)},
+        {"Text43", NumTextQ(Main.Mes)},
+        {"Text42", NumTextQ(Main.Den)},
+        {"Text14", NumTextQ(Main.JD)},
+    };
+    for (const auto& [box, t] : expected)
+        QVERIFY2(text(box) == t, qPrintable(QString("%1: %2, expected %3").arg(box, text(box), t)));
 }
 
 // A fixed case whose boxes were worked out by hand, not with the window's expressions: the Sun (2e30 kg)

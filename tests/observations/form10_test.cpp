@@ -1,6 +1,7 @@
 // The reduction window as a user opens it from the startup window: its defaults, the dates, the theory
 // options, the map scale and the sheet width, the refusals of a start, a table run over a stand-in source
-// driven by its buttons, the statistics report and the two closing buttons.
+// driven by its buttons, the settings typed during a run or before it goes on, the statistics report and
+// the two closing buttons.
 
 #include "app/workbench.h"
 #include "core/main_state.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // A table that gives the computed place of the body shifted by 2" in longitude.
@@ -41,7 +44,12 @@ public:
     void RewindObsFile() override {}
 };
 
+// What a row checks beyond the message and the epochs made: empty when it holds, else what went wrong.
+using Holds = std::function<QString()>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Holds)
 
 class Form10Test : public FormTest<Form10> {
     Q_OBJECT
@@ -82,6 +90,8 @@ private slots:
     void tableRunThroughTheButtons();
     void tableStepThatCannotMoveOn_data();
     void tableStepThatCannotMoveOn();
+    void typedValuesAreTakenOrRefused_data();
+    void typedValuesAreTakenOrRefused();
     void statisticsReport();
     void closeAndExit();
     void closeFromInsideARun();
@@ -368,6 +378,110 @@ void Form10Test::tableStepThatCannotMoveOn()
     // The pass that lets the typing through has read its settings already: one more epoch with the good step,
     // then none with the refused one.
     QCOMPARE(source.evaluations, during ? typedAt + 1 : 0);
+}
+
+void Form10Test::typedValuesAreTakenOrRefused_data()
+{
+    QTest::addColumn<QString>("box");    // a box, or a check or option button ticked
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("paused");    // typed after the run has ended, before "Продолжить"; else during it
+    QTest::addColumn<bool>("goodBad");   // "++File Bad, Good №" ticked at the start
+    QTest::addColumn<QString>("message");  // %1 and %2: the texts of the table chosen now and of the run's
+    QTest::addColumn<int>("epochs");     // the epochs evaluated in all; -1: one after the pass it was typed at
+    QTest::addColumn<Holds>("holds");
+
+    const QString bad = QStringLiteral("Введите правильно данные | Orvane7.0");
+    const QString later = QStringLiteral(" вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, ");
+    const Holds none = [] { return QString(); };
+    const auto endYear = [](int32_t god) {
+        return Holds([god] { return Main.GodEnd == god ? QString() : QStringLiteral("GodEnd %1").arg(Main.GodEnd); });
+    };
+    const auto offset = [](double dy) {
+        return Holds([dy] {
+            const double own = forms.get<Form10>().run.set.dY;
+            return own == dy ? QString() : QStringLiteral("dY %1").arg(own);
+        });
+    };
+    // Every 100 days from 1.5 January 2000: 5 epochs to the first of 2001, 9 to the first of 2002.
+    QTest::newRow("end year 2001, during") << "Text65" << "2001" << false << false << "" << 9 << endYear(2001);
+    QTest::newRow("end year 2001, after the end") << "Text65" << "2001" << true << false << "" << 9 << endYear(2001);
+    QTest::newRow("end year abc, during") << "Text65" << "abc" << false << false << bad << -1 << endYear(2000);
+    QTest::newRow("end year abc, after the end") << "Text65" << "abc" << true << false << bad << 5 << endYear(2000);
+    QTest::newRow("offset 2, during") << "Text53" << "2" << false << false << "" << 5 << offset(2);
+    QTest::newRow("offset 2, after the end") << "Text53" << "2" << true << false << "" << 6 << offset(2);
+    for (int box : {53, 46, 48, 24, 25}) {
+        const QString name = QStringLiteral("Text%1").arg(box);
+        QTest::addRow("%s abc, during", qPrintable(name)) << name << "abc" << false << false << bad << -1 << none;
+        QTest::addRow("%s abc, after the end", qPrintable(name)) << name << "abc" << true << false << bad << 5 << none;
+    }
+    QTest::newRow("longitude 30, during") << "Text24" << "30" << false << false << "" << 5
+                                          << Holds([] { return Main.ObsL == 30 ? QString() : QStringLiteral("ObsL"); });
+
+    // What the start fixes for the whole run, changed: the next run's, and going on is refused.
+    const QString body5 = QStringLiteral("Объект № 5") + later + QStringLiteral("задайте 4 | Orvane7.0");
+    QTest::newRow("body 5, during") << "Text1" << "5" << false << false << body5 << -1 << none;
+    QTest::newRow("body 5, after the end") << "Text1" << "5" << true << false << body5 << 5 << none;
+    QTest::newRow("body abc, after the end") << "Text1" << "abc" << true << false << bad << 5 << none;
+    const QString table = QStringLiteral("«%1»") + later + QStringLiteral("выберите «%2» | Orvane7.0");
+    QTest::newRow("another table, during") << "Option4(3)" << "" << false << false << table << -1 << none;
+    QTest::newRow("another table, after the end") << "Option4(3)" << "" << true << false << table << 5 << none;
+    const QString files = QStringLiteral("«++File Bad, Good №»") + later + QStringLiteral("снимите этот флажок | Orvane7.0");
+    QTest::newRow("report files ticked, during") << "Check22" << "" << false << false << files << -1 << none;
+    QTest::newRow("report files ticked, after the end") << "Check22" << "" << true << false << files << 5 << none;
+    const QString good42 = QStringLiteral("Номер файла 42") + later + QStringLiteral("задайте 41 | Orvane7.0");
+    QTest::newRow("Good file 42, during") << "Text57" << "42" << false << true << good42 << -1 << none;
+    QTest::newRow("Good file 42, after the end") << "Text57" << "42" << true << true << good42 << 5 << none;
+    QTest::newRow("Good file 1,5, after the end") << "Text57" << "1,5" << true << true << bad << 5 << none;
+}
+
+// A table run of body 4 over a stand-in table, a step of 100 days, the end year 2000. Each row types one value
+// key by key (or ticks one button) during the run, after its second epoch, or once it has ended, and then
+// presses "Продолжить".
+void Form10Test::typedValuesAreTakenOrRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, paused);
+    QFETCH(bool, goodBad);
+    QFETCH(QString, message);
+    QFETCH(int, epochs);
+    QFETCH(Holds, holds);
+    if (message.contains(QLatin1String("%1"))) message = message.arg(f_->Option4[3]->text(), f_->Option4[10]->text());
+    StandInTable source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(18)->setText("100");
+    text(65)->setText("2000");
+    check(22)->setChecked(goodBad);
+    const auto enter = [&] {
+        if (box.startsWith(QLatin1String("Option")))
+            option(box)->setChecked(true);  // the choice alone, without the table it would open
+        else if (box.startsWith(QLatin1String("Check")))
+            clickIndicator(check(box.mid(5).toInt()));
+        else
+            set(box, typed);
+    };
+    QTimer typist;
+    int typedAt = 0;
+    connect(&typist, &QTimer::timeout, f_, [&] {
+        if (!paused && !typedAt && source.evaluations >= 2) {
+            typedAt = source.evaluations;
+            enter();
+        }
+    });
+    typist.start(0);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    typist.stop();
+    if (paused) {
+        QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        QCOMPARE(source.evaluations, 5);
+        enter();
+        QTest::mouseClick(command(5), Qt::LeftButton);
+    }
+    QCOMPARE(messages_->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(source.evaluations, epochs < 0 ? typedAt + 1 : epochs);
+    const QString failed = holds();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void Form10Test::statisticsReport()
