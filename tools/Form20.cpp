@@ -605,8 +605,9 @@ void Form20::Command1_Click()
     MoonCheckSettings k;
     double vy = 0, nc0 = 0, div = 0;
     if (!ParseNumber(Text44->text(), vy) || !ParseNumber(Text36->text(), nc0) || !ParseNumber(Text22->text(), k.dT0) ||
-        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !CIntTo(nc0, k.NC0) ||
-        !CIntTo(div, k.StepDiv) || !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
+        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !IsCount16(nc0) ||
+        !CIntTo(nc0, k.NC0) || !IsCount16(div) || !CIntTo(div, k.StepDiv) ||
+        !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
         RefuseCheck();
         return;
     }
@@ -678,7 +679,7 @@ bool Form20::ReadSteps()
     double dT0 = 0, div = 0;
     int16_t stepDiv = 0;
     if (setupRefused_ || !ParseNumber(Text22->text(), dT0) || !ParseNumber(Text23->text(), div) ||
-        !CIntTo(div, stepDiv) || !MoonCheck::StepsMove(check_.Tmod, dT0, stepDiv)) {
+        !IsCount16(div) || !CIntTo(div, stepDiv) || !MoonCheck::StepsMove(check_.Tmod, dT0, stepDiv)) {
         RefuseCheck();
         return false;
     }
