@@ -347,6 +347,20 @@ void FileNumbersTest::addCases()
         QVERIFY2(bytes.contains(" 123456789 ") && !bytes.contains(" 123456790 ") && bytes.contains(" 123456791 "),
                  bytes.constData());
     };
+    // The trend fit of that sample: the first point of its range and the points of a group.
+    const auto sampleLoaded = point.open;
+    const QString fitTitle = QStringLiteral(": целое число от 1 до 32767 | Orvane7mm");
+    Case& first = add("Form6 first point, fit", "Form6.Text15", "Form6.Command9",
+                      QStringLiteral("Задайте правильно номер начальной точки") + fitTitle, "", "", sampleLoaded);
+    first.refused = {"1,5", "2,5", "-0", "1e-320"};
+    first.valid.clear();
+    Case& group = add("Form6 group size, fit", "Form6.Text4", "Form6.Command9",
+                      QStringLiteral("Задайте правильно число точек в группе") + fitTitle, "", "", [sampleLoaded] {
+                          sampleLoaded();
+                          type("Form6.Text16", "3");  // the last point of the sample
+                      });
+    group.refused = {"1,5", "0,5", "-0", "1e-320"};
+    group.valid.clear();
     add("Form6 plan, sample", "Form6.Text28", "Form6.Command6", data7, "Plan%1/Txt1/Orvane1Ras1.txt", "",
         &showWindow<Form6>);
     add("Form6 experiment, sample", "Form6.Text10", "Form6.Command6", data7, "Plan1/Txt1/Orvane1Ras%1.txt", "",
