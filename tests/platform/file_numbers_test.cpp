@@ -495,6 +495,12 @@ void FileNumbersTest::addCases()
         press("Form25.Command8");  // file 1913 saved
     });
     add("Form25 save", "Form25.Text2", "Form25.Command8", fileNumber7m, "Dat/Pulsar%1.dat", "", &showWindow<Form25>);
+    // ... and the body whose parameters the Dox0 theory gives.
+    Case& dox0 = add("Form25 body, Dox0", "Form25.Text12", "Form25.Command7", data7m, "", "", [] {
+        forms.show<Form25>();
+        press("Form25.Option12");  // "по теории Dox0 для планеты №"
+    });
+    dox0.refused = {"1,5", "2,5", "-0", "1e-320"};
 
     // What the number typed leads to where the window's defaults, or the user's text in the file, stop it:
     // the message names the file, or the experiment, of that number.
