@@ -485,6 +485,13 @@ void FileNumbersTest::addCases()
         &showWindow<Form22>);
     add("Form22 save", "Form22.Text10", "Form22.Command4", enter7, "Dat/dL%1.dat", "", &showWindow<Form22>);
 
+    // ... and the planet that perturbs Mercury first.
+    Case& perturber = add("Form22 perturbing planet", "Form22.Text4", "Form22.Command1", enter7, "", "",
+                          &showWindow<Form22>);
+    perturber.refused = {"1,5", "2,5", "4,5"};
+    perturber.valid = QStringLiteral("4");
+    perturber.check = [] { QCOMPARE(int(Main.Npert1[1]), 4); };
+
     // The ephemeris test: the body whose state it shows.
     Case& state = add("Form24 body, state", "Form24.Text11", "Form24.Command1", data7, "", "", &showWindow<Form24>);
     state.refused = {"1,5", "2,5", "-0", "1e-320"};
