@@ -301,6 +301,9 @@ void FileNumbersTest::addCases()
     Case& nc0 = add("Form1 NC0, orbit check", "Form1.Text29", "Form1.Command13", data7m, "", "", [] {});
     nc0.refused = {"1,5", "2,5", "3,5"};
     nc0.arm = [] { clickAt(3, control<QPushButton>("Form1.Command5")); };
+    Case& divisor = add("Form1 step divisor, orbit check", "Form1.Text31", "Form1.Command13", data7m, "", "", [] {});
+    divisor.refused = {"1,5", "2,5"};
+    divisor.arm = nc0.arm;
     // The startup window: the object data file.
     add("Form1 load", "Form1.Text23", "Form1.Command3", data7m, "Dat/Orvane%1.dat", "Dat/Orvane1.dat", [] {
         press("Form1.Command4");  // file 1 saved
@@ -322,6 +325,9 @@ void FileNumbersTest::addCases()
             QStringLiteral("номер объекта должен быть от 0 до 10 | Orvane7.0"), "Plan0/Txt%1/Orvane%1Ras1.txt", "",
             shortRun);
     object.refused = {"1,5", "2,5", "-0", "1e-320"};
+    Case& steps = add("Form2 NC0, start", "Form2.Text37", "Form2.Command1", data7, "", "", shortRun);
+    steps.refused = {"1,5", "2,5"};
+    steps.valid = QStringLiteral("1000");
 
     // The statistics window: the sample of a run (plan and experiment) and the drift file of a plan.
     const auto form6Drifts = [] {
