@@ -514,6 +514,15 @@ void FileNumbersTest::addCases()
         press("Form25.Option12");  // "по теории Dox0 для планеты №"
     });
     dox0.refused = {"1,5", "2,5", "-0", "1e-320"};
+    // ... and the steps between the outputs of its run (stopped at its first output should it run).
+    Case& twoBodySteps = add("Form25 NC0, start", "Form25.Text36", "Form25.Command1",
+                             QStringLiteral("Задайте правильно данные | Orvane7mm"), "", "", [] {
+                                 forms.show<Form25>();
+                                 press("Form25.Command6");  // "Задать координаты и скорости"
+                             });
+    twoBodySteps.refused = {"1,5", "2,5"};
+    twoBodySteps.valid = QStringLiteral("100");
+    twoBodySteps.arm = [] { clickAt(3, control<QPushButton>("Form25.Command2")); };  // "Остановить"
 
     // What the number typed leads to where the window's defaults, or the user's text in the file, stop it:
     // the message names the file, or the experiment, of that number.
