@@ -434,8 +434,8 @@ void Form16::StartRun(bool oneStep)
         else if (Option9[4]->isChecked())
             MassDox0();
     }
-    int32_t body = 0;
-    if (!ParseInt32(Text[1]->text(), body)) {
+    int16_t body = 0;
+    if (!ParseCount16(Text[1]->text(), body)) {  // the body as typed: a fraction names none
         RefuseSettings();
         return;
     }

@@ -62,6 +62,16 @@ void msg7m(const QString& text)
     MsgBox(text, QStringLiteral("Orvane7m"));
 }
 
+// A plan number whose folders the workspace lacks is refused before anything is written or run
+// (PlanFolderRefusal, platform/paths.h); false with the message.
+bool planFoldersThere(int p)
+{
+    const QString refusal = PlanFolderRefusal(p);
+    if (!refusal.isEmpty())
+        msg7m(refusal);
+    return refusal.isEmpty();
+}
+
 void msg7(const QString& text)
 {
     MsgBox(text, QStringLiteral("Orvane7"));
@@ -486,6 +496,8 @@ void Form15::OptPlanSave()
         msg7m(QStringLiteral("Задайте правильно номер плана"));
         return;
     }
+    if (!planFoldersThere(p))
+        return;
     for (int i = 1; i <= 7; ++i) {
         double v[4] = {};
         QLineEdit* boxes[4] = {Text11[i], Text12[i], Text14[i], Text15[i]};
@@ -800,6 +812,8 @@ void Form15::SeriesStart()
         refuse();
         return;
     }
+    if (!planFoldersThere(plan))
+        return;
     for (int e = 1; e <= Stat.Nplan; ++e) {
         for (int i = 1; i <= 7; ++i)
             Stat.Xexp(std::size_t(i), std::size_t(e)) = Stat.X0f[std::size_t(i)];

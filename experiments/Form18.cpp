@@ -321,7 +321,7 @@ bool Form18::buildPlan()
     s.k1 = s.k2 = s.k3 = s.k4 = s.k5 = s.k6 = s.k7 = 0;
     Main.TxtK.clear();
     int16_t n0 = 0;
-    if (!ParseInt16(Text5->text(), n0)) {
+    if (!ParseCount16(Text5->text(), n0)) {  // a count of runs: whole, as typed
         MsgBox(kPlanError, kTitle);
         return false;
     }

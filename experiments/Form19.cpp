@@ -237,6 +237,10 @@ void Form19::WeightsSave()
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
+    if (const QString refusal = PlanFolderRefusal(p); !refusal.isEmpty()) {
+        msg(refusal);
+        return;
+    }
     const QString path = ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p));
     std::array<std::string, 21> lines;
     lines[1] = Stat.TxtPlan1;

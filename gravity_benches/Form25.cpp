@@ -295,7 +295,7 @@ void Form25::Command7_Click()
     const bool fromFile = Option11->isChecked();
     int16_t n = 0;
     const bool read =
-        fromFile ? ParseCount16(Text2->text(), n) : (ParseInt16(Text12->text(), n) && n >= 0 && n <= 13);
+        fromFile ? ParseCount16(Text2->text(), n) : ParseCount16(Text12->text(), n, 0, 13);
     if (!read) {
         MsgBox(QStringLiteral("Задайте правильно данные"), kTitle);
         return;
@@ -435,8 +435,8 @@ bool Form25::readRunBoxes(TwoBodyStart& s) const
 {
     double vx = 0, vy = 0, mtDays = 0;
     if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0) ||
-        !ParseInt16(Text23->text(), s.StepDiv) || !ParseNumber(Text24->text(), s.dAlfa) ||
-        !ParseInt16(Text36->text(), s.NC0) || s.NC0 < 1 || !ParseNumber(Text6->text(), mtDays) ||
+        !ParseCount16(Text23->text(), s.StepDiv) || !ParseNumber(Text24->text(), s.dAlfa) ||
+        !ParseCount16(Text36->text(), s.NC0) || s.NC0 < 1 || !ParseNumber(Text6->text(), mtDays) ||
         !ParseNumber(Text31->text(), vx) || !ParseNumber(Text32->text(), vy) || !ParseNumber(Text3->text(), s.Ft1) ||
         !ParseNumber(Text43->text(), s.scaleEks) || !ParseNumber(Text44->text(), s.scaleAlfaP) ||
         !ParseNumber(Text45->text(), s.scaleR) || !ParseNumber(Text46->text(), s.scaleP) ||

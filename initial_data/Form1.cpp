@@ -851,8 +851,8 @@ void Form1::Command13_Click()
         if (Option1[i]->isChecked())
             s.Nvyb = i;
     s.fromCentreOfMass = Check5->isChecked();
-    bool ok = s.Nvyb > 0 && ParseInt16(Text29->text(), s.NC0) && s.NC0 >= 1 &&
-              ParseInt16(Text31->text(), s.StepDiv) && ParseNumber(Text30->text(), s.dT0) &&
+    bool ok = s.Nvyb > 0 && ParseCount16(Text29->text(), s.NC0) && s.NC0 >= 1 &&
+              ParseCount16(Text31->text(), s.StepDiv) && ParseNumber(Text30->text(), s.dT0) &&
               ParseNumber(Text10->text(), s.dAlfa);
     const double circle =
         ok ? Fix(M.MK * 2 * M.Pi * M.R0sr[s.Nvyb] / M.V0sr[s.Nvyb] / M.sekD) / M.MK : 0.0;
@@ -904,8 +904,8 @@ bool Form1::ReadCheckSettings()
     }
     double dT0 = 0, dAlfa = 0;
     int16_t stepDiv = 0, nc0 = 0;
-    if (ParseInt16(Text29->text(), nc0) && nc0 >= 1 && ParseNumber(Text10->text(), dAlfa) &&
-        ParseNumber(Text30->text(), dT0) && ParseInt16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv)) {
+    if (ParseCount16(Text29->text(), nc0) && nc0 >= 1 && ParseNumber(Text10->text(), dAlfa) &&
+        ParseNumber(Text30->text(), dT0) && ParseCount16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv)) {
         check_.NC0 = nc0;
         check_.SetWindowHalfWidth(dAlfa);
         return true;

@@ -576,14 +576,19 @@ void Form2::Centre_Click(QCheckBox* box)
 RunSettings Form2::readSettings() const
 {
     RunSettings s;
-    s.objectOk = ParseInt32(Text13->text(), s.object);
+    // The object picks a body: a number that is not one of them (a fraction, -0) is refused as one out of
+    // range is.
+    double object = 0;
+    int16_t body = 0;
+    s.objectOk = ParseNumber(Text13->text(), object);
+    s.object = ParseCount16(Text13->text(), body, 0, 10) ? body : -1;
 
     s.measure = Check4->checkState() != Qt::Unchecked;
     bool ok = ParseNumber(Text35->text(), s.vgrFactor);
     ok = ParseNumber(Text45->text(), s.powR) && ok;
     ok = ParseNumber(Text38->text(), s.dT0) && ok;
-    ok = ParseInt16(Text39->text(), s.stepDiv) && ok;
-    ok = ParseInt16(Text37->text(), s.nc0) && ok;
+    ok = ParseCount16(Text39->text(), s.stepDiv) && ok;  // counts: whole numbers as typed
+    ok = ParseCount16(Text37->text(), s.nc0) && ok;
     if (s.measure)
         ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
     double godEnd = 0;  // a number of any size: one beyond the calendar gets the end year's own message
@@ -1279,8 +1284,8 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     IntervalRead r;
     IntervalSettings& s = r.steps;
     s.dT0Ok = readNumber(Text38, s.dT0);
-    s.stepDivOk = readInt16(Text39, s.stepDiv);
-    s.nc0Ok = readInt16(Text37, s.nc0);
+    s.stepDivOk = readCount16(Text39, s.stepDiv);
+    s.nc0Ok = readCount16(Text37, s.nc0);
     double v = 0;
     s.godEndRead = true;
     s.godEndOk = readNumber(Text40, v);
@@ -1402,8 +1407,13 @@ bool Form2::readNumber(QLineEdit* box, double& value)
     return it->second.second.first;
 }
 
-bool Form2::readInt16(QLineEdit* box, int16_t& value)
+// A count box (the step divisor, NC0): a whole number from 0 as typed (IsCount16), never a neighbour it
+// rounds to.
+bool Form2::readCount16(QLineEdit* box, int16_t& value)
 {
     double v = 0;
-    return readNumber(box, v) && CIntTo(v, value);
+    if (!readNumber(box, v) || !IsCount16(v))
+        return false;
+    value = static_cast<int16_t>(v);
+    return true;
 }

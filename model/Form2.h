@@ -238,7 +238,7 @@ private:
     void stopOnRefusal();
     void setRunning(bool running);
     bool readNumber(QLineEdit* box, double& value);
-    bool readInt16(QLineEdit* box, int16_t& value);
+    bool readCount16(QLineEdit* box, int16_t& value);
     void showBox(QLineEdit* box, const QString& text);
     void holdDisplay(bool hold);
     void showRun();

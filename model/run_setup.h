@@ -20,7 +20,8 @@
 enum class DataSource { New0, Jpl0, File, Screen, Dox0, Jpl2, None };
 
 struct RunSettings {
-    // Object ("Найти показатели планеты №" box); false when the box holds no 32-bit integer.
+    // Object ("Найти показатели планеты №" box): objectOk is false when the box holds no number; a number
+    // that is no whole number from 0 to 10 is the object -1.
     bool objectOk = true;
     int32_t object = 1;
     // Every other number box holds a number of its type (16-bit boxes: Text8, Text37, Text39; 32-bit:

@@ -488,10 +488,7 @@ bool Form10::ReadRunSettings() {
     Main.kodStop = 1;
     const QString t7 = QStringLiteral("Orvane7.0");
     int32_t body = 0;
-    if (!ParseInt32(Text[1]->text(), body)) {
-        MsgBox(QStringLiteral("Введите правильно данные"), t7);
-        return false;
-    }
+    if (!readBody(body)) return false;
     Main.Nvyb = body;
     if (Option[1]->isChecked() && Option4[0]->isChecked()) {
         MsgBox(QStringLiteral("Выберете имитатор"), t7);
@@ -596,8 +593,8 @@ bool Form10::ReadRunSettings() {
 QString Form10::RunChoiceChanged() const {
     const RunChoice& c = runChoice_;
     const QString later = QStringLiteral(" вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, ");
-    int32_t body = 0;
-    if (!ParseInt32(Text[1]->text(), body)) return QStringLiteral("Введите правильно данные");
+    int16_t body = 0;
+    if (!ParseCount16(Text[1]->text(), body)) return QStringLiteral("Введите правильно данные");
     if (body != c.body) return QStringLiteral("Объект № %1").arg(body) + later + QStringLiteral("задайте %1").arg(c.body);
     const bool table = Option[1]->isChecked();
     int source = 0;
@@ -624,12 +621,36 @@ QString Form10::RunChoiceChanged() const {
 
 bool Form10::GoingOnAllowed() { return ReadLoopSettings(run.set); }
 
+// The message for a body the window does not reduce, named as typed.
+static QString NotReducedText(const QString& body) {
+    return QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body);
+}
+
+// The body typed into Text1, a whole number from 0 as typed (ParseCount16): a text that is no number is
+// refused as wrong data, a number that names no body (a fraction, -0, a negative number) with the body
+// message of BodyRefused, and the run stops.
+bool Form10::readBody(int32_t& body) {
+    const QString t70 = QStringLiteral("Orvane7.0");
+    double v = 0;
+    int16_t b = 0;
+    if (!ParseNumber(Text[1]->text(), v)) {
+        MsgBox(QStringLiteral("Введите правильно данные"), t70);
+    } else if (!ParseCount16(Text[1]->text(), b)) {
+        MsgBox(NotReducedText(Text[1]->text().trimmed()), t70);
+    } else {
+        body = b;
+        return true;
+    }
+    Main.kodStop = 1;
+    return false;
+}
+
 bool Form10::BodyRefused(int32_t body) {
     const QString t7 = QStringLiteral("Orvane7.0");
     if (body == 3) {
         MsgBox(QStringLiteral("Землю не наблюдали"), t7);
     } else if ((body < 0 || body > 9) && body != 11) {  // the Sun 0, the planets 1 to 9 and the Moon 11
-        MsgBox(QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body), t7);
+        MsgBox(NotReducedText(QString::number(body)), t7);
     } else {
         return false;
     }
@@ -905,8 +926,8 @@ void Form10::Option4_Click(int i) {
         MsgBox(QStringLiteral("Не найдена таблица\n") + ProgramPath(S("Tab/" + Main.NameTab + ".xls")),
                QStringLiteral("Orvane6"));
     };
-    int32_t body = 0;
-    if (!ParseInt32(Text[1]->text(), body)) return notFound();
+    int16_t body = 0;
+    if (!ParseCount16(Text[1]->text(), body)) return notFound();
     Main.Nvyb = body;
     Main.Ntab = static_cast<int16_t>(i);
     const std::string name = TableOptionName(i), before = Main.NameTab;
@@ -1042,12 +1063,7 @@ bool Form10::ObsFileAsNamed() {
     const QString t70 = QStringLiteral("Orvane7.0");
     int32_t body = 0;
     QString code, path;
-    if (!ParseInt32(Text[1]->text(), body)) {
-        Main.kodStop = 1;
-        MsgBox(QStringLiteral("Введите правильно данные"), t70);
-        return false;
-    }
-    if (BodyRefused(body)) return false;
+    if (!readBody(body) || BodyRefused(body)) return false;
     if (!NamedObsFile(obsChoice_, body, code, path)) {
         Main.kodStop = 1;
         MsgBox(QStringLiteral("Введите правильно данные"), t70);
@@ -1067,8 +1083,8 @@ void Form10::Option9_Click(int i) {
         if (i >= 1) Option9[obsChoice_]->setChecked(true);
         MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7"));
     };
-    int32_t body = 0;
-    if (!ParseInt32(Text[1]->text(), body)) return refuse();
+    int16_t body = 0;
+    if (!ParseCount16(Text[1]->text(), body)) return refuse();
     QString code, path;
     if (!NamedObsFile(i, body, code, path)) return refuse();
     obsChoice_ = i;

@@ -128,6 +128,7 @@ private:
     bool ObsFileAsNamed();
     // Whether body `body` is one the window does not reduce (the Earth, or a number other than 0 to 9 and
     // 11); its message is then shown and kodStop = 1.
+    bool readBody(int32_t& body);
     bool BodyRefused(int32_t body);
     void CloseObsFile();
     void TheoryOption_Click(int option);

@@ -133,10 +133,10 @@ bool Form22::SetPlanetPert() {
         return false;
     }
     // A perturber must be one of the planets: its number indexes the element tables.
-    int32_t p[4][2];
+    int16_t p[4][2];
     for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 2; ++i)
-            if (!ParseInt32(Text[kPertBox[t][i]]->text(), p[t][i]) || p[t][i] < 1 || p[t][i] > 9) {
+            if (!ParseCount16(Text[kPertBox[t][i]]->text(), p[t][i], 1, 9)) {
                 Refuse();
                 return false;
             }

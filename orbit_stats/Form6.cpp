@@ -530,16 +530,16 @@ bool Form6::LoadSample()
 // The plan, the experiment, the scale and the colour. False when a box is wrong (its message shown).
 bool Form6::readLoadBoxes(LoadRun& l)
 {
-    int32_t ncol = 0;
+    int16_t ncol = 0;
     double mt = 0, mp = 0;
     if (!parseFileNumber(Text28, l.p) || !parseFileNumber(Text10, l.e) || !parseNum(Text1, mt) ||
-        !parseNum(Text2, mp) || !parseInt(Text31, ncol) || !FitsInt16(ncol)) {
+        !parseNum(Text2, mp) || !ParseCount16(Text31->text(), ncol)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return false;
     }
     Main.MT = mt;
     Main.MP = mp;
-    Ncol = int16_t(ncol);
+    Ncol = ncol;
     kodSample = 0;
     return true;
 }
@@ -819,9 +819,12 @@ void Form6::Command1_Click()
 {
     if (refusedWhileBusy() || !editAllowed(false))
         return;
-    int32_t n = 0;
+    int16_t n = 0;
     SampleFile edited = LoadedSample().file;
-    if (!parseInt(Text5, n) || !DeleteSamplePoint(edited, n)) {
+    if (!ReadCount(Text5->text(), n, 1, int(std::min<std::size_t>(edited.records.size(), 32767)),
+                   QStringLiteral("номер удаляемой точки"), kTitle))
+        return;
+    if (!DeleteSamplePoint(edited, n)) {
         msg(QStringLiteral("Ошибка вычислений"));
         return;
     }
@@ -831,7 +834,7 @@ void Form6::Command1_Click()
         LoadedSample().file = before;
         return;
     }
-    Main.Nscr = int16_t(n);
+    Main.Nscr = n;
     FillSampleArrays(edited, LoadedSample().view);
     ApplySampleView(LoadedSample().view);
 }
@@ -922,7 +925,7 @@ bool Form6::FitSample()
     if (Check8->isChecked() && !makeTestSample(f))
         return false;
     showFitUnit(f);
-    if (!readFitScales(f) || !readGroupSizes(f) || !checkFitRange(f))
+    if (!readFitScales(f) || !checkFitRange(f) || !readGroupSizes(f))
         return false;
     prepareTrendInput(f);
     if (!fitEveryGroupSize(f))
@@ -943,11 +946,18 @@ void Form6::printAt(double x, double y, const QString& text)
 // its Julian date. False when a box is wrong (its message shown) or the date routine refused the year.
 bool Form6::readFitBoxes(FitRun& f)
 {
-    int32_t ncol = 0;
-    if (!parseInt(Text3, f.nBox) || !parseInt(Text15, f.i1) || !parseInt(Text16, f.i2) || !parseInt(Text31, ncol) ||
-        !parseNum(Text29, f.mx2) || !parseNum(Text19, f.ig) || !parseInt(Text23, f.y0) || ncol < 0 || ncol > 13)
+    int16_t nBox = 0, i1 = 0, i2 = 0, ncol = 0;
+    if (!ReadCount(Text3->text(), nBox, 1, 32000, QStringLiteral("число точек в выборке"), kFitTitle) ||
+        !ReadCount(Text15->text(), i1, 1, 32767, QStringLiteral("номер начальной точки"), kFitTitle) ||
+        !ReadCount(Text16->text(), i2, 1, 32767, QStringLiteral("номер конечной точки"), kFitTitle) ||
+        !ReadCount(Text31->text(), ncol, 0, 13, QStringLiteral("номер цвета"), kFitTitle))
+        return false;
+    f.nBox = nBox;
+    f.i1 = i1;
+    f.i2 = i2;
+    if (!parseNum(Text29, f.mx2) || !parseNum(Text19, f.ig) || !parseInt(Text23, f.y0))
         return fitFailed();
-    Ncol = int16_t(ncol);
+    Ncol = ncol;
     Main.ErrDate = 0;
     f.jdOrigin = DateToJD(1.5, 1, f.y0);
     return Main.ErrDate != 1;  // on 1 the date routine has shown its message
@@ -958,7 +968,7 @@ bool Form6::readFitBoxes(FitRun& f)
 bool Form6::makeTestSample(FitRun& f)
 {
     double k[4];
-    if (f.nBox < 1 || f.nBox > 32000 || !parseNum(Text37, k[0]) || !parseNum(Text36, k[1]) ||
+    if (!parseNum(Text37, k[0]) || !parseNum(Text36, k[1]) ||
         !parseNum(Text35, k[2]) || !parseNum(Text14, k[3]))
         return fitFailed();
     kodSample = 6;
@@ -1063,8 +1073,10 @@ bool Form6::readGroupSizes(FitRun& f)
     f.search = Check6->isChecked();
     if (f.search)
         Text4->setText(QStringLiteral("1"));
-    if (!parseInt(Text4, f.s1) || f.s1 == 0)
-        return fitFailed();
+    int16_t s1 = 0;
+    if (!ReadCount(Text4->text(), s1, 1, 32767, QStringLiteral("число точек в группе"), kFitTitle))
+        return false;
+    f.s1 = s1;
     if (!f.search)
         f.smax = f.s1;
     if (Fix(double(n) / f.s1) < gmin) {
@@ -1079,7 +1091,20 @@ bool Form6::readGroupSizes(FitRun& f)
 // The range of points lies within the sample in memory, the column is one of it, and the scales divide.
 bool Form6::checkFitRange(const FitRun& f) const
 {
-    const int N = f.nBox;
+    // The points picked lie within the sample.
+    const int N = f.nBox, last = Stat.NP1max;
+    if (last >= 1 && N > last) {
+        msg(CountRefusal(QStringLiteral("число точек в выборке"), 1, last), kFitTitle);
+        return false;
+    }
+    if (last >= 1 && f.i1 > last) {
+        msg(CountRefusal(QStringLiteral("номер начальной точки"), 1, last), kFitTitle);
+        return false;
+    }
+    if (last >= 1 && f.i1 <= last && (f.i2 < f.i1 || f.i2 > last)) {
+        msg(CountRefusal(QStringLiteral("номер конечной точки"), f.i1, last), kFitTitle);
+        return false;
+    }
     if (f.i1 < 1 || f.i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
         Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || f.mt == 0 || f.mp == 0)
         return fitFailed();

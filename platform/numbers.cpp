@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include "core/basic_math.h"
+#include "platform/msgbox.h"
 
 #include <QRegularExpression>
 
@@ -155,6 +156,28 @@ bool ParseCount16(const QString& text, int16_t& value)
         return false;
     value = static_cast<int16_t>(v);
     return true;
+}
+
+bool ParseCount16(const QString& text, int16_t& value, int lo, int hi)
+{
+    int16_t v = 0;
+    if (!ParseCount16(text, v) || v < lo || v > hi)
+        return false;
+    value = v;
+    return true;
+}
+
+QString CountRefusal(const QString& purpose, int lo, int hi)
+{
+    return QStringLiteral("Задайте правильно %1: целое число от %2 до %3").arg(purpose).arg(lo).arg(hi);
+}
+
+bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title)
+{
+    if (ParseCount16(text, value, lo, hi))
+        return true;
+    MsgBox(CountRefusal(purpose, lo, hi), title);
+    return false;
 }
 
 QStringList ColumnTextsQ(std::initializer_list<double> values)

@@ -41,6 +41,12 @@
 //   negative number and "-0", a number beyond 32767, an empty text and anything ParseNumber refuses. It is
 //   the one rule for every typed number that names a file (a file, plan or experiment number: the number
 //   written into the name is the number typed, never a neighbour it rounds to) or counts something.
+//   A box that counts or picks something within bounds (a point of a sample, a body, a row, the steps
+//   between outputs) takes its number with ParseCount16(text, value, lo, hi): the same rule and
+//   lo <= value <= hi. What it refuses is refused with CountRefusal(purpose, lo, hi), the one message that
+//   names the box's purpose and its range: "Задайте правильно номер точки: целое число от 1 до 91".
+//   ReadCount(text, value, lo, hi, purpose, title) does both: it takes the number or shows that message
+//   under the window's title (platform/msgbox.h) and returns false, value unchanged.
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
@@ -74,5 +80,8 @@ bool ParseNumber(const QString& text, double& value);
 bool ParseInt16(const QString& text, int16_t& value);
 bool ParseInt32(const QString& text, int32_t& value);
 bool ParseCount16(const QString& text, int16_t& value);
+bool ParseCount16(const QString& text, int16_t& value, int lo, int hi);
+QString CountRefusal(const QString& purpose, int lo, int hi);
+bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title);
 // The same test of a number already parsed: whole, not below 0 (nor -0), within 16 bits.
 bool IsCount16(double v);

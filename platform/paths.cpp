@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
 namespace {
@@ -33,4 +34,24 @@ QString ProgramPath(const QString& relative)
     while (rel.startsWith(u'/'))
         rel.remove(0, 1);
     return ProgramFolder() + u'/' + rel;
+}
+
+QString MissingPlanFolder(int p)
+{
+    const QString plan = QStringLiteral("Plan%1").arg(p);
+    if (!QFileInfo(ProgramPath(plan)).isDir())
+        return plan;
+    for (int o = 1; o <= 11; ++o) {
+        const QString run = plan + QStringLiteral("/Txt%1").arg(o);
+        if (!QFileInfo(ProgramPath(run)).isDir())
+            return run;
+    }
+    return {};
+}
+
+QString PlanFolderRefusal(int p)
+{
+    const QString missing = MissingPlanFolder(p);
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("Задайте правильно номер плана: нет папки\n") + ProgramPath(missing);
 }

@@ -17,3 +17,12 @@ QString ProgramFolder();
 void setProgramFolder(const QString& folder);
 // ProgramFolder() joined with a relative path.
 QString ProgramPath(const QString& relative);
+
+// The first folder of the model's plan p that the workspace lacks, relative to the workspace ("Plan4", or
+// "Plan4/Txt7" where the plan folder lacks a run folder): a plan's runs write into Plan<p>/Txt<o> for the
+// measured body o (1 to 11), its levels and drift files into Plan<p>, as the workspace's template lays out
+// plans 0 to 3. Empty when every one is there. The program makes no folder of its own: a plan number is
+// taken when the user has its folders. PlanFolderRefusal(p) is the message that refuses such a plan number
+// ("Задайте правильно номер плана: нет папки" and the folder's path), empty when the folders are there.
+QString MissingPlanFolder(int p);
+QString PlanFolderRefusal(int p);

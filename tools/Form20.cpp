@@ -672,8 +672,8 @@ bool Form20::readCheckBoxes(MoonCheckSettings& k) const
 {
     double vy = 0, nc0 = 0, div = 0;
     if (!ParseNumber(Text44->text(), vy) || !ParseNumber(Text36->text(), nc0) || !ParseNumber(Text22->text(), k.dT0) ||
-        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !CIntTo(nc0, k.NC0) ||
-        k.NC0 < 1 || !CIntTo(div, k.StepDiv) || !std::isfinite(vy * 1000))
+        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !IsCount16(nc0) ||
+        !CIntTo(nc0, k.NC0) || k.NC0 < 1 || !IsCount16(div) || !CIntTo(div, k.StepDiv) || !std::isfinite(vy * 1000))
         return false;
     k.VYsys = vy * 1000;
     k.fromCM = Check1->isChecked();

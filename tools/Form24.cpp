@@ -149,10 +149,11 @@ void Form24::Command3_Click()
 // The reader is left as it was found: a run reading on from its file goes on with its next record.
 void Form24::Command1_Click()
 {
-    int32_t year = 0, month = 0, body = 0;
+    int32_t year = 0, month = 0;
+    int16_t body = 0;
     double day = 0;
     if (!ParseInt32(Text9->text(), year) || !ParseInt32(Text8->text(), month) || !ParseNumber(Text7->text(), day) ||
-        !ParseInt32(Text11->text(), body) || body < 0 || body > 11) {
+        !ParseCount16(Text11->text(), body, 0, 11)) {
         MsgBox(kBadData, kTitle);
         return;
     }

@@ -363,7 +363,7 @@ void Form6Test::trendFitRefusals()
     QCOMPARE(lastMessage(), QStringLiteral("Первичные данные должны быть\nразбиты минимум на 3 группы"));
     setText("Text4", "0");
     click("Command9");
-    QCOMPARE(lastMessage(), QStringLiteral("Ошибка при обработке данных или маленькие масштабы"));
+    QCOMPARE(lastMessage(), QStringLiteral("Задайте правильно число точек в группе: целое число от 1 до 32767"));
     QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7mm"));
 
     // Test data k0 = 0, k1 = 1, k2 = k3 = 0 and a line: drift 1 "град" per century, nothing stored.
@@ -429,7 +429,7 @@ void Form6Test::editsWithTheirGuards()
     for (const char* bad : {"0", "4", "x"}) {
         setText("Text5", bad);
         click("Command1");
-        QCOMPARE(lastMessage(), QStringLiteral("Ошибка вычислений"));
+        QCOMPARE(lastMessage(), QStringLiteral("Задайте правильно номер удаляемой точки: целое число от 1 до 3"));
     }
     QCOMPARE(Stat.NP1max, 3);
 

@@ -21,8 +21,10 @@
 #include "platform/paths.h"
 #include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
+#include "tools/Form24.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -111,6 +113,20 @@ QByteArray SunObservations()
     return bytes;
 }
 
+// A sample of three points, as the model writes it for plan 1, experiment 1, Mercury.
+const QString kSample = QStringLiteral("Plan1/Txt1/Orvane1Ras1.txt");
+const QByteArray kSampleHead = "h1\r\nh2\r\nh3\r\nh4\r\n";
+QByteArray samplePoint(int k)
+{
+    return ZonedLine({7, 1000LL * (k - 1), 123456788LL + k, 1, 2, 3, 4, 5});
+}
+
+QByteArray readFile(const QString& relative)
+{
+    QFile f(ProgramPath(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class FileNumbersTest : public WindowTest {
@@ -122,20 +138,56 @@ class FileNumbersTest : public WindowTest {
     // taken loads one of them without a word), else a text. `open` starts from a fresh program: it opens the
     // window and does what the button needs besides the number (a chosen observatory, a drift file read, a
     // finished run); `again` readies it for the next number after a refusal.
+    //
+    // A box that counts or picks something (a point, a body, the steps between outputs, a plan whose folders
+    // must be there) is such a case with the numbers it refuses (`refused`, in place of the file numbers'),
+    // its message (%1 for the number as typed) and the files it would change.
+    //
+    // `valid` is a number the box takes: typed, it is the one used (takenAsWritten): the file of that
+    // number is the one read (the user's copy of `like`, the only one there) or written, with the messages
+    // `taken` (%1 for the number) and no other; `check`, where there is one, looks at what the number
+    // picked. `arm` readies the window just before a number is typed (a stop for a loop it would start).
     struct Case {
         QString box, button, message, files, like;
         std::function<void()> open, again;
+        QStringList refused{"1,5", "2,5", "-0", "1e-320", "-1", "32768"};
+        QString valid = QStringLiteral("2");
+        QStringList taken;
+        std::function<void()> check, arm;
     };
     QStringList order_;
     QMap<QString, Case> cases_;
     QString opened_;  // the case the running program was opened for
 
-    void add(const QString& name, const QString& box, const QString& button, const QString& message,
-             const QString& files, const QString& like, const std::function<void()>& open,
-             const std::function<void()>& again = {})
+    Case& add(const QString& name, const QString& box, const QString& button, const QString& message,
+              const QString& files, const QString& like, const std::function<void()>& open,
+              const std::function<void()>& again = {})
     {
         order_ << name;
-        cases_.insert(name, Case{box, button, message, files, like, open, again});
+        Case c;
+        c.box = box;
+        c.button = button;
+        c.message = message;
+        c.files = files;
+        c.like = like;
+        c.open = open;
+        c.again = again;
+        return *cases_.insert(name, c);
+    }
+    // The user's own files of the numbers a case names, before a number is typed: copies of `like` where
+    // there is one, else a text.
+    void putUsersFiles(const Case& c, const QStringList& numbers)
+    {
+        if (c.files.isEmpty())
+            return;
+        QFile like(ProgramPath(c.like));
+        QVERIFY(c.like.isEmpty() || like.open(QIODevice::ReadOnly));
+        const QByteArray bytes = c.like.isEmpty() ? QByteArray() : like.readAll();
+        for (const QString& n : numbers) {
+            const QString file = c.files.arg(n);
+            if (QFileInfo(ProgramPath(file)).dir().exists())
+                QVERIFY(writeFile(file, c.like.isEmpty() ? "the user's " + file.toUtf8() : bytes));
+        }
     }
     QStringList messages() const { return messages_->texts(); }
 
@@ -192,6 +244,8 @@ private slots:
     void rule();
     void refusedEverywhere_data();
     void refusedEverywhere();
+    void takenAsWritten_data();
+    void takenAsWritten();
 };
 
 void FileNumbersTest::rule_data()
@@ -242,6 +296,14 @@ void FileNumbersTest::addCases()
     const QString levels = QStringLiteral("Plan1/OrvanePlan1.dat");
     const QString planFile = QStringLiteral("Obs/Plan1/SUMM0_101_1.dat");
 
+    // The startup window: the orbit check's NC0, the steps between its outputs (stopped at its first output
+    // should it run), and the object data file.
+    Case& nc0 = add("Form1 NC0, orbit check", "Form1.Text29", "Form1.Command13", data7m, "", "", [] {});
+    nc0.refused = {"1,5", "2,5", "3,5"};
+    nc0.arm = [] { clickAt(3, control<QPushButton>("Form1.Command5")); };
+    Case& divisor = add("Form1 step divisor, orbit check", "Form1.Text31", "Form1.Command13", data7m, "", "", [] {});
+    divisor.refused = {"1,5", "2,5"};
+    divisor.arm = nc0.arm;
     // The startup window: the object data file.
     add("Form1 load", "Form1.Text23", "Form1.Command3", data7m, "Dat/Orvane%1.dat", "Dat/Orvane1.dat", [] {
         press("Form1.Command4");  // file 1 saved
@@ -250,7 +312,22 @@ void FileNumbersTest::addCases()
     add("Form1 save", "Form1.Text23", "Form1.Command4", fileNumber7m, "Dat/Orvane%1.dat", "", [] {});
 
     // The modelling window: the run files of the experiment.
-    add("Form2 start", "Form2.Text8", "Form2.Command1", data7, "", "", &showWindow<Form2>);
+    // A run of the model to 1802 that writes its orbit file: the object picks the body measured and its
+    // folder, the experiment number the file.
+    const auto shortRun = [] {
+        forms.show<Form2>();
+        type("Form2.Text40", "1802");
+        control<QCheckBox>("Form2.Check20")->setChecked(true);
+    };
+    add("Form2 start", "Form2.Text8", "Form2.Command1", data7, "Plan0/Txt1/Orvane1Ras%1.txt", "", shortRun);
+    Case& object =
+        add("Form2 object, start", "Form2.Text13", "Form2.Command1",
+            QStringLiteral("номер объекта должен быть от 0 до 10 | Orvane7.0"), "Plan0/Txt%1/Orvane%1Ras1.txt", "",
+            shortRun);
+    object.refused = {"1,5", "2,5", "-0", "1e-320"};
+    Case& steps = add("Form2 NC0, start", "Form2.Text37", "Form2.Command1", data7, "", "", shortRun);
+    steps.refused = {"1,5", "2,5"};
+    steps.valid = QStringLiteral("1000");
 
     // The statistics window: the sample of a run (plan and experiment) and the drift file of a plan.
     const auto form6Drifts = [] {
@@ -262,6 +339,34 @@ void FileNumbersTest::addCases()
         press("Form6.Command4");  // the drift file of plan 1 read
         type("Form6.Text24", "7");  // a drift of its own
     };
+    Case& point = add("Form6 point, delete", "Form6.Text5", "Form6.Command1",
+                      QStringLiteral("Задайте правильно номер удаляемой точки: целое число от 1 до 3 | Orvane7"), "",
+                      "", [] {
+                          QVERIFY(writeFile(kSample, kSampleHead + ZonedLine({32000, 245154500}) + samplePoint(1) +
+                                                         samplePoint(2) + samplePoint(3)));
+                          forms.show<Form6>();
+                          press("Form6.Command6");  // the sample loaded
+                      });
+    point.refused = {"1,5", "3,5", "0,5", "-0", "1e-320", "0", "4"};
+    point.check = [] {  // point 2 gone, points 1 and 3 kept (their values in the third column)
+        const QByteArray bytes = readFile(kSample);
+        QVERIFY2(bytes.contains(" 123456789 ") && !bytes.contains(" 123456790 ") && bytes.contains(" 123456791 "),
+                 bytes.constData());
+    };
+    // The trend fit of that sample: the first point of its range and the points of a group.
+    const auto sampleLoaded = point.open;
+    const QString fitTitle = QStringLiteral(": целое число от 1 до 32767 | Orvane7mm");
+    Case& first = add("Form6 first point, fit", "Form6.Text15", "Form6.Command9",
+                      QStringLiteral("Задайте правильно номер начальной точки") + fitTitle, "", "", sampleLoaded);
+    first.refused = {"1,5", "2,5", "-0", "1e-320"};
+    first.valid.clear();
+    Case& group = add("Form6 group size, fit", "Form6.Text4", "Form6.Command9",
+                      QStringLiteral("Задайте правильно число точек в группе") + fitTitle, "", "", [sampleLoaded] {
+                          sampleLoaded();
+                          type("Form6.Text16", "3");  // the last point of the sample
+                      });
+    group.refused = {"1,5", "0,5", "-0", "1e-320"};
+    group.valid.clear();
     add("Form6 plan, sample", "Form6.Text28", "Form6.Command6", data7, "Plan%1/Txt1/Orvane1Ras1.txt", "",
         &showWindow<Form6>);
     add("Form6 experiment, sample", "Form6.Text10", "Form6.Command6", data7, "Plan1/Txt1/Orvane1Ras%1.txt", "",
@@ -279,6 +384,15 @@ void FileNumbersTest::addCases()
         "Obs/SUMM0_G_101.txt", &openReduction);
     add("Form10 file, start", "Form10.Text56", "Form10.Command1", enter70, "Obs/SUMM0_G_%1.txt",
         "Obs/SUMM0_G_101.txt", [this] { openObservatory(); }, rechoose);
+    Case& body = add("Form10 body, start", "Form10.Text1", "Form10.Command1",
+                     QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7.0"),
+                     "Obs/SUMM%1_G_101.txt", "Obs/SUMM0_G_101.txt", [this] { openObservatory(); }, [this] {
+                         type("Form10.Text1", "0");  // the Sun, for the choice of the observatory again
+                         chooseObservatory();
+                     });
+    body.refused = {"1,5", "2,5", "-0", "1e-320"};
+    body.valid = QStringLiteral("0");
+    body.check = [] { QCOMPARE(int(Stat.Nobor), 3); };  // the three records of the Sun reduced
     add("Form10 Good file, start", "Form10.Text57", "Form10.Command1", enter70, "Obs/SUMM0_G_%1LB.txt", "",
         [this] {
             openObservatory();
@@ -338,6 +452,17 @@ void FileNumbersTest::addCases()
     add("Form15 first experiment, series", "Form15.Text5", "Form15.Command8", series, "", "", &showWindow<Form15>);
     add("Form15 last experiment, series", "Form15.Text6", "Form15.Command8", series, "", "", &showWindow<Form15>);
 
+    // A plan whose folders the workspace lacks (it has plans 0 to 3): refused before a run or a write.
+    const QString noPlan = QStringLiteral("Задайте правильно номер плана: нет папки\n{folder}Plan%1");
+    const QString unrunnable = QStringLiteral("отношение масс X6 = 0 не дает массы планеты | Orvane7m");
+    Case& series4 = add("Form15 plan folders, series", "Form15.Text4", "Form15.Command8", noPlan + " | Orvane7m", "",
+                        "", &showWindow<Form15>);
+    series4.refused = {"4", "1000"};
+    Case& save4 = add("Form15 plan folders, save", "Form15.Text4", "Form15.Command12", noPlan + " | Orvane7m", "",
+                      "", &showWindow<Form15>);
+    save4.refused = {"4", "1000"};
+    save4.valid.clear();  // as "Form15 plan, save"
+
     // The weights window: the plan levels file and the drift file of a plan, and the experiment whose drifts
     // a save writes back.
     add("Form19 plan, load", "Form19.Text7", "Form19.Command4", data7, "Plan%1/OrvanePlan%1.dat", levels, [] {
@@ -356,10 +481,26 @@ void FileNumbersTest::addCases()
         press("Form19.Command1");  // plan 1, Mercury viewed
     });
 
+    Case& weights4 = add("Form19 plan folders, save", "Form19.Text7", "Form19.Command5", noPlan + " | Orvane7", "",
+                         "", &showWindow<Form19>);
+    weights4.refused = {"4", "1000"};
+    weights4.valid.clear();  // as "Form19 plan, save"
+
     // The planets' perturbations: the perturbation file.
     add("Form22 load", "Form22.Text10", "Form22.Command3", enter7, "Dat/dL%1.dat", "Dat/dL1.dat",
         &showWindow<Form22>);
     add("Form22 save", "Form22.Text10", "Form22.Command4", enter7, "Dat/dL%1.dat", "", &showWindow<Form22>);
+
+    // ... and the planet that perturbs Mercury first.
+    Case& perturber = add("Form22 perturbing planet", "Form22.Text4", "Form22.Command1", enter7, "", "",
+                          &showWindow<Form22>);
+    perturber.refused = {"1,5", "2,5", "4,5"};
+    perturber.valid = QStringLiteral("4");
+    perturber.check = [] { QCOMPARE(int(Main.Npert1[1]), 4); };
+
+    // The ephemeris test: the body whose state it shows.
+    Case& state = add("Form24 body, state", "Form24.Text11", "Form24.Command1", data7, "", "", &showWindow<Form24>);
+    state.refused = {"1,5", "2,5", "-0", "1e-320"};
 
     // The two-body bench: the pulsar file.
     add("Form25 load", "Form25.Text2", "Form25.Command7", data7m, "Dat/Pulsar%1.dat", "Dat/Pulsar1913.dat", [] {
@@ -367,6 +508,38 @@ void FileNumbersTest::addCases()
         press("Form25.Command8");  // file 1913 saved
     });
     add("Form25 save", "Form25.Text2", "Form25.Command8", fileNumber7m, "Dat/Pulsar%1.dat", "", &showWindow<Form25>);
+    // ... and the body whose parameters the Dox0 theory gives.
+    Case& dox0 = add("Form25 body, Dox0", "Form25.Text12", "Form25.Command7", data7m, "", "", [] {
+        forms.show<Form25>();
+        press("Form25.Option12");  // "по теории Dox0 для планеты №"
+    });
+    dox0.refused = {"1,5", "2,5", "-0", "1e-320"};
+    // ... and the steps between the outputs of its run (stopped at its first output should it run).
+    Case& twoBodySteps = add("Form25 NC0, start", "Form25.Text36", "Form25.Command1",
+                             QStringLiteral("Задайте правильно данные | Orvane7mm"), "", "", [] {
+                                 forms.show<Form25>();
+                                 press("Form25.Command6");  // "Задать координаты и скорости"
+                             });
+    twoBodySteps.refused = {"1,5", "2,5"};
+    twoBodySteps.valid = QStringLiteral("100");
+    twoBodySteps.arm = [] { clickAt(3, control<QPushButton>("Form25.Command2")); };  // "Остановить"
+
+    // What the number typed leads to where the window's defaults, or the user's text in the file, stop it:
+    // the message names the file, or the experiment, of that number.
+    const auto unreadable = [](const QString& file) {
+        return QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + file + QStringLiteral(" | Orvane7")};
+    };
+    cases_["Form6 plan, sample"].taken = unreadable(QStringLiteral("\\Plan%1\\Txt1\\Orvane1Ras1.txt"));
+    cases_["Form6 experiment, sample"].taken = unreadable(QStringLiteral("\\Plan1\\Txt1\\Orvane1Ras%1.txt"));
+    cases_["Form13 plan, dated point"].taken = unreadable(QStringLiteral("\\Dox\\Plan%1\\Orvane3Nab.txt"));
+    cases_["Form15 plan, criterion"].taken = unreadable(QStringLiteral("\\Plan%1\\Orvane1Ras.dat"));
+    // The drift file read is plan 1's: a save for plan 2 is refused as one of a file not read.
+    cases_["Form6 plan, drift save"].taken = {QStringLiteral("У Вас не были загружены данные из файла | Orvane7")};
+    const QString series1 = QStringLiteral("Ошибка при выполнение плана\nЭксперимент № 1: ") + unrunnable;
+    for (const char* name : {"Form15 plan, series", "Form15 last experiment, series", "Form15 plan folders, series"})
+        cases_[QString::fromLatin1(name)].taken = {series1};
+    cases_["Form15 first experiment, series"].taken = {QStringLiteral("Ошибка при выполнение плана\nЭксперимент № %1: ") +
+                                                       unrunnable};
 }
 
 void FileNumbersTest::refusedEverywhere_data()
@@ -374,8 +547,8 @@ void FileNumbersTest::refusedEverywhere_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     for (const QString& name : order_)
-        for (const char* value : {"1,5", "2,5", "-0", "1e-320", "-1", "32768"})
-            QTest::newRow(qPrintable(name + ": " + value)) << name << QString::fromLatin1(value);
+        for (const QString& value : cases_[name].refused)
+            QTest::newRow(qPrintable(name + ": " + value)) << name << value;
 }
 
 // The number is refused with the window's message, before anything is read or written: every folder and
@@ -399,16 +572,11 @@ void FileNumbersTest::refusedEverywhere()
             return;
     }
     messages_->messages.clear();
-    if (!c.files.isEmpty()) {
-        QFile like(ProgramPath(c.like));
-        QVERIFY(c.like.isEmpty() || like.open(QIODevice::ReadOnly));
-        const QByteArray bytes = c.like.isEmpty() ? QByteArray() : like.readAll();
-        for (const char* n : {"2", "0", "-1", "32768"}) {
-            const QString file = c.files.arg(QString::fromLatin1(n));
-            if (QFileInfo(ProgramPath(file)).dir().exists())
-                QVERIFY(writeFile(file, c.like.isEmpty() ? "the user's " + file.toUtf8() : bytes));
-        }
-    }
+    putUsersFiles(c, {"2", "0", "-1", "32768"});
+    if (QTest::currentTestFailed())
+        return;
+    if (c.arm)
+        c.arm();
     const QMap<QString, QByteArray> before = folderContents();
 
     type(c.box, value);
@@ -423,7 +591,65 @@ void FileNumbersTest::refusedEverywhere()
         if (!before.contains(it.key()))
             changed << it.key() + " (new)";
     QVERIFY2(changed.isEmpty(), qPrintable("written: " + changed.join(", ")));
-    QCOMPARE(messages(), QStringList{c.message});
+    QCOMPARE(messages(), QStringList{QString(c.message)
+                                         .replace(QStringLiteral("%1"), value)
+                                         .replace(QStringLiteral("{folder}"), ProgramPath(QString()))});
+}
+
+void FileNumbersTest::takenAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : order_)
+        if (!cases_[name].valid.isEmpty())
+            QTest::newRow(qPrintable(name + ": " + cases_[name].valid)) << name;
+}
+
+// A number the box takes is the one used: of the files it names, the one of that number is read (the user's
+// copy of `like`, with `like` itself taken away, so that no other could be) or written, and nothing else of
+// them changes; the window shows the messages the case expects and no refusal.
+void FileNumbersTest::takenAsWritten()
+{
+    QFETCH(QString, name);
+    const Case& c = cases_[name];
+    endProgram();
+    opened_.clear();
+    QVERIFY(startProgram());
+    c.open();
+    if (QTest::currentTestFailed())
+        return;
+    messages_->messages.clear();
+    putUsersFiles(c, {c.valid});
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = c.files.isEmpty() ? QString() : c.files.arg(c.valid);
+    if (!c.like.isEmpty() && c.like != file)
+        QVERIFY(QFile::remove(ProgramPath(c.like)));
+    if (c.arm)
+        c.arm();
+    const QMap<QString, QByteArray> before = folderContents();
+
+    type(c.box, c.valid);
+    press(c.button);
+
+    QStringList taken;
+    for (const QString& m : c.taken)
+        taken << QString(m).replace(QStringLiteral("%1"), c.valid);
+    QVERIFY2(messages() == taken, qPrintable(messages().join("; ")));
+    if (!file.isEmpty()) {
+        const QMap<QString, QByteArray> after = folderContents();
+        QStringList named;  // the files of other numbers of this box that changed
+        for (auto it = after.begin(); it != after.end(); ++it)
+            for (const char* n : {"0", "1", "3", "4", "32767"})
+                if (it.key() == c.files.arg(QString::fromLatin1(n)) && before.value(it.key()) != it.value())
+                    named << it.key();
+        QVERIFY2(named.isEmpty(), qPrintable("written: " + named.join(", ")));
+        if (c.like.isEmpty() && c.taken.isEmpty())
+            QVERIFY2(after.value(file) != before.value(file), qPrintable(file + " not written"));
+        else
+            QCOMPARE(after.value(file), before.value(file));
+    }
+    if (c.check)
+        c.check();
 }
 
 QTEST_MAIN(FileNumbersTest)
