@@ -98,7 +98,7 @@ bool LinkBuiltDe405(const std::filesystem::path& jpl)
     namespace fs = std::filesystem;
     const char* env = std::getenv("ORVANE_PROGRAM_DIR");
     const fs::path built = fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
-    std::string missing, record = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
+    std::string missing, checksums = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
     for (const char* f : {"header.405", "ascp1960.405", "ascp1980.405", "ascp2000.405", "ascp2020.405", "ascp2040.405"}) {
         std::error_code ec;
         if (!fs::is_regular_file(built / f, ec)) {
@@ -118,11 +118,21 @@ bool LinkBuiltDe405(const std::filesystem::path& jpl)
             const QByteArray chunk = file.read(1 << 20);
             crc = JplCrc32(std::string_view(chunk.constData(), std::size_t(chunk.size())), crc);
         }
-        record += std::string(f) + ' ' + QStringLiteral("%1").arg(crc, 8, 16, QChar(u'0')).toUpper().toStdString() + "\r\n";
+        checksums += std::string(f) + ' ' + QStringLiteral("%1").arg(crc, 8, 16, QChar(u'0')).toUpper().toStdString() + "\r\n";
     }
     if (missing.empty()) {
-        QFile out(QString::fromStdString((jpl / JplChecksumsName).string()));
-        if (!out.open(QIODevice::WriteOnly) || out.write(record.data(), qint64(record.size())) != qint64(record.size()))
+        // Linked as the files are, from a folder of its own: a test that lists the program folder's files
+        // passes over the links.
+        static QTemporaryDir recordDir;
+        const QString record = recordDir.path() + u'/' + QLatin1String(JplChecksumsName);
+        QFile out(record);
+        if (!recordDir.isValid() || !out.open(QIODevice::WriteOnly) ||
+            out.write(checksums.data(), qint64(checksums.size())) != qint64(checksums.size()))
+            return false;
+        out.close();
+        std::error_code ec;
+        fs::create_symlink(QFile::encodeName(record).toStdString(), jpl / JplChecksumsName, ec);
+        if (ec)
             return false;
     }
     if (!missing.empty())
