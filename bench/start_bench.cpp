@@ -1,9 +1,10 @@
 // The start of the program and the part of it that checks the DE405 files. In a workspace laid out from the
 // build (bench_support.h, the set-up recording the checksums of the DE405 files): the start up to the
 // startup window shown (startWorkbench and the events it posts), then the check of the workspace alone
-// (PrepareWorkspace), with the record of checksums (every DE405 file read whole for its CRC-32) and with
-// the record set aside (the checks of size and of the first and last records only), and the CRC-32 of the
-// DE405 files by itself. The files are in the system's cache, as after their layout or an earlier start;
+// (PrepareWorkspace), with the record of checksums (every DE405 file read whole for its CRC-32), without it
+// (the files derived again from the package by the set-up and compared byte for byte, the record written),
+// without it and without the package (the checks of size and of the first and last records only), and the
+// CRC-32 of the DE405 files by itself. The files are in the system's cache, as after their layout or an earlier start;
 // a first start after the machine's own start reads them from the disk as well.
 #include "bench/bench_support.h"
 #include "core/de405.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -87,18 +89,42 @@ int main(int argc, char** argv)
     std::printf("start to the startup window (startWorkbench), DE405 files checked by their checksums: %.0f ms\n",
                 start);
 
-    constexpr int kRounds = 9;
-    auto check = [&ws] {
-        if (!PrepareWorkspace(ws, SharedFolder()).isEmpty())
-            std::printf("the workspace is not fine\n");
+    constexpr int kRounds = 9, kDerivations = 3;
+    auto check = [&ws](const QString& shared) {
+        return [&ws, shared] {
+            const QString wrong = PrepareWorkspace(ws, shared);
+            if (!wrong.isEmpty())
+                std::printf("the workspace is not fine: %s\n", qPrintable(wrong));
+        };
     };
-    const double withRecord = medianMs(kRounds, check);
-    if (!QFile::rename(record, aside))
+    const double withRecord = medianMs(kRounds, check(SharedFolder()));
+    // Without the record: the DE405 files derived again from the package and compared, the record written
+    // (removed again before each round).
+    const double rederived = medianMs(kDerivations, [&] {
+        QFile::remove(record);
+        check(SharedFolder())();
+    });
+    if (!QFile::exists(record)) {
+        std::fprintf(stderr, "the start wrote no record of checksums into %s\n", qPrintable(jpl));
         return 1;
-    const double withoutRecord = medianMs(kRounds, check);
+    }
+    // Without the record and without the package (a set-up that says so): the checks of size and of the first
+    // and last records only; the start's message about it is printed once.
+    const QTemporaryDir scratch;
+    const QString noPackage = scratch.path();
+    QDir().mkpath(noPackage + QStringLiteral("/scripts"));
+    QFile::link(SharedFolder() + QStringLiteral("/data"), noPackage + QStringLiteral("/data"));
+    QFile script(noPackage + QStringLiteral("/scripts/setup-jpl.sh"));
+    if (!script.open(QIODevice::WriteOnly) || script.write("exit 3\n") != 7 || !QFile::rename(record, aside))
+        return 1;
+    script.close();
+    const QString said = PrepareWorkspace(ws, noPackage);
+    const double formOnly = medianMs(kRounds, [&] { PrepareWorkspace(ws, noPackage); });
     QFile::rename(aside, record);
-    std::printf("check of the workspace (median of %d): with the record of checksums %.1f ms, without it %.1f ms\n",
-                kRounds, withRecord, withoutRecord);
+    std::printf("check of the workspace: with the record of checksums %.1f ms (median of %d); without it, the files "
+                "derived again and compared %.0f ms (median of %d); without it and without the package %.1f ms "
+                "(median of %d), saying:\n%s\n",
+                withRecord, kRounds, rederived, kDerivations, formOnly, kRounds, qPrintable(said));
 
     qint64 bytes = 0;
     uint32_t crcs = 0;

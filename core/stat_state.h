@@ -91,6 +91,13 @@ struct StatState {
     // ---------------------------------------------------------------------------------------------
     Mat<double, 12, 7> dNab100{};     // (body 1..11, parameter 1..6): observed secular drift per 100 years, display units
     Mat3<double, 12, 7, 92> dRas100{}; // (body, parameter, run 1..N): modelled secular drift per 100 years; also Form10 statistics
+    // A drift that Form6's trend fit stored into dRas100, with its error: the error goes with the drift while
+    // dRas100 holds it (RasDriftError, orbit_files/drift_files.h); error 0 where no fit stored one.
+    struct FittedDrift {
+        double drift = 0, error = 0;
+        friend bool operator==(const FittedDrift&, const FittedDrift&) = default;
+    };
+    Mat3<FittedDrift, 12, 7, 92> dRas100Fit{};
     Mat<double, 12, 8> kVesPl{};      // (body 1..11, parameter 1..6): weight in percent of each drift in the criterion
     std::string TxtPlan1;             // line 1 of the plan levels file last read (Form15, Form19), kept for a rewrite
     std::string TxtPlan2;             // line 2 of that file (plan type and factor count)

@@ -865,6 +865,13 @@ void Form15::SeriesStart()
             g_seriesActive = false;
             // The series is over however it ended; a run refused by the model leaves no plan number behind.
             Main.NumPlan = 0;
+            // The modelling window was brought forward for each run; this window comes back over it, so that
+            // the end of the series (the experiment boxes) shows.
+            if (forms.isLoaded<Form15>() && forms.get<Form15>().isVisible()) {
+                Form15& f = forms.get<Form15>();
+                f.raise();
+                f.activateWindow();
+            }
         }
     } end;
     RunExperiment();

@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_boxes.h"
 #include "platform/text_file.h"
 
 #include <QFile>
@@ -124,10 +125,14 @@ void Form19::Form_Load()
     showWeights();
 }
 
+// The drifts of body b in experiment e, each painted to the digits its error warrants where the trend fit that
+// found it is known (the box and its tool tip keep the whole number).
 void Form19::showDrifts(int b, int e)
 {
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= 6; ++k) {
         drift[k][b]->setText(NumTextQ(Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e))));
+        ShowToError(drift[k][b], RasDriftError(b, k, e));
+    }
 }
 
 void Form19::showWeights()

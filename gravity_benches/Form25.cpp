@@ -407,16 +407,31 @@ void Form25::Command6_Click()
         return FixedTextQ(M.VX0[s], 4) + gap + FixedTextQ(M.VY0[s], 4) + gap +
                FixedTextQ(M.VZ0[s], 4);
     };
-    printAt(p, -9, 9.8, QStringLiteral("X1  Y1  Z1 (тыс.км)=  ") + pos(11));
-    printAt(p, -9, 9, QStringLiteral("X2  Y2  Z2 (тыс.км)=  ") + pos(0));
-    printAt(p, -10, -8.5, QStringLiteral("VX1 VY1 VZ1 (м/с)=  ") + vel(11));
-    printAt(p, -10, -9.2, QStringLiteral("VX2 VY2 VZ2 (м/с)=  ") + vel(0));
-    printAt(p, -9, 8,
-            QStringLiteral("m1=  ") + RoundTextQ(r.m1, 6) + QStringLiteral("  m2 = ") + RoundTextQ(r.m2, 6));
-    printAt(p, -9, 7.2,
-            QStringLiteral("эффективная масса =  ") + RoundTextQ(r.Meff / M.mPl[0], 3) +
-                QStringLiteral(" * Msol"));
-    printAt(p, -9, 6.4, QStringLiteral("P1 дни (аналитически)=  ") + NumTextQ(r.PeriodDays));
+    // Each line in place of the one an earlier set-up printed there, which may have been longer: that one's
+    // width is cleared to the grid first.
+    const struct {
+        double x, y;
+        QString text;
+    } lines[kSetUpLines] = {
+        {-9, 9.8, QStringLiteral("X1  Y1  Z1 (тыс.км)=  ") + pos(11)},
+        {-9, 9, QStringLiteral("X2  Y2  Z2 (тыс.км)=  ") + pos(0)},
+        {-10, -8.5, QStringLiteral("VX1 VY1 VZ1 (м/с)=  ") + vel(11)},
+        {-10, -9.2, QStringLiteral("VX2 VY2 VZ2 (м/с)=  ") + vel(0)},
+        {-9, 8, QStringLiteral("m1=  ") + RoundTextQ(r.m1, 6) + QStringLiteral("  m2 = ") + RoundTextQ(r.m2, 6)},
+        {-9, 7.2, QStringLiteral("эффективная масса =  ") + RoundTextQ(r.Meff / M.mPl[0], 3) + QStringLiteral(" * Msol")},
+        {-9, 6.4, QStringLiteral("P1 дни (аналитически)=  ") + NumTextQ(r.PeriodDays)},
+    };
+    for (std::size_t i = 0; i < kSetUpLines; ++i) {
+        const auto& l = lines[i];
+        double& width = setUpTextWidths_[i];
+        if (width > 0) {
+            const double right = std::min(l.x + width, 10.0), bottom = std::max(l.y - p->TextHeight(l.text), -10.0);
+            p->LineBox(l.x, l.y, right, bottom, p->BackColor, true);
+            drawOrbitGridIn(l.x, l.y, right, bottom);
+        }
+        printAt(p, l.x, l.y, l.text);
+        width = p->TextWidth(l.text);
+    }
 }
 
 void Form25::Command5_Click()
@@ -868,15 +883,26 @@ void Form25::printAt(PictureBox* p, double x, double y, const QString& text)
 
 void Form25::DrawOrbitGrid()
 {
+    Picture1->Cls();
+    Picture1->Scale(-10, 10, 10, -10);
+    drawOrbitGridIn(-10, 10, 10, -10);
+    setUpTextWidths_ = {};
+}
+
+// The orbit picture's grid and axes inside the rectangle from (x1, y1) at the top left to (x2, y2).
+void Form25::drawOrbitGridIn(double x1, double y1, double x2, double y2)
+{
     PictureBox* p = Picture1;
-    p->Cls();
-    p->Scale(-10, 10, 10, -10);
     for (int n = -10; n <= 10; ++n) {
-        p->Line(n, 10, n, -10, RGB(200, 200, 200));
-        p->Line(-10, n, 10, n, RGB(200, 200, 200));
+        if (n >= x1 && n <= x2)
+            p->Line(n, y1, n, y2, RGB(200, 200, 200));
+        if (n >= y2 && n <= y1)
+            p->Line(x1, n, x2, n, RGB(200, 200, 200));
     }
-    p->Line(-10, 0, 10, 0, RGB(120, 120, 120));
-    p->Line(0, 10, 0, -10, RGB(120, 120, 120));
+    if (0 >= y2 && 0 <= y1)
+        p->Line(x1, 0, x2, 0, RGB(120, 120, 120));
+    if (0 >= x1 && 0 <= x2)
+        p->Line(0, y1, 0, y2, RGB(120, 120, 120));
 }
 
 void Form25::DrawPlotGrid()

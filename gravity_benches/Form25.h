@@ -130,6 +130,7 @@ private:
     void markBodies(double x2, double y2, double x1, double y1, double xb, double yb);
     static constexpr int kBodyMarks = 0, kCrossMark = 1;  // the moving marks of the orbit picture
     void DrawOrbitGrid();
+    void drawOrbitGridIn(double x1, double y1, double x2, double y2);
     void DrawPlotGrid();
     void printAt(PictureBox* p, double x, double y, const QString& text);
     QLineEdit* boxOf(TwoBodyBox b) const;
@@ -145,4 +146,8 @@ private:
     // A set-up has put the bodies in place since the window was made.
     bool setUp_ = false;
     double masht_ = 1e8;  // metres per picture unit
+    // The widths (picture units) of the lines the last set-up printed on the orbit picture since its grid was
+    // drawn: a later set-up clears them before it prints its own.
+    static constexpr std::size_t kSetUpLines = 7;
+    std::array<double, kSetUpLines> setUpTextWidths_{};
 };

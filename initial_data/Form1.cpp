@@ -1030,7 +1030,7 @@ void Form1::ShowCheckOutput()
     Show(Text19, RoundTextQ(c.Vmax, 2));
     Show(Text20, RoundTextQ(c.Vmin, 2));
     Show(Text36, RoundTextQ(c.apse.Betta * M.kUgol, 6));
-    Show(Text37, NumTextQ(c.apse.L));
+    Show(Text37, RoundTextQ(c.apse.L, 6));
     Show(Text40, RoundTextQ(c.Trk / M.sekG, 2));
 }
 

@@ -339,6 +339,7 @@ void Form2::DrawOrbitView()
     const double cy = Main.Ymouse * Main.Masht2 / Main.Masht;
     PictureBox& p = *Picture1;
     p.Cls();
+    orbitViewTexts_.clear();
     p.Scale(cx - 10, cy + 12, cx + 10, cy - 10);
     const QColor grid = RGB(70, 70, 70);
     for (int y = -10; y <= 12; ++y)
@@ -655,10 +656,18 @@ void Form2::showStart()
 
 void Form2::printOnOrbitView(double x, double y, const QString& text)
 {
+    const auto same = [x, y](const OrbitViewText& t) { return t.x == x && t.y == y; };
+    orbitViewTexts_.erase(std::remove_if(orbitViewTexts_.begin(), orbitViewTexts_.end(), same), orbitViewTexts_.end());
+    orbitViewTexts_.push_back({x, y, text});
+    reprintOrbitViewText(orbitViewTexts_.back());
+}
+
+void Form2::reprintOrbitViewText(const OrbitViewText& t)
+{
     Picture1->ForeColor = Qt::white;
-    Picture1->CurrentX = x;
-    Picture1->CurrentY = y;
-    Picture1->Print(text);
+    Picture1->CurrentX = t.x;
+    Picture1->CurrentY = t.y;
+    Picture1->Print(t.text);
 }
 
 // "Начать": checks every setting, builds the run, writes the headers of the run files, runs; then the end
@@ -945,6 +954,10 @@ void Form2::showRun()
         Text41->setText(NumTextQ(v.momentumPercent));
     }
     v.progress = v.position = v.energy = false;
+    // The traces drawn since run through the texts of the orbit view: printed again over them.
+    if (Check1->isChecked())
+        for (const OrbitViewText& t : orbitViewTexts_)
+            reprintOrbitViewText(t);
     Picture1->showDrawing();
     Picture2->showDrawing();
 }

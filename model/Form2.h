@@ -206,7 +206,14 @@ private:
 
     RunSettings readSettings() const;
     void showStart();
+    // A text printed on the orbit view (white, its top left at x, y), kept until the view is drawn anew so that
+    // it can be printed again over the traces (showRun); one text a place, the latest.
+    struct OrbitViewText {
+        double x, y;
+        QString text;
+    };
     void printOnOrbitView(double x, double y, const QString& text);
+    void reprintOrbitViewText(const OrbitViewText& t);
     int setUpAndRun();
     bool enterLoop();
     void afterRun(bool windowLeft);
@@ -268,6 +275,7 @@ private:
     bool displayHeld_ = false;
     RunView view_;
     std::vector<std::pair<QLineEdit*, QString>> pendingTexts_;  // texts of the measurement, in order
+    std::vector<OrbitViewText> orbitViewTexts_;                 // printOnOrbitView's texts since DrawOrbitView
     bool testStepMade_ = false;  // a step with "текст теста" since the history was last copied
     bool testUndrawn_ = false;   // test texts filled since the test display was last drawn
     std::chrono::steady_clock::time_point nextShow_;  // no show before this time

@@ -143,7 +143,8 @@ constexpr bool KeptAroundPump(RunField c)
     F(EXiiY, Windows) F(Ksys, Windows) F(Kel, Windows) F(Nsys, Windows) F(Xopt, Windows) F(XoptN, Windows)          \
     F(X0f, Windows) F(dXf, Windows) F(LevelsKept, Windows) F(LevelsPlan, Windows) F(LevelsX0, Windows)              \
     F(LevelsDX, Windows) F(Xexp, Windows) F(Nfak, Windows) F(Nexp1, Windows) F(Nexp2, Windows) F(dNab100, Windows)  \
-    F(dRas100, Windows) F(kVesPl, Windows) F(TxtPlan1, Windows) F(TxtPlan2, Windows) F(TxtPlanW, Windows)           \
+    F(dRas100, Windows) F(dRas100Fit, Windows) F(kVesPl, Windows) F(TxtPlan1, Windows) F(TxtPlan2, Windows)         \
+    F(TxtPlanW, Windows)                                                                                            \
     F(flagVesPl, Windows) F(ParVyb, Windows) F(dTvyb, Windows) F(ddT, Windows) F(ddTtmp, Windows) F(Ygr, Windows)   \
     F(VesGr, Windows) F(VesSum, Windows) F(VesMax, Windows) F(NpEnd, Windows) F(Igr, Windows) F(Ngr, Windows)       \
     F(NCP0, Windows) F(NCP, Windows) F(EYgr, Windows) F(EdY2, Windows) F(dAlfaP100M, Windows) F(Sigma, Windows)     \

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace {
 
 const char* const kNabColumns =
@@ -142,6 +144,15 @@ DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out)
     out = {};
     TextFileReader r = bytesReader(bytes);
     return parseRas(r, out);
+}
+
+double RasDriftError(int body, int k, int e)
+{
+    if (body < 1 || body > 11 || k < 1 || k > 6 || e < 1 || e > 91)
+        return 0;
+    const auto b = std::size_t(body), kk = std::size_t(k), ee = std::size_t(e);
+    const auto& fit = Stat.dRas100Fit(b, kk, ee);
+    return std::fabs(Stat.dRas100(b, kk, ee) - fit.drift) <= 1e-6 ? fit.error : 0;
 }
 
 void StoreRasDriftRows(int body, const RasDriftContent& c)

@@ -48,6 +48,11 @@ DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out);
 void StoreRasDriftRows(int body, const RasDriftContent& c);
 bool WriteRasDriftFile(int plan, int body);
 
+// The error of the drift dRas100(body, k, e) as the trend fit that stored it gave it (Stat.dRas100Fit), while
+// dRas100 holds that drift to the drift file's resolution (1e-6: read back from the file it wrote, it is
+// the same drift); 0 where it is unknown (a drift typed, read from another file, or never fitted).
+double RasDriftError(int body, int k, int e);
+
 // The listing line of a row: "   1    dAlfaP  = 4,5000     dAlfaU  = ...", each drift rounded to four
 // decimals (FixedTextQ); `ras` shows Betta of RasDriftFile with four decimals, of NabDriftFile with five.
 std::string DriftRowText(const DriftRow& row, bool ras);

@@ -1161,10 +1161,7 @@ bool Form6::fitEveryGroupSize(FitRun& f)
             printAt(1.9, 6, QStringLiteral("VesSum=  ") + shown6(r.vesSum));
         }
         if (f.hasUnit && !f.search) {
-            Text24->setText(NumTextQ(r.drift));
-            Text27->setText(NumTextQ(r.driftErr));
-            ShowToError(Text24, r.driftErr);
-            ShowToError(Text27, r.driftErr);
+            showFittedDrift(NumTextQ(r.drift), NumTextQ(r.driftErr), r.driftErr);
         }
         if (r.hasValueAtIG)
             Text39->setText(NumTextQ(r.valueAtIG));
@@ -1275,11 +1272,29 @@ bool Form6::showGroupSizeSearch(const FitRun& f)
         d = sr.meanDrift;
         e = sr.meanErr;
     }
-    Text24->setText(RoundTextQ(d, 6));
-    Text27->setText(RoundTextQ(e, 6));
-    ShowToError(Text24, e);
-    ShowToError(Text27, e);
+    showFittedDrift(RoundTextQ(d, 6), RoundTextQ(e, 6), e);
     return true;
+}
+
+// A fitted drift and its error shown in Text24 and Text27, painted to the digits the error warrants; the
+// error is kept for the drift while Text24 holds the text given here (storeRasDrift).
+void Form6::showFittedDrift(const QString& drift, const QString& driftErr, double error)
+{
+    Text24->setText(drift);
+    Text27->setText(driftErr);
+    ShowToError(Text24, error);
+    ShowToError(Text27, error);
+    fittedDrift_ = drift;
+    fittedErr_ = error;
+}
+
+// `drift`, the number in Text24, stored as dRas100(b, k, e); with its error when it is the fitted drift as
+// shown (a typed one has none).
+void Form6::storeRasDrift(int b, int k, int e, double drift)
+{
+    const auto i = std::size_t(b), kk = std::size_t(k), ee = std::size_t(e);
+    Stat.dRas100(i, kk, ee) = drift;
+    Stat.dRas100Fit(i, kk, ee) = {drift, Text24->text() == fittedDrift_ && std::isfinite(fittedErr_) ? fittedErr_ : 0};
 }
 
 // The drift in the box stored as the body's and column's drift of the drift file in memory (and of the
@@ -1296,7 +1311,7 @@ bool Form6::storeFittedDrift()
         if (p > 0) {
             if (e > 91)
                 return fitFailed();
-            Stat.dRas100(std::size_t(NplVyb), std::size_t(Npar), std::size_t(e)) = drift;
+            storeRasDrift(NplVyb, Npar, e, drift);
         }
     }
     return true;
@@ -1444,7 +1459,7 @@ void Form6::Command5_Click()
             msg(badData);
             return;
         }
-        Stat.dRas100(std::size_t(b), std::size_t(npar), std::size_t(e1)) = x;
+        storeRasDrift(b, npar, e1, x);
         if (!WriteRasDriftFile(p, b))
             msg(SaveFailureText(ProgramPath(qs(path)), qs(path), QStringLiteral("Ошибка записи данных в файл\n") + qs(path)));
         return;

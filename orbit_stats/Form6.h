@@ -150,6 +150,10 @@ protected:
     void Form_Activate() override;
 
 private:
+    void showFittedDrift(const QString& drift, const QString& driftErr, double error);
+    void storeRasDrift(int b, int k, int e, double drift);
+    QString fittedDrift_;   // Text24 as the last fit showed it, and the drift's error
+    double fittedErr_ = 0;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

@@ -10,9 +10,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -140,6 +142,67 @@ bool setUpDe405(const QString& shared, const QString& jpl)
     script.setProcessChannelMode(QProcess::ForwardedChannels);
     script.start(QStringLiteral("bash"), {shared + QStringLiteral("/scripts/setup-jpl.sh"), jpl});
     return script.waitForFinished(-1) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+}
+
+// The exit status of the set-up when the package it converts from is not installed (tools/de405_to_ascii.py);
+// 127: bash found no python3 to run it with.
+constexpr int kSetUpNotInstalled = 3;
+constexpr int kNoInterpreter = 127;
+
+// Whether two files hold the same bytes; `crc` the CRC-32 of the first (JplCrc32) when they do.
+bool sameBytes(const QString& a, const QString& b, uint32_t& crc)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    crc = 0;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(kChunk), cb = fb.read(kChunk);
+        if (ca.isEmpty() || ca != cb)
+            return false;
+        crc = JplCrc32(std::string_view(ca.constData(), std::size_t(ca.size())), crc);
+    }
+    return fb.atEnd();
+}
+
+enum class Rederived { Recorded, Differ, NotInstalled, Failed, NotWritten };
+
+// The record of checksums of the JPL folder `jpl`, where it has none, for the set-up's files `names` there: the
+// set-up run once more into a folder outside the workspace, and each of `names` compared byte for byte with
+// the file it writes. When they all agree, the record is written as the set-up writes it, with the lines of
+// `names` (a file the folder lacks gets its line when the set-up writes it); the files that differ are put
+// in `differ` and nothing is written. The record is the one file this writes into the workspace.
+Rederived recordWhereMissing(const QString& shared, const QString& jpl, const QStringList& names, QStringList& differ)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return Rederived::Failed;
+    const QString derived = scratch.path() + QStringLiteral("/JPL");
+    qInfo("Orvane: %s has no record of checksums; its DE405 files are compared with those the set-up writes",
+          qPrintable(jpl));
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(QStringLiteral("bash"), {shared + QStringLiteral("/scripts/setup-jpl.sh"), derived});
+    if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit)
+        return Rederived::Failed;
+    if (script.exitCode() == kSetUpNotInstalled || script.exitCode() == kNoInterpreter)
+        return Rederived::NotInstalled;
+    if (script.exitCode() != 0)
+        return Rederived::Failed;
+    // The record as the set-up writes it: its comment, then a line per file.
+    QByteArray record = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
+    for (const QString& name : names) {
+        uint32_t crc = 0;
+        if (!sameBytes(jpl + u'/' + name, derived + u'/' + name, crc))
+            differ << name;
+        record += name.toLatin1() + ' ' + QByteArray::number(crc, 16).toUpper().rightJustified(8, '0') + "\r\n";
+    }
+    if (!differ.isEmpty())
+        return Rederived::Differ;
+    QSaveFile out(jpl + u'/' + QLatin1String(JplChecksumsName));
+    return out.open(QIODevice::WriteOnly) && out.write(record) == record.size() && out.commit() ? Rederived::Recorded
+                                                                                              : Rederived::NotWritten;
 }
 
 enum class Layout { Done, NoDe405, Failed };
@@ -302,6 +365,40 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
             (name == header || JplIsConvertedYear(year) ? damaged : damagedOwn) << name;
         }
     }
+    // A folder without the record of checksums (laid out before the set-up wrote one, or the record lost): the
+    // set-up's files that stand whole are compared with those the set-up writes from the installed package,
+    // and the record written when they agree; a file that differs is damaged. Without the package the files
+    // are judged by their form alone, as above, and the start says so.
+    QString unchecked;
+    if (!de405Failed && QFileInfo(jpl).isDir() && !QFileInfo::exists(jpl + u'/' + QLatin1String(JplChecksumsName))) {
+        QStringList names;
+        for (const char* f : kDe405Files)
+            if (!absent.contains(QLatin1String(f)) && !damaged.contains(QLatin1String(f)))
+                names << QLatin1String(f);
+        QStringList differ;
+        const Rederived r = names.isEmpty() ? Rederived::Recorded : recordWhereMissing(shared, jpl, names, differ);
+        damaged << differ;
+        std::stable_sort(damaged.begin(), damaged.end(), [](const QString& a, const QString& b) {
+            return a == QLatin1String(kDe405Files[0]) && b != a;  // the header first, as the set-up lists it
+        });
+        const QString cause =
+            r == Rederived::NotInstalled
+                ? QStringLiteral("пакет casacore-data-jpl-de405 с python3-casacore не установлен.\nУстановите их: "
+                                 "следующий запуск сверит файлы и запишет их контрольные суммы.")
+                : QStringLiteral("не удалось получить их заново из пакета casacore-data-jpl-de405 (что помешало, "
+                                 "сказано в выводе программы).");
+        if (r == Rederived::NotInstalled || r == Rederived::Failed)
+            unchecked = QStringLiteral("В папке\n") + jpl + QStringLiteral("\nнет записи контрольных сумм файлов DE405 (") +
+                        QLatin1String(JplChecksumsName) +
+                        QStringLiteral("): файлы проверены только по размеру, первой и последней записям, а сверить их "
+                                       "байт в байт нельзя: ") +
+                        cause;
+        if (r == Rederived::NotWritten)
+            unchecked = QStringLiteral("Файлы DE405 в папке\n") + jpl +
+                        QStringLiteral("\nсовпадают с полученными из пакета casacore-data-jpl-de405, но записать их "
+                                       "контрольные суммы в ") +
+                        QLatin1String(JplChecksumsName) + QStringLiteral(" не удалось.\nРазрешите запись в эту папку.");
+    }
     if (de405Failed)
         wrong << QStringLiteral("Не удалось записать файлы DE405 в папку\n") + jpl + QStringLiteral("\nЗапишите их командой\n") + setUp;
     else if (!QFileInfo(jpl).isDir())
@@ -325,5 +422,7 @@ QString PrepareWorkspace(const QString& folder, const QString& shared)
     listed(damagedOwn, "повреждён файл DE405 ", "повреждены файлы DE405: ",
            QStringLiteral("Замените его файлом эфемерид JPL DE405 того же имени."),
            QStringLiteral("Замените их файлами эфемерид JPL DE405 тех же имён."));
+    if (!unchecked.isEmpty())
+        wrong << unchecked;
     return wrong.join(QStringLiteral("\n\n"));
 }

@@ -22,8 +22,12 @@
 // (none at all: a folder of other files), that its JPL folder has the DE405 files that the set-up
 // writes, and that its header.405 and every ascp<yyyy>.405 file there is sound (JplFileSound of core/de405.h:
 // a file that the record of checksums lists has the checksum recorded, any other is whole, of an ascp file
-// its first and last records only read). Nothing is written for the check: a workspace that is fine is not
-// touched.
+// its first and last records only read). A JPL folder without the record of checksums (laid out before the
+// set-up wrote one, or the record lost) has its set-up files compared byte for byte with those the set-up
+// writes again, from the installed package, into a folder outside the workspace (a few seconds, once): the
+// record is written when they agree, a file that differs is named as damaged, and without the package the
+// start says that the files were judged by their form alone. That record is the only thing a start writes
+// into a workspace it has not laid out: a workspace that is fine is not touched.
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 # Every start of the program looks for the files of the list `files` (platform/workspace.cpp, kDe405Files).
 # The CRC-32 of every file written is recorded in DIR/de405.sfv (lines "<file> <8 hex digits>", CRLF), which
 # the start of the program and the reader of the files check (core/de405.h); the lines of other files stay.
+# Exit status 3: the package it converts from (or python3-casacore) is not installed (the converter's status).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1

@@ -16,6 +16,9 @@ last record is repeated as the first record of the next file.
 
 Files are written to a temporary name first and renamed, so an interrupted run leaves no half file
 under a real name.
+
+Exit status: 0 when the files are written; 3 when what it reads from is not installed (python3-casacore
+not importable, or no table at TABLE); 1 or 2 for any other failure.
 """
 
 import os
@@ -26,6 +29,8 @@ DEFAULT_TABLE = "/usr/share/casacore/data/ephemerides/DE405"
 RECORD_DAYS = 32.0
 NUMBERS_PER_RECORD = 1020
 LINE_WIDTH = 80
+# The exit status when python3-casacore or the table is not installed (the start of the program tells it).
+NOT_INSTALLED = 3
 
 # The published span of DE405 (its header quotes it whatever part of it a set of files covers).
 HEADER_TEXT_TOP = [
@@ -97,7 +102,10 @@ def main(argv):
         import casacore.tables as ct
     except ImportError:
         sys.stderr.write("python3-casacore is not importable by %s\n" % sys.executable)
-        return 1
+        return NOT_INSTALLED
+    if not os.path.isdir(table_path):
+        sys.stderr.write("no DE405 table at %s (package casacore-data-jpl-de405)\n" % table_path)
+        return NOT_INSTALLED
 
     table = ct.table(table_path, ack=False, readonly=True)
     keywords = table.getkeywords()

@@ -24,6 +24,7 @@
 #include "platform/text_file.h"
 #include "tests/support/window_test.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -836,6 +837,9 @@ void Form15Test::shortModelSeriesStopResumeAndExit()
     QVERIFY(f2_->Check13->isChecked());
     QCOMPARE(Main.kodDX, int16_t(2));
     QCOMPARE(Main.kodPgr, int16_t(0));
+    // The modelling window came forward for each run; at the end this window is in front again, its
+    // experiment box showing where the series ended.
+    QTRY_VERIFY(QApplication::activeWindow() == f_);
     QList<QByteArray> uninterrupted;
     for (int e = 1; e <= 2; ++e) {
         const QByteArray f = readBytes(QStringLiteral("Plan1/Txt1/Orvane1Ras%1.txt").arg(e));
@@ -867,6 +871,7 @@ void Form15Test::shortModelSeriesStopResumeAndExit()
     QVERIFY(sounds_.isEmpty());
     QCOMPARE(box("Text5")->text(), QStringLiteral("2"));
     QCOMPARE(Main.NumPlan, int16_t(0));
+    QTRY_VERIFY(QApplication::activeWindow() == f_);  // a stopped series too
     // Buttons pressed during the run (a plan built, sections drawn) change nothing the run reads.
     QTimer presses;
     bool pressed = false;

@@ -206,11 +206,40 @@ void Form25Test::setUp()
     QCOMPARE(orbit->Point(0.5, 0), RGB(120, 120, 120));
 
     // Without "kodBary=2" m2 stays at the origin; the period is that of the relative axis R1.
+    orbit->keepRecord(true);
+    click("Command6");
     c<QCheckBox>("Check12")->setChecked(false);
     click("Command6");
     QCOMPARE(Main.kodBary, int16_t(1));
     QCOMPARE(Main.X0[0], 0.0);
     QVERIFY2(std::fabs(Main.Period - 27.3) < 0.05, qPrintable(QString::number(Main.Period)));
+    // Each line of the second set-up stands in place of the first one's: where a first line was longer, its
+    // tail is gone, the grid shows there again (the m2 line: "-4995,53  0,00  0,00" then "0,00  0,00  0,00").
+    std::vector<PictureRecordItem> printed;
+    for (const PictureRecordItem& item : orbit->record())
+        if (item.r == 0)
+            printed.push_back(item);
+    const std::size_t lines = printed.size() / 2;
+    QVERIFY(lines > 0 && printed.size() == 2 * lines);
+    int longer = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const PictureRecordItem &first = printed[i], &second = printed[lines + i];
+        QCOMPARE(second.x, first.x);
+        QCOMPARE(second.y, first.y);
+        const QPointF end = orbit->toPixel(second.x + orbit->TextWidth(second.text), second.y - orbit->TextHeight(second.text));
+        const QPointF former = orbit->toPixel(first.x + orbit->TextWidth(first.text), first.y);
+        QImage inked = orbit->image();
+        int ink = 0;
+        for (int x = int(end.x()) + 2; x < int(former.x()); ++x)
+            for (int y = int(former.y()) + 1; y < int(end.y()); ++y) {
+                const QColor px = inked.pixelColor(x, y);
+                ink += px != Qt::white && px != RGB(200, 200, 200) && px != RGB(120, 120, 120);
+            }
+        longer += former.x() > end.x() + 2;
+        QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1 pixels of \"%2\" left after \"%3\"").arg(ink).arg(first.text, second.text)));
+    }
+    QVERIFY(longer > 0);
+    orbit->keepRecord(false);
 
     // A box that is not a number, and an eccentricity of 1: refused.
     for (const auto& [name, value] : {std::pair{"Text10", "abc"}, std::pair{"Text7", "1"}}) {

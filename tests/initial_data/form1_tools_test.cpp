@@ -11,6 +11,7 @@
 #include "initial_data/Form5.h"
 #include "initial_data/Form9.h"
 #include "platform/forms.h"
+#include "platform/text_boxes.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
 #include "tests/support/window_test.h"
@@ -120,6 +121,14 @@ void Form1ToolsTest::orbitCheckOfMercury()
     QVERIFY(std::fabs(number(control("Text12"))) < 10);
     QVERIFY(std::fabs(number(control("Text9"))) < 1e-6);
     QVERIFY(number(control("Text40")) > 0.2);
+    // The angles of the third column show the digits of their neighbours: six decimals at most, so that they
+    // fit their boxes.
+    for (const char* name : {"Text36", "Text37"}) {
+        const QString t = control(name)->text();
+        const qsizetype comma = t.indexOf(u',');
+        QVERIFY2(comma < 0 || t.size() - comma - 1 <= 6, qPrintable(QString(name) + " " + t));
+        QVERIFY2(ShownBoxText(control(name)) == t, qPrintable(QString(name) + " " + ShownBoxText(control(name))));
+    }
 
     // NC0 steps, one output, and the loop ends: ten steps of at most an hour move Mercury by under two degrees.
     control("Text29")->setText("10");

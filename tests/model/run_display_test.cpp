@@ -16,6 +16,8 @@
 #include "tests/model/form2_window.h"
 #include "tests/support/window_test.h"
 
+#include <QScrollBar>
+
 #include <chrono>
 #include <cmath>
 
@@ -77,6 +79,7 @@ private slots:
     void circularPairShowsItsPlaceWorkedByHand();
     void notRepaintedAtEveryInterval();
     void movingBodiesLeaveTheGrid();
+    void textsStayOverTheTraces();
 };
 
 // Weber's law with the stored-history retardation, the energy recorded at every output interval (100
@@ -307,6 +310,57 @@ void RunDisplayTest::movingBodiesLeaveTheGrid()
     stopAt(20);
     click("Command1");
     QVERIFY(f_->Picture1->image() != orbit);
+}
+
+// "Траектории " with "dEsys, dMsys, %" at a scale where Mercury's trace runs across the energy lines of the
+// orbit view: every text the view printed shows whole once the run has ended, its characters as they are
+// printed on a clear picture.
+void RunDisplayTest::textsStayOverTheTraces()
+{
+    control<QScrollBar>("HScroll1")->setValue(60);  // 6 million km a unit: Mercury 8 to 12 units out
+    tick("Check1", true);
+    tick("Check12", true);
+    setText("Text37", "10");
+    setText("Text40", "1802");
+    PictureBox* p = f_->Picture1;
+    p->keepRecord(true);
+    click("Command1");
+    p->keepRecord(false);
+    QVERIFY(messages_->messages.empty());
+
+    // The texts printed alone on a clear picture of the same scale.
+    PictureBox clear(nullptr, p->width(), p->height());
+    clear.setFont(p->font());
+    clear.BackColor = Qt::black;
+    clear.Cls();
+    const double cx = Main.Xmouse * Main.Masht2 / Main.Masht, cy = Main.Ymouse * Main.Masht2 / Main.Masht;
+    clear.Scale(cx - 10, cy + 12, cx + 10, cy - 10);
+    clear.ForeColor = Qt::white;
+    std::vector<QRect> boxes;
+    for (const PictureRecordItem& item : p->record())
+        if (item.r == 0 && !item.text.isEmpty()) {
+            clear.CurrentX = item.x;
+            clear.CurrentY = item.y;
+            clear.Print(item.text);
+            boxes.push_back(QRectF(p->toPixel(item.x, item.y),
+                                   p->toPixel(item.x + p->TextWidth(item.text), item.y - p->TextHeight(item.text)))
+                                .toAlignedRect());
+        }
+    QVERIFY(boxes.size() >= 4);
+    const QImage run = p->image().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = clear.image().convertToFormat(QImage::Format_RGB32);
+    int traced = 0, spoilt = 0;
+    for (const QRect& box : boxes)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (!run.rect().contains(x, y))
+                    continue;
+                const QColor c = run.pixelColor(x, y);
+                traced += c.red() != c.green() || c.green() != c.blue();  // a body's colour, not the grid's grey
+                spoilt += qGray(alone.pixel(x, y)) > 0 && run.pixel(x, y) != alone.pixel(x, y);
+            }
+    QVERIFY2(traced > 0, "no trace runs through the texts");
+    QVERIFY2(spoilt == 0, qPrintable(QString::number(spoilt) + " pixels of the texts covered"));
 }
 
 QTEST_MAIN(RunDisplayTest)

@@ -5,7 +5,9 @@
 
 #include "app/workbench.h"
 #include "core/main_state.h"
+#include "core/number_text.h"
 #include "core/stat_state.h"
+#include "experiments/Form19.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
 #include "orbit_files/drift_files.h"
@@ -700,6 +702,30 @@ void Form6Test::fittedDriftShownWithTheDigitsOfItsError()
     });
     QVERIFY(dY != pic->record().end());
     QCOMPARE(dY->text, QStringLiteral("dY=  ") + shownDrift + QStringLiteral("    2*Sigma=  ") + shownError);
+
+    // The weight window shows the stored drift as this window does, the whole number in the box (and its tool
+    // tip), so long as the drift is the fitted one: in memory, and read back from the plan's drift file at its
+    // resolution; another drift in its place is shown whole.
+    Stat.Nplan = 1;
+    Form19& f19 = forms.show<Form19>();
+    QLineEdit* box = f19.drift[1][1];
+    struct Case {
+        const char* what;
+        double stored;  // the drift the table holds when the weight window shows it (NAN: as the fit left it)
+        QString shown;
+    } cases[] = {{"the fitted drift", NAN, shownDrift},
+                 {"the fitted drift read back from the drift file", NAN, shownDrift},
+                 {"another drift read from the drift file", drift + 1, NumTextQ(ScaledInt(drift + 1, 1e6) / 1e6)}};
+    for (const Case& c : cases) {
+        if (&c != &cases[0]) {
+            if (!std::isnan(c.stored))
+                Stat.dRas100(1, 1, 1) = c.stored;
+            QVERIFY(WriteRasDriftFile(1, 1));
+            QTest::mouseClick(f19.Command1, Qt::LeftButton);  // "Просмотреть данные моделирования по одной планете"
+        }
+        QCOMPARE(box->text(), NumTextQ(Stat.dRas100(1, 1, 1)));
+        QVERIFY2(ShownBoxText(box) == c.shown, qPrintable(QString(c.what) + ": " + ShownBoxText(box)));
+    }
 }
 
 void Form6Test::allExperimentsOfAPlan()

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -79,7 +80,7 @@ QString changed(const QString& path)
 bool mayWrite(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
 // The shared files of a program: a small template with a read-only file and an empty folder, and a DE405
-// set-up that writes its folder's header, or fails.
+// set-up that writes its folder's header with the record of its checksum, or fails.
 QString makeShared(const QString& dir, bool setUpFails)
 {
     writeAll(dir + "/data/Dat/dL1.dat", "coefficients\r\n");
@@ -88,7 +89,8 @@ QString makeShared(const QString& dir, bool setUpFails)
     QDir().mkpath(dir + "/data/Plan1/Txt1");
     QDir().mkpath(dir + "/data/JPL");
     writeAll(dir + "/scripts/setup-jpl.sh", setUpFails ? "echo no DE405 >&2; exit 3\n"
-                                                       : "mkdir -p \"$1\" && printf 'KSIZE=  2036\\nGROUP   1070\\n' > \"$1/header.405\"\n");
+                                                       : "mkdir -p \"$1\" && printf 'KSIZE=  2036\\nGROUP   1070\\n' > \"$1/header.405\" "
+                                                         "&& printf 'header.405 DF1C2754\\r\\n' > \"$1/de405.sfv\"\n");
     return dir;
 }
 
@@ -119,6 +121,15 @@ QByteArray de405File(const char* name)
     return "KSIZE=  2036    NCOEFF=  1018\n\nGROUP   1070\n";
 }
 
+// The record of checksums that the set-up writes for the files `names` of the JPL folder `jpl`.
+QByteArray setUpRecord(const QString& jpl, const QStringList& names)
+{
+    QByteArray record = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
+    for (const QString& f : names)
+        record += QByteArray::fromStdString(ChecksumLine(f.toStdString(), readAll(jpl + "/" + f).toStdString()));
+    return record;
+}
+
 // The program's own template (its shipped tree, as the build installs it) with a set-up that writes the six
 // DE405 files of the real one, whole.
 bool makeProgramShared(const QString& dir)
@@ -136,10 +147,14 @@ bool makeProgramShared(const QString& dir)
     }
     QByteArray script = "mkdir -p \"$1\" || exit 1\n";
     bool ok = !ec;
+    QStringList names;
     for (const char* f : kDe405) {
         ok = ok && writeAll(dir + "/de405/" + f, de405File(f));
-        script += QByteArray("cp \"$(dirname \"$0\")/../de405/") + f + "\" \"$1/\" || exit 1\n";
+        names << f;
     }
+    ok = ok && writeAll(dir + "/de405/de405.sfv", setUpRecord(dir + "/de405", names));
+    for (const QString& f : names + QStringList{"de405.sfv"})
+        script += "cp \"$(dirname \"$0\")/../de405/" + f.toLatin1() + "\" \"$1/\" || exit 1\n";
     return ok && writeAll(dir + "/scripts/setup-jpl.sh", script);
 }
 
@@ -156,16 +171,20 @@ bool useProgramSetUp(const QString& dir)
                     "    shutil.copy(os.path.join(made, name), sys.argv[1])\n");
 }
 
-// A workspace that is fine: the template's tree with the DE405 files.
+
+// A workspace that is fine: the template's tree with the DE405 files and the set-up's record of them.
 bool makeFineWorkspace(const QString& ws, const QString& shared)
 {
     std::error_code ec;
     fs::copy(QFile::encodeName(shared + "/data").toStdString(), QFile::encodeName(ws).toStdString(),
              fs::copy_options::recursive, ec);
     bool ok = !ec;
-    for (const char* f : kDe405)
+    QStringList names;
+    for (const char* f : kDe405) {
         ok = ok && writeAll(ws + "/JPL/" + f, de405File(f));
-    return ok;
+        names << f;
+    }
+    return ok && writeAll(ws + "/JPL/de405.sfv", setUpRecord(ws + "/JPL", names));
 }
 
 // The tree of a laid-out workspace: the template's with the DE405 files.
@@ -174,6 +193,7 @@ QStringList laidOutTree(const QString& shared)
     QStringList l = tree(shared + "/data");
     for (const char* f : kDe405)
         l << QStringLiteral("JPL/") + f;
+    l << QStringLiteral("JPL/de405.sfv");
     l.sort();
     return l;
 }
@@ -228,6 +248,7 @@ private slots:
     void checkedAtStart_data();
     void checkedAtStart();
     void setUpRecordsChecksums();
+    void recordMadeFromThePackage();
 };
 
 QStringList WorkspaceTest::start(const QString& ws)
@@ -311,7 +332,7 @@ void WorkspaceTest::laidOut()
     }
     QStringList expected{"Arhiv", "Arhiv/tada.wav", "Dat", "Dat/dL1.dat", "JPL", "Plan1", "Plan1/Txt1"};
     if (!setUpFails)
-        expected << "JPL/header.405";
+        expected << "JPL/header.405" << "JPL/de405.sfv";
     expected.sort();
     QCOMPARE(tree(ws), expected);
     if (before == "link")
@@ -338,7 +359,8 @@ void WorkspaceTest::laidOut()
 
 // Each case: what the workspace is before the start, and what every start says of it ({ws} the workspace,
 // {share} the program's shared files). "after" is what the start leaves: "as it was" (nothing below the
-// workspace's parent added, changed or removed), or "laid out" (the workspace laid out in the folder the
+// workspace's parent added, changed or removed), "recorded" (the record of checksums written, nothing else),
+// or "laid out" (the workspace laid out in the folder the
 // user made, or in a new one, and only the leftovers of interrupted layouts gone beside it).
 void WorkspaceTest::checkedAtStart_data()
 {
@@ -397,7 +419,28 @@ void WorkspaceTest::checkedAtStart_data()
     QTest::newRow("a recorded workspace that is fine") << "recorded" << "" << "as it was";
     QTest::newRow("a recorded DE405 file with a digit changed")
         << "recorded, digit ascp2000" << "В папке\n{ws}/JPL\nповреждён файл DE405 ascp2000.405." + remove << "as it was";
-    QTest::newRow("a DE405 file with a digit changed, no record") << "digit ascp2000" << "" << "as it was";
+    // Without the record (a workspace laid out before the set-up wrote one, or the record lost): the set-up's
+    // files compared with those it writes again; the record written when they agree, a file that differs named.
+    // Without the package the files are judged by their form, and the start says so.
+    QTest::newRow("a DE405 file with a digit changed, no record")
+        << "unrecorded, digit ascp2000" << "В папке\n{ws}/JPL\nповреждён файл DE405 ascp2000.405." + remove << "as it was";
+    QTest::newRow("a header with a digit changed, no record")
+        << "unrecorded, digit header" << "В папке\n{ws}/JPL\nповреждён файл DE405 header.405." + remove << "as it was";
+    QTest::newRow("files as the set-up writes them, no record") << "unrecorded" << "" << "recorded";
+    QTest::newRow("files missing, the others as the set-up writes them, no record")
+        << "unrecorded, no DE405" << "В папке\n{ws}/JPL\nнет файлов DE405: header.405, ascp2040.405." + setUp << "recorded";
+    const QString unchecked = "В папке\n{ws}/JPL\nнет записи контрольных сумм файлов DE405 (de405.sfv): файлы проверены "
+                              "только по размеру, первой и последней записям, а сверить их байт в байт нельзя: ";
+    QTest::newRow("no record, the package not installed")
+        << "unrecorded, no package, digit ascp2000"
+        << unchecked + "пакет casacore-data-jpl-de405 с python3-casacore не установлен.\nУстановите их: следующий "
+                       "запуск сверит файлы и запишет их контрольные суммы."
+        << "as it was";
+    QTest::newRow("no record, the set-up failing")
+        << "unrecorded, set-up fails"
+        << unchecked + "не удалось получить их заново из пакета casacore-data-jpl-de405 (что помешало, сказано в выводе "
+                       "программы)."
+        << "as it was";
     QTest::newRow("a header of zeros") << "zeros header" << "В папке\n{ws}/JPL\nповреждён файл DE405 header.405." + remove
                                        << "as it was";
     QString headerAndFile = "В папке\n{ws}/JPL\nповреждены файлы DE405: header.405, ascp2000.405." + remove;
@@ -456,7 +499,7 @@ void WorkspaceTest::checkedAtStart()
         QVERIFY(QDir(ws + "/Plan3").removeRecursively() && QDir(ws + "/Tab/Plan2").removeRecursively());
     if (kind.endsWith("no JPL"))
         QVERIFY(QDir(ws + "/JPL").removeRecursively());
-    if (kind.startsWith("no DE405") && !kind.contains("Risunki"))
+    if (kind.contains("no DE405") && !kind.contains("Risunki"))
         QVERIFY(QFile::remove(ws + "/JPL/header.405") && QFile::remove(ws + "/JPL/ascp2040.405"));
     if (kind.contains("half ascp2000")) {
         const QByteArray whole = readAll(ws + "/JPL/ascp2000.405");
@@ -482,6 +525,17 @@ void WorkspaceTest::checkedAtStart()
         bytes[bytes.indexOf("0 0 0\r\n", bytes.size() / 2)] = '7';
         QVERIFY(writeAll(ws + "/JPL/ascp2000.405", bytes));
     }
+    if (kind.contains("digit header")) {
+        QByteArray bytes = readAll(ws + "/JPL/header.405");
+        bytes[bytes.indexOf("2036")] = '3';
+        QVERIFY(writeAll(ws + "/JPL/header.405", bytes));
+    }
+    if (kind.startsWith("unrecorded"))
+        QVERIFY(QFile::remove(ws + "/JPL/de405.sfv"));
+    if (kind.contains("no package"))
+        QVERIFY(writeAll(shared + "/scripts/setup-jpl.sh", "echo python3-casacore is not importable >&2; exit 3\n"));
+    if (kind.contains("set-up fails"))
+        QVERIFY(writeAll(shared + "/scripts/setup-jpl.sh", "echo the table is damaged >&2; exit 1\n"));
     if (kind.contains("zeros header"))
         QVERIFY(writeAll(ws + "/JPL/header.405", QByteArray(readAll(ws + "/JPL/header.405").size(), '\0')));
     if (kind.contains("swapped ascp2000 ascp2020")) {
@@ -546,6 +600,19 @@ void WorkspaceTest::checkedAtStart()
 
     if (kind != "below a file" && !kind.startsWith("leftovers beside"))
         QCOMPARE(identity(ws), folderBefore);  // never a folder in place of the user's
+    if (after == "recorded") {
+        // The record of the files the set-up writes that are there, and nothing else.
+        QStringList names, withRecord = treeBefore;
+        for (const char* f : kDe405)
+            if (QFile::exists(ws + "/JPL/" + f))
+                names << f;
+        QCOMPARE(readAll(ws + "/JPL/de405.sfv"), setUpRecord(ws + "/JPL", names));
+        withRecord << QFileInfo(ws).fileName() + "/JPL/de405.sfv";
+        withRecord.sort();
+        QCOMPARE(tree(home), withRecord);
+        QCOMPARE(changed(ws), changedBefore);
+        return;
+    }
     if (after == "as it was") {
         QCOMPARE(tree(home), treeBefore);
         QCOMPARE(changed(ws), changedBefore);
@@ -595,6 +662,56 @@ void WorkspaceTest::setUpRecordsChecksums()
     QVERIFY(script.waitForFinished() && script.exitCode() == 0);
     const QByteArray line1960 = QByteArray::fromStdString(ChecksumLine("ascp1960.405", de405File("ascp1960.405").toStdString()));
     QCOMPARE(readAll(jpl + "/de405.sfv"), QByteArray(record).replace(line1960, "") + "ascp1900.405 0123ABCD\r\n" + line1960);
+    QCOMPARE(start(ws), QStringList());
+}
+
+// A workspace of the real DE405 files without the record of checksums, with the program's own set-up and
+// converter and the package they read: a digit changed in a coefficient is named at the start (the size and
+// the first and last records stay, as the form checks see them), and once the file is whole again the start
+// writes the record that the set-up writes. The converter tells a missing package by its exit status.
+void WorkspaceTest::recordMadeFromThePackage()
+{
+    const char* env = std::getenv("ORVANE_PROGRAM_DIR");
+    const QString built = QString::fromLocal8Bit(env && *env ? env : ORVANE_PROGRAM_DIR) + "/JPL";
+    for (const char* f : kDe405)
+        if (!QFile::exists(built + "/" + f))
+            QSKIP("no DE405 files in the build (scripts/setup-jpl.sh)");
+    if (!QFileInfo("/usr/share/casacore/data/ephemerides/DE405").isDir() || !QFile::exists("/usr/bin/python3"))
+        QSKIP("casacore-data-jpl-de405 is not installed");
+    const QString shared = root_.path() + "/share", ws = root_.path() + "/home/Orvane", jpl = ws + "/JPL";
+    const QString converter = shared + "/tools/de405_to_ascii.py";
+    QVERIFY(makeProgramShared(shared) && useProgramSetUp(shared));
+    QVERIFY(QFile::remove(converter) && QFile::copy(ORVANE_SOURCE_DATA_DIR "/../tools/de405_to_ascii.py", converter));
+    setSharedFolder(shared);
+
+    QProcess noTable;
+    noTable.start("/usr/bin/python3", {converter, root_.path() + "/out", root_.path() + "/no-table"});
+    QVERIFY(noTable.waitForFinished(-1));
+    QCOMPARE(noTable.exitCode(), 3);
+
+    std::error_code ec;
+    QVERIFY(QDir().mkpath(ws));
+    fs::copy(QFile::encodeName(shared + "/data").toStdString(), QFile::encodeName(ws).toStdString(),
+             fs::copy_options::recursive, ec);
+    QVERIFY(!ec);
+    for (const char* f : kDe405)
+        QVERIFY(QFile::copy(built + "/" + f, jpl + "/" + f));
+    const QByteArray whole = readAll(jpl + "/ascp2000.405");
+    QByteArray changed = whole;
+    const qsizetype digit = changed.indexOf("D-", changed.size() / 2) - 3;  // the last digits of a coefficient
+    changed[digit] = changed[digit] == '7' ? '8' : '7';
+    QVERIFY(writeAll(jpl + "/ascp2000.405", changed));
+    const QString setUp = "bash " + shared + "/scripts/setup-jpl.sh " + jpl;
+    QCOMPARE(start(ws), QStringList{"В папке\n" + jpl + "\nповреждён файл DE405 ascp2000.405.\nУдалите его и запишите "
+                                                        "заново командой\n" + setUp + " | Orvane7"});
+    QVERIFY(!QFile::exists(jpl + "/de405.sfv"));
+
+    QVERIFY(writeAll(jpl + "/ascp2000.405", whole));
+    QCOMPARE(start(ws), QStringList());
+    QStringList names;
+    for (const char* f : kDe405)
+        names << f;
+    QCOMPARE(readAll(jpl + "/de405.sfv"), setUpRecord(jpl, names));
     QCOMPARE(start(ws), QStringList());
 }
 

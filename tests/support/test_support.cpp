@@ -1,4 +1,5 @@
 #include "tests/support/test_support.h"
+#include "core/de405.h"
 
 #include "platform/paths.h"
 #include "platform/picture_box.h"
@@ -89,13 +90,15 @@ namespace {
 
 #ifdef ORVANE_SOURCE_DATA_DIR
 // The DE405 files that the build's set-up wrote (scripts/setup-jpl.sh <build>/app/JPL), linked into a
-// program folder's JPL as a laid-out workspace holds them; none when the build has none.
+// program folder's JPL as a laid-out workspace holds them, with the record of their checksums that the set-up
+// writes beside them (so that no start in a test's folder derives the files again to make one); none when
+// the build has none.
 bool LinkBuiltDe405(const std::filesystem::path& jpl)
 {
     namespace fs = std::filesystem;
     const char* env = std::getenv("ORVANE_PROGRAM_DIR");
     const fs::path built = fs::path(env && *env ? env : ORVANE_PROGRAM_DIR) / "JPL";
-    std::string missing;
+    std::string missing, checksums = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
     for (const char* f : {"header.405", "ascp1960.405", "ascp1980.405", "ascp2000.405", "ascp2020.405", "ascp2040.405"}) {
         std::error_code ec;
         if (!fs::is_regular_file(built / f, ec)) {
@@ -105,6 +108,30 @@ bool LinkBuiltDe405(const std::filesystem::path& jpl)
         const fs::path target = fs::absolute(built / f, ec);
         if (!ec)
             fs::create_symlink(target, jpl / f, ec);
+        if (ec)
+            return false;
+        QFile file(QString::fromStdString(target.string()));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        uint32_t crc = 0;
+        while (!file.atEnd()) {
+            const QByteArray chunk = file.read(1 << 20);
+            crc = JplCrc32(std::string_view(chunk.constData(), std::size_t(chunk.size())), crc);
+        }
+        checksums += std::string(f) + ' ' + QStringLiteral("%1").arg(crc, 8, 16, QChar(u'0')).toUpper().toStdString() + "\r\n";
+    }
+    if (missing.empty()) {
+        // Linked as the files are, from a folder of its own: a test that lists the program folder's files
+        // passes over the links.
+        static QTemporaryDir recordDir;
+        const QString record = recordDir.path() + u'/' + QLatin1String(JplChecksumsName);
+        QFile out(record);
+        if (!recordDir.isValid() || !out.open(QIODevice::WriteOnly) ||
+            out.write(checksums.data(), qint64(checksums.size())) != qint64(checksums.size()))
+            return false;
+        out.close();
+        std::error_code ec;
+        fs::create_symlink(QFile::encodeName(record).toStdString(), jpl / JplChecksumsName, ec);
         if (ec)
             return false;
     }
