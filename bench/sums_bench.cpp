@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     if (!quick) {
         std::printf("Each against its own run at 30 s:\n");
         for (double h : {150.0, 300.0})
-            std::printf("  %5.0f s  DX2 %.4f m  DX3 %.4f m\n", h, Apart(Of(kDx2, h), Of(kDx2, 30)),
+            std::printf("  %5.0f s  DX2 %.5f m  DX3 %.4f m\n", h, Apart(Of(kDx2, h), Of(kDx2, 30)),
                         Apart(Of(kDx3, h), Of(kDx3, 30)));
         std::printf("Processor time of a step, DX3 over DX2 (both + Lienard-Wiechert):\n");
         for (double h : {150.0, 30.0})
