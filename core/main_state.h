@@ -125,6 +125,8 @@ struct MainState {
     std::array<double, 67> Fint2{};   // right-hand side at stage 2
     std::array<double, 67> Fint3{};   // right-hand side at stage 3
     std::array<double, 67> Fint4{};   // right-hand side at stage 4
+    std::array<double, 66> YintLow{};    // what the rounding of the model's sums left out of Yint's bodies (0..65)
+    std::array<double, 66> YintLowOf{};  // the bodies of Yint (0..65) that YintLow belongs to
     int16_t NYint = 0;                // last index of the model state vector = 6 * Nobj_max + 5; also Form25 plot switch
     int16_t Nobj_max = 0;             // highest body number of the model (10)
     double dT = 0;                    // current integration step, s; also day steps in Form10/11/14/16

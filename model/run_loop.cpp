@@ -1,5 +1,6 @@
 #include "model/run_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <immintrin.h>
@@ -234,18 +235,21 @@ struct StageSet {
 };
 
 // The stage states and accelerations of one step (bodies 0..10 and the padding slot, every lane past the
-// bodies 0), and the state itself in two rows of buffers: Start() the state a step starts from, End() the
-// one it makes; a step that is kept swaps them (Keep), End() then holding the start of that step. The stage
-// sets go in two buffers the same way: Making() for the step being made, Kept() the last step kept, so that
-// a step that fails leaves the last good one whole.
+// bodies 0), and the state itself with its low parts in two rows of buffers: Start() the state a step starts
+// from, End() the one it makes (StartLow(), EndLow() their low parts); a step that is kept swaps them (Keep),
+// End() then holding the start of that step. The stage sets go in two buffers the same way: Making() for
+// the step being made, Kept() the last step kept, so that a step that fails leaves the last good one whole.
 struct StepStages {
     FlatBodies y[2];
+    FlatBodies low[2];
     StageSet sets[2];
     FlatBodies s2, s3;
     int start = 0;
 
     FlatBodies& Start() { return y[start]; }
     const FlatBodies& Start() const { return y[start]; }
+    FlatBodies& StartLow() { return low[start]; }
+    const FlatBodies& StartLow() const { return low[start]; }
     FlatBodies& End() { return y[MakingIndex()]; }
     const FlatBodies& End() const { return y[MakingIndex()]; }
     int MakingIndex() const { return 1 - start; }  // of Making() in sets, and of End() in y
@@ -256,13 +260,12 @@ struct StepStages {
 };
 
 // The centre chosen by the switches ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) of the positions
-// x, y, z of the bodies; when it is a finite point, Yint(66..68) := the centre (with the centre of mass,
-// slot 16 of X, Y, Z its weighted sum and slot 14 the centre moved with the frame) and true; false, with
-// nothing of Main written, otherwise.
-__attribute__((always_inline)) inline bool ChosenCentre(const double* x, const double* y, const double* z, bool model,
-                                                        double (&c)[3])
+// x, y, z of the bodies (0..10 in the model, 0..9 in a simulator) into c (0 with no box ticked), and with the
+// centre of mass its weighted sums into s.
+__attribute__((always_inline)) inline void CentreOfPositions(const double* x, const double* y, const double* z,
+                                                             bool model, double (&c)[3], double (&s)[3])
 {
-    MainState& m = Main;
+    const MainState& m = Main;
     const RunSwitches& sw = RunSw;
     c[0] = c[1] = c[2] = 0;
     if (sw.Xsol0) {
@@ -288,16 +291,30 @@ __attribute__((always_inline)) inline bool ChosenCentre(const double* x, const d
         c[1] = sy / m.mSum;
         c[2] = sz / m.mSum;
     }
+    s[0] = sx;
+    s[1] = sy;
+    s[2] = sz;
+}
+
+// The centre chosen by the switches of the positions x, y, z of the bodies (CentreOfPositions); when it is a
+// finite point, Yint(66..68) := the centre (with the centre of mass, slot 16 of X, Y, Z its weighted sum and
+// slot 14 the centre moved with the frame) and true; false, with nothing of Main written, otherwise.
+__attribute__((always_inline)) inline bool ChosenCentre(const double* x, const double* y, const double* z, bool model,
+                                                        double (&c)[3])
+{
+    MainState& m = Main;
+    double s[3];
+    CentreOfPositions(x, y, z, model, c, s);
     if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) return false;
     m.Yint[kStateSize] = c[0];
     m.Yint[kStateSize + 1] = c[1];
     m.Yint[kStateSize + 2] = c[2];
     // With the centre of mass as the centre, slot 14 follows it into the new frame (the origin), so the
     // measurement and the display see the body relative to the centre of mass after the shift.
-    if (sw.Xcm0) {
-        m.X[16] = sx;
-        m.Y[16] = sy;
-        m.Z[16] = sz;
+    if (RunSw.Xcm0) {
+        m.X[16] = s[0];
+        m.Y[16] = s[1];
+        m.Z[16] = s[2];
         m.X[14] = m.Y[14] = m.Z[14] = 0;
     }
     return true;
@@ -341,15 +358,28 @@ const PerLayout<StageLevel> kStageLevels = {{ORVANE_STAGE_LEVEL(l4x16), ORVANE_S
 
 const StageLevel& Level() { return kStageLevels[StageLayout()]; }
 
-// The state of Main.Yint as the start of the next step (every lane past the bodies 0), and the accelerations
-// of the lanes past the slots, which not every right-hand side writes, 0 in the stage set the step makes.
+// The state of Main.Yint as the start of the next step (every lane past the bodies 0) with its low parts
+// Main.YintLow where they belong to it (YintLowOf is that state: whatever set the state otherwise, the state
+// starts with none), and the accelerations of the lanes past the slots, which not every right-hand side
+// writes, 0 in the stage set the step makes.
 void LoadState(StepStages& st)
 {
-    st.Start() = FlatFromState(Main.Yint);
+    const MainState& m = Main;
+    st.Start() = FlatFromState(m.Yint);
+    const bool own = std::equal(m.YintLowOf.begin(), m.YintLowOf.end(), m.Yint.begin());
+    st.StartLow() = own ? FlatFromState(m.YintLow) : FlatBodies{};
     StageSet& k = st.Making();
     for (FlatAccel* a : {&k.a1, &k.a2, &k.a3, &k.a4})
         for (double* row : {a->x, a->y, a->z})
             for (int b = kFlatSlots; b < kFlatRow; ++b) row[b] = 0;
+}
+
+// The low parts of the state `s` into Main.YintLow, with the state they belong to (YintLowOf).
+void KeepLowParts(const FlatBodies& s, const FlatBodies& low)
+{
+    MainState& m = Main;
+    RowsToState(RowsOf(low), m.YintLow);
+    RowsToState(RowsOf(s), m.YintLowOf);
 }
 
 // The last step as Main holds it (what PublishStep wrote) into st.Kept(), every lane past the bodies 0, and
@@ -463,6 +493,7 @@ struct Carried {
     void All()
     {
         State();
+        if (loaded) KeepLowParts(st.Start(), st.StartLow());
         if (!keepingDue) return;
         Level().step(st.Kept(), st.End(), Main);
         keepingDue = false;
@@ -480,6 +511,7 @@ struct Carried {
     {
         MainState& m = Main;
         Level().state(st.Start(), m);
+        KeepLowParts(st.Start(), st.StartLow());
         Level().step(st.Kept(), st.End(), m);
         StateToRows(m.Yint, BodyRowsOf(m));
         if (stateDue) ChosenSpeed();
@@ -707,6 +739,7 @@ bool RungeKuttaStep(bool testTables)
         return false;
     }
     Level().state(st.Start(), m);
+    KeepLowParts(st.Start(), st.StartLow());
     ChosenSpeed();
     Level().step(st.Kept(), st.End(), m);
     return true;

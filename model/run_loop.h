@@ -51,6 +51,19 @@
 // With flagTest = 1 no step is made: the test-mode hook gives the synthetic response instead.
 // Every end of the run, whatever its cause, calls endOfRun (the series hand-off); every return keeps the
 // run's state as its own (KeepRunState, model/run_state.h).
+// The state's sums are compensated. A run of a million fine steps adds a million increments to each
+// position, each some 1e-5 of it or less, and subtracts the centre as often: rounded in double precision
+// those sums alone move Mercury by decimetres over two years, more than the finite gravity speed's own
+// effect differs between steps. So beside each position and velocity its low part, what the rounding of
+// those sums left out, is carried (model/stage_loop.inc): the next step's increment is added together with
+// it (y = y0 + (d + e), e := (d + e) - (y - y0)), and the centre is subtracted together with the same centre
+// of the low parts. This keeps the state to the scheme's own accuracy at the cost of a few additions per
+// number each step, where positions kept in two parts would have to be added up for every stage. The stages
+// read the positions alone (a low part changes a pull by less than its own rounding). The low parts are
+// Main.YintLow, kept with the state they belong to (YintLowOf): a step starts with them only from that very
+// state, so whatever sets the state otherwise (a load, a window, a step taken back) starts it with none; a
+// new run's set-up clears them, and turning the direction of time turns them with the velocities. Yint and
+// X .. VZ hold the state's rounded value, which is what every window shows and writes.
 // The model's steps work on a state the loop carries from step to step in flat arrays of its own
 // (model/stage_loop.inc); what others read of it goes into Main when they can read it: after every step
 // X .. VZ, AX .. AZ, Yint(66..68) and the stage time; before every hook called after a step (the

@@ -76,7 +76,11 @@ void ReverseTime(int16_t napr)
 {
     MainState& m = Main;
     if (m.Napr != napr) {
-        for (int i = kStateVel; i < kStateSize; ++i) m.Yint[i] = -m.Yint[i];
+        for (int i = kStateVel; i < kStateSize; ++i) {
+            m.Yint[i] = -m.Yint[i];
+            m.YintLow[i] = -m.YintLow[i];  // the low parts turn with the velocities they belong to
+            m.YintLowOf[i] = -m.YintLowOf[i];
+        }
         m.M0sys = -m.M0sys;
     }
     m.Napr = napr;

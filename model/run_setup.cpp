@@ -393,6 +393,7 @@ void BuildRunState(const RunSettings& s)
         Main.X[j] = Main.Y[j] = Main.Z[j] = 0;
     const int last = Main.kodModel == 1 ? nMax : nMax - 1;
     const BodyRows rows = BodyRowsOf(Main);
+    Main.YintLow = {};  // a new run's state has no low parts (model/run_loop.h)
     for (int b = 0; b <= last; ++b) {
         const double w = Main.ObjOn[b] * Main.mPl[b];
         if (b < kBodies)  // the state vector holds bodies 0..10 (StateIndex)

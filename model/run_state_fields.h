@@ -59,7 +59,8 @@ constexpr bool KeptAroundPump(RunField c)
     F(Y, Run) F(VX, Run) F(VY, Run) F(VZ, Run) F(Vabs, Run) F(Xsled, Run) F(Ysled, Run) F(Zsled, Run)               \
     F(Rcen0, Run)                                                                                                   \
     F(Yint, Run) F(Fint, Run) F(Yint0, Run) F(Kint1, Run) F(Kint2, Run) F(Kint3, Run) F(Kint4, Run) F(Fint1, Run)   \
-    F(Fint2, Run) F(Fint3, Run) F(Fint4, Run) F(NYint, Run) F(Nobj_max, Run) F(dT, Run) F(dT0, Run) F(dTprev, Run)  \
+    F(Fint2, Run) F(Fint3, Run) F(Fint4, Run) F(YintLow, Run) F(YintLowOf, Run) F(NYint, Run) F(Nobj_max, Run)    \
+    F(dT, Run) F(dT0, Run) F(dTprev, Run)                                                                           \
     F(StepDiv, Run) F(NC0, Run) F(Nstep, Run) F(NDiffur, Run) F(Napr, Run) F(Tmod, Run) F(Trk, Run) F(TgZ, Run)     \
     F(ModelDate, Run) F(Tperih, Run) F(Timer0, Run) F(E0sys, Run) F(Esys, Run) F(Ekin, Run) F(M0sys, Run)           \
     F(MKDsys, Run)                                                                                                  \

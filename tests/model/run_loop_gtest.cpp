@@ -16,6 +16,7 @@
 #include "core/stat_state.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
+#include "tests/model/extended_run.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
 
@@ -103,6 +104,38 @@ TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
     EXPECT_EQ(Main.dTstage, 3600);
     EXPECT_EQ(Main.Trk, 3600);  // the last stage, taken from the start of the step
     EXPECT_DOUBLE_EQ(Main.Vpl, std::hypot(Main.VX[1], Main.VY[1], Main.VZ[1]));
+}
+
+// The model's sums keep its state to the scheme's own accuracy: a Newtonian run of many fine steps, paused
+// now and then, puts every planet where the same scheme worked in long double puts it, to some twenty
+// roundings of its distance from the Sun, far less than rounded sums leave over the run (for Mercury a
+// millimetre with the Sun as the centre, 5 cm with the centre of mass, whose subtraction moves every body).
+TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
+{
+    struct Case {
+        const char* centre;
+        bool cm;
+    };
+    const Case cases[] = {{"the Sun", false}, {"the centre of mass", true}};
+    const int batches = 4, batch = 10000;
+    const double h = 60;
+    for (const Case& c : cases) {
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.measure = false;
+        RunSw.endAtYear = false;
+        RunSw.Xsol0 = !c.cm;
+        RunSw.Xcm0 = c.cm;
+        Main.dT0 = Main.dT = h;
+        ExtendedRun ext(c.cm);
+        for (int n = 0; n < batches; ++n) {
+            ASSERT_EQ(Steps(batch), RunEnd::Stopped);  // a pause between the batches
+            for (int i = 0; i < batch; ++i) ext.Step(h);
+        }
+        for (int b = 1; b <= 9; ++b) {
+            const double r = std::hypot(Main.X[b] - Main.X[0], Main.Y[b] - Main.Y[0], Main.Z[b] - Main.Z[0]);
+            EXPECT_LT(ext.Apart(b), 4e-15 * r) << "body " << b << " centred on " << c.centre;
+        }
+    }
 }
 
 // The loop carries the state of its steps itself. Every hook after a step sees the state in Yint as in
