@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include <zlib.h>
+
 #include "core/basic_math.h"
 #include "core/main_state.h"
 #include "core/messages.h"
@@ -251,21 +253,6 @@ bool ParseRecord(DeFile& f, int ncoef, int expected, std::vector<double>& rec, i
 // Whether a record (its numbers in rec[1..]) holds `jd`, at its start, inside or at its end.
 bool HoldsDate(const std::vector<double>& rec, double jd) { return rec[1] <= jd && jd <= rec[2]; }
 
-// CRC-32 sixteen bytes at a time: kCrcTables[0] is the table of one byte, kCrcTables[k] that of a byte
-// followed by k zero bytes.
-constexpr std::array<std::array<uint32_t, 256>, 16> MakeCrcTables() {
-    std::array<std::array<uint32_t, 256>, 16> t{};
-    for (uint32_t b = 0; b < 256; ++b) {
-        uint32_t c = b;
-        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        t[0][b] = c;
-    }
-    for (std::size_t k = 1; k < t.size(); ++k)
-        for (std::size_t b = 0; b < 256; ++b) t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFF];
-    return t;
-}
-constexpr auto kCrcTables = MakeCrcTables();
-
 // The CRC-32 of all of `file`; false when it cannot be read to its end.
 bool FileCrc32(const std::filesystem::path& file, uint32_t& crc) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -378,20 +365,8 @@ bool JplHeaderWhole(const std::filesystem::path& file) {
 }
 
 uint32_t JplCrc32(std::string_view bytes, uint32_t crc) {
-    const auto& t = kCrcTables;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t n = bytes.size();
-    // The part of four bytes q[0..3] of a block (with the checksum so far, `with`, over them) when `zeros`
-    // bytes of the block follow them: q[i] has zeros + 3 - i bytes after it.
-    const auto word = [&t](const unsigned char* q, uint32_t with, std::size_t zeros) {
-        const uint32_t w = (uint32_t{q[0]} | uint32_t{q[1]} << 8 | uint32_t{q[2]} << 16 | uint32_t{q[3]} << 24) ^ with;
-        return t[zeros + 3][w & 0xFF] ^ t[zeros + 2][(w >> 8) & 0xFF] ^ t[zeros + 1][(w >> 16) & 0xFF] ^ t[zeros][w >> 24];
-    };
-    crc = ~crc;
-    for (; n >= 16; p += 16, n -= 16)
-        crc = word(p, crc, 12) ^ word(p + 4, 0, 8) ^ word(p + 8, 0, 4) ^ word(p + 12, 0, 0);
-    for (; n > 0; ++p, --n) crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
-    return ~crc;
+    return static_cast<uint32_t>(
+        crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<z_size_t>(bytes.size())));
 }
 
 bool JplFileSound(const std::filesystem::path& folder, const std::string& name) {

@@ -282,7 +282,8 @@ bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2)
         m.Nobj2 = int16_t(m.N1);
         return SledDX3(print2);
     }
-    for (const auto& [i, T] : {std::pair{a, m.Tik(a, b)}, std::pair{b, m.Tik(b, a)}}) {
+    for (const auto& [i, Tik] : {std::pair{a, m.Tik(a, b)}, std::pair{b, m.Tik(b, a)}}) {
+        const double T = dx.delay * Tik;  // how far back the retardation takes the trace
         double x = m.X[i], y = m.Y[i], z = m.Z[i];
         if (dx.motion > 0) {
             x -= T * m.VX[i];

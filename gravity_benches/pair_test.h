@@ -92,8 +92,9 @@ bool PairCount();
 void PairReferenceAngles();
 
 // The traces of the pair from Tik as it stands: the current positions (useDX clear or kodDX 0), by
-// velocity (1), by velocity and acceleration (2) or SledDX3 (3, N1 seen from N2, then N2 from N1; the
-// prints of each in print1, print2). False when a trace cannot be found or is not finite.
+// velocity (1), by velocity and acceleration (2), each δ Tik back (δ the retardation's delay,
+// model/retardations.h), or SledDX3 (3, N1 seen from N2, then N2 from N1; the prints of each in print1,
+// print2). False when a trace cannot be found or is not finite.
 bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2);
 
 // The first pass over every ordered pair of bodies 0..Nobj_max - 1: separations, distances, travel

@@ -36,8 +36,12 @@ QString RetardationOptionName(int option)
     return QStringLiteral("Option%1").arg(kNamedLaws + 1 + option);
 }
 constexpr int kLawRows = 24 + kLaws * 24;  // the top of the row under the formula options in Frame1
+// The retardations' group (Frame2) grows by a row for each of them too; kBelow is the top of what follows it.
+constexpr int kRetardationGroupTop = kLawRows + 152;
+constexpr int kRetardationGroupHeight = 28 + kRetardations * 24;
+constexpr int kBelow = kRetardationGroupTop + kRetardationGroupHeight;
 constexpr int kWidth = 1000;
-constexpr int kHeight = kLawRows + 402;
+constexpr int kHeight = kBelow + 126;
 
 }  // namespace
 
@@ -87,7 +91,7 @@ Form23::Form23()
     Frame2 = placed(new QGroupBox(QStringLiteral("выбор варианта рассчета для учета запаздывания потенциала по "
                                                  "координатам"),
                                   this),
-                    "Frame2", 8, kLawRows + 152, kWidth - 16, 124);
+                    "Frame2", 8, kRetardationGroupTop, kWidth - 16, kRetardationGroupHeight);
     for (int i = 0; i < kRetardations; ++i)
         retardations_[i] = placed(new QRadioButton(QString::fromUtf8(kRetardationOptions[i].caption), Frame2),
                                   RetardationOptionName(i), 10, 24 + i * 24, Frame2->width() - 20, 22);
@@ -100,15 +104,15 @@ Form23::Form23()
     Check1 = placed(new QCheckBox(QStringLiteral("выполнять уточненый расчет для энергии и момента количества "
                                                  "движения системы"),
                                   this),
-                    "Check1", 18, kLawRows + 284, kWidth - 36, 22);
+                    "Check1", 18, kBelow + 8, kWidth - 36, 22);
     Check1->setChecked(true);
     Check3 = placed(new QCheckBox(QStringLiteral("вместо координат планеты выводить координаты центра масс системы"),
                                   this),
-                    "Check3", 18, kLawRows + 308, kWidth - 36, 22);
+                    "Check3", 18, kBelow + 32, kWidth - 36, 22);
     Check4 = placed(new QCheckBox(QStringLiteral("использовать мгновенные значения координат и скорости центра масс "
                                                  "системы"),
                                   this),
-                    "Check4", 18, kLawRows + 332, kWidth - 36, 22);
+                    "Check4", 18, kBelow + 56, kWidth - 36, 22);
     Command1 = placed(new QPushButton(QStringLiteral("Задать выбранные параметры взаимодействия для учета Vgr"), this),
                       "Command1", 18, kHeight - 8 - 32, 480, 32);
     Command2 = placed(new QPushButton(QStringLiteral("Закрыть форму"), this), "Command2", kWidth - 18 - 200,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -34,10 +35,12 @@ struct Stages {
     Kind kind = Kind::Newton;
     int geo = 0;           // the retardation's kernel (model/retardations.h): 0 none, 1 DX1, 2 DX2, 3 DX3
     bool retards = false;  // the retardation takes the sources at their traces (model/retardations.h)
+    double delay = 0;      // and its delay δ (model/retardations.h)
     LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
     bool counts = false;   // a law is on: the stages count NDiffur
     PullExponent pull = kSquareLaw;  // the exponent PowR
     double ic = 0;         // 1 / Vgr, or 0 with a gravity speed of 0
+    double traceIc = 0;    // δ ic: the trace by the motion lies δ travel times back
     Layout layout = Layout::k1x12;  // the layout of this kind of stage (model/cpu_level.h)
     LawConstants lawConstants{1, 0, 0, false};  // with a law: the gravity speed, k1, k2, flagLV
     alignas(64) double ax[kP], ay[kP], az[kP];  // the kept accelerations AX .. AZ
@@ -77,25 +80,31 @@ const PerLayout<Level> kEntries = {{
 }};
 
 // The kinds of right-hand side whose layouts are chosen apart: Newton's pull, the post-Newtonian one, and
-// the retarded stages by retardation (DX0..DX3) and what the law does with the pull; each with the
-// exponent 2 or another (a power, whose cost is another).
-constexpr int kLawKinds = 3;
-constexpr int kPullKinds = 2 + 4 * kLawKinds;
+// the retarded stages by retardation (one per entry of model/retardations.h, by its place there) and what
+// the law does with the pull; each with the exponent 2 or another (a power, whose cost is another).
+constexpr const char* kLawKindNames[] = {"no law", "scaling law", "Lienard-Wiechert"};
+constexpr int kLawKinds = static_cast<int>(std::size(kLawKindNames));
+static_assert(static_cast<int>(LawKind::kNone) == 0 && static_cast<int>(LawKind::kReplaces) == kLawKinds - 1,
+              "a name for each of what a law does with the pull");
+constexpr int kPullKinds = 2 + Retardations::size * kLawKinds;
 constexpr int kStageKinds = 2 * kPullKinds;
 
-int StageKindOf(Kind kind, int geo, LawKind law, bool square)
+// The kind of the stages; `retardation` the place of the retardation in its table.
+int StageKindOf(Kind kind, int retardation, LawKind law, bool square)
 {
-    const int pull = kind == Kind::Newton ? 0 : (kind == Kind::Oto ? 1 : 2 + geo * kLawKinds + static_cast<int>(law));
+    const int pull =
+        kind == Kind::Newton ? 0 : (kind == Kind::Oto ? 1 : 2 + retardation * kLawKinds + static_cast<int>(law));
     return 2 * pull + (square ? 0 : 1);
 }
 
 std::string StageKindName(int key)
 {
-    static const char* const kNames[kPullKinds] = {
-        "Newtonian",       "post-Newtonian",  "DX0 no law",      "DX0 scaling law", "DX0 Lienard-Wiechert",
-        "DX1 no law",      "DX1 scaling law", "DX1 Lienard-Wiechert", "DX2 no law", "DX2 scaling law",
-        "DX2 Lienard-Wiechert", "DX3 no law", "DX3 scaling law", "DX3 Lienard-Wiechert"};
-    return std::string(kNames[key / 2]) + (key % 2 != 0 ? ", PowR other than 2" : "");
+    const int pull = key / 2;
+    std::string name = pull == 0 ? "Newtonian" : "post-Newtonian";
+    if (pull >= 2)
+        name = "DX" + std::to_string(kRetardationOptions[(pull - 2) / kLawKinds].kodDX) + " " +
+               kLawKindNames[(pull - 2) % kLawKinds];
+    return name + (key % 2 != 0 ? ", PowR other than 2" : "");
 }
 
 // The state the layouts are timed on: that in Main.Yint where its bodies are apart and finite, else bodies
@@ -221,6 +230,7 @@ void PrepareStages()
     const RetardationTraits& retardation = RetardationTraitsOf(m.kodDX);
     g.geo = g.kind == Kind::Retarded ? retardation.geo : 0;
     g.retards = retardation.retards;
+    g.delay = retardation.delay;
     g.counts = g.kind == Kind::Retarded && m.kodPgr != NoPressureLaw::kodPgr;
     g.law = g.counts ? PressureLawKind(m.kodPgr) : LawKind::kNone;
     if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);
@@ -229,13 +239,14 @@ void PrepareStages()
     if (g.kind == Kind::Retarded && g.geo == 0 && g.law == LawKind::kNone) g.kind = Kind::Newton;
     g.pull = PullExponentOf(m.PowR);
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
+    g.traceIc = TraceInverseSpeed(g.ic, g.delay);
     for (int b = 0; b < kBodies; ++b) {
         g.ax[b] = m.AX[b];
         g.ay[b] = m.AY[b];
         g.az[b] = m.AZ[b];
     }
     RefreshStepCaches();  // before the layout: the first choice of one times the stages on the caches
-    g.layout = LayoutOfKind(StageKindOf(g.kind, g.geo, g.law, g.pull.square));
+    g.layout = LayoutOfKind(StageKindOf(g.kind, RetardationIndexOf(m.kodDX), g.law, g.pull.square));
 }
 
 Layout StageLayout() { return g.layout; }

@@ -25,8 +25,9 @@ const double (&on)[kBodies][kP] = StepCachesNow().on;  // 1 for a pair whose swi
 
 // The rows are compiled for the four layouts, as the retarded stages are, with the same arithmetic
 // (model/lane_ops.inc): the geometry after a step is that of the first stage of the next to the last bit.
-// They run the layout of the step's stages (StageLayout, model/diffur.h); the tables left for later are
-// written in the layout of the stages that left them (deferred.layout), whatever the stages prepared since.
+// They run the layout of the step's stages, which their caller passes (the run loop the layout its stages
+// ran, StageLayout of model/diffur.h); the tables left for later are written in the layout of the stages
+// that left them (deferred.layout), whatever the stages prepared since.
 #define ORVANE_LEVEL_BODY "model/kinematics_rows.inc"
 #include "model/levels.inc"
 #undef ORVANE_LEVEL_BODY
@@ -43,9 +44,8 @@ const PerLayout<KinematicsLevel> kLevels = {{{l4x16::WriteDeferred, l4x16::AllRo
 
 bool WriteDeferred() { return kLevels[deferred.layout].writeDeferred(); }
 
-void AllRows(bool defer)
+void AllRows(Layout layout, bool defer)
 {
-    const Layout layout = StageLayout();
     kLevels[layout].allRows(defer);
     deferred.layout = layout;  // what it left for later
 }
@@ -79,13 +79,13 @@ const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, con
     return same ? &st.g : nullptr;
 }
 
-void PressureKinematics()
+void PressureKinematics(Layout stages)
 {
-    AllRows(false);
+    AllRows(stages, false);
     Main.dTprev = Main.dT;
 }
 
-void StartKinematics()
+void StartKinematics(Layout stages)
 {
     MainState& m = Main;
     double x[kBodies], y[kBodies], z[kBodies], vx[kBodies], vy[kBodies], vz[kBodies];
@@ -104,7 +104,7 @@ void StartKinematics()
             m.VY[b] = n == 0 ? vy[b] : vy[b] - t * m.AY[b];
             m.VZ[b] = n == 0 ? vz[b] : vz[b] - t * m.AZ[b];
         }
-        PressureKinematics();
+        PressureKinematics(stages);
     }
 }
 
@@ -133,25 +133,25 @@ LawTablesBasis LawTablesBasisNow()
     return b;
 }
 
-void StartLawTables()
+void StartLawTables(Layout stages)
 {
-    if (LawTablesInUse()) StartKinematics();
+    if (LawTablesInUse()) StartKinematics(stages);
     Main.LawTablesFor = LawTablesBasisNow();
 }
 
-void RenewLawTables()
+void RenewLawTables(Layout stages)
 {
     MainState& m = Main;
     if (m.LawTablesFor == LawTablesBasisNow()) return;
     // The bodies as the next step starts from them (a change of the direction of time has turned the
     // velocities of the state vector only).
     if (LawTablesInUse()) StateToRows(m.Yint, BodyRowsOf(m));
-    StartLawTables();
+    StartLawTables(stages);
 }
 
-void PressureKinematicsInRun()
+void PressureKinematicsInRun(Layout stages)
 {
-    AllRows(true);
+    AllRows(stages, true);
     Main.dTprev = Main.dT;
 }
 

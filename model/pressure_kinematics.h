@@ -16,8 +16,8 @@
 //     kodDX > 0) two passes D = position(k) - position(i) + T V(i) [- T^2/2 A(i) for kodDX 2 and 3],
 //     each with the travel time T = Rik / Vgr of the pass before (the stored history is not used here);
 //     DXrel .. Tik are written (the angle tables only by the right-hand side with its tables);
-//   the trace velocity VXsled .. = V(i) [- T A(i) with the retardation on] and the line-of-sight speeds
-//     dVi (trace) and dVk (receiver) as in model/pressure.h;
+//   the trace velocity VXsled .. = V(i) [- δ T A(i) with the retardation on, δ its delay] and the
+//     line-of-sight speeds dVi (trace) and dVk (receiver) as in model/pressure.h;
 //   rates: only when dT = dTprev (a step of the same length as the one before) dViDt = (dVi - dViPred)/dT,
 //     d2ViDt = (dViDt - dViDtPred)/dT, likewise for k; over a step of another length they stay, but with
 //     the stages' own kinematics and second derivative by the rates (flagDRdt = 1, flagD2R = 1, the finite
@@ -46,7 +46,7 @@
 // the first difference that n = 1 forms. A kept speed of 0 would make the first step's d2R/dt2 at its
 // stages 2..4 (vk - vi) 2 / h, about 5 m/s^2 for Mercury and the Sun where the motion has about 0.04.
 
-void PressureKinematics();
+void PressureKinematics(Layout stages);
 
 // One pair after a step: the source's and the receiver's state, the source's kept acceleration of the
 // step before (AXpred ..), and the switches.
@@ -57,6 +57,7 @@ struct PairAfterStep {
     double h, c;          // the step dT (s), the gravity speed (m/s)
     bool sameStep;        // dT = dTprev
     bool retard, accel;   // the trace by the velocity, and by the kept acceleration too
+    double delay;         // the retardation's delay δ (model/retardations.h)
     bool carry;           // the rates carry over a change of the step (flagDRdt = 1, flagD2R = 1, finite speed)
     bool predict;         // flagDRdt = 0
     bool lienard;         // a law that replaces the pull
@@ -77,13 +78,15 @@ inline PairTablesAfterStep KinematicsAfterStepReference(const PairAfterStep& q, 
     t = before;
     const RetardationVec p{q.xk - q.xi, q.yk - q.yi, q.zk - q.zi};
     const double v[3] = {q.vxi, q.vyi, q.vzi}, a[3] = {q.axi, q.ayi, q.azi};
-    const RetardationVec d = q.retard ? MotionTrace(p, {v[0], v[1], v[2]}, {a[0], a[1], a[2]}, q.accel, 1 / q.c) : p;
+    const RetardationVec d =
+        q.retard ? MotionTrace(p, {v[0], v[1], v[2]}, {a[0], a[1], a[2]}, q.accel, TraceInverseSpeed(1 / q.c, q.delay))
+                 : p;
     // The trace velocity and the speeds along the line as a stage works them out from its state.
     LawPairState at{};
     at.dx = d.x, at.dy = d.y, at.dz = d.z;
     at.vxi = q.vxi, at.vyi = q.vyi, at.vzi = q.vzi, at.axi = q.axi, at.ayi = q.ayi, at.azi = q.azi;
     at.vxk = q.vxk, at.vyk = q.vyk, at.vzk = q.vzk;
-    const LawPair<double> s = LawInputsReference(at, {1, true, false, q.retard, q.h, q.c, 2});
+    const LawPair<double> s = LawInputsReference(at, {1, true, false, q.retard ? q.delay : 0.0, q.h, q.c, 2});
     const double R = s.R, T = R / q.c, h = q.h, vi = s.vi, vk = s.vk;
     const double u[3] = {s.ux, s.uy, s.uz}, D[3] = {d.x, d.y, d.z};
     o.DX = d.x, o.DY = d.y, o.DZ = d.z, o.Ro = std::sqrt(d.x * d.x + d.y * d.y), o.R = R, o.T = T;
@@ -126,13 +129,13 @@ inline PairTablesAfterStep KinematicsAfterStepReference(const PairAfterStep& q, 
 // accelerations are in X .. VZ and AX .. AZ; X .. VZ are left as they were. What the tables of the pairs
 // that interact held before does not reach what it leaves (the third pass forms the rates from the first two
 // alone, and the trace accelerations' rates are 0 after the second), so it serves a run going on as well.
-void StartKinematics();
+void StartKinematics(Layout stages);
 
 // The law tables of a run started or renewed for the settings in Main: in a model run with a law chosen,
 // the kinematics at its start above (StartKinematics), from the present state; the settings then in Main
 // (LawTablesBasisNow) are recorded in Main.LawTablesFor. The run's set-up calls it once its positions,
 // velocities and kept accelerations are in place.
-void StartLawTables();
+void StartLawTables(Layout stages);
 
 // The settings the law tables rest on, as they stand in Main.
 LawTablesBasis LawTablesBasisNow();
@@ -145,7 +148,7 @@ LawTablesBasis LawTablesBasisNow();
 // (StartLawTables) from the state the next step starts from (Yint, the kept accelerations AX .. AZ), so
 // that the law's next step reads the speeds and rates of the motion rather than what the tables held for
 // other settings (or, after a time without a law, for an earlier state). Unchanged settings change nothing.
-void RenewLawTables();
+void RenewLawTables(Layout stages);
 
 // The same work as the run loop's hook. Over equal steps of Liénard–Wiechert with flagDRdt = 1 it keeps
 // at every step only what the next step reads (the geometry below, the trace accelerations AXsled0 and
@@ -156,7 +159,7 @@ void RenewLawTables();
 // VXsled ..), which no stage reads. What it leaves goes to CompleteKinematics, which the loop calls before
 // anything outside the steps can see them (before every output interval and at the end of the run): the
 // tables then hold exactly what PressureKinematics would have left.
-void PressureKinematicsInRun();
+void PressureKinematicsInRun(Layout stages);
 
 // Writes the tables that PressureKinematicsInRun left; true when there were any.
 bool CompleteKinematics();
@@ -178,7 +181,8 @@ struct PairGeometry {
 // The geometry after the last step as the kinematics above worked it out (with the retardation on, what
 // the right-hand side's own two passes give at that state, for the receiver slots 0..11; the lanes past
 // them 0, which the stages take as pairs without pull), when it was worked out from the stage state
-// `s`, the kept accelerations `ax` .. `az`, the inverse gravity speed `ic` and the same retardation
+// `s`, the kept accelerations `ax` .. `az`, the inverse speed `ic` of the trace by the motion
+// (TraceInverseSpeed, model/retardations.h) and the same retardation
 // (`retard` the two passes, `accel` their T^2 term); otherwise, or before any step, nullptr. The first
 // stage of the next step takes it instead of working it out again.
 const PairGeometry* GeometryAfterStep(const FlatBodies& s, const double* ax, const double* ay, const double* az,

@@ -25,7 +25,8 @@
 // What a stage gives a law of the pair (LawInputsReference, one pair; the stages' vector form is
 // model/law_stages.inc). With the kinematics at every stage (flagDRdt = 1), from the stage state:
 //
-//   T = R / c (s),   u = v_i − T a_i   (m/s; a_i the kept acceleration while the positions are retarded, else 0)
+//   T = R / c (s),   u = v_i − δ T a_i   (m/s; a_i the kept acceleration, δ the retardation's delay,
+//                                          model/retardations.h, 0 while the positions are not retarded)
 //   vi = Σ_j sgn(v_i,j) |u_j| D_j / R,   vk = v_k·D / R,   vr = vk − vi                                  (m/s)
 //   ar = d²R/dt² by the stage and flagD2R (the four ways; q = 2/h and s = h at stages 2 and 3, q = 1/h and
 //        s = 3h/2 at stage 4, h the step):
@@ -104,7 +105,7 @@ struct LawStageWay {
     int stage;       // 1 the start of the step, 2 and 3 the middle, 4 the end
     bool own;        // flagDRdt = 1: the kinematics at every stage
     bool d2r;        // flagD2R = 1
-    bool retarded;   // the positions retarded: the trace velocity takes a_i
+    double delay;    // the retardation's delay δ, 0 while the positions are not retarded
     double h, c, n;  // the step (s), the gravity speed (m/s), the exponent PowR
 };
 
@@ -128,7 +129,7 @@ inline LawPair<double> LawInputsReference(const LawPairState& q, const LawStageW
     double Ai = 0;
     if (k.own) {
         const double T = R / k.c;
-        const double a = k.retarded ? 1.0 : 0.0;
+        const double a = k.delay;
         p.ux = q.vxi - T * a * q.axi, p.uy = q.vyi - T * a * q.ayi, p.uz = q.vzi - T * a * q.azi;
         p.vi = SignedAlong(v, {p.ux, p.uy, p.uz}, D) / R;
         p.vk = (q.vxk * p.dx + q.vyk * p.dy + q.vzk * p.dz) / R;

@@ -15,16 +15,19 @@
 //   any other code: none; the run's set-up refuses it (CheckRunSettings), so that no step sees it.
 //
 // x_i, x_k the stage positions (m), v_i the source's stage velocity (m/s), a_i its kept acceleration AX ..
-// AZ (m/s²), T in s. The trace by the motion is TraceSeparation (model/pull_formulas.h). The pair's pull is
+// AZ (m/s²), T in s; each of 1 .. 3 takes its trace the whole travel time back (its delay δ = 1, where T
+// stands above for δ T). The trace by the motion is TraceSeparation (model/pull_formulas.h). The pair's pull is
 // then the law-free pull or the law's (model/pressure_laws.h) across d.
 //
 // Retardations is the table of the retardations: each entry gives the code, the caption of its option in the
 // interaction window (Form23), what it does (RetardationTraits: whether the sources are taken at their
-// traces, which trace by the motion the law kinematics after a step take, whether the run keeps the stored
-// history), the scalar reference form (the formula above for one pair) and the vector form: the retarded
-// stages' kernel kGeo (model/retarded_stages.inc, reached through this table). Whatever asks what the
-// retardation does asks its entry (RetardationTraitsOf), not its code; a new retardation is an entry here,
-// its kernel and its row of the tests (tests/model/diffur_gtest.cpp).
+// traces and how far back, which trace by the motion the law kinematics after a step take, whether the run
+// keeps the stored history), the scalar reference form (the formula above for one pair) and the vector
+// form: the retarded stages' kernel kGeo (model/retarded_stages.inc, reached through this table). Whatever
+// asks what the retardation does asks its entry (RetardationTraitsOf), not its code: the stages, the law
+// kinematics and their trace velocity, the pair test's traces, the interaction window's group and the
+// stages' choice of layout (one per entry). A new retardation is an entry here, its kernel and its row of
+// the tests (tests/model/diffur_gtest.cpp).
 
 #include <array>
 #include <cmath>
@@ -38,11 +41,17 @@ struct RetardationTraits {
     int16_t kodDX;
     const char* caption;
     int geo;            // the retarded stages' kernel (model/retarded_stages.inc): kGeo
-    bool retards;       // the sources are taken at their traces (and the laws' trace velocity takes a_i)
+    bool retards;       // the sources are taken at their traces
+    double delay;       // δ, the trace's time before the stage in travel times T: the trace by the motion
+                        // is taken δ T back (TraceInverseSpeed), the laws' trace velocity is u = v_i − δ T a_i
     int motion;         // the trace by the motion of the law kinematics after a step (they use no stored
                         // history): 1 by the velocity, 2 with the kept acceleration, 0 none
     bool storedHistory; // the run keeps the stored history of the positions (XDX3 .. ZDX3)
 };
+
+// The inverse speed that the trace by the motion takes (s/m): the travel time T = |d| ic put δ T back by
+// the retardation's delay δ; ic as it is without one.
+constexpr double TraceInverseSpeed(double ic, double delay) { return delay != 0 ? ic * delay : ic; }
 
 // What the reference forms read: the stage (model/stored_history_reference.h).
 using RetardationStage = stored_history_reference::Stage;
@@ -61,24 +70,25 @@ inline RetardationVec MotionTrace(RetardationVec p, RetardationVec v, Retardatio
     return d;
 }
 
-// The same for source i and receiver k of a stage.
-inline RetardationVec MotionTraceReference(const RetardationStage& st, int i, int k, bool accel)
+// The same for source i and receiver k of a stage, the trace δ travel times back (δ = delay).
+inline RetardationVec MotionTraceReference(const RetardationStage& st, int i, int k, bool accel, double delay)
 {
     const FlatBodies& b = *st.bodies;
     return MotionTrace({b.x[k] - b.x[i], b.y[k] - b.y[i], b.z[k] - b.z[i]}, {b.vx[i], b.vy[i], b.vz[i]},
-                       {st.ax[i], st.ay[i], st.az[i]}, accel, st.ic);
+                       {st.ax[i], st.ay[i], st.az[i]}, accel, TraceInverseSpeed(st.ic, delay));
 }
 
-template <int16_t kCode, int kKernel, bool kRetards, int kMotion, bool kHistory>
+template <int16_t kCode, int kKernel, double kDelay, int kMotion, bool kHistory>
 struct RetardationEntry {
     static constexpr int16_t kodDX = kCode;
     static constexpr int kGeo = kKernel;
-    static constexpr bool retards = kRetards;
+    static constexpr bool retards = kDelay != 0;
+    static constexpr double delay = kDelay;
     static constexpr int motion = kMotion;
     static constexpr bool storedHistory = kHistory;
 };
 
-struct NoRetardation : RetardationEntry<0, 0, false, 0, false> {
+struct NoRetardation : RetardationEntry<0, 0, 0.0, 0, false> {
     static constexpr const char* caption = "не учитывать запаздвание потенциала по координатам";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
@@ -87,24 +97,24 @@ struct NoRetardation : RetardationEntry<0, 0, false, 0, false> {
     }
 };
 
-struct VelocityRetardation : RetardationEntry<1, 1, true, 1, false> {
+struct VelocityRetardation : RetardationEntry<1, 1, 1.0, 1, false> {
     static constexpr const char* caption = "DX1-учитывать запаздывание по скоростям в текущий момент времени";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
-        return MotionTraceReference(st, i, k, false);
+        return MotionTraceReference(st, i, k, false, delay);
     }
 };
 
-struct AccelerationRetardation : RetardationEntry<2, 2, true, 2, false> {
+struct AccelerationRetardation : RetardationEntry<2, 2, 1.0, 2, false> {
     static constexpr const char* caption =
         "DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
-        return MotionTraceReference(st, i, k, true);
+        return MotionTraceReference(st, i, k, true, delay);
     }
 };
 
-struct HistoryRetardation : RetardationEntry<3, 3, true, 2, true> {
+struct HistoryRetardation : RetardationEntry<3, 3, 1.0, 2, true> {
     static constexpr const char* caption =
         "DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
@@ -124,11 +134,19 @@ using Retardations = RetardationList<NoRetardation, VelocityRetardation, Acceler
 template <class... Entries>
 constexpr std::array<RetardationTraits, sizeof...(Entries)> TraitsOf(RetardationList<Entries...>)
 {
-    return {RetardationTraits{Entries::kodDX, Entries::caption, Entries::kGeo, Entries::retards, Entries::motion,
-                              Entries::storedHistory}...};
+    return {RetardationTraits{Entries::kodDX, Entries::caption, Entries::kGeo, Entries::retards, Entries::delay,
+                              Entries::motion, Entries::storedHistory}...};
 }
 // The options of the interaction window, one per retardation, in the table's order.
 inline constexpr std::array<RetardationTraits, Retardations::size> kRetardationOptions = TraitsOf(Retardations{});
+
+// The position of the retardation of code kodDX in the table (of the first entry for a code none has).
+constexpr int RetardationIndexOf(int kodDX)
+{
+    for (int r = 0; r < Retardations::size; ++r)
+        if (kRetardationOptions[r].kodDX == kodDX) return r;
+    return 0;
+}
 
 // Whether some retardation has the code kodDX (the run's set-up refuses any other).
 constexpr bool RetardationKnown(int kodDX)
@@ -141,8 +159,6 @@ constexpr bool RetardationKnown(int kodDX)
 // What the retardation of code kodDX does; a code none has retards nothing (the first entry's traits).
 constexpr const RetardationTraits& RetardationTraitsOf(int kodDX)
 {
-    for (const RetardationTraits& r : kRetardationOptions)
-        if (r.kodDX == kodDX) return r;
-    return kRetardationOptions[0];
+    return kRetardationOptions[RetardationIndexOf(kodDX)];
 }
 static_assert(kRetardationOptions[0].kodDX == NoRetardation::kodDX, "the first entry retards nothing");

@@ -570,7 +570,7 @@ public:
         }
         // Settings changed since the law tables were last worked out (while the run was paused) start them
         // again from the motion; so after every event pump (PumpEvents).
-        if (hooks_.pressureKinematics) RenewLawTables();
+        if (hooks_.pressureKinematics) RenewLawTables(StageLayout());
         endYear_.Make();
         return std::nullopt;
     }
@@ -666,7 +666,7 @@ private:
         if (m.kodPgr != NoPressureLaw::kodPgr) {
             if (hooks_.pressureKinematics) {
                 carried_.State();
-                hooks_.pressureKinematics();
+                hooks_.pressureKinematics(StageLayout());
             }
             m.dTprev = m.dT;
         }
@@ -715,7 +715,7 @@ private:
     std::optional<RunEnd> PumpEvents()
     {
         if (hooks_.pumpEvents && !hooks_.pumpEvents()) return End(RunEnd::NoWindow, false);
-        if (hooks_.pressureKinematics) RenewLawTables();
+        if (hooks_.pressureKinematics) RenewLawTables(StageLayout());
         endYear_.Make();
         return std::nullopt;
     }

@@ -78,6 +78,7 @@
 #include <string>
 
 #include "core/run_flags.h"  // RunLoopActive
+#include "model/cpu_level.h"  // Layout
 
 struct RunLoopHooks {
     // Once per output interval, after Nstep := 0: the window's output work (progress, settings read
@@ -103,8 +104,9 @@ struct RunLoopHooks {
     // hook every step fills them.
     std::function<bool()> showComing;
     // Per-step kinematics of the gravity-pressure laws after every model step while kodPgr != 0; with it the
-    // loop also renews the law tables when their settings have changed (RenewLawTables).
-    std::function<void()> pressureKinematics;
+    // loop also renews the law tables when their settings have changed (RenewLawTables). It is given the
+    // layout the step's stages ran (model/cpu_level.h), which the kinematics run too.
+    std::function<void(Layout stages)> pressureKinematics;
     // In the simulator mode (kodModel = 0), in place of the Runge-Kutta step: puts the bodies' positions
     // and velocities at the model date into X .. VZ; returns false when the run must end at once.
     std::function<bool()> simulatorStep;

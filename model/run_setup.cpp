@@ -377,7 +377,7 @@ void BuildRunState(const RunSettings& s)
     StartCarriedValues();
     InvalidateStepCaches();  // a new run keeps nothing of the step of another
     // A law's first step takes the speeds and rates of the motion through the initial state.
-    StartLawTables();
+    StartLawTables(StageLayout());
 
     // The history of positions for the stored-history retardation; a run without it keeps none of another.
     if (RetardationTraitsOf(Main.kodDX).storedHistory)

@@ -33,6 +33,7 @@ struct KinematicsStep {
     bool retard, accel, sameStep, stagesRan, predict, middle, lienard, trace0;
     bool traceVel;     // the next step's stages read the trace velocities VXsled .. (kept before the tables)
     double h, ih, ic;  // the step, its inverse and the inverse gravity speed
+    double delay;      // the retardation's delay δ (model/retardations.h) while retard, else 0
 };
 
 // A step's state after it as its kinematics took it (positions, velocities, kept accelerations and the
@@ -50,7 +51,7 @@ struct KinematicsState {
 // worked out with.
 struct KeptGeometry {
     bool valid = false, retard = false, accel = false;
-    double ic = 0;
+    double ic = 0;  // the inverse speed of the trace by the motion (TraceInverseSpeed, model/retardations.h)
 };
 
 // The kinematics of the newest kRing steps (a ring; the newest holds the geometry after the last step) and
@@ -95,10 +96,16 @@ StepCaches& StepCachesNow();
 bool StepCachesCurrent();
 
 // The proof that the law tables the kinematics after a step left for later are written (they belong to the
-// pairs the object was made for): given only by WriteLeftTables (model/pressure_kinematics.cpp).
+// pairs the object was made for): given only by WriteLeftTables (model/pressure_kinematics.cpp), and only
+// once: it can be neither copied nor moved, so that it reaches MakeStepCaches straight from
+// WriteLeftTables (MakeStepCaches(WriteLeftTables())) and a proof kept from an earlier writing is refused.
 class LeftTablesWritten {
     LeftTablesWritten() = default;
     friend LeftTablesWritten WriteLeftTables();
+
+public:
+    LeftTablesWritten(const LeftTablesWritten&) = delete;
+    LeftTablesWritten& operator=(const LeftTablesWritten&) = delete;
 };
 LeftTablesWritten WriteLeftTables();
 

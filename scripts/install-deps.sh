@@ -3,7 +3,7 @@
 # also what its tests need (GoogleTest, ERFA, the clang tool chain of the sanitizers and the fuzzing).
 set -euo pipefail
 pkgs=(
-  cmake g++ ninja-build
+  cmake g++ ninja-build zlib1g-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
   xvfb xauth
   casacore-data-jpl-de405 python3-casacore

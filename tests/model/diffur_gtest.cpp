@@ -188,25 +188,31 @@ TEST(Retardations, TableCodesAndTraits)
         EXPECT_TRUE(RetardationKnown(r.kodDX));
         EXPECT_EQ(&RetardationTraitsOf(r.kodDX), &r);
         EXPECT_EQ(r.retards, r.motion > 0) << r.kodDX;
+        EXPECT_EQ(r.retards, r.delay != 0) << r.kodDX;
     }
     const struct {
         int code, geo;
         bool retards;
+        double delay;
         int motion;
         bool history;
-    } kStored[] = {{0, 0, false, 0, false}, {1, 1, true, 1, false}, {2, 2, true, 2, false}, {3, 3, true, 2, true}};
+    } kStored[] = {{0, 0, false, 0.0, 0, false},
+                   {1, 1, true, 1.0, 1, false},
+                   {2, 2, true, 1.0, 2, false},
+                   {3, 3, true, 1.0, 2, true}};
     for (const auto& c : kStored) {
         const RetardationTraits& r = RetardationTraitsOf(c.code);
         EXPECT_EQ(r.kodDX, c.code);
         EXPECT_EQ(r.geo, c.geo) << c.code;
         EXPECT_EQ(r.retards, c.retards) << c.code;
+        EXPECT_EQ(r.delay, c.delay) << c.code;
         EXPECT_EQ(r.motion, c.motion) << c.code;
         EXPECT_EQ(r.storedHistory, c.history) << c.code;
     }
     for (int code : {-1, 4, 7, 32767}) {
         EXPECT_FALSE(RetardationKnown(code)) << code;
         const RetardationTraits& r = RetardationTraitsOf(code);
-        EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != 0) << code;
+        EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != 0 || r.delay != 0) << code;
     }
 }
 

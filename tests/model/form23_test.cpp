@@ -8,6 +8,7 @@
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
 #include "model/Form23.h"
+#include "model/retardations.h"
 #include "platform/forms.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/window_test.h"
@@ -71,6 +72,7 @@ private slots:
     void opensWithTheModelDefaults();
     void optionsByTheirNames_data();
     void optionsByTheirNames();
+    void retardationGroupHoldsEveryOption();
     void formulaPutsItsCoefficients_data();
     void formulaPutsItsCoefficients();
     void applyStoresEverySetting();
@@ -151,6 +153,26 @@ void Form23Test::optionsByTheirNames()
         QVERIFY2(!names.contains(w->objectName()), qPrintable(w->objectName()));
         names.insert(w->objectName());
     }
+}
+
+// The retardations' group holds an option for every entry of their table, each whole inside it, and ends
+// above the controls under it, however many entries the table has.
+void Form23Test::retardationGroupHoldsEveryOption()
+{
+    Form23& f = open();
+    const QWidget* group = control<QWidget>(f, "Frame2");
+    QVERIFY(group);
+    for (int i = 0; i < Retardations::size; ++i) {
+        const QString name = QStringLiteral("Option%1").arg(8 + i);
+        const QRadioButton* o = option(f, name);
+        QCOMPARE(o->text(), QString::fromUtf8(kRetardationOptions[i].caption));
+        QVERIFY2(group->rect().contains(o->geometry()), qPrintable(name));
+    }
+    for (const char* below : {"Check1", "Check3", "Check4", "Command1"}) {
+        const QWidget* w = control<QWidget>(f, below);
+        QVERIFY2(w && w->geometry().top() >= group->geometry().bottom(), below);
+    }
+    QVERIFY(f.rect().contains(control<QWidget>(f, "Command1")->geometry()));
 }
 
 void Form23Test::formulaPutsItsCoefficients_data()

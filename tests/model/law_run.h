@@ -56,7 +56,7 @@ inline bool SetUpLawRunAt(const MainState& at, int law, double k1, double k2, do
     Main.AX = at.AX;
     Main.AY = at.AY;
     Main.AZ = at.AZ;
-    StartLawTables();
+    StartLawTables(StageLayout());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/main_state.h"
@@ -26,6 +27,7 @@
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
+#include "model/step_caches.h"
 #include "tests/model/fixed_pair.h"
 #include "tests/model/initial_state.h"
 #include "tests/model/law_run.h"
@@ -52,7 +54,7 @@ std::array<double, 66> RunSteps(int law, int kodDX, int flagDRdt, int steps)
     Main.flagDRdt = static_cast<int16_t>(flagDRdt);
     Main.flagD2R = 0;
     Main.Vgr = 0.5 * Main.Vsv;
-    if (kodDX == 3) StartHistory(40);
+    if (RetardationTraitsOf(kodDX).storedHistory) StartHistory(40);
     RunSw.measure = false;
     RunSw.endAtYear = false;
     Main.NC0 = static_cast<int16_t>(steps);
@@ -74,8 +76,9 @@ TEST(GravityPressure, ZeroCoefficientsOfWeberGerberAndNurfGiveTheNewtonianRun)
     };
     std::vector<Case> cases;
     for (int law : LawsFreeAtZeroCoefficients())
-        for (int kodDX = 1; kodDX <= 3; ++kodDX)
-            for (int flagDRdt : {0, 1}) cases.push_back({law, kodDX, flagDRdt});
+        for (const RetardationTraits& dx : kRetardationOptions)
+            for (int flagDRdt : {0, 1})
+                if (dx.retards) cases.push_back({law, dx.kodDX, flagDRdt});
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt);
@@ -208,7 +211,7 @@ void SetLawInputCase(const LawInputCase& c)
     Main.flagD2R = static_cast<int16_t>(c.flagD2R);
     Main.NDiffur = static_cast<int16_t>(c.stage - 1);
     Main.dT0 = kStep;
-    if (c.kodDX == 3) StartHistory(200);  // travel times of about 100 points
+    if (RetardationTraitsOf(c.kodDX).storedHistory) StartHistory(200);  // travel times of about 100 points
     for (int n = 0; n < 2; ++n) PutKept(n, 1 - n, KeptOfFixedPair(n));
 }
 
@@ -228,13 +231,13 @@ TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
         if (Law::kind == LawKind::kNone) return;
         // The laws whose option puts no coefficients take those of Gerber's.
         const double k1 = Law::k1 != 0 ? Law::k1 : 3, k2 = Law::k2 != 0 ? Law::k2 : 6;
-        for (int kodDX = 0; kodDX <= 3; ++kodDX)
+        for (const RetardationTraits& dx : kRetardationOptions)
             for (int flagDRdt : {0, 1})
                 for (int flagD2R : {0, 1})
                     for (int flagLV : {0, 1}) {
                         if (flagLV == 1 && Law::kind != LawKind::kReplaces) continue;
                         for (int stage = 1; stage <= 4; ++stage)
-                            cases.push_back({Law::kodPgr, kodDX, flagDRdt, flagD2R, flagLV, stage, k1, k2});
+                            cases.push_back({Law::kodPgr, dx.kodDX, flagDRdt, flagD2R, flagLV, stage, k1, k2});
                     }
     };
     [&add]<class... Laws>(LawList<Laws...>) { (add(Laws{}), ...); }(PressureLaws{});
@@ -250,8 +253,8 @@ TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
         std::copy(Main.Fint.begin(), Main.Fint.begin() + 66, own.begin());
         SetLawInputCase(c);
         DiffurWithTables();
-        const bool retarded = RetardationTraitsOf(c.kodDX).retards;
-        const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, retarded, kStep, kC, 2};
+        const double delay = RetardationTraitsOf(c.kodDX).delay;
+        const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, delay, kStep, kC, 2};
         const LawConstants k(kC, c.k1, c.k2, c.flagLV == 1);
         for (int n = 0; n < 2; ++n) {
             const int i = n, kk = 1 - n;
@@ -305,7 +308,7 @@ TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
             SetLawInputCase({law, kodDX, 1, 1, 0, 2, 1, 1});
             DiffurWithTables();
             std::vector<double> t(Main.Fint.begin() + 33, Main.Fint.begin() + 66);
-            StartKinematics();
+            StartKinematics(StageLayout());
             for (int n = 0; n < 2; ++n) {
                 const int i = n, k = 1 - n;
                 for (double v : {Main.DXrel(i, k), Main.DYrel(i, k), Main.DZrel(i, k), Main.VXsled(i, k),
@@ -336,7 +339,7 @@ void CheckTablesAfterAStep(int law, int kodDX, int flagDRdt, int flagD2R, bool s
     const double pred[2][3] = {{9e-4, 2.2e-3, 2.9e-2}, {-1.7e-3, 1.3e-3, 4e-4}};
     for (int b = 0; b < 2; ++b)
         Main.AXpred[b] = pred[b][0], Main.AYpred[b] = pred[b][1], Main.AZpred[b] = pred[b][2];
-    PressureKinematics();
+    PressureKinematics(StageLayout());
     const RetardationTraits& dx = RetardationTraitsOf(kodDX);
     for (int n = 0; n < 2; ++n) {
         const int i = n, k = 1 - n;
@@ -346,7 +349,7 @@ void CheckTablesAfterAStep(int law, int kodDX, int flagDRdt, int flagD2R, bool s
         PairAfterStep q{bi[0], bi[1], bi[2], bi[3], bi[4], bi[5], bi[6], bi[7], bi[8],
                         bk[0], bk[1], bk[2], bk[3], bk[4], bk[5],
                         pred[i][0], pred[i][1], pred[i][2], kStep, kC, sameStep,
-                        dx.motion > 0, dx.motion == 2, flagDRdt == 1 && flagD2R == 1,
+                        dx.motion > 0, dx.motion == 2, dx.delay, flagDRdt == 1 && flagD2R == 1,
                         flagDRdt == 0, law == LienardWiechertLaw::kodPgr};
         const PairTablesAfterStep want = KinematicsAfterStepReference(q, KeptOfFixedPair(n));
         const LawPairState& w = want.t;
@@ -396,13 +399,26 @@ void CheckTablesAfterAStep(int law, int kodDX, int flagDRdt, int flagD2R, bool s
 // read: both kinds of law, every retardation, both ways of the kinematics (flagDRdt), both of the second
 // derivative (flagD2R), a step as long as the one before and one of another length. A 0.1 % error put into
 // any one of the tables they write fails it.
+// The proof that the tables left for later are written serves the one making of the step's caches it came
+// with: it can be neither copied nor moved, so a proof kept from an earlier writing is refused by the
+// compiler (MakeStepCaches takes only WriteLeftTables' own result).
+TEST(StepCaches, ProofOfWrittenTablesServesOnce)
+{
+    EXPECT_FALSE(std::is_copy_constructible_v<LeftTablesWritten>);
+    EXPECT_FALSE(std::is_move_constructible_v<LeftTablesWritten>);
+    EXPECT_FALSE(std::is_copy_assignable_v<LeftTablesWritten>);
+    EXPECT_FALSE((std::is_invocable_v<decltype(&MakeStepCaches), LeftTablesWritten&>));
+    EXPECT_FALSE((std::is_invocable_v<decltype(&MakeStepCaches), LeftTablesWritten&&>));
+}
+
 TEST(PressureKinematics, TablesAfterAStepAgainstTheirScalarForm)
 {
     for (int law : {WeberLaw::kodPgr, LienardWiechertLaw::kodPgr})
-        for (int kodDX = 0; kodDX <= 3; ++kodDX)
+        for (const RetardationTraits& dx : kRetardationOptions)
             for (int flagDRdt : {0, 1})
                 for (int flagD2R : {0, 1})
-                    for (bool sameStep : {true, false}) CheckTablesAfterAStep(law, kodDX, flagDRdt, flagD2R, sameStep);
+                    for (bool sameStep : {true, false})
+                        CheckTablesAfterAStep(law, dx.kodDX, flagDRdt, flagD2R, sameStep);
 }
 
 // The number a test line shows after `label` (the lines' decimal comma read as a point).
@@ -533,7 +549,7 @@ TEST(PressureKinematics, RatesOverEqualStepsAndPredictions)
             SCOPED_TRACE(testing::Message() << "v " << s.v);
             Main.dT = s.dT;
             Main.VX[0] = s.v;
-            PressureKinematics();
+            PressureKinematics(StageLayout());
             EXPECT_NEAR(Main.dViPred(0, 1), s.v, 1e-12);
             EXPECT_NEAR(Main.dViDt(0, 1), s.dViDt, 1e-9 * r);
             EXPECT_NEAR(Main.dVi(0, 1), s.dVi, 1e-9);
@@ -560,7 +576,7 @@ TEST(PressureKinematics, TraceByVelocityAndAcceleration)
             Main.AZ[b] = 5e-4;
         }
         if (kodDX == 3) StartHistory(3);  // a short history that would give other traces
-        PressureKinematics();
+        PressureKinematics(StageLayout());
     };
     state(1, 2);
     const auto dx2 = Main.DXrel;
@@ -617,9 +633,9 @@ TEST(PressureKinematics, TraceAccelerationOfTheLawsThatReplaceThePull)
             Main.dT = Main.dTprev = 3600;
             Main.VX[0] = 3e4;
             Main.AX[0] = 1e-3;
-            PressureKinematics();
+            PressureKinematics(StageLayout());
             Main.AX[0] = 2e-3;
-            PressureKinematics();
+            PressureKinematics(StageLayout());
             const double rate = 1e-3 / 3600, T = Main.Tik(0, 1);
             EXPECT_DOUBLE_EQ(Main.dAXdt[0], rate);
             EXPECT_DOUBLE_EQ(Main.AXpred[0], 2e-3);
@@ -643,9 +659,9 @@ TEST(PressureKinematics, TraceAccelerationOfTheLawsThatReplaceThePull)
         Main.dAXdt[0] = 7e-9;
         Main.AXsled0(0, 1) = Main.AXsled(0, 1) = 5e-4;
         Main.AX[0] = 1e-3;
-        PressureKinematics();
+        PressureKinematics(StageLayout());
         Main.AX[0] = 2e-3;
-        PressureKinematics();
+        PressureKinematics(StageLayout());
         EXPECT_EQ(Main.dAXdt[0], 7e-9);
         EXPECT_EQ(Main.AXpred[0], 0);
         EXPECT_EQ(Main.AXsled0(0, 1), 5e-4);
@@ -695,7 +711,7 @@ TEST(PressureKinematics, TablesLeftForLaterAreThoseOfEveryStep)
         SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
                                         << " flagD2R " << c.flagD2R << " measure " << c.measure << " test text "
                                         << c.testText);
-        auto run = [&c](void (*kinematics)()) {
+        auto run = [&c](void (*kinematics)(Layout)) {
             SolarSystem(Jd1801(), {-120, 260, 90});
             Main.kodVgr = 1;
             Main.kodDX = static_cast<int16_t>(c.kodDX);
