@@ -931,12 +931,10 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun()
             if (!refused)
                 click("Command4");
         });
-        QTimer net;  // a safety net: the run ends here if the value is neither taken nor refused
-        net.setSingleShot(true);
-        connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
-        net.start(5000);
-        click("Command1");
-        net.stop();
+        {
+            const RunSafetyNet net;
+            click("Command1");
+        }
         steps = f_->loop.clock.steps;
     } else {
         tick("Check1", true);

@@ -513,10 +513,7 @@ void Form25Test::fileAndSetUpButtonsIdleDuringARun()
         during = enabled();
         c<QCheckBox>("Check5")->setChecked(true);
     });
-    QTimer net;  // a safety net: the run ends here if the fault is not found
-    net.setSingleShot(true);
-    connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
-    net.start(5000);
+    const RunSafetyNet net;  // the run ends here if the fault is not found
     click("Command1");
     QCOMPARE(during, none);
     QCOMPARE(messageTexts(), QStringList{"Ошибка решения уравнений | Orvane7mm"});
@@ -820,12 +817,10 @@ void Form25Test::settingsTypedAtAPauseOrDuringARun()
         typed->setText(text);
         ClickSoon(c<QPushButton>("Command2"));
     }
-    QTimer net;  // a safety net: the run ends here if the value is neither taken nor refused
-    net.setSingleShot(true);
-    connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
-    net.start(5000);
-    click("Command3");
-    net.stop();
+    {
+        const RunSafetyNet net;
+        click("Command3");
+    }
     QVERIFY(!f_->isRunning());
     if (refused) {
         QCOMPARE(messageTexts(), QStringList{message});

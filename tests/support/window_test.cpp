@@ -37,6 +37,15 @@ void clickAt(int n, QAbstractButton* button)
     QTimer::singleShot(0, button, [n, button] { clickAt(n - 1, button); });
 }
 
+RunSafetyNet::RunSafetyNet() : timer_(new QTimer)
+{
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, [] { Main.kodStop = 1; });
+    timer_->start(5000);
+}
+
+RunSafetyNet::~RunSafetyNet() { delete timer_; }
+
 double number(QLineEdit* box)
 {
     double v = 0;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -25,6 +26,21 @@ void clickIndicator(QAbstractButton* b);
 // A push button clicked with the mouse at the n-th time the windows process events from now on (inside a
 // loop that lets events through, for example).
 void clickAt(int n, QAbstractButton* button);
+
+// A safety net for a test that starts a run which the test itself is to end or have refused: while it lives,
+// a run still going after five seconds is told to stop (Main.kodStop), so that a value neither taken nor
+// refused fails the test's checks instead of hanging it. Not a time bound: a run the test ends is never
+// reached by it.
+class RunSafetyNet {
+public:
+    RunSafetyNet();
+    ~RunSafetyNet();
+    RunSafetyNet(const RunSafetyNet&) = delete;
+    RunSafetyNet& operator=(const RunSafetyNet&) = delete;
+
+private:
+    QTimer* timer_;
+};
 
 // The number a box shows, or NaN when there is no box or its text is not a number.
 double number(QLineEdit* box);

@@ -537,12 +537,10 @@ void Form20Test::settingsTypedAtAPauseOrDuringARun()
         typed->setText(text);
         QTimer::singleShot(0, f_, [this] { click("Command2"); });
     }
-    QTimer net;  // a safety net: the check ends here if the value is neither taken nor refused
-    net.setSingleShot(true);
-    connect(&net, &QTimer::timeout, [] { Main.kodStop = 1; });
-    net.start(5000);
-    click("Command3");
-    net.stop();
+    {
+        const RunSafetyNet net;
+        click("Command3");
+    }
     QVERIFY(!f_->isRunning());
     if (refused) {
         QCOMPARE(int(messages_->messages.size()), 1);
