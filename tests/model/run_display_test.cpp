@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,18 @@ private:
     std::chrono::steady_clock::time_point now_{};
     SteadyClockHook before_;
 };
+
+// The time, date and JD boxes as the model's state at its last step shows them.
+std::vector<std::pair<const char*, QString>> TimeBoxesOfTheModel()
+{
+    return {
+        {"Text1", NumTextQ(RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2))},
+        {"Text44", NumTextQ(Main.God)},
+        {"Text43", NumTextQ(Main.Mes)},
+        {"Text42", NumTextQ(Main.Den)},
+        {"Text14", NumTextQ(Main.JD)},
+    };
+}
 
 }  // namespace
 
@@ -140,12 +154,8 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
     QCOMPARE(Main.kodStop, int16_t(1));
     QVERIFY(Main.Tmod > 0);
     const double mk = Main.MK;
-    const std::pair<const char*, QString> expected[] = {
-        {"Text1", NumTextQ(RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2))},
-        {"Text44", NumTextQ(Main.God)},
-        {"Text43", NumTextQ(Main.Mes)},
-        {"Text42", NumTextQ(Main.Den)},
-        {"Text14", NumTextQ(Main.JD)},
+    std::vector<std::pair<const char*, QString>> expected = TimeBoxesOfTheModel();
+    expected.insert(expected.end(), {
         {"Text2", NumTextQ(RoundDecimals(Main.LongRel[1], 3))},
         {"Text11", NumTextQ(Main.X[1] / mk)},
         {"Text12", NumTextQ((Main.Y[1] - Main.Y[0]) / mk)},
@@ -153,7 +163,7 @@ void RunDisplayTest::stoppedRunShowsItsLastInterval()
         {"Text19", NumTextQ(EnergyPercent())},
         {"Text41", NumTextQ(MomentumPercent())},
         {"Text34", NumTextQ(Stat.Nobor)},
-    };
+    });
     for (const auto& [box, t] : expected) {
         QVERIFY2(text(box) == t, qPrintable(QString("%1: %2, expected %3").arg(box, text(box), t)));
         if (t.size() > 1)  // a long number shows its first digit
@@ -198,14 +208,7 @@ void RunDisplayTest::runEndShowsWhereItStands()
     QCOMPARE(messages_->messages.size(), std::size_t(endYear.isEmpty() ? 1 : 0));
     QCOMPARE(Main.God, year);
     QVERIFY(std::fmod(Main.Tmod / 3600, std::stod(nc0.toStdString())) != 0);  // between two output intervals
-    const std::pair<const char*, QString> expected[] = {
-        {"Text1", NumTextQ(RoundDecimals((Main.Tmod - Main.dT) / Main.sekG, 2))},
-        {"Text44", NumTextQ(Main.God)},
-        {"Text43", NumTextQ(Main.Mes)},
-        {"Text42", NumTextQ(Main.Den)},
-        {"Text14", NumTextQ(Main.JD)},
-    };
-    for (const auto& [box, t] : expected)
+    for (const auto& [box, t] : TimeBoxesOfTheModel())
         QVERIFY2(text(box) == t, qPrintable(QString("%1: %2, expected %3").arg(box, text(box), t)));
 }
 
