@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/forms.h"
+#include "platform/numbers.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -61,4 +62,12 @@ MsgAnswer MsgBox(const std::string& text, const std::string& title, MsgButtons b
 void installCoreMessages()
 {
     CoreMsgHandler = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
+}
+
+bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title)
+{
+    if (ParseCount16(text, value, lo, hi))
+        return true;
+    MsgBox(CountRefusal(purpose, lo, hi), title);
+    return false;
 }

@@ -1,7 +1,6 @@
 #include "platform/numbers.h"
 
 #include "core/basic_math.h"
-#include "platform/msgbox.h"
 
 #include <QRegularExpression>
 
@@ -170,14 +169,6 @@ bool ParseCount16(const QString& text, int16_t& value, int lo, int hi)
 QString CountRefusal(const QString& purpose, int lo, int hi)
 {
     return QStringLiteral("Задайте правильно %1: целое число от %2 до %3").arg(purpose).arg(lo).arg(hi);
-}
-
-bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title)
-{
-    if (ParseCount16(text, value, lo, hi))
-        return true;
-    MsgBox(CountRefusal(purpose, lo, hi), title);
-    return false;
 }
 
 QStringList ColumnTextsQ(std::initializer_list<double> values)

@@ -45,8 +45,7 @@
 //   between outputs) takes its number with ParseCount16(text, value, lo, hi): the same rule and
 //   lo <= value <= hi. What it refuses is refused with CountRefusal(purpose, lo, hi), the one message that
 //   names the box's purpose and its range: "Задайте правильно номер точки: целое число от 1 до 91".
-//   ReadCount(text, value, lo, hi, purpose, title) does both: it takes the number or shows that message
-//   under the window's title (platform/msgbox.h) and returns false, value unchanged.
+//   ReadCount (platform/msgbox.h) does both: it takes the number or shows that message.
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
@@ -82,6 +81,5 @@ bool ParseInt32(const QString& text, int32_t& value);
 bool ParseCount16(const QString& text, int16_t& value);
 bool ParseCount16(const QString& text, int16_t& value, int lo, int hi);
 QString CountRefusal(const QString& purpose, int lo, int hi);
-bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title);
 // The same test of a number already parsed: whole, not below 0 (nor -0), within 16 bits.
 bool IsCount16(double v);
