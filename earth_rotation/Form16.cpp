@@ -381,9 +381,9 @@ void Form16::ReadLoopSettings()
     // The observer's place is taken from the next step; the body stays the run's (another one is observed from
     // the next "Начать"), and the shared body number is set back to it, which another window may have changed.
     double obsL = 0, obsB = 0;
-    int32_t body = 0;
+    int16_t body = 0;
     s.othersServe = ParseNumber(Text[24]->text(), obsL) && ParseNumber(Text[25]->text(), obsB) &&
-                    ParseInt32(Text[1]->text(), body) && body == runBody_;
+                    ParseCount16(Text[1]->text(), body) && body == runBody_;
     if (s.othersServe) {
         Main.ObsL = obsL;
         Main.ObsB = obsB;
@@ -395,8 +395,8 @@ void Form16::ReadLoopSettings()
 // from the next "Начать"; anything else is wrong data.
 void Form16::RefuseStep()
 {
-    int32_t body = 0;
-    if (!ParseInt32(Text[1]->text(), body) || body == runBody_) {
+    int16_t body = 0;  // as typed: a fraction names no body (ParseCount16)
+    if (!ParseCount16(Text[1]->text(), body) || body == runBody_) {
         RefuseStepSettings(loop.settings);
         return;
     }

@@ -900,6 +900,7 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun_data()
         row("ObsB empty") << "Text25" << "" << "ObsB" << 36.77 << kTwoLines;
         row("another body") << "Text1" << "4" << "Nvyb" << 11.0 << body;
         row("body not a number") << "Text1" << "Луна" << "Nvyb" << 11.0 << kTwoLines;
+        row("body a fraction") << "Text1" << "11,5" << "Nvyb" << 11.0 << kTwoLines;
         row("body changed by another window") << "" << "" << "Nvyb" << 11.0 << QString();
     }
 }

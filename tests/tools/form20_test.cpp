@@ -500,6 +500,7 @@ void Form20Test::settingsTypedAtAPauseOrDuringARun_data()
         row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << data;
         row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << data;
         row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << data;
+        row("NC0 a fraction") << "Text36" << "1,5" << "NC0" << 0.0 << data;
         row("NC0 1000") << "Text36" << "1000" << "NC0" << 1000.0 << QString();
         row("dAlfa 2") << "Text24" << "2" << "dAlfa" << 2.0 << QString();
         row("dAlfa not a number") << "Text24" << "abc" << "dAlfa" << 0.0 << data;
