@@ -149,19 +149,17 @@ bool setUpDe405(const QString& shared, const QString& jpl)
 constexpr int kSetUpNotInstalled = 3;
 constexpr int kNoInterpreter = 127;
 
-// Whether two files hold the same bytes; `crc` the CRC-32 of the first (JplCrc32) when they do.
-bool sameBytes(const QString& a, const QString& b, uint32_t& crc)
+// Whether two files hold the same bytes.
+bool sameBytes(const QString& a, const QString& b)
 {
     QFile fa(a), fb(b);
     if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
         return false;
     constexpr qint64 kChunk = 1 << 20;
-    crc = 0;
     while (!fa.atEnd()) {
         const QByteArray ca = fa.read(kChunk), cb = fb.read(kChunk);
         if (ca.isEmpty() || ca != cb)
             return false;
-        crc = JplCrc32(std::string_view(ca.constData(), std::size_t(ca.size())), crc);
     }
     return fb.atEnd();
 }
@@ -171,8 +169,9 @@ enum class Rederived { Recorded, Differ, NotInstalled, Failed, NotWritten };
 // The record of checksums of the JPL folder `jpl`, where it has none, for the set-up's files `names` there: the
 // set-up run once more into a folder outside the workspace, and each of `names` compared byte for byte with
 // the file it writes. When they all agree, the record is written as the set-up writes it, with the lines of
-// `names` (a file the folder lacks gets its line when the set-up writes it); the files that differ are put
-// in `differ` and nothing is written. The record is the one file this writes into the workspace.
+// `names` taken from the record the set-up wrote beside the files it derived (a file the folder lacks gets
+// its line when the set-up writes it); the files that differ are put in `differ` and nothing is written. The
+// record is the one file this writes into the workspace.
 Rederived recordWhereMissing(const QString& shared, const QString& jpl, const QStringList& names, QStringList& differ)
 {
     const QTemporaryDir scratch;
@@ -190,16 +189,27 @@ Rederived recordWhereMissing(const QString& shared, const QString& jpl, const QS
         return Rederived::NotInstalled;
     if (script.exitCode() != 0)
         return Rederived::Failed;
-    // The record as the set-up writes it: its comment, then a line per file.
-    QByteArray record = "; CRC-32 of the DE405 files as scripts/setup-jpl.sh wrote them\r\n";
-    for (const QString& name : names) {
-        uint32_t crc = 0;
-        if (!sameBytes(jpl + u'/' + name, derived + u'/' + name, crc))
+    for (const QString& name : names)
+        if (!sameBytes(jpl + u'/' + name, derived + u'/' + name))
             differ << name;
-        record += name.toLatin1() + ' ' + QByteArray::number(crc, 16).toUpper().rightJustified(8, '0') + "\r\n";
-    }
     if (!differ.isEmpty())
         return Rederived::Differ;
+    // The set-up's own record of what it derived: its comment, then the lines of `names`, in their order.
+    QFile written(derived + u'/' + QLatin1String(JplChecksumsName));
+    if (!written.open(QIODevice::ReadOnly))
+        return Rederived::Failed;
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    QByteArray record;
+    for (const QByteArray& line : lines)
+        if (line.startsWith(';'))
+            record += line.trimmed() + "\r\n";
+    for (const QString& name : names) {
+        const QByteArray key = name.toLatin1() + ' ';
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(key); });
+        if (line == lines.end())
+            return Rederived::Failed;
+        record += line->trimmed() + "\r\n";
+    }
     QSaveFile out(jpl + u'/' + QLatin1String(JplChecksumsName));
     return out.open(QIODevice::WriteOnly) && out.write(record) == record.size() && out.commit() ? Rederived::Recorded
                                                                                               : Rederived::NotWritten;
