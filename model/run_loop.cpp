@@ -1,6 +1,7 @@
 #include "model/run_loop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <immintrin.h>
@@ -358,20 +359,36 @@ const PerLayout<StageLevel> kStageLevels = {{ORVANE_STAGE_LEVEL(l4x16), ORVANE_S
 
 const StageLevel& Level() { return kStageLevels[StageLayout()]; }
 
+// The accelerations of the lanes past the slots, which not every right-hand side writes, 0 in the stage
+// set k.
+void ClearLanesPastSlots(StageSet& k)
+{
+    for (FlatAccel* a : {&k.a1, &k.a2, &k.a3, &k.a4})
+        for (double* row : {a->x, a->y, a->z})
+            for (int b = kFlatSlots; b < kFlatRow; ++b) row[b] = 0;
+}
+
 // The state of Main.Yint as the start of the next step (every lane past the bodies 0) with its low parts
 // Main.YintLow where they belong to it (YintLowOf is that state: whatever set the state otherwise, the state
-// starts with none), and the accelerations of the lanes past the slots, which not every right-hand side
-// writes, 0 in the stage set the step makes.
+// starts with none), and the lanes past the slots cleared in the stage set the step makes.
 void LoadState(StepStages& st)
 {
     const MainState& m = Main;
     st.Start() = FlatFromState(m.Yint);
     const bool own = std::equal(m.YintLowOf.begin(), m.YintLowOf.end(), m.Yint.begin());
     st.StartLow() = own ? FlatFromState(m.YintLow) : FlatBodies{};
-    StageSet& k = st.Making();
-    for (FlatAccel* a : {&k.a1, &k.a2, &k.a3, &k.a4})
-        for (double* row : {a->x, a->y, a->z})
-            for (int b = kFlatSlots; b < kFlatRow; ++b) row[b] = 0;
+    ClearLanesPastSlots(st.Making());
+}
+
+// Whether the bodies of Main.Yint are those of the state `s`, bit for bit.
+bool HoldsState(const MainState& m, const FlatBodies& s)
+{
+    const ConstBodyRows rows = RowsOf(s);
+    uint64_t differ = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int b = 0; b < kBodies; ++b)
+            differ |= std::bit_cast<uint64_t>(m.Yint[StateIndex(c, b)]) ^ std::bit_cast<uint64_t>(rows[c][b]);
+    return differ == 0;
 }
 
 // The low parts of the state `s` into Main.YintLow, with the state they belong to (YintLowOf).
@@ -730,16 +747,22 @@ private:
 
 bool RungeKuttaStep(bool testTables)
 {
+    // The state of the last call with its low parts, which the next call goes on with while Main.Yint still
+    // holds that state (a step that failed leaves its start there).
     static StepStages st;
+    static bool made = false;
     MainState& m = Main;
-    LoadState(st);
+    if (made && HoldsState(m, st.Start()))
+        ClearLanesPastSlots(st.Making());
+    else
+        LoadState(st);
+    made = true;
     if (StepFromStart(st, testTables, false) == Combined::NotFinite) {
         Level().step(st.Making(), st.Start(), m);
         RestoreStepStart();
         return false;
     }
     Level().state(st.Start(), m);
-    KeepLowParts(st.Start(), st.StartLow());
     ChosenSpeed();
     Level().step(st.Kept(), st.End(), m);
     return true;

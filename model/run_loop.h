@@ -155,7 +155,9 @@ std::string EndYearPassedText(int32_t godEnd, int32_t god, int16_t napr);
 // Yint, X .. VZ and Vpl; Trk, dTstage and NDiffur are left as after the last stage. With `testTables`
 // (the run loop sets it while "текст теста" is ticked) the pair tables, test lines and snapshot of the
 // last stage are filled (DiffurWithTables), which changes nothing in the step. Returns false, with Yint,
-// X .. VZ and Fint put back as before the step, when the new state is not finite.
+// X .. VZ and Fint put back as before the step, when the new state is not finite. The low parts of the state
+// (see the top of this file) go from one call to the next inside this function, while Main.Yint still holds
+// the state the last call left there, bit for bit; a state set otherwise starts as the run loop's does.
 bool RungeKuttaStep(bool testTables = false);
 
 // Puts Yint, X .. VZ and Fint back as they were at the start of the last Runge-Kutta step (from Yint0

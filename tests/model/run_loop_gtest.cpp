@@ -110,13 +110,15 @@ TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
 // now and then, puts every planet where the same scheme worked in long double puts it, to some twenty
 // roundings of its distance from the Sun, far less than rounded sums leave over the run (for Mercury a
 // millimetre with the Sun as the centre, 5 cm with the centre of mass, whose subtraction moves every body).
+// The steps made one call at a time (RungeKuttaStep, which centres nothing) keep it the same way.
 TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
 {
     struct Case {
         const char* centre;
         bool cm;
+        bool oneByOne;  // RungeKuttaStep calls, not the run loop
     };
-    const Case cases[] = {{"the Sun", false}, {"the centre of mass", true}};
+    const Case cases[] = {{"the Sun", false, false}, {"the centre of mass", true, false}, {"nothing", false, true}};
     const int batches = 4, batch = 10000;
     const double h = 60;
     for (const Case& c : cases) {
@@ -128,7 +130,10 @@ TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
         Main.dT0 = Main.dT = h;
         ExtendedRun ext(c.cm);
         for (int n = 0; n < batches; ++n) {
-            ASSERT_EQ(Steps(batch), RunEnd::Stopped);  // a pause between the batches
+            if (c.oneByOne)
+                for (int i = 0; i < batch; ++i) ASSERT_TRUE(RungeKuttaStep());
+            else
+                ASSERT_EQ(Steps(batch), RunEnd::Stopped);  // a pause between the batches
             for (int i = 0; i < batch; ++i) ext.Step(h);
         }
         for (int b = 1; b <= 9; ++b) {
