@@ -3,12 +3,15 @@
 # for a bounded time, starting from its seed inputs in fuzz/corpus/<target>/ (which it leaves as they are).
 # A target fails on a crash, a sanitizer report, a leak, a broken reader promise, one input taking over a
 # second or over 2 GB; its log and the failing input (base64) are printed, so the input can become a fixture.
-# Usage: scripts/fuzz.sh [seconds per target (60)] [targets run at once (half the cores)] [target ...]
+# Usage: scripts/fuzz.sh [seconds per target (60)] [targets run at once (half the cores; both of two)] [target ...]
 # (ORVANE_FUZZ_BUILD names the build folder, build-fuzz; ORVANE_FUZZ_JOBS the build's jobs, all cores.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-parallel=${2:-$(( ($(nproc) + 1) / 2 ))}
+# Each target is one process: half the cores run them at once, and a machine of two cores runs two, which
+# halves the fuzzing's time there (12 targets at 60 s: 12 minutes one at a time).
+cores=$(nproc)
+parallel=${2:-$(( cores > 2 ? (cores + 1) / 2 : cores ))}
 shift $(( $# < 2 ? $# : 2 ))
 build=${ORVANE_FUZZ_BUILD:-build-fuzz}
 
