@@ -2,21 +2,26 @@
 
 #include "core/de405.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <unistd.h>
@@ -135,19 +140,53 @@ bool copyTemplate(const fs::path& from, const fs::path& to)
     return !ec;
 }
 
-// The DE405 files written into `jpl` by the shared set-up script; its messages go to the program's output.
-bool setUpDe405(const QString& shared, const QString& jpl)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral("bash"), {shared + QStringLiteral("/scripts/setup-jpl.sh"), jpl});
-    return script.waitForFinished(-1) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-}
+// How a run of the DE405 set-up ended.
+enum class SetUp { Done, NotInstalled, Failed };
 
 // The exit status of the set-up when the package it converts from is not installed (tools/de405_to_ascii.py);
 // 127: bash found no python3 to run it with.
 constexpr int kSetUpNotInstalled = 3;
 constexpr int kNoInterpreter = 127;
+
+// The shared set-up script run for the JPL folder `jpl`, and how it ended. Its messages go to the program's
+// output, and so does what ended it when it did not start, crashed or exited with another status than 0.
+// It converts the package, seconds: while it runs, a program with windows shows `notice` in a small window
+// of its own, its events processed so that it paints.
+SetUp runSetUp(const QString& shared, const QString& jpl, const QString& notice)
+{
+    std::unique_ptr<QLabel> shown;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        shown = std::make_unique<QLabel>(notice);
+        shown->setObjectName(QStringLiteral("de405SetUpNotice"));
+        shown->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+        shown->setWindowTitle(QStringLiteral("Orvane7"));
+        shown->setMargin(2 * shown->fontMetrics().height());
+        shown->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            shown->move(screen->availableGeometry().center() - shown->rect().center());
+        shown->show();
+        QCoreApplication::processEvents();
+    }
+    const QString script = shared + QStringLiteral("/scripts/setup-jpl.sh");
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(QStringLiteral("bash"), {script, jpl});
+    while (run.state() != QProcess::NotRunning && !run.waitForFinished(shown ? 50 : -1))
+        if (shown)
+            QCoreApplication::processEvents();
+    if (run.error() == QProcess::FailedToStart) {
+        qWarning("Orvane: the DE405 set-up (bash %s) did not start: %s", qPrintable(script), qPrintable(run.errorString()));
+        return SetUp::Failed;
+    }
+    if (run.exitStatus() == QProcess::CrashExit) {
+        qWarning("Orvane: the DE405 set-up (bash %s) ended abnormally: %s", qPrintable(script), qPrintable(run.errorString()));
+        return SetUp::Failed;
+    }
+    if (run.exitCode() == 0)
+        return SetUp::Done;
+    qWarning("Orvane: the DE405 set-up (bash %s) ended with exit status %d", qPrintable(script), run.exitCode());
+    return run.exitCode() == kSetUpNotInstalled || run.exitCode() == kNoInterpreter ? SetUp::NotInstalled : SetUp::Failed;
+}
 
 // Whether two files hold the same bytes.
 bool sameBytes(const QString& a, const QString& b)
@@ -180,15 +219,9 @@ Rederived recordWhereMissing(const QString& shared, const QString& jpl, const QS
     const QString derived = scratch.path() + QStringLiteral("/JPL");
     qInfo("Orvane: %s has no record of checksums; its DE405 files are compared with those the set-up writes",
           qPrintable(jpl));
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral("bash"), {shared + QStringLiteral("/scripts/setup-jpl.sh"), derived});
-    if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit)
-        return Rederived::Failed;
-    if (script.exitCode() == kSetUpNotInstalled || script.exitCode() == kNoInterpreter)
-        return Rederived::NotInstalled;
-    if (script.exitCode() != 0)
-        return Rederived::Failed;
+    const SetUp run = runSetUp(shared, derived, QStringLiteral("Проверка файлов DE405…"));
+    if (run != SetUp::Done)
+        return run == SetUp::NotInstalled ? Rederived::NotInstalled : Rederived::Failed;
     for (const QString& name : names)
         if (!sameBytes(jpl + u'/' + name, derived + u'/' + name))
             differ << name;
@@ -228,7 +261,7 @@ Layout layOut(const QString& workspace, const QString& shared, const QString& so
     lock.setStaleLockTime(kLayoutLockStale);
     if (!lock.tryLock(0) || !copyTemplate(fsPath(source), fsPath(staging.path())))
         return Layout::Failed;
-    const bool de405 = setUpDe405(shared, staging.path() + QStringLiteral("/JPL"));
+    const bool de405 = runSetUp(shared, staging.path() + QStringLiteral("/JPL"), QStringLiteral("Запись файлов DE405…")) == SetUp::Done;
     std::error_code ec;
     for (const QString& entry : QDir(staging.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (entry == kLayoutLock)

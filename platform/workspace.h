@@ -28,6 +28,8 @@
 // record is written when they agree, a file that differs is named as damaged, and without the package the
 // start says that the files were judged by their form alone. That record is the only thing a start writes
 // into a workspace it has not laid out: a workspace that is fine is not touched.
+// While the set-up runs (the layout, the comparison), a program with windows shows a small window saying so
+// ("Запись файлов DE405…", "Проверка файлов DE405…"); a start that does not run it shows none.
 
 #include <QString>
 

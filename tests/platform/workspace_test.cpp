@@ -14,14 +14,19 @@
 #include "tests/support/de405_checksums.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -248,6 +253,12 @@ private slots:
     void checkedAtStart_data();
     void checkedAtStart();
     void setUpRecordsChecksums();
+    void recordCoversEveryFile_data();
+    void recordCoversEveryFile();
+    void setUpShown_data();
+    void setUpShown();
+    void setUpEnds_data();
+    void setUpEnds();
     void recordMadeFromThePackage();
 };
 
@@ -663,6 +674,143 @@ void WorkspaceTest::setUpRecordsChecksums()
     const QByteArray line1960 = QByteArray::fromStdString(ChecksumLine("ascp1960.405", de405File("ascp1960.405").toStdString()));
     QCOMPARE(readAll(jpl + "/de405.sfv"), QByteArray(record).replace(line1960, "") + "ascp1900.405 0123ABCD\r\n" + line1960);
     QCOMPARE(start(ws), QStringList());
+}
+
+// A JPL folder without the record of checksums and a damaged set-up file, put right as the message says
+// (removed, the set-up run again): the record the set-up writes then lists every file of the set-up, so a
+// file damaged later is still told, whether a start named the damaged file first or the user ran the set-up
+// at once.
+void WorkspaceTest::recordCoversEveryFile_data()
+{
+    QTest::addColumn<QString>("damage");  // what the damaged file ascp2000.405 holds: "digit", "half", "removed"
+    QTest::addColumn<bool>("startFirst");  // a start tells it before the set-up is run
+    QTest::newRow("a digit changed, told at a start") << "digit" << true;
+    QTest::newRow("cut to half its size, told at a start") << "half" << true;
+    QTest::newRow("removed, the set-up run at once") << "removed" << false;
+}
+
+void WorkspaceTest::recordCoversEveryFile()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, startFirst);
+    const QString shared = root_.path() + "/share", ws = root_.path() + "/home/Orvane", jpl = ws + "/JPL";
+    QVERIFY(makeProgramShared(shared) && useProgramSetUp(shared));
+    setSharedFolder(shared);
+    QVERIFY(QDir().mkpath(root_.path() + "/home") && makeFineWorkspace(ws, shared));
+    QVERIFY(QFile::remove(jpl + "/de405.sfv"));
+    QByteArray bytes = readAll(jpl + "/ascp2000.405");
+    if (damage == "digit")
+        bytes[bytes.indexOf("0 0 0\r\n", bytes.size() / 2)] = '7';
+    if (damage == "half")
+        bytes = bytes.left(bytes.size() / 2);
+    QVERIFY(damage == "removed" ? QFile::remove(jpl + "/ascp2000.405") : writeAll(jpl + "/ascp2000.405", bytes));
+    const QString setUp = "bash " + shared + "/scripts/setup-jpl.sh " + jpl;
+    const QString remedy = "\nУдалите его и запишите заново командой\n" + setUp + " | Orvane7";
+    if (startFirst)
+        QCOMPARE(start(ws), QStringList{"В папке\n" + jpl + "\nповреждён файл DE405 ascp2000.405." + remedy});
+
+    QFile::remove(jpl + "/ascp2000.405");
+    QProcess script;
+    script.start("bash", {shared + "/scripts/setup-jpl.sh", jpl});
+    QVERIFY(script.waitForFinished(-1) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0);
+    QStringList names;
+    for (const char* f : kDe405)
+        names << f;
+    // A line a file, in whatever order (the lines a start wrote first, then the one the set-up added).
+    auto lines = [](const QByteArray& record) {
+        QList<QByteArray> l = record.split('\n');
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    QCOMPARE(lines(readAll(jpl + "/de405.sfv")), lines(setUpRecord(jpl, names)));
+    QCOMPARE(start(ws), QStringList());
+
+    // Another file damaged later, its size and its first and last records as they were.
+    QByteArray other = readAll(jpl + "/ascp1960.405");
+    other[other.indexOf("0 0 0\r\n", other.size() / 2)] = '7';
+    QVERIFY(writeAll(jpl + "/ascp1960.405", other));
+    QCOMPARE(start(ws), QStringList{"В папке\n" + jpl + "\nповреждён файл DE405 ascp1960.405." + remedy});
+}
+
+// A start that runs the set-up (seconds) shows a small window saying what it does while the set-up runs; a
+// start that does not run it shows none. The window is looked for whenever events are processed.
+void WorkspaceTest::setUpShown_data()
+{
+    QTest::addColumn<QString>("kind");  // "new", "recorded", "unrecorded"
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a new workspace laid out") << "new" << "Запись файлов DE405…";
+    QTest::newRow("a workspace with the record") << "recorded" << "";
+    QTest::newRow("a workspace without the record") << "unrecorded" << "Проверка файлов DE405…";
+}
+
+void WorkspaceTest::setUpShown()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    const QString shared = root_.path() + "/share", ws = root_.path() + "/home/Orvane";
+    QVERIFY(makeProgramShared(shared));
+    setSharedFolder(shared);
+    if (kind != "new")
+        QVERIFY(QDir().mkpath(root_.path() + "/home") && makeFineWorkspace(ws, shared));
+    if (kind == "unrecorded")
+        QVERIFY(QFile::remove(ws + "/JPL/de405.sfv"));
+    QStringList seen;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&seen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (const auto* label = qobject_cast<QLabel*>(w);
+                label && label->objectName() == "de405SetUpNotice" && label->isVisible() && !seen.contains(label->text()))
+                seen << label->text();
+    });
+    look.start(0);
+    QCOMPARE(start(ws), QStringList());
+    look.stop();
+    QCOMPARE(seen, shown.isEmpty() ? QStringList() : QStringList{shown});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != "de405SetUpNotice");  // gone once the set-up ended
+}
+
+// How the set-up ended, when it did not end well, is said in the program's output, and the start's message
+// says which of the two it was: the package not installed, or another failure.
+void WorkspaceTest::setUpEnds_data()
+{
+    QTest::addColumn<QByteArray>("script");  // the set-up; empty: no bash to start it with
+    QTest::addColumn<QString>("output");     // a pattern of the line in the program's output
+    QTest::addColumn<bool>("notInstalled");
+    QTest::newRow("the package not installed") << QByteArray("echo no table >&2; exit 3\n")
+                                               << "ended with exit status 3$" << true;
+    QTest::newRow("another exit status") << QByteArray("exit 1\n") << "ended with exit status 1$" << false;
+    QTest::newRow("crashed") << QByteArray("kill -KILL $$\n") << "ended abnormally: " << false;
+    QTest::newRow("not started") << QByteArray() << "did not start: " << false;
+}
+
+void WorkspaceTest::setUpEnds()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, output);
+    QFETCH(bool, notInstalled);
+    const QString shared = root_.path() + "/share", ws = root_.path() + "/home/Orvane", jpl = ws + "/JPL";
+    QVERIFY(makeProgramShared(shared));
+    setSharedFolder(shared);
+    QVERIFY(QDir().mkpath(root_.path() + "/home") && makeFineWorkspace(ws, shared));
+    QVERIFY(QFile::remove(jpl + "/de405.sfv"));
+    QVERIFY(writeAll(shared + "/scripts/setup-jpl.sh", script.isEmpty() ? QByteArray("exit 0\n") : script));
+    const QByteArray path = qgetenv("PATH");
+    if (script.isEmpty())
+        qputenv("PATH", QFile::encodeName(root_.path() + "/no-programs"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Orvane: the DE405 set-up \\(bash " +
+                                            QRegularExpression::escape(shared + "/scripts/setup-jpl.sh") + "\\) " + output));
+    const QStringList said = start(ws);
+    qputenv("PATH", path);
+    const QString cause = notInstalled ? "пакет casacore-data-jpl-de405 с python3-casacore не установлен.\nУстановите их: "
+                                         "следующий запуск сверит файлы и запишет их контрольные суммы."
+                                       : "не удалось получить их заново из пакета casacore-data-jpl-de405 (что помешало, "
+                                         "сказано в выводе программы).";
+    QCOMPARE(said, QStringList{"В папке\n" + jpl + "\nнет записи контрольных сумм файлов DE405 (de405.sfv): файлы "
+                                                   "проверены только по размеру, первой и последней записям, а сверить "
+                                                   "их байт в байт нельзя: " + cause + " | Orvane7"});
+    QVERIFY(!QFile::exists(jpl + "/de405.sfv"));
 }
 
 // A workspace of the real DE405 files without the record of checksums, with the program's own set-up and
