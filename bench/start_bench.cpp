@@ -6,6 +6,10 @@
 // without it and without the package (the checks of size and of the first and last records only), and the
 // CRC-32 of the DE405 files by itself. The files are in the system's cache, as after their layout or an earlier start;
 // a first start after the machine's own start reads them from the disk as well.
+// With --without-record the start itself is one without the record of checksums: the one start that derives
+// the files again, compares them and writes the record (the small window saying so shown meanwhile); what a
+// user waits for is then the time from the program's start to the startup window (before main, the
+// application made, the start).
 #include "bench/bench_support.h"
 #include "core/de405.h"
 #include "platform/workspace.h"
@@ -70,8 +74,9 @@ int main(int argc, char** argv)
     UseOffscreenPlatform();
     const auto made = Clock::now();
     QApplication app(argc, argv);
+    const double application = msSince(made);
     std::printf("before main (the program's start, its libraries loaded): %.0f ms; the application made: %.0f ms\n",
-                beforeMain, msSince(made));
+                beforeMain, application);
     AnswerMessagesWithOk();
     const QString ws = BenchWorkspace();
     const QString jpl = ws + QStringLiteral("/JPL"), record = jpl + u'/' + QLatin1String(JplChecksumsName),
@@ -81,13 +86,21 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("ORVANE_HOME", QFile::encodeName(ws));
+    const bool withoutRecord = argc > 1 && qstrcmp(argv[1], "--without-record") == 0;
+    if (withoutRecord)
+        QFile::remove(record);
 
     const auto t0 = Clock::now();
     StartBenchWorkbench();
     app.processEvents();
     const double start = msSince(t0);
-    std::printf("start to the startup window (startWorkbench), DE405 files checked by their checksums: %.0f ms\n",
+    std::printf("start to the startup window (startWorkbench), %s: %.0f ms\n",
+                withoutRecord ? "without the record of checksums (the files derived again and compared, the record written)"
+                              : "DE405 files checked by their checksums",
                 start);
+    if (withoutRecord)
+        std::printf("from the program's start to the startup window, that start: %.0f ms\n",
+                    beforeMain + application + start);
 
     constexpr int kRounds = 9, kDerivations = 3;
     auto check = [&ws](const QString& shared) {
