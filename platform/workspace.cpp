@@ -175,17 +175,20 @@ SetUp runSetUp(const QString& shared, const QString& jpl, const QString& notice)
         if (shown)
             QCoreApplication::processEvents();
     if (run.error() == QProcess::FailedToStart) {
-        qWarning("Orvane: the DE405 set-up (bash %s) did not start: %s", qPrintable(script), qPrintable(run.errorString()));
+        qWarning("Orvane: the DE405 set-up (bash %s) did not start: %s", qPrintable(script),
+                 qPrintable(run.errorString()));
         return SetUp::Failed;
     }
     if (run.exitStatus() == QProcess::CrashExit) {
-        qWarning("Orvane: the DE405 set-up (bash %s) ended abnormally: %s", qPrintable(script), qPrintable(run.errorString()));
+        qWarning("Orvane: the DE405 set-up (bash %s) ended abnormally: %s", qPrintable(script),
+                 qPrintable(run.errorString()));
         return SetUp::Failed;
     }
     if (run.exitCode() == 0)
         return SetUp::Done;
     qWarning("Orvane: the DE405 set-up (bash %s) ended with exit status %d", qPrintable(script), run.exitCode());
-    return run.exitCode() == kSetUpNotInstalled || run.exitCode() == kNoInterpreter ? SetUp::NotInstalled : SetUp::Failed;
+    return run.exitCode() == kSetUpNotInstalled || run.exitCode() == kNoInterpreter ? SetUp::NotInstalled
+                                                                                    : SetUp::Failed;
 }
 
 // Whether two files hold the same bytes.
@@ -261,7 +264,8 @@ Layout layOut(const QString& workspace, const QString& shared, const QString& so
     lock.setStaleLockTime(kLayoutLockStale);
     if (!lock.tryLock(0) || !copyTemplate(fsPath(source), fsPath(staging.path())))
         return Layout::Failed;
-    const bool de405 = runSetUp(shared, staging.path() + QStringLiteral("/JPL"), QStringLiteral("Запись файлов DE405…")) == SetUp::Done;
+    const bool de405 =
+        runSetUp(shared, staging.path() + QStringLiteral("/JPL"), QStringLiteral("Запись файлов DE405…")) == SetUp::Done;
     std::error_code ec;
     for (const QString& entry : QDir(staging.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (entry == kLayoutLock)
