@@ -620,7 +620,16 @@ QString Form10::RunChoiceChanged() const {
     return {};
 }
 
-bool Form10::GoingOnAllowed() { return ReadLoopSettings(run.set); }
+bool Form10::GoingOnAllowed() {
+    // A run reads its observation file on from where it ended: one that a choice has opened anew since
+    // would be read again from its first record.
+    if (!runChoice_.table && obsOpenedAnew_) {
+        MsgBox(QStringLiteral("Файл наблюдений открыт заново; чтобы обработать его, нажмите «%1»").arg(Command[1]->text()),
+               QStringLiteral("Orvane7.0"));
+        return false;
+    }
+    return ReadLoopSettings(run.set);
+}
 
 // The message for a body the window does not reduce, named as typed.
 static QString NotReducedText(const QString& body) {
@@ -752,6 +761,7 @@ void Form10::RunLoop() {
         ~Going() { --ReductionLoops; }
     } going;
     runFailed_ = false;
+    obsOpenedAnew_ = false;
     ShowBadCount();
     run.ReduceObsRun(*this);
     ShowBadCount();
@@ -1107,6 +1117,7 @@ bool Form10::OpenObsFile(const QString& path) {
         return false;
     }
     kodObsFile = 9;
+    obsOpenedAnew_ = true;
     Main.TxtArr[1] = header;
     Main.God0 = first;
     Main.GodEnd = last;

@@ -202,4 +202,5 @@ private:
     bool GoingOnAllowed();
     bool seriesRunning_ = false;  // "Выполнить эксперименты с" is running its experiments
     bool runFailed_ = false;      // the current run ended on a failure message of its own
+    bool obsOpenedAnew_ = false;  // a choice has opened the observation file since the last run began
 };

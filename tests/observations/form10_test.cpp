@@ -143,6 +143,7 @@ private slots:
     void stoppedSteppedAndContinuedRunKeepsEveryRecord();
     void choiceDuringARunIsRefusedFirst_data();
     void choiceDuringARunIsRefusedFirst();
+    void goingOnAfterTheFileWasOpenedAnewIsRefused();
     void runThatReducesNothingSaysWhy_data();
     void runThatReducesNothingSaysWhy();
     void missingWorkbookStartsNoOffice();
@@ -671,12 +672,14 @@ void Form10Test::stoppedSteppedAndContinuedRunKeepsEveryRecord()
     QTest::mouseClick(command(5), Qt::LeftButton);
     setSleepHook({});
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
-    QCOMPARE(stopped, QString::number(stopAfter + 1));  // the epoch read when the stop came is compared
-    QCOMPARE(stepped, QString::number(std::min(28, stopAfter + 1 + steps)));
     QCOMPARE(text(23)->text(), QStringLiteral("28"));
+    const QList<QByteArray> good = GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt")));
+    QCOMPARE(good.size(), 28);
     QList<QByteArray> expected;
     for (int day = 1; day <= 28; ++day) expected << SunRecord(day).trimmed();
-    QCOMPARE(GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt"))), expected);
+    QCOMPARE(good, expected);
+    QCOMPARE(stopped, QString::number(stopAfter + 1));  // the epoch read when the stop came is compared
+    QCOMPARE(stepped, QString::number(std::min(28, stopAfter + 1 + steps)));
     // The observed place to the decimals of the computed ones.
     QCOMPARE(text(64)->text(), QStringLiteral("-17,745679"));
 }
@@ -725,6 +728,39 @@ void Form10Test::choiceDuringARunIsRefusedFirst()
     QCOMPARE(f_->PathObs(), ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")));
     QCOMPARE(text(23)->text(), QStringLiteral("28"));
     QCOMPARE(GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_41LB.txt"))).size(), 28);
+}
+
+// A run of the Sun's file stopped after 5 records, then another observatory chosen and the run's again (so the
+// file is opened anew, from its first record): going on is refused, and the Good file keeps each record once.
+void Form10Test::goingOnAfterTheFileWasOpenedAnewIsRefused()
+{
+    QVERIFY(WriteSunFile());
+    QFile other(ProgramPath(QStringLiteral("Obs/GREN0_G_101.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("GREN\r\n2\r\n3\r\n4\r\n1900 1900\r\n" + MoonRecord(1900, 2, "Jan", 6, 10, 10) + "\r\n");
+    other.close();
+    chooseSunFile();
+    check(28)->setChecked(true);  // "пауза"
+    int pauses = 0;
+    setSleepHook([&](int) {
+        if (++pauses == 5) QTest::mouseClick(command(4), Qt::LeftButton);
+    });
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    setSleepHook({});
+    QCOMPARE(text(23)->text(), QStringLiteral("6"));
+    QTest::mouseClick(option("Option9(1)"), Qt::LeftButton, {}, QPoint(6, 9));
+    QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QTest::mouseClick(command(6), Qt::LeftButton);
+    const QString refusal = QStringLiteral("Файл наблюдений открыт заново; чтобы обработать его, нажмите «Начать»");
+    QCOMPARE(texts(), (QStringList{refusal, refusal}));
+    QCOMPARE(text(23)->text(), QStringLiteral("6"));
+    QCOMPARE(GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt"))).size(), 6);
+    // "Начать" reduces it from its first record.
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(text(23)->text(), QStringLiteral("28"));
 }
 
 // A run of the Sun's file that compares no record says at its end how many it read and why the first was set
