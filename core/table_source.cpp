@@ -149,6 +149,10 @@ std::string OpeningTableText(const std::string& name) {
 
 std::string SavingTableText(const std::string& name) { return "Сохраняется таблица " + name + "..."; }
 
+std::string TableOpenFailureText(const std::string& path, bool exists) {
+    return (exists ? "Ошибка чтения данных из таблицы\n" : "Не найдена таблица\n") + path;
+}
+
 bool TableHasBody(const std::string& name, int32_t body) {
     const TableMap* m = MapOf(name);
     return m && CellsOf(*m, body);

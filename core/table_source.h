@@ -62,6 +62,9 @@ ChoiceClass ClassifyChoice(int i, const std::string& code, const std::string& he
 // starts the office, which takes seconds) or saved and closed.
 std::string OpeningTableText(const std::string& name);
 std::string SavingTableText(const std::string& name);
+// What a window says when the workbook of a table at `path` does not open: not there ("Не найдена таблица"),
+// or there but not one that serves ("Ошибка чтения данных из таблицы"); the path on the next line.
+std::string TableOpenFailureText(const std::string& path, bool exists);
 
 // Whether the table of that name has cells for body n (its longitude is read).
 bool TableHasBody(const std::string& name, int32_t body);

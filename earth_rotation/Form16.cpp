@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -60,6 +61,22 @@ void RefuseStepSettings(const SkySettings& s)
     }
     RefuseSettings();
 }
+
+// "Начать" looks refused while the loop runs (its handler refuses a click then anyway); "Остановить" stays.
+class StartLooksRefused {
+public:
+    explicit StartLooksRefused(QPushButton* start) : start_(start) { start_->setEnabled(false); }
+    ~StartLooksRefused()
+    {
+        if (start_)
+            start_->setEnabled(true);
+    }
+    StartLooksRefused(const StartLooksRefused&) = delete;
+    StartLooksRefused& operator=(const StartLooksRefused&) = delete;
+
+private:
+    QPointer<QPushButton> start_;
+};
 
 }  // namespace
 
@@ -475,7 +492,10 @@ void Form16::StartRun(bool oneStep)
     start.startStop = oneStep || Check[1]->isChecked();
     ReadLoopSettings();
     started_ = false;
-    const SkyEnd end = loop.Start(start);
+    const SkyEnd end = [&] {
+        const StartLooksRefused looks(Command[1]);
+        return loop.Start(start);
+    }();
     if (end == SkyEnd::Refused)
         RefuseStepSettings(loop.settings);
     else if (end == SkyEnd::StepRefused)
@@ -497,7 +517,11 @@ void Form16::Command5_Click()
         return;
     }
     ReadLoopSettings();
-    if (loop.Continue(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
+    const SkyEnd end = [&] {
+        const StartLooksRefused looks(Command[1]);
+        return loop.Continue(Option[19]->isChecked() ? -1 : 1);
+    }();
+    if (end == SkyEnd::StepRefused)
         RefuseStep();
     AfterRun();
 }
@@ -512,7 +536,11 @@ void Form16::Command6_Click()
         return;
     }
     ReadLoopSettings();
-    if (loop.OneStep(Option[19]->isChecked() ? -1 : 1) == SkyEnd::StepRefused)
+    const SkyEnd end = [&] {
+        const StartLooksRefused looks(Command[1]);
+        return loop.OneStep(Option[19]->isChecked() ? -1 : 1);
+    }();
+    if (end == SkyEnd::StepRefused)
         RefuseStep();
     AfterRun();
 }

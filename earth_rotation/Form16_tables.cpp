@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -167,7 +168,7 @@ void Form16::Option4_Click(int index)
     } catch (const std::exception&) {
         wait.reset();
         tables_->Release();
-        const QString text = QStringLiteral("Не найден файл\n") + path;
+        const QString text = S(TableOpenFailureText(path.toStdString(), QFileInfo::exists(path)));
         Main.TxtBuf = text.toStdString();
         MsgBox(text, QStringLiteral("Orvane7"));
         Main.NameTab.clear();

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -619,7 +620,16 @@ QString Form10::RunChoiceChanged() const {
     return {};
 }
 
-bool Form10::GoingOnAllowed() { return ReadLoopSettings(run.set); }
+bool Form10::GoingOnAllowed() {
+    // A run reads its observation file on from where it ended: one that a choice has opened anew since
+    // would be read again from its first record.
+    if (!runChoice_.table && obsOpenedAnew_) {
+        MsgBox(QStringLiteral("Файл наблюдений открыт заново; чтобы обработать его, нажмите «%1»").arg(Command[1]->text()),
+               QStringLiteral("Orvane7.0"));
+        return false;
+    }
+    return ReadLoopSettings(run.set);
+}
 
 // The message for a body the window does not reduce, named as typed.
 static QString NotReducedText(const QString& body) {
@@ -688,25 +698,33 @@ void Form10::Command1_Click() {
     };
     if ((Check[22]->isChecked() || Check[13]->isChecked()) && !SafeNamePart(Main.NameTab)) return fail();
     int16_t kGood = 0, kReport = 0;
+    std::string good, bad, ras;  // the files of the run, relative to the program's folder (empty: none)
     if (Check[22]->isChecked()) {
         if (!ParseCount16(Text[57]->text(), kGood) || !ParseCount16(Text[56]->text(), kReport)) return fail();
-        const std::string good = "Obs/" + Main.NameTab + body + "_G_" + std::to_string(kGood) +
-                                 (Option[17]->isChecked() ? "LB" : "L") + ".txt";
+        good = "Obs/" + Main.NameTab + body + "_G_" + std::to_string(kGood) + (Option[17]->isChecked() ? "LB" : "L") +
+               ".txt";
         // The accepted records never go into the file being read.
         if (!Option[1]->isChecked() && ProgramPath(S(good)) == pathObs_) {
             MsgBox(QStringLiteral("Введите правильно данные"), t7);
             return;
         }
-        if (!run.files.CreateGood(ProgramPath(S(good)).toStdString(), Main.TxtArr[1], Main.God0, Main.GodEnd))
-            return cannotWrite(good);
-        const std::string bad = "Dat/Bad_data" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
-        if (!run.files.CreateBad(ProgramPath(S(bad)).toStdString(), Main.Nvyb, Main.NameTab)) return cannotWrite(bad);
+        bad = "Dat/Bad_data" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
     }
     if (Check[13]->isChecked()) {
         if (!ParseCount16(Text[56]->text(), kReport)) return fail();
-        const std::string ras = "Dat/Ras_data_" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
-        if (!run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab)) return cannotWrite(ras);
+        ras = "Dat/Ras_data_" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
     }
+    // Every file of the run is looked at before any is replaced: a start refused for one of them leaves the
+    // others as an earlier run wrote them.
+    for (const std::string* file : {&good, &bad, &ras})
+        if (!file->empty() && !WriteObstacle(ProgramPath(S(*file))).isEmpty()) return cannotWrite(*file);
+    if (!good.empty() &&
+        !run.files.CreateGood(ProgramPath(S(good)).toStdString(), Main.TxtArr[1], Main.God0, Main.GodEnd))
+        return cannotWrite(good);
+    if (!bad.empty() && !run.files.CreateBad(ProgramPath(S(bad)).toStdString(), Main.Nvyb, Main.NameTab))
+        return cannotWrite(bad);
+    if (!ras.empty() && !run.files.CreateRas(ProgramPath(S(ras)).toStdString(), Main.Nvyb, Main.NameTab))
+        return cannotWrite(ras);
     if (Check[20]->isChecked()) {
         const ReductionSettings& s = run.set;
         const QColor green = RGB(0, 240, 0);
@@ -742,9 +760,36 @@ void Form10::RunLoop() {
         Going() { ++ReductionLoops; }
         ~Going() { --ReductionLoops; }
     } going;
+    runFailed_ = false;
+    obsOpenedAnew_ = false;
     ShowBadCount();
     run.ReduceObsRun(*this);
     ShowBadCount();
+    // A run that came to its end on its own without counting an epoch says what it read and why the first
+    // epoch or record was set aside (a series says it for its experiment itself).
+    if (!seriesRunning_ && !runFailed_ && Main.kodStop != 1 && Stat.Nobor == 0 && !isUnloaded())
+        MsgBox(NothingReducedText(), QStringLiteral("Orvane7.0"));
+}
+
+QString Form10::NothingReducedText() const {
+    using A = ReductionRun::SetAside;
+    const bool table = runChoice_.table;
+    QString why;
+    switch (run.firstAside) {
+    case A::None: why = table ? QStringLiteral("нет эпох до года окончания") : QStringLiteral("в файле нет записей"); break;
+    case A::NotRead: why = QStringLiteral("дата, время или место записи не читаются"); break;
+    case A::BeforeYears: why = QStringLiteral("год записи раньше года начала"); break;
+    case A::AfterYears: why = QStringLiteral("год записи позже года окончания"); break;
+    case A::Marked: why = QStringLiteral("запись без времени или прямого восхождения (знак «-»)"); break;
+    case A::ZeroPlace: why = QStringLiteral("прямое восхождение или склонение 0 (или склонение 90)"); break;
+    case A::BeforeStart: why = QStringLiteral("дата записи раньше даты начала"); break;
+    case A::NotVisible: why = QStringLiteral("объект не виден («+Видимость»)"); break;
+    case A::Rejected: why = QStringLiteral("отклонение за порогом «+ dRmax, dLmax <=»"); break;
+    }
+    return (table ? QStringLiteral("Прочитано эпох таблицы: %1; ни одна не обработана.\nПервая отложена: %2")
+                  : QStringLiteral("Прочитано записей: %1; ни одна не обработана.\nПервая отложена: %2"))
+        .arg(run.readCount)
+        .arg(why);
 }
 
 void Form10::ShowBadCount() { TextBad->setText(QString::number(run.files.badLines())); }
@@ -837,11 +882,24 @@ void Form10::ReadObsRecord() {
     }
     // A record whose date, time or place cannot be is not compared: it goes into the Bad file as read (while
     // "++File Bad, Good №" is ticked), and the next record is read.
+    using Skip = ObservationFile::Skip;
+    using A = ReductionRun::SetAside;
     for (;;) {
         const ObservationFile::Result r =
             kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
                             : ObservationFile::Result::Failed;
+        if (kodObsFile == 9) {
+            run.readCount += obsFile_.lastRecords();
+            switch (obsFile_.lastSkip()) {
+            case Skip::None: break;
+            case Skip::BeforeYears: run.NoteAside(A::BeforeYears); break;
+            case Skip::AfterYears: run.NoteAside(A::AfterYears); break;
+            case Skip::Marked: run.NoteAside(A::Marked); break;
+            case Skip::ZeroPlace: run.NoteAside(A::ZeroPlace); break;
+            }
+        }
         if (r == ObservationFile::Result::OutOfRange) {
+            run.NoteAside(A::NotRead);
             if (Check[22]->isChecked() && !run.files.AppendBadRecord(Main.TxtObs)) {
                 Main.kodStop = 1;
                 Message("Ошибка решения уравнений", "Orvane7.0");
@@ -881,6 +939,7 @@ void Form10::CloseObsFile() {
 // ---- data sources ---------------------------------------------------------------------------------------
 
 void Form10::Option1_Click() {
+    if (ChoiceRefusedDuringRun(Option[1]->text())) return;
     const OwnValuesScope own(own_);
     for (QRadioButton* o : Option4) o->setEnabled(true);
     for (QRadioButton* o : Option9) o->setEnabled(false);
@@ -898,6 +957,7 @@ void Form10::Option1_Click() {
 }
 
 void Form10::Option2_Click() {
+    if (ChoiceRefusedDuringRun(Option[2]->text())) return;
     const OwnValuesScope own(own_);
     for (QRadioButton* o : Option9) o->setEnabled(true);
     for (QRadioButton* o : Option4) o->setEnabled(false);
@@ -914,6 +974,21 @@ void Form10::Option2_Click() {
     Check[26]->setEnabled(true);
 }
 
+bool Form10::ChoiceRefusedDuringRun(const QString& chosen) {
+    if (!run.running() && !seriesRunning_) return false;
+    {
+        // Put back without running the choices' handlers.
+        const RunChoice& c = runChoice_;
+        const QSignalBlocker tab(Option[1]), obs(Option[2]);
+        Option[c.table ? 1 : 2]->setChecked(true);
+        if (c.table && c.source >= 0 && c.source < static_cast<int>(Option4.size())) Option4[c.source]->setChecked(true);
+        if (!c.table && c.source >= 0 && c.source < static_cast<int>(Option9.size())) Option9[c.source]->setChecked(true);
+    }
+    MsgBox(QStringLiteral("Во время расчета «%1» не выбирается; сначала нажмите «%2»").arg(chosen, Command[4]->text()),
+           QStringLiteral("Orvane7.0"));
+    return true;
+}
+
 // The workbook of the chosen table saved and closed, and the office let go, while the window waits.
 void Form10::closeTable() {
     const BusyWait wait(LabelWait, S(SavingTableText(Main.NameTab)));
@@ -921,9 +996,10 @@ void Form10::closeTable() {
 }
 
 void Form10::Option4_Click(int i) {
+    if (ChoiceRefusedDuringRun(Option4[i]->text())) return;
     const OwnValuesScope own(own_);
     auto notFound = [] {
-        MsgBox(QStringLiteral("Не найдена таблица\n") + ProgramPath(S("Tab/" + Main.NameTab + ".xls")),
+        MsgBox(S(TableOpenFailureText(ProgramPath(S("Tab/" + Main.NameTab + ".xls")).toStdString(), false)),
                QStringLiteral("Orvane6"));
     };
     int16_t body = 0;
@@ -979,10 +1055,7 @@ void Form10::Option4_Click(int i) {
         Main.NameTab.clear();
         Main.Ntab = 0;
         Option4[0]->setChecked(true);
-        if (QFileInfo::exists(path))
-            MsgBox(QStringLiteral("Ошибка чтения данных из таблицы\n") + path, QStringLiteral("Orvane6"));
-        else
-            MsgBox(QStringLiteral("Не найдена таблица\n") + path, QStringLiteral("Orvane6"));
+        MsgBox(S(TableOpenFailureText(path.toStdString(), QFileInfo::exists(path))), QStringLiteral("Orvane6"));
         return;
     }
     DmyToJD();
@@ -1044,6 +1117,7 @@ bool Form10::OpenObsFile(const QString& path) {
         return false;
     }
     kodObsFile = 9;
+    obsOpenedAnew_ = true;
     Main.TxtArr[1] = header;
     Main.God0 = first;
     Main.GodEnd = last;
@@ -1076,6 +1150,7 @@ bool Form10::ObsFileAsNamed() {
 }
 
 void Form10::Option9_Click(int i) {
+    if (ChoiceRefusedDuringRun(Option9[i]->text())) return;
     const OwnValuesScope own(own_);
     // A refused choice leaves the observatory chosen before selected (the hidden "none" when there was none),
     // so that a start never runs a choice that was not made.
@@ -1220,75 +1295,66 @@ namespace {
 QColor BodyColour(int b) { return RGB(Main.ColR[b], Main.ColG[b], Main.ColB[b]); }
 }  // namespace
 
+// The moving marks of the pictures: each drawn in place of where it stood before, so that the grid and the
+// axes under it show again (with "траектории" the discs stay drawn into the picture instead).
+namespace {
+constexpr int kGeoRayMark = 40, kHorizonSunMark = 41, kHorizonBodyMark = 42, kHorizonRayMark = 43;
+constexpr int kHelioRayMarks = 40, kHelioSunMark = 80;
+}  // namespace
+
 void Form10::DrawGeoDiscs(int b) {
     const double M = Main.Masht;
-    const QColor white = RGB(255, 255, 255);
-    if (!Check[2]->isChecked()) {
-        Picture1->Circle(GeoLastX[b] / M, GeoLastY[b] / M, 0.2, white, white);
-        Picture1->Circle(GeoLastX[b] / M, GeoLastZ[b] / M + 11, 0.2, white, white);
-    }
-    GeoLastX[b] = Main.X[b];
-    GeoLastY[b] = Main.Y[b];
-    GeoLastZ[b] = Main.Z[b];
     const QColor c = BodyColour(b);
-    Picture1->Circle(Main.X[b] / M, Main.Y[b] / M, 0.2, c, c);
-    Picture1->Circle(Main.X[b] / M, Main.Z[b] / M + 11, 0.2, c, c);
+    Picture1->MarkOrKeep(b, Check[2]->isChecked(), [&] {
+        Picture1->Circle(Main.X[b] / M, Main.Y[b] / M, 0.2, c, c);
+        Picture1->Circle(Main.X[b] / M, Main.Z[b] / M + 11, 0.2, c, c);
+    });
 }
 
 void Form10::DrawHelioDiscs(int b) {
     const double M = Main.Masht;
-    const QColor white = RGB(255, 255, 255);
-    if (!Check[2]->isChecked()) {
-        Picture3->Circle(Main.Xsled[b] / M, Main.Ysled[b] / M, 0.2, white, white);
-        Picture3->Circle(Main.Xsled[b] / M, Main.Zsled[b] / M + 11, 0.2, white, white);
-    }
     Main.Xsled[b] = Main.X[b];
     Main.Ysled[b] = Main.Y[b];
     Main.Zsled[b] = Main.Z[b];
     const QColor c = BodyColour(b);
-    Picture3->Circle(Main.X[b] / M, Main.Y[b] / M, 0.2, c, c);
-    Picture3->Circle(Main.X[b] / M, Main.Z[b] / M + 11, 0.2, c, c);
+    Picture3->MarkOrKeep(b, Check[2]->isChecked(), [&] {
+        Picture3->Circle(Main.X[b] / M, Main.Y[b] / M, 0.2, c, c);
+        Picture3->Circle(Main.X[b] / M, Main.Z[b] / M + 11, 0.2, c, c);
+    });
 }
 
 void Form10::DrawGeoRays(double lam, double bet, int b) {
-    const QColor white = RGB(255, 255, 255);
-    Picture1->Line(0, 0, GeoRayEnd[0], GeoRayEnd[1], white);
-    Picture1->Line(0, 11, GeoRayEnd[0], GeoRayEnd[2] + 11, white);
-    GeoRayEnd[0] = 20 * std::cos(lam / Main.kUgol);
-    GeoRayEnd[1] = 20 * std::sin(lam / Main.kUgol);
-    GeoRayEnd[2] = 20 * std::sin(bet / Main.kUgol);
+    const double x = 20 * std::cos(lam / Main.kUgol), y = 20 * std::sin(lam / Main.kUgol);
+    const double z = 20 * std::sin(bet / Main.kUgol);
     const QColor c = BodyColour(b);
-    Picture1->Line(0, 0, GeoRayEnd[0], GeoRayEnd[1], c);
-    Picture1->Line(0, 11, GeoRayEnd[0], GeoRayEnd[2] + 11, c);
+    Picture1->Mark(kGeoRayMark, [&] {
+        Picture1->Line(0, 0, x, y, c);
+        Picture1->Line(0, 11, x, z + 11, c);
+    });
 }
 
+// The ray from the Earth to body b.
 void Form10::DrawHelioRays(int b) {
     const double M = Main.Masht;
-    const QColor white = RGB(255, 255, 255);
-    Picture3->Line(RayEndX[3], RayEndY[3], RayEndX[b], RayEndY[b], white);
-    Picture3->Line(RayEndX[3], RayEndZ[3] + 11, RayEndX[b], RayEndZ[b] + 11, white);
-    RayEndX[b] = Main.X[b] / M;
-    RayEndY[b] = Main.Y[b] / M;
-    RayEndZ[b] = Main.Z[b] / M;
     const QColor c = BodyColour(b);
-    Picture3->Line(Main.X[3] / M, Main.Y[3] / M, RayEndX[b], RayEndY[b], c);
-    Picture3->Line(Main.X[3] / M, Main.Z[3] / M + 11, RayEndX[b], RayEndZ[b] + 11, c);
+    Picture3->Mark(kHelioRayMarks + b, [&] {
+        Picture3->Line(Main.X[3] / M, Main.Y[3] / M, Main.X[b] / M, Main.Y[b] / M, c);
+        Picture3->Line(Main.X[3] / M, Main.Z[3] / M + 11, Main.X[b] / M, Main.Z[b] / M + 11, c);
+    });
 }
 
 void Form10::HelioView(bool rays) {
     const double M = Main.Masht;
     const int n = static_cast<int>(Main.Nvyb);
     const QColor sun = RGB(240, 240, 0);
-    Picture3->Circle(Main.X[0] / M, Main.Y[0] / M, 0.2, sun, sun);
+    Picture3->MarkOrKeep(kHelioSunMark, Check[2]->isChecked(),
+                         [&] { Picture3->Circle(Main.X[0] / M, Main.Y[0] / M, 0.2, sun, sun); });
     DrawHelioDiscs(3);
     DrawHelioDiscs(n);
     if (rays) {
         DrawHelioRays(0);
         DrawHelioRays(n);
     }
-    RayEndX[3] = Main.X[3] / M;
-    RayEndY[3] = Main.Y[3] / M;
-    RayEndZ[3] = Main.Z[3] / M;
 }
 
 void Form10::GeoView(double lam, double bet, bool rays) {
@@ -1302,7 +1368,7 @@ void Form10::GeoView(double lam, double bet, bool rays) {
 void Form10::HorizonView(bool bodyIsSun, bool rays) {
     PictureBox* p = Picture1;
     const double M = Main.Masht;
-    const QColor blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
+    const QColor blue = RGB(0, 0, 255);
     auto text = [p](double x, double y, const QString& t) {
         p->CurrentX = x;
         p->CurrentY = y;
@@ -1320,26 +1386,12 @@ void Form10::HorizonView(bool bodyIsSun, bool rays) {
         p->Circle(Main.Y[slot] / M, Main.Z[slot] / M + 6, r, c, c);
         p->Circle(Main.Y[slot] / M, Main.X[slot] / M - 5, r, c, c);
     };
-    auto lastDiscs = [&](int slot, double r) {
-        p->Circle(GeoLastY[slot] / M, GeoLastZ[slot] / M + 6, r, white, white);
-        p->Circle(GeoLastY[slot] / M, GeoLastX[slot] / M - 5, r, white, white);
-    };
-    auto keep = [&](int slot) {
-        GeoLastX[slot] = Main.X[slot];
-        GeoLastY[slot] = Main.Y[slot];
-        GeoLastZ[slot] = Main.Z[slot];
-    };
-    if (!tracks) lastDiscs(0, 0.5);
-    keep(0);
-    discs(0, 0.5, RGB(240, 240, 0));
+    p->MarkOrKeep(kHorizonSunMark, tracks, [&] { discs(0, 0.5, RGB(240, 240, 0)); });
     if (bodyIsSun) return;
     const int n = static_cast<int>(Main.Nvyb);
-    if (!tracks) lastDiscs(n, 0.2);
-    if (rays) p->Line(0, -5, GeoLastY[n] / M, GeoLastX[n] / M - 5, white);
-    keep(n);
     const QColor green = RGB(0, 200, 0);
-    discs(n, 0.2, green);
-    if (rays) p->Line(0, -5, Main.Y[n] / M, Main.X[n] / M - 5, green);
+    p->MarkOrKeep(kHorizonBodyMark, tracks, [&] { discs(n, 0.2, green); });
+    if (rays) p->Mark(kHorizonRayMark, [&] { p->Line(0, -5, Main.Y[n] / M, Main.X[n] / M - 5, green); });
 }
 
 // ---- statistics report ----------------------------------------------------------------------------------

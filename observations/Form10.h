@@ -140,6 +140,13 @@ private:
     bool StartAllowed() const;
     void RunLoop();
     void ShowBadCount();
+    // The message of a run that ended without counting an epoch: what it read, and why the first epoch or
+    // record was set aside.
+    QString NothingReducedText() const;
+    // A choice of the data source made while a run or a series is going: refused before it reads or writes
+    // anything, with its message; the selection goes back to the run's and the run goes on. False when no
+    // run is going.
+    bool ChoiceRefusedDuringRun(const QString& chosen);
 
     // Drawing.
     void GeoPicInit();
@@ -195,8 +202,5 @@ private:
     bool GoingOnAllowed();
     bool seriesRunning_ = false;  // "Выполнить эксперименты с" is running its experiments
     bool runFailed_ = false;      // the current run ended on a failure message of its own
-    // Last drawn positions of the pictures (metres) and ray ends (picture units).
-    std::array<double, 39> GeoLastX{}, GeoLastY{}, GeoLastZ{};
-    std::array<double, 3> GeoRayEnd{};
-    std::array<double, 39> RayEndX{}, RayEndY{}, RayEndZ{};
+    bool obsOpenedAnew_ = false;  // a choice has opened the observation file since the last run began
 };

@@ -214,6 +214,8 @@ struct RecordScratch {
 
 ObservationFile::Result ObservationFile::ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL) {
     const RecordScratch before;
+    lastRecords_ = 0;
+    lastSkip_ = Skip::None;
     const Result result = ReadRecords(body, god0, godEnd, criterionDL);
     if (result == Result::Failed) before.Restore();
     return result;
@@ -229,12 +231,19 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         lastLine_ = nextLine_++;
         if (!r.readLine(line)) return Result::Failed;
         if (EmptyLastLine(r, line)) return Result::End;
+        ++lastRecords_;
+        const auto skip = [this](Skip why) {
+            if (lastSkip_ == Skip::None) lastSkip_ = why;
+        };
         Main.TxtBuf = line.toStdString();
         Main.TxtObs = Main.TxtBuf;
         const auto year = WholeField(line, 11, 14);
         if (!year) return Result::Failed;
         Main.GodD = *year;
-        if (Main.GodD < god0) continue;
+        if (Main.GodD < god0) {
+            skip(Skip::BeforeYears);
+            continue;
+        }
         const auto day = WholeField(line, 16, 17);
         if (!day) return Result::Failed;
         Main.Nday = *day;
@@ -249,7 +258,10 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         auto h = Field(line, 24, 25);
         if (!h) return Result::Failed;
         XJ[1] = *h;
-        if (Mark(line, 23)) continue;
+        if (Mark(line, 23)) {
+            skip(Skip::Marked);
+            continue;
+        }
         const auto mi = Field(line, 27, 28), s = Field(line, 30, 31), fr = Field(line, 33, 36);
         if (!mi || !s || !fr) return Result::Failed;
         XJ[2] = *mi;
@@ -258,11 +270,17 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
         Main.Hour = XJ[1] + XJ[2] / 60 + XJ[3] / 3600 + XJ[4] / 3600 / 10000;
         Main.DenD = Main.Nday + Main.Hour / 24;
         const bool timeInRange = PartsInRange(*h, *mi, *s, *fr, 10000) && Main.Hour < 24;
-        if (Main.GodD > godEnd) return Result::End;
+        if (Main.GodD > godEnd) {
+            skip(Skip::AfterYears);
+            return Result::End;
+        }
         const auto ra = Field(line, 44, 45);
         if (!ra) return Result::Failed;
         XJ[1] = *ra;
-        if (Mark(line, 43)) continue;
+        if (Mark(line, 43)) {
+            skip(Skip::Marked);
+            continue;
+        }
         const auto ram = Field(line, 47, 48), ras = Field(line, 50, 51), raf = Field(line, 53, 57);
         if (!ram || !ras || !raf) return Result::Failed;
         XJ[2] = *ram;
@@ -288,9 +306,8 @@ ObservationFile::Result ObservationFile::ReadRecords(int32_t body, int32_t god0,
             !decInRange)
             return Result::OutOfRange;
         const double lam = Main.LamB[body], bet = Main.BetB[body];
-        if (criterionDL) {
-            if (lam == 0) continue;
-        } else if (lam == 0 || bet == 0 || bet == 90) {
+        if (criterionDL ? lam == 0 : (lam == 0 || bet == 0 || bet == 90)) {
+            skip(Skip::ZeroPlace);
             continue;
         }
         return Result::Accepted;

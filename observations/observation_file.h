@@ -39,6 +39,13 @@ public:
     // part, a declination beyond 90 degrees. TxtObs and TxtBuf hold its text, and the next read goes on after
     // it. Such a record is never accepted.
     Result ReadObsRecord(int32_t body, int32_t god0, int32_t godEnd, bool criterionDL);
+    // What the last ReadObsRecord read: its record lines (the one it returned and those it passed over, the
+    // record after the last year that ended the data too), and why the first one it passed over was: a year
+    // before the first, after the last, a record marked as one without a time or a right ascension, a place
+    // that the criterion does not compare (a right ascension of 0; under "dR" a declination of 0 or 90).
+    enum class Skip { None, BeforeYears, AfterYears, Marked, ZeroPlace };
+    int32_t lastRecords() const { return lastRecords_; }
+    Skip lastSkip() const { return lastSkip_; }
     // The number (from 1, the header lines counted) of the line that the last ReadObsRecord read last: after
     // Failed, the line that could not be read; 0 before any record was read.
     int64_t lastLine() const { return lastLine_; }
@@ -61,4 +68,6 @@ private:
     std::string path_;
     int64_t nextLine_ = 0;  // the number of the line that the next read of a record starts in
     int64_t lastLine_ = 0;
+    int32_t lastRecords_ = 0;
+    Skip lastSkip_ = Skip::None;
 };

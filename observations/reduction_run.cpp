@@ -80,6 +80,8 @@ void ReductionRun::Reset(bool statistics) {
     Nplus = 0;
     Stat.EY = Stat.EwX = Stat.EdL = Stat.EwX2 = Stat.EdLabs = Stat.EdB = Stat.EwX3 = Stat.EdBabs = Stat.EwX4 = 0;
     Main.ErrDate = 0;
+    readCount = 0;
+    firstAside = SetAside::None;
     epoch_.Start(Main.JDepoh);
     Main.JD = epoch_.Step(Main.JDepoh, -set.dT, 1);
     Main.JDint = static_cast<int32_t>(std::trunc(Main.JD));
@@ -157,6 +159,7 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
             host.Message(kFailText, kFailTitle);
             return Pass::Fail;
         }
+        ++readCount;
     } else {
         compare = NextObservation(host);
     }
@@ -182,13 +185,19 @@ ReductionRun::Pass ReductionRun::FailFlushed(ReductionHost& host) {
 }
 
 // The next observation record of the body at or after JDepoh, with its date in the boxes; false at the end
-// of the data or on a stop.
+// of the data or when the reader fails. A stop asked before the pass ("Остановить" during the pause or the
+// events, "Сделать 1 шаг") ends the run after this epoch: the record read is compared, so that a stopped
+// and continued run reads no record without comparing it.
 bool ReductionRun::NextObservation(ReductionHost& host) {
     Main.kodKal = kodKal0;
     Main.Hday = Hday0;
+    const int16_t stopAsked = Main.kodStop;
+    Main.kodStop = 0;
+    bool readFailed = false;
     for (;;) {
         host.ReadObsRecord();
-        if (Main.ErrDate == 1 || Main.kodStop == 1) break;
+        readFailed = Main.kodStop == 1;
+        if (Main.ErrDate == 1 || readFailed) break;
         NormDate(Main.DenD, Main.MesD, Main.GodD);
         if (Main.ErrDate == 1) break;
         host.SetBox(4, std::to_string(Main.God));
@@ -196,8 +205,10 @@ bool ReductionRun::NextObservation(ReductionHost& host) {
         host.SetBox(2, NumText(Main.Den));
         Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
         if (Main.ErrDate == 1 || Main.JD >= Main.JDepoh) break;
+        NoteAside(SetAside::BeforeStart);
     }
-    if (Main.ErrDate == 1 || Main.kodStop == 1) return false;
+    if (stopAsked == 1) Main.kodStop = 1;
+    if (Main.ErrDate == 1 || readFailed) return false;
     DayFracToHMS(Main.Den);
     host.SetBox(58, EpochText(Main.Chas, Main.Min, Main.Den, Main.Mes, Main.God));
     return true;
@@ -209,7 +220,10 @@ bool ReductionRun::CompareEpoch(ReductionHost& host, int32_t N) {
     ObservedPlaceAndTimes(host, N);
     ApparentStatus st = ApparentStatus::Failure;
     if (!ComputedPlace(host, st)) return false;
-    if (st != ApparentStatus::Visible) return true;
+    if (st != ApparentStatus::Visible) {
+        NoteAside(SetAside::NotVisible);
+        return true;
+    }
     if (!Deviations(host, N)) return false;
     return ShowAndJudge(host, N);
 }
@@ -218,8 +232,9 @@ bool ReductionRun::CompareEpoch(ReductionHost& host, int32_t N) {
 void ReductionRun::ObservedPlaceAndTimes(ReductionHost& host, int32_t N) {
     LamNab = Main.LamB[N];
     BetNab = Main.BetB[N];
-    host.SetBox(63, NumText(LamNab));
-    host.SetBox(64, NumText(BetNab));
+    // The observed place to the decimals of the computed places beside it.
+    host.SetBox(63, RoundBox(LamNab));
+    host.SetBox(64, RoundBox(BetNab));
     Main.X[0] = Main.Y[0] = Main.Z[0] = 0;
     Main.VX[0] = VXsys;
     Main.VY[0] = VYsys;
@@ -333,6 +348,7 @@ void ReductionRun::ShowGeoView(ReductionHost& host, int32_t N) {
 bool ReductionRun::Rejection(ReductionHost& host, double x, bool& accepted) {
     accepted = !RejectedEpoch(opt_.criterionDL, dL, dR, set.Ra);
     if (accepted) return true;
+    NoteAside(SetAside::Rejected);
     if (opt_.goodBad && !files.AppendBad(Main.DenD, Main.MesD, Main.GodD, dL, dB, dR)) {
         FailFlushed(host);
         return false;

@@ -104,6 +104,16 @@ public:
     int32_t Nplus = 0;
     int32_t godLocal = 0;  // year of the observer's local date of the last table epoch
 
+    // What the run read and why the first epoch or record that it did not count was set aside, for the
+    // message at the end of a run that counted none: the epochs of a table run, the records of an
+    // observation file (the host counts them as its reader reads them).
+    enum class SetAside { None, NotRead, BeforeYears, AfterYears, Marked, ZeroPlace, BeforeStart, NotVisible, Rejected };
+    int64_t readCount = 0;
+    SetAside firstAside = SetAside::None;
+    void NoteAside(SetAside why) {
+        if (firstAside == SetAside::None) firstAside = why;
+    }
+
     // Resets the counts and sums of a new run and the first epoch JD = JDepoh - dT (shared state), and
     // prepares the histogram when asked.
     void Reset(bool statistics);

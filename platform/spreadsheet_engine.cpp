@@ -1,5 +1,7 @@
 #include "platform/spreadsheet_engine.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 SpreadsheetEngine::~SpreadsheetEngine() { Release(); }
@@ -8,6 +10,8 @@ void SpreadsheetEngine::Open(const std::string& path, int sheets) {
     // The workbook is held here only once it serves: one that cannot (too few worksheets) is closed unsaved
     // at once, so nothing stays bound that a later closing would save over its file.
     if (sheets < 0 || sheets >= static_cast<int>(sheets_.size())) throw TableEngineError("sheet count");
+    // A workbook that is not there is refused before the office is started, which takes seconds.
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) throw TableEngineError("no workbook file");
     try {
         if (!app_) app_.emplace();
         app_->setVisible(true);

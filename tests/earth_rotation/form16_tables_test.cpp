@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/spreadsheet.h"
 #include "platform/text_file.h"
 #include "tests/support/office_waits.h"
 #include "tests/support/window_test.h"
@@ -208,8 +209,25 @@ private slots:
     void officeWaitsShow();
     void tableModeStep();
     void failedChoicesAndEvaluations();
+    void missingWorkbookStartsNoOffice();
     void reportsOfAShortRun();
 };
+
+// A table whose workbook is not there is refused before the office is started, in the words of the
+// reduction window.
+void Form16TablesTest::missingWorkbookStartsNoOffice()
+{
+    f_->setTableEngine(nullptr);  // the office
+    click(option(QStringLiteral("Option1")));
+    const QString wing = ProgramPath(QStringLiteral("Tab/Wing.xls"));
+    QFile::remove(wing);
+    messages_->messages.clear();
+    click(option4(10));
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не найдена таблица\n") + wing + QStringLiteral(" | Orvane7")});
+    QCOMPARE(spreadsheetHelperPid(), 0);
+    QCOMPARE(spreadsheetOfficePid(), 0);
+    QVERIFY(option4(0)->isChecked());
+}
 
 void Form16TablesTest::modeSwitches()
 {
@@ -491,17 +509,21 @@ void Form16TablesTest::failedChoicesAndEvaluations()
     struct Case {
         const char* what;
         QByteArray bytes;  // empty: no file
+        const char* message;  // as the reduction window says it
     };
     const QString wing = ProgramPath(QStringLiteral("Tab/Wing.xls"));
-    for (const Case& c : {Case{"missing", QByteArray()}, Case{"text", "year;month;day\r\n1640;1;1\r\n"},
-                          Case{"few sheets", "stand-in workbook 6"}}) {
+    const char* const unread = "Ошибка чтения данных из таблицы\n";
+    for (const Case& c : {Case{"missing", QByteArray(), "Не найдена таблица\n"},
+                          Case{"text", "year;month;day\r\n1640;1;1\r\n", unread},
+                          Case{"few sheets", "stand-in workbook 6", unread}}) {
         QFile::remove(wing);
         if (!c.bytes.isEmpty())
             QVERIFY(WriteFile(wing, c.bytes));
         messages_->messages.clear();
         click(option4(10));
-        QCOMPARE(texts(), QStringList{QStringLiteral("Не найден файл\n") + wing + QStringLiteral(" | Orvane7")});
-        QCOMPARE(Main.TxtBuf, (QStringLiteral("Не найден файл\n") + wing).toStdString());
+        const QString message = QString::fromUtf8(c.message) + wing;
+        QCOMPARE(texts(), QStringList{message + QStringLiteral(" | Orvane7")});
+        QCOMPARE(Main.TxtBuf, message.toStdString());
         QCOMPARE(Main.NameTab, std::string());
         QCOMPARE(Main.Ntab, int16_t(0));
         QVERIFY(option4(0)->isChecked());

@@ -387,19 +387,24 @@ void Form16Test::firstStepReportsNoRising()
 void Form16Test::runStoppedAndButtonsIgnoredWhileRunning()
 {
     click(indexed("Option9", 4));
-    bool running = false;
+    bool running = false, startLooked = true, stopLooked = false;
     int64_t stepsSeen = 0;
     duringRun([&] {
         running = f_->loop.Running();
+        // "Начать" looks refused while the loop runs; "Остановить" does not.
+        startLooked = control<QPushButton>("Command1")->isEnabled();
+        stopLooked = control<QPushButton>("Command4")->isEnabled();
         stepsSeen = f_->loop.clock.steps;
         set("Text2", "1");
-        click("Command1");
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
         click("Command5");
         click("Command6");
         click("Command4");
     });
     click("Command1");
     QVERIFY(running);
+    QVERIFY(!startLooked && stopLooked);
+    QVERIFY(control<QPushButton>("Command1")->isEnabled());
     QVERIFY(!f_->loop.Running());
     QCOMPARE(Main.kodStop, int16_t(1));
     const int64_t steps = f_->loop.clock.steps;

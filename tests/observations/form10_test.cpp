@@ -13,7 +13,10 @@
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/clock.h"
 #include "platform/picture_box.h"
+#include "platform/spreadsheet.h"
+#include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
@@ -26,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -43,6 +47,33 @@ public:
     void ReadObsRecord() override { Main.ErrDate = 1; }
     void RewindObsFile() override {}
 };
+
+// The Sun's observation file of the observatory SUMM, file 101: one record a day at noon from 1 to 28 January
+// 1900 (a declination to the file's resolution, of more decimals than a box shows), with `patch` applied to
+// every record (columns from `column` on); and the records of the Good file that a run wrote.
+QByteArray SunRecord(int day, int column = 0, const char* patch = "")
+{
+    QByteArray r = MoonRecord(1900, day, "Jan", 12, 281 + day * 1.02, -23 + day * 0.187654321);
+    if (column > 0) r.replace(column - 1, int(std::strlen(patch)), patch);
+    return r;
+}
+bool WriteSunFile(int column = 0, const char* patch = "")
+{
+    QByteArray bytes = "SUMM\r\n2\r\n3\r\n4\r\n1900 1900\r\n";
+    for (int day = 1; day <= 28; ++day) bytes += SunRecord(day, column, patch) + "\r\n";
+    QFile f(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+QList<QByteArray> GoodRecords(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    QList<QByteArray> records;
+    for (int i = 5; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) records << lines[i].trimmed();
+    return records;
+}
 
 // What a row checks beyond the message and the epochs made: empty when it holds, else what went wrong.
 using Holds = std::function<QString()>;
@@ -67,6 +98,18 @@ class Form10Test : public FormTest<Form10> {
         f_->Option4[10]->setChecked(true);
         Main.NameTab = "Wing";
         f_->setSource(&table);
+    }
+
+    // The Sun's file chosen as a user chooses it: "Obs", the body 0, the file 101, the observatory SUMM, the
+    // end year 1900, the Good and Bad files ticked.
+    void chooseSunFile()
+    {
+        QTest::mouseClick(option("Option2"), Qt::LeftButton, {}, QPoint(6, 9));
+        set("Text1", "0");
+        set("Text56", "101");
+        QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+        set("Text65", "1900");
+        check(22)->setChecked(true);
     }
 
 private slots:
@@ -96,6 +139,15 @@ private slots:
     void closeAndExit();
     void closeFromInsideARun();
     void visibilityAndHorizonView();
+    void stoppedSteppedAndContinuedRunKeepsEveryRecord_data();
+    void stoppedSteppedAndContinuedRunKeepsEveryRecord();
+    void choiceDuringARunIsRefusedFirst_data();
+    void choiceDuringARunIsRefusedFirst();
+    void goingOnAfterTheFileWasOpenedAnewIsRefused();
+    void runThatReducesNothingSaysWhy_data();
+    void runThatReducesNothingSaysWhy();
+    void missingWorkbookStartsNoOffice();
+    void movingMarksLeaveThePictures();
 };
 
 void Form10Test::defaultsAndLoad()
@@ -586,6 +638,188 @@ void Form10Test::visibilityAndHorizonView()
     for (int y = 0; y < img.height() && !blue; ++y)
         for (int x = 0; x < img.width() && !blue; ++x) blue = img.pixelColor(x, y) == QColor(0, 0, 255);
     QVERIFY(blue);
+}
+
+// A run of the Sun's 28 records stopped during its pause after `stopAfter` epochs, then "Сделать 1 шаг"
+// `steps` times, then "Продолжить" to the end: every record is compared once, whatever the run went through,
+// and the Good file holds each once, in order.
+void Form10Test::stoppedSteppedAndContinuedRunKeepsEveryRecord_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("stopped after 11, two steps") << 11 << 2;
+    QTest::newRow("stopped after 1, no step") << 1 << 0;
+    QTest::newRow("stopped after 27, one step") << 27 << 1;
+}
+
+void Form10Test::stoppedSteppedAndContinuedRunKeepsEveryRecord()
+{
+    QFETCH(int, stopAfter);
+    QFETCH(int, steps);
+    QVERIFY(WriteSunFile());
+    chooseSunFile();
+    check(28)->setChecked(true);  // "пауза"
+    set("Text17", "300");
+    // "Остановить" clicked during the pause after the epoch `stopAfter`.
+    int pauses = 0;
+    setSleepHook([&](int) {
+        if (++pauses == stopAfter) QTest::mouseClick(command(4), Qt::LeftButton);
+    });
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    const QString stopped = text(23)->text();
+    for (int i = 0; i < steps; ++i) QTest::mouseClick(command(6), Qt::LeftButton);
+    const QString stepped = text(23)->text();
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    setSleepHook({});
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(text(23)->text(), QStringLiteral("28"));
+    const QList<QByteArray> good = GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt")));
+    QCOMPARE(good.size(), 28);
+    QList<QByteArray> expected;
+    for (int day = 1; day <= 28; ++day) expected << SunRecord(day).trimmed();
+    QCOMPARE(good, expected);
+    QCOMPARE(stopped, QString::number(stopAfter + 1));  // the epoch read when the stop came is compared
+    QCOMPARE(stepped, QString::number(std::min(28, stopAfter + 1 + steps)));
+    // The observed place to the decimals of the computed ones.
+    QCOMPARE(text(64)->text(), QStringLiteral("-17,745679"));
+}
+
+
+// Another observatory, "Tab" or the same observatory chosen while a run of the Sun's file goes: refused at
+// once with one message, before the choice opens, reads or writes anything; the selection and the Good file
+// number stay the run's, and the run goes on to its end with each record once.
+void Form10Test::choiceDuringARunIsRefusedFirst_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("another observatory") << "Option9(1)" << "GREN";
+    QTest::newRow("the same observatory") << "Option9(6)" << "SUMM";
+    QTest::newRow("the tables") << "Option1" << "Tab";
+}
+
+void Form10Test::choiceDuringARunIsRefusedFirst()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, caption);
+    QVERIFY(WriteSunFile());
+    // The other observatory's file of the same numbers, which the choice would open.
+    QFile other(ProgramPath(QStringLiteral("Obs/GREN0_G_101.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("GREN\r\n2\r\n3\r\n4\r\n1900 1900\r\n" + MoonRecord(1900, 2, "Jan", 6, 10, 10) + "\r\n");
+    other.close();
+    chooseSunFile();
+    set("Text57", "41");
+    bool clicked = false;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, f_, [&] {
+        if (!clicked && Stat.Nobor >= 3) {
+            clicked = true;
+            QTest::mouseClick(option(chosen), Qt::LeftButton, {}, QPoint(6, 9));
+        }
+    });
+    chooser.start(0);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    chooser.stop();
+    QVERIFY(clicked);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Во время расчета «%1» не выбирается; сначала нажмите «Остановить»")
+                                      .arg(caption)});
+    QVERIFY(option("Option2")->isChecked() && option("Option9(6)")->isChecked());
+    QCOMPARE(text(57)->text(), QStringLiteral("41"));
+    QCOMPARE(f_->PathObs(), ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")));
+    QCOMPARE(text(23)->text(), QStringLiteral("28"));
+    QCOMPARE(GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_41LB.txt"))).size(), 28);
+}
+
+// A run of the Sun's file stopped after 5 records, then another observatory chosen and the run's again (so the
+// file is opened anew, from its first record): going on is refused, and the Good file keeps each record once.
+void Form10Test::goingOnAfterTheFileWasOpenedAnewIsRefused()
+{
+    QVERIFY(WriteSunFile());
+    QFile other(ProgramPath(QStringLiteral("Obs/GREN0_G_101.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("GREN\r\n2\r\n3\r\n4\r\n1900 1900\r\n" + MoonRecord(1900, 2, "Jan", 6, 10, 10) + "\r\n");
+    other.close();
+    chooseSunFile();
+    check(28)->setChecked(true);  // "пауза"
+    int pauses = 0;
+    setSleepHook([&](int) {
+        if (++pauses == 5) QTest::mouseClick(command(4), Qt::LeftButton);
+    });
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    setSleepHook({});
+    QCOMPARE(text(23)->text(), QStringLiteral("6"));
+    QTest::mouseClick(option("Option9(1)"), Qt::LeftButton, {}, QPoint(6, 9));
+    QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QTest::mouseClick(command(6), Qt::LeftButton);
+    const QString refusal = QStringLiteral("Файл наблюдений открыт заново; чтобы обработать его, нажмите «Начать»");
+    QCOMPARE(texts(), (QStringList{refusal, refusal}));
+    QCOMPARE(text(23)->text(), QStringLiteral("6"));
+    QCOMPARE(GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt"))).size(), 6);
+    // "Начать" reduces it from its first record.
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(text(23)->text(), QStringLiteral("28"));
+}
+
+// A run of the Sun's file that compares no record says at its end how many it read and why the first was set
+// aside.
+void Form10Test::runThatReducesNothingSaysWhy_data()
+{
+    QTest::addColumn<int>("column");  // the records patched from this column on
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QString>("startMonth");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the month one column early") << 18 << "Jan " << "1" << "дата, время или место записи не читаются";
+    QTest::newRow("no time") << 23 << "-" << "1" << "запись без времени или прямого восхождения (знак «-»)";
+    QTest::newRow("a start after the records") << 0 << "" << "2" << "дата записи раньше даты начала";
+}
+
+void Form10Test::runThatReducesNothingSaysWhy()
+{
+    QFETCH(int, column);
+    QFETCH(QString, patch);
+    QFETCH(QString, startMonth);
+    QFETCH(QString, reason);
+    QVERIFY(WriteSunFile(column, patch.toLatin1().constData()));
+    chooseSunFile();
+    set("Text3", startMonth);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Прочитано записей: 28; ни одна не обработана.\nПервая отложена: ") + reason});
+    QCOMPARE(Stat.Nobor, 0);
+}
+
+// A table whose workbook is not there (every table of a new workspace) is refused before the office is
+// started, with the message that names it.
+void Form10Test::missingWorkbookStartsNoOffice()
+{
+    const QString wing = ProgramPath(QStringLiteral("Tab/Wing.xls"));
+    QFile::remove(wing);
+    QTest::mouseClick(option("Option4(10)"), Qt::LeftButton, {}, QPoint(6, 9));
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не найдена таблица\n") + wing});
+    QCOMPARE(spreadsheetHelperPid(), 0);
+    QCOMPARE(spreadsheetOfficePid(), 0);
+    QVERIFY(option("Option4(0)")->isChecked());
+}
+
+// The discs and rays of the views move as marks: the pictures' grids and axes under them stay as drawn.
+void Form10Test::movingMarksLeaveThePictures()
+{
+    text(65)->setText("2000");
+    StandInTable source;
+    chooseStandInTable(source);
+    text(1)->setText("4");
+    text(18)->setText("10");
+    QTest::mouseClick(command(8), Qt::LeftButton);
+    const QImage geo = f_->Picture1->image(), helio = f_->Picture3->image();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QVERIFY(source.evaluations > 30);
+    QVERIFY(f_->Picture1->image() == geo);
+    QVERIFY(f_->Picture3->image() == helio);
+    QVERIFY(f_->Picture1->shownImage() != geo);
+    QVERIFY(f_->Picture3->shownImage() != helio);
 }
 
 QTEST_MAIN(Form10Test)

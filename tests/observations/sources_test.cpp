@@ -960,8 +960,8 @@ void SourcesTest::blankLinesAtTheEndAreNoRecords() {
     QCOMPARE(Stat.Nobor, 3);
 }
 
-// A report file of the start that cannot be created is named with what stands in its way, and nothing is
-// reduced.
+// A report file of the start that cannot be created is named with what stands in its way, nothing is
+// reduced, and the run's other files stay as they were.
 void SourcesTest::reportFileThatCannotBeWrittenIsNamed_data() {
     QTest::addColumn<QString>("obstacle");  // made a folder
     QTest::addColumn<QString>("message");
@@ -980,6 +980,10 @@ void SourcesTest::reportFileThatCannotBeWrittenIsNamed() {
     QFETCH(QString, message);
     WriteSummFiles();
     QVERIFY(QDir().mkpath(ProgramPath(obstacle)));
+    // The other files of the run, as an earlier run left them: none is replaced by a start that is refused.
+    const QStringList files = {"Obs/SUMM0_G_101LB.txt", "Dat/Bad_dataSUMM0_101.txt", "Dat/Ras_data_SUMM0_101.txt"};
+    for (const QString& file : files)
+        if (file != obstacle) QVERIFY(WriteBytes(ProgramPath(file), "earlier run\r\n"));
     click("Option2");
     set("Text1", "0");
     set("Text56", "101");
@@ -991,6 +995,8 @@ void SourcesTest::reportFileThatCannotBeWrittenIsNamed() {
     QCOMPARE(texts(), QStringList{message + QStringLiteral(" | Orvane7.0")});
     QCOMPARE(Stat.Nobor, 0);  // no epoch reduced
     QVERIFY(QFileInfo(ProgramPath(obstacle)).isDir());
+    for (const QString& file : files)
+        if (file != obstacle) QVERIFY2(ReadBytes(ProgramPath(file)) == "earlier run\r\n", qPrintable(file));
 }
 
 // A perturbation file Dat/dL1.dat that cannot be read is named with what is wrong with it once in a program
