@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
 
@@ -46,6 +47,22 @@ void RefuseSettings()
 {
     Main.TxtBuf = "Введите правильно данные\n";
     MsgBox(QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)"), kTitle);
+}
+
+// The observed body (Text1): a count from 1 to 11, the planets and the Moon (the Earth and 10 are told apart
+// after it); anything else is refused with that range under the first line of the wrong-data message.
+constexpr int kFirstBody = 1;
+constexpr int kLastBody = 11;
+
+bool ReadBody(const QString& text, int16_t& body)
+{
+    return ParseCount16(text, body, kFirstBody, kLastBody);
+}
+
+void RefuseBody()
+{
+    Main.TxtBuf = "Введите правильно данные\n";
+    MsgBox(CountRefusal(QStringLiteral("Введите правильно данные\nномер объекта"), kFirstBody, kLastBody), kTitle);
 }
 
 // The refusal of the step settings of a run: a divisor of the step that is a number but not above zero is
@@ -400,7 +417,7 @@ void Form16::ReadLoopSettings()
     double obsL = 0, obsB = 0;
     int16_t body = 0;
     s.othersServe = ParseNumber(Text[24]->text(), obsL) && ParseNumber(Text[25]->text(), obsB) &&
-                    ParseCount16(Text[1]->text(), body) && body == runBody_;
+                    ReadBody(Text[1]->text(), body) && body == runBody_;
     if (s.othersServe) {
         Main.ObsL = obsL;
         Main.ObsB = obsB;
@@ -412,15 +429,17 @@ void Form16::ReadLoopSettings()
 // from the next "Начать"; anything else is wrong data.
 void Form16::RefuseStep()
 {
-    int16_t body = 0;  // as typed: a fraction names no body (ParseCount16)
-    if (!ParseCount16(Text[1]->text(), body) || body == runBody_) {
+    int16_t body = 0;  // as typed: a fraction names no body
+    if (!ReadBody(Text[1]->text(), body)) {
+        RefuseBody();
+        return;
+    }
+    if (body == runBody_) {
         RefuseStepSettings(loop.settings);
         return;
     }
-    MsgBox(QStringLiteral("Объект %1 вступит в силу при следующем «%2»; чтобы продолжить этот расчет, задайте %3")
-               .arg(body)
-               .arg(Command[1]->text())
-               .arg(runBody_),
+    MsgBox(NextStartRefusal(QStringLiteral("Объект %1").arg(body), RunStartedBy(Command[1]->text()),
+                            QStringLiteral("задайте %1").arg(runBody_)),
            kTitle);
 }
 
@@ -452,17 +471,17 @@ void Form16::StartRun(bool oneStep)
             MassDox0();
     }
     int16_t body = 0;
-    if (!ParseCount16(Text[1]->text(), body)) {  // the body as typed: a fraction names none
-        RefuseSettings();
+    if (!ReadBody(Text[1]->text(), body)) {  // the body as typed: a fraction names none
+        RefuseBody();
         return;
     }
     if (body == 3) {
         MsgBox(QStringLiteral("Землю не наблюдали"), kTitle);
         return;
     }
-    // The theories and the tables serve the planets 1, 2, 4..9 and the Moon; 10 is no body of the sky and
-    // 12 on are working slots of the chain.
-    if (body < 1 || body > 11 || body == 10) {
+    // The theories and the tables serve the planets 1, 2, 4..9 and the Moon; 10 is no body of the sky (12 on
+    // are working slots of the chain, outside the body's range).
+    if (body == 10) {
         RefuseSettings();
         return;
     }
@@ -470,9 +489,12 @@ void Form16::StartRun(bool oneStep)
     int32_t year = 0, month = 0;
     if (!ParseNumber(Text[26]->text(), step) || !ParseNumber(Text[24]->text(), obsL) ||
         !ParseNumber(Text[25]->text(), obsB) || !ParseNumber(Text[27]->text(), mdr) ||
-        !ParseInt32(Text[4]->text(), year) || !ParseInt32(Text[3]->text(), month) ||
-        !ParseNumber(Text[2]->text(), day)) {
+        !ParseInt32(Text[4]->text(), year) || !ParseNumber(Text[2]->text(), day)) {
         RefuseSettings();
+        return;
+    }
+    if (!ParseMonth(Text[3]->text(), month)) {
+        MsgBox(MonthRefusal(), kTitle);
         return;
     }
     Main.Nvyb = body;  // the step stays in the loop's own clock; the model's dT is the model's
@@ -574,8 +596,11 @@ void Form16::Option9_Click(int index)
 void Form16::DmyToJD()
 {
     const QString title = QStringLiteral("Orvane7");
-    if (!ParseInt32(Text[4]->text(), Main.God1) || !ParseInt32(Text[3]->text(), Main.Mes1) ||
-        !ParseNumber(Text[2]->text(), Main.Den1)) {
+    if (!ParseMonth(Text[3]->text(), Main.Mes1)) {
+        MsgBox(MonthRefusal(), title);
+        return;
+    }
+    if (!ParseInt32(Text[4]->text(), Main.God1) || !ParseNumber(Text[2]->text(), Main.Den1)) {
         MsgBox(QStringLiteral("Введите правильно дату"), title);
         return;
     }

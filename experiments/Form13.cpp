@@ -269,7 +269,7 @@ void Form13::ObsPlanLoad() {
         auto fail = [] { MsgBox(QStringLiteral("Ошибка при расчете параметров для шаблона"), kT7); };
         int32_t year = 0, month = 0;
         double day = 0;
-        if (!ParseInt32(f10.Text[4]->text(), year) || !ParseInt32(f10.Text[3]->text(), month) ||
+        if (!ParseInt32(f10.Text[4]->text(), year) || !ParseMonth(f10.Text[3]->text(), month) ||
             !ParseNumber(f10.Text[2]->text(), day) || !FitsInt32(double(year) + 20))
             return fail();
         Main.GodD = year;

@@ -7,9 +7,11 @@
 #include "core/mass_sets.h"
 #include "gravity_benches/Form26.h"
 #include "gravity_benches/pulsar_file.h"
+#include "model/run_setup.h"
 #include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
 
@@ -35,12 +37,10 @@ constexpr int kBox = 22;
 const QString kTitle = QStringLiteral("Orvane7m");
 const QString kTitleMM = QStringLiteral("Orvane7mm");
 
-// The refusal of a gravity speed factor that cannot work: the speed must be positive, so a negative one is
-// told so; zero (or a speed too small to divide by) is asked to be other than zero.
+// The refusal of a gravity speed factor that cannot work (GravitySpeedText).
 QString SpeedRefusal(double factor)
 {
-    return factor < 0 ? QStringLiteral("Надо задать скорость гравитации больше нуля")
-                      : QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    return QString::fromUtf8(GravitySpeedText(factor));
 }
 
 QColor SeriesColour(PlotSeries s)
@@ -544,9 +544,10 @@ bool Form25::ReadRunSettings()
     if (!setUpRefused_ && readRunBoxes(s)) {
         const TwoBodyStart& now = run_.set;
         if (s.VXsys != now.VXsys || s.VYsys != now.VYsys) {
-            MsgBox(QStringLiteral("VXsys, VYsys вступят в силу при следующем «%1»; чтобы продолжить этот расчет, "
-                                  "задайте VXsys = %2, VYsys = %3 км/с")
-                       .arg(Command1->text(), NumTextQ(now.VXsys / 1000), NumTextQ(now.VYsys / 1000)),
+            MsgBox(NextStartRefusal(QStringLiteral("VXsys, VYsys"), RunStartedBy(Command1->text()),
+                                    QStringLiteral("задайте VXsys = %1, VYsys = %2 км/с")
+                                        .arg(NumTextQ(now.VXsys / 1000), NumTextQ(now.VYsys / 1000)),
+                                    Subjects::Several),
                    kTitleMM);
             return false;
         }

@@ -4,6 +4,7 @@
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "model/retardations.h"
+#include "model/run_setup.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/numbers.h"
@@ -317,11 +318,9 @@ void Form7::Command1_Click()
         setUpRefusal_ = text;
         MsgBox(text, QString::fromUtf8(kPairTitle));
     };
-    const auto speedRefused = [&refused] {
-        refused(QStringLiteral("Надо задать скорость гравитации отличную от нуля"));
-    };
+    const auto speedRefused = [&refused](double speed) { refused(QString::fromUtf8(GravitySpeedText(speed))); };
     if (Check2->isChecked()) {
-        if (!(m.Vgr > 0)) return speedRefused();
+        if (!(m.Vgr > 0)) return speedRefused(m.Vgr);
         Text6->setText(NumTextQ(m.Vgr / m.Vsv));
         Text40->setText(NumTextQ(m.kPgr1));
         Text62->setText(NumTextQ(m.kPgr2));
@@ -337,7 +336,7 @@ void Form7::Command1_Click()
         const bool withSystem = Check3->isChecked();
         if (!ParseNumber(Text6->text(), vgr) || !std::isfinite(vgr * m.Vsv))
             return refused(QStringLiteral("Введите правильно данные"));
-        if (!(vgr * m.Vsv > 0)) return speedRefused();
+        if (!(vgr * m.Vsv > 0)) return speedRefused(vgr * m.Vsv);
         if (!ParseNumber(Text40->text(), k1) || !ParseNumber(Text62->text(), k2) ||
             !ParseNumber(Text1->text(), alfa1) || !ParseNumber(Text2->text(), alfa2))
             return fail();

@@ -13,6 +13,7 @@
 #include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
@@ -439,8 +440,11 @@ void Form1::Command3_Click()
 bool Form1::ReadSetDate(SetLoad& load)
 {
     MainState& M = Main;
-    if (!ParseInt32(Text34->text(), load.god) || !ParseInt32(Text33->text(), load.mes) ||
-        !ParseNumber(Text32->text(), load.den)) {
+    if (!ParseMonth(Text33->text(), load.mes)) {
+        MsgBox(MonthRefusal(), kTitle7m);
+        return false;
+    }
+    if (!ParseInt32(Text34->text(), load.god) || !ParseNumber(Text32->text(), load.den)) {
         WrongData();
         return false;
     }
@@ -653,8 +657,8 @@ void Form1::Command4_Click()
         return;
     }
     M.God0 = god;
-    if (!ParseInt32(Text33->text(), mes)) {
-        MsgBox(wrongNumber, kTitle7m);
+    if (!ParseMonth(Text33->text(), mes)) {
+        MsgBox(MonthRefusal(), kTitle7m);
         return;
     }
     M.Mes0 = mes;
@@ -689,7 +693,11 @@ void Form1::Command17_Click()
     MainState& M = Main;
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseInt32(Text34->text(), god) || !ParseInt32(Text33->text(), mes) || !ParseNumber(Text32->text(), den)) {
+    if (!ParseMonth(Text33->text(), mes)) {
+        MsgBox(MonthRefusal(), kTitle7m);
+        return;
+    }
+    if (!ParseInt32(Text34->text(), god) || !ParseNumber(Text32->text(), den)) {
         WrongData();
         return;
     }
@@ -890,13 +898,12 @@ bool Form1::ReadCheckSettings()
         for (QRadioButton* o : Option1)
             if (o->isChecked())
                 chosen = o;
-        changed = QStringLiteral("«%1» вступит в силу при следующей проверке орбиты; чтобы продолжить эту проверку, "
-                                 "выберите «%2»")
-                      .arg(chosen ? chosen->text() : QString(), Option1[c.Nvyb]->text());
+        changed = NextStartRefusal(QStringLiteral("«%1»").arg(chosen ? chosen->text() : QString()), OrbitCheckStart(),
+                                   QStringLiteral("выберите «%1»").arg(Option1[c.Nvyb]->text()));
     } else if (c.Nvyb > 0 && Check5->isChecked() != (c.Norig == 14)) {
-        changed = QStringLiteral("«%1» вступит в силу при следующей проверке орбиты; чтобы продолжить эту проверку, "
-                                 "%2 этот флажок")
-                      .arg(Check5->text(), c.Norig == 14 ? QStringLiteral("поставьте") : QStringLiteral("снимите"));
+        changed = NextStartRefusal(QStringLiteral("«%1»").arg(Check5->text()), OrbitCheckStart(),
+                                   c.Norig == 14 ? QStringLiteral("поставьте этот флажок")
+                                                 : QStringLiteral("снимите этот флажок"));
     }
     if (!changed.isEmpty()) {
         MsgBox(changed, kTitle7m);

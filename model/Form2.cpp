@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
@@ -577,14 +578,12 @@ void Form2::Centre_Click(QCheckBox* box)
 RunSettings Form2::readSettings() const
 {
     RunSettings s;
-    // The object picks a body: a number that is not one of them (a fraction, -0) is refused as one out of
-    // range is.
-    double object = 0;
-    int16_t body = 0;
-    s.objectOk = ParseNumber(Text13->text(), object);
-    s.object = ParseCount16(Text13->text(), body, 0, 10) ? body : -1;
-
+    // The object picks a body within the range the measurement allows (ObjectRange): anything else (a
+    // fraction, -0, a text that is no number) is refused with the message of that range.
     s.measure = Check4->checkState() != Qt::Unchecked;
+    int16_t body = 0;
+    s.object = ParseCount16(Text13->text(), body, ObjectRange(s.measure).lo, ObjectRange(s.measure).hi) ? body : -1;
+
     bool ok = ParseNumber(Text35->text(), s.vgrFactor);
     ok = ParseNumber(Text45->text(), s.powR) && ok;
     ok = ParseNumber(Text38->text(), s.dT0) && ok;
@@ -1286,7 +1285,8 @@ struct Form2::IntervalRead {
     IntervalSettings steps;
     double mdAlfa = 0, mt = 0, mx = 0, dy = 0;
     int16_t nfile = 0;
-    int32_t object = 0;
+    int16_t object = 0;
+    bool objectOk = true;  // a body within the range the measurement allows
     bool measure = false;
     double dAlfa = 0;  // read while the measurement is ticked
     bool othersOk = true;
@@ -1309,19 +1309,18 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     s.speedRead = s.finiteSpeed || run.kodOTO == 1;
     if (s.speedRead)
         s.speedOk = readNumber(Text35, s.vgrFactor);
-    double nfile = 0, object = 0;
     r.measure = Check4->checkState() != Qt::Unchecked;
+    r.objectOk = readCount16(Text13, r.object, ObjectRange(r.measure).lo, ObjectRange(r.measure).hi);
     r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
-                 readNumber(Text36, r.dy) && readNumber(Text8, nfile) && IsCount16(nfile) &&
-                 readNumber(Text13, object) && CIntTo(object, r.object) &&
-                 (!r.measure || readNumber(Text17, r.dAlfa));
-    r.nfile = static_cast<int16_t>(r.othersOk ? nfile : 0);
+                 readNumber(Text36, r.dy) && readCount16(Text8, r.nfile) && (!r.measure || readNumber(Text17, r.dAlfa));
     return r;
 }
 
 // The refusal of the settings typed now for the run `run` going on in the direction napr, or none.
 RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, int16_t napr)
 {
+    if (!r.objectOk)
+        return ObjectRefusal(r.measure);  // wrong data, whatever the run's object
     if (!r.othersOk)
         return RunRefusal{true, "Задайте правильно данные", "Orvane7"};
     const QString changed = startChoiceChanged(r, run);
@@ -1338,9 +1337,10 @@ RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, i
 // the run. (A measurement or a file switched off goes on without it.)
 QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) const
 {
-    const auto option = [](const QRadioButton* chosen, const QRadioButton* ofRun) {
-        return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, выберите «%2»")
-            .arg(chosen->text(), ofRun->text());
+    const NextStart next = RunStartedBy(QStringLiteral("Начать"));
+    const auto option = [&next](const QRadioButton* chosen, const QRadioButton* ofRun) {
+        return NextStartRefusal(QStringLiteral("«%1»").arg(chosen->text()), next,
+                                QStringLiteral("выберите «%1»").arg(ofRun->text()));
     };
     const bool model = run.kodModel == 1;
     if (Option3->isChecked() != model)
@@ -1354,22 +1354,17 @@ QString Form2::startChoiceChanged(const IntervalRead& r, const MainState& run) c
             return option(chosen, ofRun);
     }
     if (r.nfile != run.Nfile)
-        return QStringLiteral("Номер эксперимента %1 вступит в силу при следующем «Начать»; чтобы продолжить этот "
-                              "расчет, задайте %2")
-            .arg(r.nfile)
-            .arg(run.Nfile);
+        return NextStartRefusal(QStringLiteral("Номер эксперимента %1").arg(r.nfile), next,
+                                QStringLiteral("задайте %1").arg(run.Nfile));
     if (r.object != run.Nvyb)
-        return QStringLiteral("Объект № %1 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, "
-                              "задайте %2")
-            .arg(r.object)
-            .arg(run.Nvyb);
+        return NextStartRefusal(QStringLiteral("Объект № %1").arg(r.object), next,
+                                QStringLiteral("задайте %1").arg(run.Nvyb));
     const std::pair<bool, const QCheckBox*> started[] = {
         {g_runMeasured, Check4}, {g_runOrbitFile, Check20}, {g_runXyzFile, Check2}};
     for (const auto& [ofRun, box] : started)
         if (box->checkState() != Qt::Unchecked && !ofRun)
-            return QStringLiteral("«%1» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
-                                  "этот флажок")
-                .arg(box->text().trimmed());
+            return NextStartRefusal(QStringLiteral("«%1»").arg(box->text().trimmed()), next,
+                                    QStringLiteral("снимите этот флажок"));
     return {};
 }
 
@@ -1420,13 +1415,10 @@ bool Form2::readNumber(QLineEdit* box, double& value)
     return it->second.second.first;
 }
 
-// A count box (the step divisor, NC0): a whole number from 0 as typed (IsCount16), never a neighbour it
-// rounds to.
-bool Form2::readCount16(QLineEdit* box, int16_t& value)
+// A count box (the step divisor, NC0, the experiment number, the object): a count within lo..hi as typed
+// (CountOf16), never a neighbour it rounds to; its text is parsed once as the other boxes' are.
+bool Form2::readCount16(QLineEdit* box, int16_t& value, int lo, int hi)
 {
     double v = 0;
-    if (!readNumber(box, v) || !IsCount16(v))
-        return false;
-    value = static_cast<int16_t>(v);
-    return true;
+    return readNumber(box, v) && CountOf16(v, value, lo, hi);
 }

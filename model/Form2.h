@@ -245,7 +245,7 @@ private:
     void stopOnRefusal();
     void setRunning(bool running);
     bool readNumber(QLineEdit* box, double& value);
-    bool readCount16(QLineEdit* box, int16_t& value);
+    bool readCount16(QLineEdit* box, int16_t& value, int lo = 0, int hi = 32767);
     void showBox(QLineEdit* box, const QString& text);
     void holdDisplay(bool hold);
     void showRun();

@@ -128,10 +128,8 @@ void StartHistory()
 RunRefusal CheckRunSettings(const RunSettings& s)
 {
     // The object first: nothing else is read for a wrong one.
-    if (!s.objectOk)
-        return refuse(kBadData, "Orvane7");
-    if (s.object < 0 || s.object > 10)
-        return refuse("номер объекта должен быть от 0 до 10", "Orvane7.0");
+    if (s.object < ObjectRange(s.measure).lo || s.object > ObjectRange(s.measure).hi)
+        return ObjectRefusal(s.measure);
     if (!s.numbersOk)
         return refuse(kBadData, "Orvane7");
     if (!RetardationKnown(Main.kodDX))
@@ -151,9 +149,6 @@ RunRefusal CheckRunSettings(const RunSettings& s)
         return refuse(kBadData, "Orvane7");
     if (dx3 && !FitsInt16(HistoryLength(vgr, s.dT0)))
         return refuse(kBadData, "Orvane7");
-
-    if (s.measure && (s.object < 1 || s.object > 10))
-        return refuse("Номер планеты для вычисления параметров должен быть от 1 до 10", "Orvane7");
 
     if (!s.model) {
         if (s.energy && Main.kodMoon == 1)
@@ -495,6 +490,22 @@ double FastestRunSpeed(const MainState& run)
     });
 }
 
+CountRange ObjectRange(bool measure)
+{
+    return {measure ? 1 : 0, 10};
+}
+
+RunRefusal ObjectRefusal(bool measure)
+{
+    return measure ? refuse("Номер планеты для вычисления параметров должен быть от 1 до 10", "Orvane7")
+                   : refuse("номер объекта должен быть от 0 до 10", "Orvane7.0");
+}
+
+const char* GravitySpeedText(double speed)
+{
+    return speed < 0 ? "Надо задать скорость гравитации больше нуля" : "Надо задать скорость гравитации отличную от нуля";
+}
+
 RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool dx3, double vmax)
 {
     const double vgr = factor * Main.Vsv;
@@ -503,8 +514,8 @@ RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool d
     const bool used = finiteSpeed || oto;
     const bool serves = !used || (vgr > vmax && std::isfinite(1 / (vgr * vgr)));
     if (vgr < 0 || (vgr == 0 && (used || dx3)) || !serves) {
-        if (finiteSpeed || !oto)
-            return refuse("Надо задать скорость гравитации отличную от нуля", "Orvane7mmm");
+        if (vgr < 0 || finiteSpeed || !oto)
+            return refuse(GravitySpeedText(vgr), "Orvane7mmm");
         return refuse("Скорость гравитации в ОТО не может быть равна нулю", "Orvane7mmm");
     }
     return {};

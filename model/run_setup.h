@@ -20,9 +20,8 @@
 enum class DataSource { New0, Jpl0, File, Screen, Dox0, Jpl2, None };
 
 struct RunSettings {
-    // Object ("Найти показатели планеты №" box): objectOk is false when the box holds no number; a number
-    // that is no whole number from 0 to 10 is the object -1.
-    bool objectOk = true;
+    // Object ("Найти показатели планеты №" box): a text that is no count within ObjectRange(measure) is
+    // the object -1.
     int32_t object = 1;
     // Every other number box holds a number of its type (16-bit boxes: Text8, Text37, Text39; 32-bit:
     // Text40). False refuses the run.
@@ -138,6 +137,20 @@ double FastestRunSpeed(const MainState& run);
 // Far below the bound (1e-300 of the speed of light and less) the traces leave the range of the numbers and
 // the first step would fail; this refuses such a speed with its own message before any step.
 RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool dx3, double vmax);
+
+// The object of a run ("Найти показатели планеты №"): a body from 0 to 10, or while the measurement is
+// ticked a planet or the Moon, 1 to 10. ObjectRefusal states the range that applies: "номер объекта должен
+// быть от 0 до 10", or with the measurement "Номер планеты для вычисления параметров должен быть от 1 до 10".
+struct CountRange {
+    int lo, hi;
+};
+CountRange ObjectRange(bool measure);
+RunRefusal ObjectRefusal(bool measure);
+
+// The message of a gravity speed (or its factor) that cannot drive a run: the speed must be positive, so a
+// negative one is told "Надо задать скорость гравитации больше нуля"; zero, or a speed too small or too slow
+// to serve, "Надо задать скорость гравитации отличную от нуля". Every window that refuses a speed says it so.
+const char* GravitySpeedText(double speed);
 
 // The settings that a run reads again when it continues ("Продолжить", "NC0 шагов") and at every output
 // interval.

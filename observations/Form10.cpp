@@ -17,6 +17,7 @@
 #include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -409,7 +409,12 @@ void Form10::DmyToJD() {
     const OwnValuesScope own(own_);
     int32_t year = 0, month = 0;
     double day = 0;
-    if (!ParseInt32(Text[4]->text(), year) || !ParseInt32(Text[3]->text(), month) || !ParseNumber(Text[2]->text(), day)) {
+    if (!ParseMonth(Text[3]->text(), month)) {
+        MsgBox(MonthRefusal(), QStringLiteral("Orvane7"));
+        Main.ErrDate = 1;
+        return;
+    }
+    if (!ParseInt32(Text[4]->text(), year) || !ParseNumber(Text[2]->text(), day)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
         Main.ErrDate = 1;
         return;
@@ -593,10 +598,10 @@ bool Form10::ReadRunSettings() {
 
 QString Form10::RunChoiceChanged() const {
     const RunChoice& c = runChoice_;
-    const QString later = QStringLiteral(" вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, ");
+    const NextStart later = RunStartedBy(QStringLiteral("Начать"));
     int16_t body = 0;
     if (!ParseCount16(Text[1]->text(), body)) return QStringLiteral("Введите правильно данные");
-    if (body != c.body) return QStringLiteral("Объект № %1").arg(body) + later + QStringLiteral("задайте %1").arg(c.body);
+    if (body != c.body) return NextStartRefusal(QStringLiteral("Объект № %1").arg(body), later, QStringLiteral("задайте %1").arg(c.body));
     const bool table = Option[1]->isChecked();
     int source = 0;
     for (int i = 1; i < static_cast<int>(table ? Option4.size() : Option9.size()); ++i)
@@ -605,17 +610,19 @@ QString Form10::RunChoiceChanged() const {
         const auto name = [this](bool t, int i) {
             return i == 0 ? Option[t ? 1 : 2]->text() : (t ? Option4[i] : Option9[i])->text();
         };
-        return QStringLiteral("«%1»").arg(name(table, source)) + later +
-               QStringLiteral("выберите «%1»").arg(name(c.table, c.source));
+        return NextStartRefusal(QStringLiteral("«%1»").arg(name(table, source)), later,
+                                QStringLiteral("выберите «%1»").arg(name(c.table, c.source)));
     }
     for (const auto& [box, ofRun] : {std::pair{22, c.goodBad}, std::pair{13, c.debug}})
         if (Check[box]->isChecked() && !ofRun)
-            return QStringLiteral("«%1»").arg(Check[box]->text()) + later + QStringLiteral("снимите этот флажок");
+            return NextStartRefusal(QStringLiteral("«%1»").arg(Check[box]->text()), later,
+                                    QStringLiteral("снимите этот флажок"));
     for (const auto& [box, ofRun] : {std::pair{56, c.kReport}, std::pair{57, c.kGood}}) {
         int16_t k = 0;
         if (ofRun < 0) continue;
         if (!ParseCount16(Text[box]->text(), k)) return QStringLiteral("Введите правильно данные");
-        if (k != ofRun) return QStringLiteral("Номер файла %1").arg(k) + later + QStringLiteral("задайте %1").arg(ofRun);
+        if (k != ofRun)
+            return NextStartRefusal(QStringLiteral("Номер файла %1").arg(k), later, QStringLiteral("задайте %1").arg(ofRun));
     }
     return {};
 }
@@ -1230,10 +1237,9 @@ bool Form10::PlanPicInit() {
     const int nf = Stat.Nf;
     Main.Hpic = 48 + (nf > 3 ? 4.0 * (nf - 3) * (nf - 3) : 0);
     Main.PicWidth = nf > 5 ? 42 : 32;
-    int32_t k = 0;
-    const int kMax = std::max(1, static_cast<int>(kSheetMaxWidth / (Main.PicWidth * kSheetUnit)));
-    const bool valid = ParseInt32(Text[28]->text(), k) && k >= 1 && k <= kMax &&
-                       Text[28]->text().trimmed().indexOf(QRegularExpression(QStringLiteral("[.,eE]"))) < 0;
+    int16_t k = 0;
+    const int kMax = std::clamp(static_cast<int>(kSheetMaxWidth / (Main.PicWidth * kSheetUnit)), 1, 32767);
+    const bool valid = ParseCount16(Text[28]->text(), k, 1, kMax);
     if (valid) kW = k;
     kW = std::min(kW, kMax);
     const double W = kW * Main.PicWidth;
@@ -1400,8 +1406,9 @@ void Form10::StatReport() {
     const OwnValuesScope own(own_);
     const QString title = QStringLiteral("Orvane7.0");
     const QString text = QStringLiteral("Введите правильно масштаб");
-    int32_t s = 0;
-    if (!ParseInt32(Text[49]->text(), s) || s == 0 || !run.hist.built) {
+    int16_t s = 0;  // counts of the histogram to a unit of the picture
+    if (!ReadCount(Text[49]->text(), s, 1, 32767, text, title)) return;
+    if (!run.hist.built) {
         MsgBox(text, title);
         return;
     }

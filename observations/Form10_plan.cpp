@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -32,11 +31,6 @@ QString S(const std::string& s) { return QString::fromStdString(s); }
 // A coded level of the plan table, rounded to two decimals: the columns lie one unit apart, which holds
 // "-1,41" and no more digits.
 QString LevelText(double v) { return NumTextQ(RoundDecimals(v, 2)); }
-
-bool Whole16(const QString& text, int16_t& out) {
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    return whole.match(text).hasMatch() && ParseInt16(text, out);
-}
 
 // True when the tables hold a plan of Nf factors as the plan routines build it.
 bool PlanBuilt() {
@@ -66,12 +60,15 @@ void Form10::Command7_Click() {
 }
 
 void Form10::RunSeries() {
-    const auto refuse = [] { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7.0")); };
+    const QString title = QStringLiteral("Orvane7.0");
+    const auto refuse = [&title] { MsgBox(QStringLiteral("Введите правильно данные"), title); };
     if (!ObsFileAsNamed() || !ReadRunSettings()) return;
+    // The experiments of the series, from the first to the last, within the plan tables' 91.
     int16_t first = 0, last = 0;
-    if (!Whole16(Text[26]->text(), first) || !Whole16(Text[27]->text(), last) || last > 91 || first < 1 ||
-        !PlanBuilt())
-        return refuse();
+    if (!ReadCount(Text[26]->text(), first, 1, 91, QStringLiteral("Введите правильно номер первого опыта"), title) ||
+        !ReadCount(Text[27]->text(), last, first, 91, QStringLiteral("Введите правильно номер последнего опыта"), title))
+        return;
+    if (!PlanBuilt()) return refuse();
     Stat.Nexp1 = first;
     Stat.Nexp2 = last;
     const int k = Stat.Nf;

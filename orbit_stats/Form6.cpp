@@ -822,7 +822,7 @@ void Form6::Command1_Click()
     int16_t n = 0;
     SampleFile edited = LoadedSample().file;
     if (!ReadCount(Text5->text(), n, 1, int(std::min<std::size_t>(edited.records.size(), 32767)),
-                   QStringLiteral("номер удаляемой точки"), kTitle))
+                   QStringLiteral("Задайте правильно номер удаляемой точки"), kTitle))
         return;
     if (!DeleteSamplePoint(edited, n)) {
         msg(QStringLiteral("Ошибка вычислений"));
@@ -944,13 +944,21 @@ void Form6::printAt(double x, double y, const QString& text)
 
 // The range of points, the colour, the scale of the search picture, the year IG and the origin year, with
 // its Julian date. False when a box is wrong (its message shown) or the date routine refused the year.
+// The points are read against the sample they pick from, so the range a refusal states is the range that is
+// applied: the sample in memory, or with "Теста" the test sample of Text3's points (at most 32000) that the
+// fit makes; the end point from the start point on.
 bool Form6::readFitBoxes(FitRun& f)
 {
     int16_t nBox = 0, i1 = 0, i2 = 0, ncol = 0;
-    if (!ReadCount(Text3->text(), nBox, 1, 32000, QStringLiteral("число точек в выборке"), kFitTitle) ||
-        !ReadCount(Text15->text(), i1, 1, 32767, QStringLiteral("номер начальной точки"), kFitTitle) ||
-        !ReadCount(Text16->text(), i2, 1, 32767, QStringLiteral("номер конечной точки"), kFitTitle) ||
-        !ReadCount(Text31->text(), ncol, 0, 13, QStringLiteral("номер цвета"), kFitTitle))
+    const bool test = Check8->isChecked();
+    const int loaded = Stat.NP1max >= 1 ? int(std::min<int32_t>(Stat.NP1max, 32767)) : 32767;
+    if (!ReadCount(Text3->text(), nBox, 1, test ? 32000 : loaded,
+                   QStringLiteral("Задайте правильно число точек в выборке"), kFitTitle))
+        return false;
+    const int last = test ? int(nBox) : loaded;
+    if (!ReadCount(Text15->text(), i1, 1, last, QStringLiteral("Задайте правильно номер начальной точки"), kFitTitle) ||
+        !ReadCount(Text16->text(), i2, i1, last, QStringLiteral("Задайте правильно номер конечной точки"), kFitTitle) ||
+        !ReadCount(Text31->text(), ncol, 0, 13, QStringLiteral("Задайте правильно номер цвета"), kFitTitle))
         return false;
     f.nBox = nBox;
     f.i1 = i1;
@@ -1074,7 +1082,7 @@ bool Form6::readGroupSizes(FitRun& f)
     if (f.search)
         Text4->setText(QStringLiteral("1"));
     int16_t s1 = 0;
-    if (!ReadCount(Text4->text(), s1, 1, 32767, QStringLiteral("число точек в группе"), kFitTitle))
+    if (!ReadCount(Text4->text(), s1, 1, 32767, QStringLiteral("Задайте правильно число точек в группе"), kFitTitle))
         return false;
     f.s1 = s1;
     if (!f.search)
@@ -1091,20 +1099,8 @@ bool Form6::readGroupSizes(FitRun& f)
 // The range of points lies within the sample in memory, the column is one of it, and the scales divide.
 bool Form6::checkFitRange(const FitRun& f) const
 {
-    // The points picked lie within the sample.
-    const int N = f.nBox, last = Stat.NP1max;
-    if (last >= 1 && N > last) {
-        msg(CountRefusal(QStringLiteral("число точек в выборке"), 1, last), kFitTitle);
-        return false;
-    }
-    if (last >= 1 && f.i1 > last) {
-        msg(CountRefusal(QStringLiteral("номер начальной точки"), 1, last), kFitTitle);
-        return false;
-    }
-    if (last >= 1 && f.i1 <= last && (f.i2 < f.i1 || f.i2 > last)) {
-        msg(CountRefusal(QStringLiteral("номер конечной точки"), f.i1, last), kFitTitle);
-        return false;
-    }
+    // The points picked lie within the sample (readFitBoxes); without one there is nothing to fit.
+    const int N = f.nBox;
     if (f.i1 < 1 || f.i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
         Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || f.mt == 0 || f.mp == 0)
         return fitFailed();

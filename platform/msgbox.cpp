@@ -64,10 +64,10 @@ void installCoreMessages()
     CoreMsgHandler = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
 }
 
-bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title)
+bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& lead, const QString& title)
 {
     if (ParseCount16(text, value, lo, hi))
         return true;
-    MsgBox(CountRefusal(purpose, lo, hi), title);
+    MsgBox(CountRefusal(lead, lo, hi), title);
     return false;
 }

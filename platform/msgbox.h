@@ -32,6 +32,6 @@ MsgAnswerer setMsgAnswerer(MsgAnswerer answerer);
 void installCoreMessages();
 
 // A count typed into a box that counts or picks something within lo..hi (ParseCount16, platform/numbers.h):
-// true with the number in value; otherwise the refusal that names the box's purpose and its range
-// (CountRefusal) shown under the window's title, false, value unchanged.
-bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& purpose, const QString& title);
+// true with the number in value; otherwise the refusal of the box's lead and that range (CountRefusal)
+// shown under the window's title, false, value unchanged.
+bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& lead, const QString& title);

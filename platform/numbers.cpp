@@ -143,15 +143,9 @@ bool ParseInt32(const QString& text, int32_t& value)
     return ParseNumber(text, v) && CIntTo(v, value);
 }
 
-bool IsCount16(double v)
+bool CountOf16(double v, int16_t& value, int lo, int hi)
 {
-    return std::isfinite(v) && v == std::floor(v) && !std::signbit(v) && v <= 32767;
-}
-
-bool ParseCount16(const QString& text, int16_t& value)
-{
-    double v = 0;
-    if (!ParseNumber(text, v) || !IsCount16(v))
+    if (!std::isfinite(v) || v != std::floor(v) || std::signbit(v) || v < lo || v > hi || v > 32767)
         return false;
     value = static_cast<int16_t>(v);
     return true;
@@ -159,16 +153,32 @@ bool ParseCount16(const QString& text, int16_t& value)
 
 bool ParseCount16(const QString& text, int16_t& value, int lo, int hi)
 {
-    int16_t v = 0;
-    if (!ParseCount16(text, v) || v < lo || v > hi)
+    double v = 0;
+    return ParseNumber(text, v) && CountOf16(v, value, lo, hi);
+}
+
+bool ParseCount16(const QString& text, int16_t& value)
+{
+    return ParseCount16(text, value, 0, 32767);
+}
+
+QString CountRefusal(const QString& lead, int lo, int hi)
+{
+    return QStringLiteral("%1: целое число от %2 до %3").arg(lead).arg(lo).arg(hi);
+}
+
+bool ParseMonth(const QString& text, int32_t& month)
+{
+    int16_t m = 0;
+    if (!ParseCount16(text, m, kFirstMonth, kLastMonth))
         return false;
-    value = v;
+    month = m;
     return true;
 }
 
-QString CountRefusal(const QString& purpose, int lo, int hi)
+QString MonthRefusal()
 {
-    return QStringLiteral("Задайте правильно %1: целое число от %2 до %3").arg(purpose).arg(lo).arg(hi);
+    return CountRefusal(QStringLiteral("Задайте правильно месяц"), kFirstMonth, kLastMonth);
 }
 
 QStringList ColumnTextsQ(std::initializer_list<double> values)

@@ -36,16 +36,22 @@
 //   ParseNumber accepts blanks around the number, a comma or a point as the decimal separator, a sign and an
 //   exponent ("1,5", "1.5", " -2 ", "1e3"); it refuses an empty text, two separators, grouping, letters and
 //   anything that is not a finite number. ParseInt16/ParseInt32 take such a number to a whole number half to
-//   even (as a typed "2,5" becomes 2) and refuse it outside the type's range. ParseCount16 takes only a
-//   whole number from 0 to 32767 ("3", "3,0", "3e0", "1e3"): it refuses a fraction ("1e-320", "2,5"), a
-//   negative number and "-0", a number beyond 32767, an empty text and anything ParseNumber refuses. It is
-//   the one rule for every typed number that names a file (a file, plan or experiment number: the number
-//   written into the name is the number typed, never a neighbour it rounds to) or counts something.
-//   A box that counts or picks something within bounds (a point of a sample, a body, a row, the steps
-//   between outputs) takes its number with ParseCount16(text, value, lo, hi): the same rule and
-//   lo <= value <= hi. What it refuses is refused with CountRefusal(purpose, lo, hi), the one message that
-//   names the box's purpose and its range: "Задайте правильно номер точки: целое число от 1 до 91".
-//   ReadCount (platform/msgbox.h) does both: it takes the number or shows that message.
+//   even (as a typed "2,5" becomes 2) and refuse it outside the type's range.
+//
+// Counts. Every box that holds a count (a file, plan or experiment number: the number written into the name
+// is the number typed, never a neighbour it rounds to; a point of a sample, a body, a row, a month, the
+// steps between outputs, a scale in whole units) is read by one rule, ParseCount16(text, value, lo, hi): a
+// number ParseNumber takes whose value is whole, not below 0 (nor "-0") and within lo..hi, where
+// 0 <= lo <= hi <= 32767. So "3", " +12 ", "3,0" and "1e3" are the counts 3, 12, 3 and 1000; "1,5", "2,5",
+// "1e-320", "-1", "-0", an empty text and anything ParseNumber refuses are no count at all.
+// ParseCount16(text, value) is the same rule over the whole 0..32767 (the file numbers), and
+// CountOf16(v, value, lo, hi) the same test of a number already parsed (a box whose text is parsed once
+// and read again). What the rule refuses is told by the one message that states the range it applied:
+// CountRefusal(lead, lo, hi) is the box's own lead and that range, "Задайте правильно номер точки: целое
+// число от 1 до 91"; where the range depends on what the window holds (the points of the sample loaded),
+// the range passed and the range stated are the same two numbers. ReadCount (platform/msgbox.h) does both:
+// it takes the count or shows that message. A month box is such a count from 1 to 12 (ParseMonth), refused
+// with MonthRefusal(): "Задайте правильно месяц: целое число от 1 до 12".
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
@@ -80,6 +86,10 @@ bool ParseInt16(const QString& text, int16_t& value);
 bool ParseInt32(const QString& text, int32_t& value);
 bool ParseCount16(const QString& text, int16_t& value);
 bool ParseCount16(const QString& text, int16_t& value, int lo, int hi);
-QString CountRefusal(const QString& purpose, int lo, int hi);
-// The same test of a number already parsed: whole, not below 0 (nor -0), within 16 bits.
-bool IsCount16(double v);
+bool CountOf16(double v, int16_t& value, int lo, int hi);
+QString CountRefusal(const QString& lead, int lo, int hi);
+// Months.
+inline constexpr int kFirstMonth = 1;
+inline constexpr int kLastMonth = 12;
+bool ParseMonth(const QString& text, int32_t& month);
+QString MonthRefusal();

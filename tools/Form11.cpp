@@ -357,7 +357,11 @@ bool Form11::Command1_Click()
     // The date, as typed (no ET-UT).
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseInt32(Text43->text(), god) || !ParseInt32(Text33->text(), mes) || !ParseNumber(Text23->text(), den)) {
+    if (!ParseMonth(Text33->text(), mes)) {
+        MsgBox(MonthRefusal(), kTitle);
+        return false;
+    }
+    if (!ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return false;
     }
@@ -662,8 +666,11 @@ bool Form11::ReadStep(double& step)
 {
     double value = 0, den = 0;
     int32_t god = 0, mes = 0;
-    if (!ParseNumber(Text9->text(), value) || !ParseInt32(Text43->text(), god) || !ParseInt32(Text33->text(), mes) ||
-        !ParseNumber(Text23->text(), den)) {
+    if (!ParseMonth(Text33->text(), mes)) {
+        MsgBox(MonthRefusal(), kTitle);
+        return false;
+    }
+    if (!ParseNumber(Text9->text(), value) || !ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return false;
     }
@@ -707,8 +714,11 @@ void Form11::Command5_Click()
         return;  // the stepping already runs
     double step = 0, den = 0;
     int32_t god = 0, mes = 0;
-    if (!ParseNumber(Text9->text(), step) || !ParseInt32(Text43->text(), god) || !ParseInt32(Text33->text(), mes) ||
-        !ParseNumber(Text23->text(), den)) {
+    if (!ParseMonth(Text33->text(), mes)) {
+        MsgBox(MonthRefusal(), kTitle);
+        return;
+    }
+    if (!ParseNumber(Text9->text(), step) || !ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return;
     }

@@ -269,8 +269,12 @@ bool Form12::Command10_Click()
 {
     double lon = 0, lat = 0, day = 0, zone = 0;
     int32_t year = 0, month = 0;
+    if (!ParseMonth(Text33->text(), month)) {
+        MsgBox(MonthRefusal(), kTitle);
+        return false;
+    }
     if (!ParseNumber(Text21->text(), lon) || !ParseNumber(Text22->text(), lat) || !ParseInt32(Text34->text(), year) ||
-        !ParseInt32(Text33->text(), month) || !ParseNumber(Text32->text(), day) || !ParseNumber(Text28->text(), zone)) {
+        !ParseNumber(Text32->text(), day) || !ParseNumber(Text28->text(), zone)) {
         MsgBox(kBadDate, kTitle);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "core/time_scales.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
 
@@ -229,7 +230,11 @@ bool Form20::Command10_Click()
 {
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseInt32(Text34->text(), god) || !ParseInt32(Text33->text(), mes) || !ParseNumber(Text32->text(), den)) {
+    if (!ParseMonth(Text33->text(), mes)) {
+        MsgBox(MonthRefusal(), QStringLiteral("Orvane7.0"));
+        return false;
+    }
+    if (!ParseInt32(Text34->text(), god) || !ParseNumber(Text32->text(), den)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7.0"));
         return false;
     }
@@ -670,10 +675,10 @@ void Form20::Command3_Click()
 // next: a count below 1 is wrong data.
 bool Form20::readCheckBoxes(MoonCheckSettings& k) const
 {
-    double vy = 0, nc0 = 0, div = 0;
-    if (!ParseNumber(Text44->text(), vy) || !ParseNumber(Text36->text(), nc0) || !ParseNumber(Text22->text(), k.dT0) ||
-        !ParseNumber(Text23->text(), div) || !ParseNumber(Text24->text(), k.dAlfa) || !IsCount16(nc0) ||
-        !CIntTo(nc0, k.NC0) || k.NC0 < 1 || !IsCount16(div) || !CIntTo(div, k.StepDiv) || !std::isfinite(vy * 1000))
+    double vy = 0;
+    if (!ParseNumber(Text44->text(), vy) || !ParseCount16(Text36->text(), k.NC0, 1, 32767) ||
+        !ParseNumber(Text22->text(), k.dT0) || !ParseCount16(Text23->text(), k.StepDiv) ||
+        !ParseNumber(Text24->text(), k.dAlfa) || !std::isfinite(vy * 1000))
         return false;
     k.VYsys = vy * 1000;
     k.fromCM = Check1->isChecked();
@@ -694,9 +699,8 @@ bool Form20::ReadCheckSettings()
         return false;
     }
     if (k.VYsys != check_.VYsys) {
-        MsgBox(QStringLiteral("VYsys вступит в силу при следующем «%1»; чтобы продолжить этот расчет, задайте "
-                              "VYsys = %2 км/с")
-                   .arg(Command1->text(), NumTextQ(check_.VYsys / 1000)),
+        MsgBox(NextStartRefusal(QStringLiteral("VYsys"), RunStartedBy(Command1->text()),
+                                QStringLiteral("задайте VYsys = %1 км/с").arg(NumTextQ(check_.VYsys / 1000))),
                kTitle);
         return false;
     }

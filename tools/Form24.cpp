@@ -99,7 +99,11 @@ void Form24::Command2_Click()
 {
     int32_t year = 0, month = 0;
     double day = 0;
-    if (!ParseInt32(Text9->text(), year) || !ParseInt32(Text8->text(), month) || !ParseNumber(Text7->text(), day)) {
+    if (!ParseMonth(Text8->text(), month)) {
+        MsgBox(MonthRefusal(), kTitle);
+        return;
+    }
+    if (!ParseInt32(Text9->text(), year) || !ParseNumber(Text7->text(), day)) {
         MsgBox(kBadData, kTitle);
         return;
     }
@@ -152,8 +156,11 @@ void Form24::Command1_Click()
     int32_t year = 0, month = 0;
     int16_t body = 0;
     double day = 0;
-    if (!ParseInt32(Text9->text(), year) || !ParseInt32(Text8->text(), month) || !ParseNumber(Text7->text(), day) ||
-        !ParseCount16(Text11->text(), body, 0, 11)) {
+    if (!ParseMonth(Text8->text(), month)) {
+        MsgBox(MonthRefusal(), kTitle);
+        return;
+    }
+    if (!ParseInt32(Text9->text(), year) || !ParseNumber(Text7->text(), day) || !ParseCount16(Text11->text(), body, 0, 11)) {
         MsgBox(kBadData, kTitle);
         return;
     }

@@ -62,6 +62,9 @@ QString de405Folder()
 }
 
 const QString kTwoLines = QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)");
+// The body box is a count from 1 to 11: what is not one is refused with that range.
+const QString kBody = QStringLiteral("Введите правильно данные\nномер объекта: целое число от 1 до 11");
+const QString kMonth = QStringLiteral("Задайте правильно месяц: целое число от 1 до 12");
 
 }  // namespace
 
@@ -282,17 +285,21 @@ void Form16Test::startRefusals_data()
     QTest::newRow("the Earth, JPL0 masses set") << 2 << "Text1" << "3" << "Землю не наблюдали" << 1.98892e30;
     QTest::newRow("the Earth, New0 masses set") << 1 << "Text1" << "3" << "Землю не наблюдали" << 1.98976e30;
     QTest::newRow("body 10") << 1 << "Text1" << "10" << kTwoLines << 0.0;
-    QTest::newRow("body 12, a working slot") << 4 << "Text1" << "12" << kTwoLines << 0.0;
-    QTest::newRow("body 0") << 4 << "Text1" << "0" << kTwoLines << 0.0;
-    QTest::newRow("body -1") << 4 << "Text1" << "-1" << kTwoLines << 0.0;
-    QTest::newRow("body 40") << 4 << "Text1" << "40" << kTwoLines << 0.0;
-    QTest::newRow("body not a number") << 4 << "Text1" << "Луна" << kTwoLines << 0.0;
+    QTest::newRow("body 12, a working slot") << 4 << "Text1" << "12" << kBody << 0.0;
+    QTest::newRow("body 0") << 4 << "Text1" << "0" << kBody << 0.0;
+    QTest::newRow("body -1") << 4 << "Text1" << "-1" << kBody << 0.0;
+    QTest::newRow("body 40") << 4 << "Text1" << "40" << kBody << 0.0;
+    QTest::newRow("body 1,5") << 4 << "Text1" << "1,5" << kBody << 0.0;
+    QTest::newRow("body 1e3") << 4 << "Text1" << "1e3" << kBody << 0.0;
+    QTest::newRow("body not a number") << 4 << "Text1" << "Луна" << kBody << 0.0;
     QTest::newRow("step") << 4 << "Text26" << "0,0,5" << kTwoLines << 0.0;
     QTest::newRow("longitude") << 4 << "Text24" << "" << kTwoLines << 0.0;
     QTest::newRow("latitude") << 4 << "Text25" << "север" << kTwoLines << 0.0;
     QTest::newRow("MdAlfa") << 4 << "Text27" << "q" << kTwoLines << 0.0;
     QTest::newRow("year") << 4 << "Text4" << "20x6" << kTwoLines << 0.0;
-    QTest::newRow("month") << 4 << "Text3" << "" << kTwoLines << 0.0;
+    QTest::newRow("month") << 4 << "Text3" << "" << kMonth << 0.0;
+    QTest::newRow("month 1,5") << 4 << "Text3" << "1,5" << kMonth << 0.0;
+    QTest::newRow("month 13") << 4 << "Text3" << "13" << kMonth << 0.0;
     QTest::newRow("day") << 4 << "Text2" << "двадцать" << kTwoLines << 0.0;
     // Numbers whose use puts a time of the first step out of the calendar's reach ("JPL2" and "Dox0+").
     QTest::newRow("longitude 1e300, JPL2") << 3 << "Text24" << "1e300" << kTwoLines << 0.0;
@@ -318,7 +325,7 @@ void Form16Test::startRefusals()
     QCOMPARE(int(messages_->messages.size()), 1);
     QCOMPARE(messages_->messages[0].text, message);
     QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
-    if (message == kTwoLines)
+    if (message == kTwoLines || message == kBody)
         QCOMPARE(Main.TxtBuf, std::string("Введите правильно данные\n"));
     if (sunMass != 0)
         QCOMPARE(Main.mPl[0], sunMass);
@@ -904,8 +911,9 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun_data()
         row("ObsB 40") << "Text25" << "40" << "ObsB" << 40.0 << QString();
         row("ObsB empty") << "Text25" << "" << "ObsB" << 36.77 << kTwoLines;
         row("another body") << "Text1" << "4" << "Nvyb" << 11.0 << body;
-        row("body not a number") << "Text1" << "Луна" << "Nvyb" << 11.0 << kTwoLines;
-        row("body a fraction") << "Text1" << "11,5" << "Nvyb" << 11.0 << kTwoLines;
+        row("body not a number") << "Text1" << "Луна" << "Nvyb" << 11.0 << kBody;
+        row("body a fraction") << "Text1" << "11,5" << "Nvyb" << 11.0 << kBody;
+        row("body 12") << "Text1" << "12" << "Nvyb" << 11.0 << kBody;
         row("body changed by another window") << "" << "" << "Nvyb" << 11.0 << QString();
     }
 }

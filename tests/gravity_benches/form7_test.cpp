@@ -291,7 +291,9 @@ void Form7Test::failures_data()
     // A gravity speed that is not one is named as such, not as a scale to enlarge.
     const QString speed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
     QTest::newRow("gravity speed 0") << P([](Form7* f) { f->Text6->setText("0"); }) << false << speed;
-    QTest::newRow("gravity speed -1") << P([](Form7* f) { f->Text6->setText("-1"); }) << false << speed;
+    // A negative one: the speed must be positive (the message the two-body bench gives).
+    QTest::newRow("gravity speed -1") << P([](Form7* f) { f->Text6->setText("-1"); }) << false
+                                      << QStringLiteral("Надо задать скорость гравитации больше нуля");
     QTest::newRow("gravity speed 1e308") << P([](Form7* f) { f->Text6->setText("1e308"); }) << false
                                          << "Введите правильно данные";
     QTest::newRow("gravity speed abc") << P([](Form7* f) { f->Text6->setText("abc"); }) << false

@@ -263,10 +263,16 @@ void Form1DataTest::dateConverters_data()
                                           << QStringList{"1801", "2", "1", "2378892,5"} << "";
     QTest::newRow("G->J keeps the fraction") << gj << QStringList{"1801", "1", "1,5", ""}
                                              << QStringList{"1801", "1", "1,5", "2378862"} << "";
-    QTest::newRow("G->J month 15") << gj << QStringList{"2000", "15", "1", ""}
-                                   << QStringList{"2001", "3", "1", "2451969,5"} << "";
-    QTest::newRow("G->J month -10") << gj << QStringList{"2000", "-10", "2,5", ""}
-                                    << QStringList{"1999", "2", "2,5", "2451212"} << "";
+    // The month is a count from 1 to 12: another number is refused with that range, the boxes as typed.
+    const QString month = "Задайте правильно месяц: целое число от 1 до 12 | Orvane7m";
+    QTest::newRow("G->J month 15") << gj << QStringList{"2000", "15", "1", "7"} << QStringList{"2000", "15", "1", "7"}
+                                   << month;
+    QTest::newRow("G->J month -10") << gj << QStringList{"2000", "-10", "2,5", "7"}
+                                    << QStringList{"2000", "-10", "2,5", "7"} << month;
+    QTest::newRow("G->J month 1,5") << gj << QStringList{"2000", "1,5", "1", "7"}
+                                    << QStringList{"2000", "1,5", "1", "7"} << month;
+    QTest::newRow("G->J month 0") << gj << QStringList{"2000", "0", "1", "7"} << QStringList{"2000", "0", "1", "7"}
+                                  << month;
     QTest::newRow("G->J not a number") << gj << QStringList{"18x1", "1", "1,5", "7"}
                                        << QStringList{"18x1", "1", "1,5", "7"}
                                        << "Задайте правильно данные | Orvane7m";
@@ -367,6 +373,10 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
 
     const QString wrong = "Задайте правильно данные | Orvane7m";
     QTest::newRow("year not a number") << "Option8" << "1x" << "1" << "" << "" << wrong;
+    // The month is a count from 1 to 12: a fraction is not a neighbouring month.
+    const QString month = "Задайте правильно месяц: целое число от 1 до 12 | Orvane7m";
+    QTest::newRow("month 1,5") << "Option8" << "1801" << "1" << "" << "Text33=1,5" << month;
+    QTest::newRow("month 13") << "Option8" << "1801" << "1" << "" << "Text33=13" << month;
     QTest::newRow("date refused") << "Option5" << "40000" << "1" << "" << "" << "Введите правильно дату | Orvane7.0";
     QTest::newRow("date refused, far past") << "Option8" << "-40000" << "1" << "" << ""
                                             << "Введите правильно дату | Orvane7.0";
@@ -679,6 +689,8 @@ void Form1DataTest::everyMessage()
          "Для расчета параметров орбиты Луны использована \nтеория Брауна в книге Чеботарева  | Orvane7"},
         {"compute: a mass ratio of 0", [&] { Main.km[6] = 0; }, "Command12", wrong},
         {"save: no file number", [&] { setText("Text23", "x"); }, "Command4", "Задайте номер файла | Orvane7m"},
+        {"save: month 1,5", [&] { setText("Text33", "1,5"); }, "Command4",
+         "Задайте правильно месяц: целое число от 1 до 12 | Orvane7m"},
         {"save: a value too large", [&] { Main.Y[2] = 1e300; }, "Command4",
          "Ошибка записи в файл \\Dat\\Orvane1.dat | Orvane7m"},
         {"save: no folder", [&] { setText("Text23", "8"); QDir(ProgramPath("Dat")).removeRecursively(); }, "Command4",

@@ -190,9 +190,23 @@ void Form2Test::refusals_data()
     auto text = [](const char* name, const char* t) {
         return std::function<void(Form2Test*)>([=](Form2Test* t2) { t2->setText(name, QString::fromUtf8(t)); });
     };
-    QTest::newRow("object 11") << text("Text13", "11") << QString("номер объекта должен быть от 0 до 10")
-                               << QString("Orvane7.0");
-    QTest::newRow("object not a number") << text("Text13", "x") << bad << QString("Orvane7");
+    // The object box: one rule (a count), its range that of the measurement ("Найти показатели планеты №",
+    // ticked by default: 1 to 10; unticked: 0 to 10), and the message states that range.
+    const QString planet = "Номер планеты для вычисления параметров должен быть от 1 до 10";
+    const QString object = "номер объекта должен быть от 0 до 10";
+    const auto unmeasured = [](const char* t) {
+        return std::function<void(Form2Test*)>([=](Form2Test* t2) {
+            t2->setText("Text13", QString::fromUtf8(t));
+            t2->tick("Check4", false);
+        });
+    };
+    QTest::newRow("object 11") << text("Text13", "11") << planet << QString("Orvane7");
+    QTest::newRow("object not a number") << text("Text13", "x") << planet << QString("Orvane7");
+    QTest::newRow("object 1,5") << text("Text13", "1,5") << planet << QString("Orvane7");
+    QTest::newRow("measured Sun") << text("Text13", "0") << planet << QString("Orvane7");
+    QTest::newRow("object 11, unmeasured") << unmeasured("11") << object << QString("Orvane7.0");
+    QTest::newRow("object 1,5, unmeasured") << unmeasured("1,5") << object << QString("Orvane7.0");
+    QTest::newRow("object -0, unmeasured") << unmeasured("-0") << object << QString("Orvane7.0");
     QTest::newRow("step 0") << text("Text38", "0") << bad << QString("Orvane7");
     QTest::newRow("negative step") << text("Text38", "-1") << bad << QString("Orvane7");
     QTest::newRow("divisor 0") << text("Text39", "0") << bad << QString("Orvane7");
@@ -207,7 +221,7 @@ void Form2Test::refusals_data()
            })
         << QString("Надо задать скорость гравитации отличную от нуля") << QString("Orvane7mmm");
     QTest::newRow("negative speed unticked") << text("Text35", "-0,5")
-                                             << QString("Надо задать скорость гравитации отличную от нуля")
+                                             << QString("Надо задать скорость гравитации больше нуля")
                                              << QString("Orvane7mmm");
     QTest::newRow("zero speed post-Newtonian")
         << std::function<void(Form2Test*)>([](Form2Test* t) {
@@ -221,9 +235,6 @@ void Form2Test::refusals_data()
                Main.kodDX = 3;
            })
         << QString("Надо задать скорость гравитации отличную от нуля") << QString("Orvane7mmm");
-    QTest::newRow("measured Sun") << text("Text13", "0")
-                                  << QString("Номер планеты для вычисления параметров должен быть от 1 до 10")
-                                  << QString("Orvane7");
     QTest::newRow("zero mass") << std::function<void(Form2Test*)>([](Form2Test*) { Main.mPl[5] = 0; }) << bad
                                << QString("Orvane7");
     QTest::newRow("the Earth from the Earth")

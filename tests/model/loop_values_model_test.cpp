@@ -371,7 +371,7 @@ void LoopValuesModelTest::pairTestRefusedSetUp_data()
     const QString speed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
     QTest::newRow("kPgr1 not a number") << "Text40" << "abc" << "";
     QTest::newRow("kPgr1 empty") << "Text40" << "" << "";
-    QTest::newRow("Vgr negative") << "Text6" << "-1" << speed;
+    QTest::newRow("Vgr negative") << "Text6" << "-1" << QStringLiteral("Надо задать скорость гравитации больше нуля");
     QTest::newRow("Vgr zero") << "Text6" << "0" << speed;
     QTest::newRow("Vgr not a number") << "Text6" << "nan" << "Введите правильно данные";
 }

@@ -346,7 +346,10 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("speed 0, during") << "Text35" << "0" << int(During) << "Check13" << speed << 2000 << vgr(1);
     QTest::newRow("speed nan, during") << "Text35" << "nan" << int(During) << "Check13" << bad << 2000 << vgr(1);
     QTest::newRow("speed a, during") << "Text35" << "a" << int(During) << "Check13" << bad << 2000 << vgr(1);
-    QTest::newRow("speed -1, during") << "Text35" << "-1" << int(During) << "Check13" << speed << 2000 << vgr(1);
+    // A negative one: the speed must be positive.
+    QTest::newRow("speed -1, during") << "Text35" << "-1" << int(During) << "Check13"
+                                      << QStringLiteral("Надо задать скорость гравитации больше нуля|Orvane7mmm") << 2000
+                                      << vgr(1);
     QTest::newRow("speed 1e-300, during") << "Text35" << "1e-300" << int(During) << "Check13" << speed << 2000
                                           << vgr(1);
     QTest::newRow("speed 2, during") << "Text35" << "2" << int(During) << "Check13" << "" << 4000 << vgr(2);
@@ -409,8 +412,15 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
         QStringLiteral("Объект № 2 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, задайте 1|Orvane7");
     QTest::newRow("object 2, during") << "Text13" << "2" << int(During) << "" << object2 << 2000 << object(1);
     QTest::newRow("object 2, paused") << "Text13" << "2" << int(Paused) << "" << object2 << 1000 << object(1);
-    QTest::newRow("object abc, during") << "Text13" << "abc" << int(During) << "" << bad << 2000 << object(1);
-    QTest::newRow("object abc, paused") << "Text13" << "abc" << int(Paused) << "" << bad << 1000 << object(1);
+    // What is no body of the range (0 to 10 while the run measures nothing) is wrong data, refused with that
+    // range: never another object (a fraction is not the body it rounds to).
+    const QString objectRange = QStringLiteral("номер объекта должен быть от 0 до 10|Orvane7.0");
+    QTest::newRow("object abc, during") << "Text13" << "abc" << int(During) << "" << objectRange << 2000 << object(1);
+    QTest::newRow("object abc, paused") << "Text13" << "abc" << int(Paused) << "" << objectRange << 1000 << object(1);
+    QTest::newRow("object 1,5, during") << "Text13" << "1,5" << int(During) << "" << objectRange << 2000 << object(1);
+    QTest::newRow("object 1,5, paused") << "Text13" << "1,5" << int(Paused) << "" << objectRange << 1000 << object(1);
+    QTest::newRow("object 11, during") << "Text13" << "11" << int(During) << "" << objectRange << 2000 << object(1);
+    QTest::newRow("object -0, paused") << "Text13" << "-0" << int(Paused) << "" << objectRange << 1000 << object(1);
 
     // The measurement's reference orbit is taken at the start: ticked during a run set up without it, it is
     // the next run's.

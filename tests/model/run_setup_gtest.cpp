@@ -49,8 +49,10 @@ protected:
 
 constexpr const char* kBad = "Задайте правильно данные";
 constexpr const char* kNeedSpeed = "Надо задать скорость гравитации отличную от нуля";
+constexpr const char* kPositiveSpeed = "Надо задать скорость гравитации больше нуля";
 constexpr const char* kOtoSpeed = "Скорость гравитации в ОТО не может быть равна нулю";
 constexpr const char* kPlanet = "Номер планеты для вычисления параметров должен быть от 1 до 10";
+constexpr const char* kObject = "номер объекта должен быть от 0 до 10";
 
 struct CheckCase {
     const char* name;
@@ -63,9 +65,22 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
 {
     const std::vector<CheckCase> cases = {
         {"defaults", [](RunSettings&) {}, "", ""},
-        {"object not a number", [](RunSettings& s) { s.objectOk = false; }, kBad, "Orvane7"},
-        {"object 11", [](RunSettings& s) { s.object = 11; }, "номер объекта должен быть от 0 до 10", "Orvane7.0"},
-        {"object -1", [](RunSettings& s) { s.object = -1; }, "номер объекта должен быть от 0 до 10", "Orvane7.0"},
+        // The object's range is that of the measurement (1 to 10 measured, 0 to 10 otherwise), and so is the
+        // message; -1 is a box that holds no count in that range.
+        {"object 11, measured", [](RunSettings& s) { s.object = 11; }, kPlanet, "Orvane7"},
+        {"object -1, measured", [](RunSettings& s) { s.object = -1; }, kPlanet, "Orvane7"},
+        {"object 11",
+         [](RunSettings& s) {
+             s.object = 11;
+             s.measure = false;
+         },
+         kObject, "Orvane7.0"},
+        {"object -1",
+         [](RunSettings& s) {
+             s.object = -1;
+             s.measure = false;
+         },
+         kObject, "Orvane7.0"},
         {"a box without a number", [](RunSettings& s) { s.numbersOk = false; }, kBad, "Orvane7"},
         // The retardation of the source positions is one of DX0 .. DX3, finite speed on or not.
         {"retardation DX0", [](RunSettings&) { Main.kodDX = 0; }, "", ""},
@@ -97,20 +112,21 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              Main.kodDX = 3;
          },
          kNeedSpeed, "Orvane7mmm"},
-        {"negative speed, finite speed off", [](RunSettings& s) { s.vgrFactor = -1; }, kNeedSpeed, "Orvane7mmm"},
+        // A negative speed is told that the speed must be positive, whatever the model.
+        {"negative speed, finite speed off", [](RunSettings& s) { s.vgrFactor = -1; }, kPositiveSpeed, "Orvane7mmm"},
         {"negative speed, post-Newtonian",
          [](RunSettings& s) {
              s.vgrFactor = -0.5;
              s.oto = true;
          },
-         kOtoSpeed, "Orvane7mmm"},
+         kPositiveSpeed, "Orvane7mmm"},
         {"negative speed, finite speed on",
          [](RunSettings& s) {
              s.vgrFactor = -1;
              s.finiteSpeed = true;
              s.oto = true;
          },
-         kNeedSpeed, "Orvane7mmm"},
+         kPositiveSpeed, "Orvane7mmm"},
         // Where the run uses the speed it must be above every included body's: Mercury, the fastest, moves at
         // between 1.3e-4 and 2e-4 of the speed of light, Venus at 1.17e-4; the system's own velocity adds to
         // every body's.

@@ -243,12 +243,21 @@ void Form10Test::text51ConvertsOnlyOnAChange()
     QCOMPARE(text(5)->text(), QStringLiteral("2451546"));
     f_->writeText51("10:00:01");
     QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
-    // A bad box: the message and nothing changes.
-    text(3)->setText("x");
+    // A bad box: the message and nothing changes. The month is a count from 1 to 12, refused with that range.
+    text(4)->setText("x");
     QTest::mouseClick(command(2), Qt::LeftButton);
     QCOMPARE(texts(), QStringList{"Введите правильно дату"});
     QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
     QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
+    text(4)->setText("2000");
+    for (const char* month : {"x", "1,5", "0", "13"}) {
+        messages_->messages.clear();
+        text(3)->setText(month);
+        QTest::mouseClick(command(2), Qt::LeftButton);
+        QCOMPARE(texts(), QStringList{"Задайте правильно месяц: целое число от 1 до 12"});
+        QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
+        QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
+    }
 }
 
 void Form10Test::theoryOptions()
@@ -306,7 +315,11 @@ void Form10Test::startRefusals_data()
     QTest::newRow("body -1") << true << "-1" << "1"
                              << QStringList{"Объект № -1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
     QTest::newRow("no number") << true << "x" << "1" << QStringList{"Введите правильно данные"};
-    QTest::newRow("month not a number") << true << "11" << "май" << QStringList{"Введите правильно дату"};
+    // The month is a count from 1 to 12, refused with that range.
+    const QStringList month{"Задайте правильно месяц: целое число от 1 до 12"};
+    QTest::newRow("month not a number") << true << "11" << "май" << month;
+    QTest::newRow("month 1,5") << true << "11" << "1,5" << month;
+    QTest::newRow("month 13") << true << "11" << "13" << month;
     // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.
     QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"};
     // A table step that takes the epoch before the start off the day count.
@@ -560,10 +573,14 @@ void Form10Test::statisticsReport()
     QVERIFY(bytes.contains("\xee\xe1\xf9\xe5\xe5 \xea\xee\xeb\xe8\xf7\xe5\xf1\xf2\xe2\xee \xf2\xee\xf7\xe5\xea  5\r\n"));
     file.close();
 
-    // A scale of 0 is refused, and a failing report leaves the file of the last one as it was.
-    text(49)->setText("0");
-    QTest::mouseClick(command(15), Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{"Введите правильно масштаб"});
+    // The scale is a count from 1 (counts to a unit of the picture): 0, a fraction or a negative number is
+    // refused with that range, and a failing report leaves the file of the last one as it was.
+    for (const char* scale : {"0", "1,5", "-1", "x"}) {
+        messages_->messages.clear();
+        text(49)->setText(scale);
+        QTest::mouseClick(command(15), Qt::LeftButton);
+        QCOMPARE(texts(), QStringList{"Введите правильно масштаб: целое число от 1 до 32767"});
+    }
     text(49)->setText("50");
     Stat.Nobor = 0;
     QTest::mouseClick(command(15), Qt::LeftButton);

@@ -480,6 +480,31 @@ void Form13Test::seriesStoppedAndResumed() {
     f10_->Text[18]->setText("60");
     f10_->Check[4]->setChecked(true);  // no animation
     f10_->Check[30]->setChecked(false);
+    // The experiments of a series are counts: the first from 1 to 91, the last from the first to 91; a
+    // refusal states that range and runs nothing.
+    const QString firstRange = QStringLiteral("Введите правильно номер первого опыта: целое число от 1 до 91");
+    const struct {
+        const char* first;
+        const char* last;
+        QString message;
+    } refused[] = {
+        {"0", "6", firstRange},
+        {"1,5", "6", firstRange},
+        {"-0", "6", firstRange},
+        {"92", "92", firstRange},
+        {"3", "2", QStringLiteral("Введите правильно номер последнего опыта: целое число от 3 до 91")},
+        {"1", "6,5", QStringLiteral("Введите правильно номер последнего опыта: целое число от 1 до 91")},
+        {"1", "92", QStringLiteral("Введите правильно номер последнего опыта: целое число от 1 до 91")},
+    };
+    for (const auto& r : refused) {
+        messages_->messages.clear();
+        f10_->Text[26]->setText(r.first);
+        f10_->Text[27]->setText(r.last);
+        QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
+        QCOMPARE(texts(), QStringList{r.message});
+        QVERIFY(table.experiments.empty());
+    }
+    messages_->messages.clear();
     f10_->Text[26]->setText("1");
     f10_->Text[27]->setText("6");
     QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
@@ -529,7 +554,7 @@ void Form13Test::seriesStopsWhereNoEpochIsAccepted() {
     table.experiments.clear();
     f10_->Text[27]->setText("92");
     QTest::mouseClick(f10_->Command[7], Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{"Введите правильно данные"});
+    QCOMPARE(texts(), QStringList{"Введите правильно номер последнего опыта: целое число от 1 до 91"});
     QVERIFY(table.experiments.empty());
 }
 

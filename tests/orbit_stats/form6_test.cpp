@@ -368,6 +368,34 @@ void Form6Test::trendFitRefusals()
     QCOMPARE(lastMessage(), QStringLiteral("Задайте правильно число точек в группе: целое число от 1 до 32767"));
     QCOMPARE(messages_->messages.back().title, QStringLiteral("Orvane7mm"));
 
+    // The points are read against the sample of 7: each refusal states the range that is applied.
+    setText("Text4", "1");
+    const struct {
+        const char* box;
+        const char* text;
+        const char* message;
+    } points[] = {
+        {"Text15", "8", "Задайте правильно номер начальной точки: целое число от 1 до 7"},
+        {"Text15", "1,5", "Задайте правильно номер начальной точки: целое число от 1 до 7"},
+        {"Text15", "0", "Задайте правильно номер начальной точки: целое число от 1 до 7"},
+        {"Text16", "8", "Задайте правильно номер конечной точки: целое число от 1 до 7"},
+        {"Text3", "8", "Задайте правильно число точек в выборке: целое число от 1 до 7"},
+        {"Text3", "32001", "Задайте правильно число точек в выборке: целое число от 1 до 7"},
+    };
+    for (const auto& p : points) {
+        const QString before = text(p.box);
+        setText(p.box, p.text);
+        click("Command9");
+        QCOMPARE(lastMessage(), QString::fromUtf8(p.message));
+        setText(p.box, before);
+    }
+    setText("Text15", "3");
+    setText("Text16", "2");
+    click("Command9");
+    QCOMPARE(lastMessage(), QStringLiteral("Задайте правильно номер конечной точки: целое число от 3 до 7"));
+    setText("Text15", "1");
+    setText("Text16", "7");
+
     // Test data k0 = 0, k1 = 1, k2 = k3 = 0 and a line: drift 1 "град" per century, nothing stored.
     setText("Text3", "50");
     setText("Text15", "1");

@@ -322,7 +322,8 @@ void FileNumbersTest::addCases()
     add("Form2 start", "Form2.Text8", "Form2.Command1", data7, "Plan0/Txt1/Orvane1Ras%1.txt", "", shortRun);
     Case& object =
         add("Form2 object, start", "Form2.Text13", "Form2.Command1",
-            QStringLiteral("номер объекта должен быть от 0 до 10 | Orvane7.0"), "Plan0/Txt%1/Orvane%1Ras1.txt", "",
+            QStringLiteral("Номер планеты для вычисления параметров должен быть от 1 до 10 | Orvane7"),
+            "Plan0/Txt%1/Orvane%1Ras1.txt", "",
             shortRun);
     object.refused = {"1,5", "2,5", "-0", "1e-320"};
     Case& steps = add("Form2 NC0, start", "Form2.Text37", "Form2.Command1", data7, "", "", shortRun);
@@ -356,8 +357,10 @@ void FileNumbersTest::addCases()
     // The trend fit of that sample: the first point of its range and the points of a group.
     const auto sampleLoaded = point.open;
     const QString fitTitle = QStringLiteral(": целое число от 1 до 32767 | Orvane7mm");
+    // The first point is read against the sample of 3 points, and its message states that range.
     Case& first = add("Form6 first point, fit", "Form6.Text15", "Form6.Command9",
-                      QStringLiteral("Задайте правильно номер начальной точки") + fitTitle, "", "", sampleLoaded);
+                      QStringLiteral("Задайте правильно номер начальной точки: целое число от 1 до 3 | Orvane7mm"), "",
+                      "", sampleLoaded);
     first.refused = {"1,5", "2,5", "-0", "1e-320"};
     first.valid.clear();
     Case& group = add("Form6 group size, fit", "Form6.Text4", "Form6.Command9",

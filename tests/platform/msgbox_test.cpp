@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/msgbox.h"
+#include "platform/next_start.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@ private slots:
     void answeredByTheRecorder();
     void realBoxAnswered();
     void coreMessagesReachTheBox();
+    void nextStart_data();
+    void nextStart();
 };
 
 void MsgBoxTest::answeredByTheRecorder()
@@ -67,6 +70,43 @@ void MsgBoxTest::coreMessagesReachTheBox()
     QCOMPARE(rec.messages[0].text, QString("В файлах DE405 нет такой даты"));
     QCOMPARE(rec.messages[0].title, QString("Orvane7m"));
     CoreMsgHandler = nullptr;
+}
+
+// A choice changed while a run goes on takes effect at the next start: one message, the texts of every window
+// that says so.
+void MsgBoxTest::nextStart_data()
+{
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    const NextStart start = RunStartedBy(QStringLiteral("Начать"));
+    QTest::newRow("a body")
+        << NextStartRefusal(QStringLiteral("Объект № 2"), start, QStringLiteral("задайте 1"))
+        << QStringLiteral("Объект № 2 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, задайте 1");
+    QTest::newRow("a box ticked")
+        << NextStartRefusal(QStringLiteral("«Анимация»"), start, QStringLiteral("снимите этот флажок"))
+        << QStringLiteral("«Анимация» вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, снимите "
+                          "этот флажок");
+    QTest::newRow("another button")
+        << NextStartRefusal(QStringLiteral("VYsys"), RunStartedBy(QStringLiteral("Проверить параметры орбиты Луны")),
+                            QStringLiteral("задайте VYsys = 1 км/с"))
+        << QStringLiteral("VYsys вступит в силу при следующем «Проверить параметры орбиты Луны»; чтобы продолжить "
+                          "этот расчет, задайте VYsys = 1 км/с");
+    QTest::newRow("two values")
+        << NextStartRefusal(QStringLiteral("VXsys, VYsys"), RunStartedBy(QStringLiteral("Проверить параметры орбиты m1")),
+                            QStringLiteral("задайте VXsys = 0, VYsys = 0 км/с"), Subjects::Several)
+        << QStringLiteral("VXsys, VYsys вступят в силу при следующем «Проверить параметры орбиты m1»; чтобы "
+                          "продолжить этот расчет, задайте VXsys = 0, VYsys = 0 км/с");
+    QTest::newRow("the orbit check")
+        << NextStartRefusal(QStringLiteral("«Венера»"), OrbitCheckStart(), QStringLiteral("выберите «Меркурий»"))
+        << QStringLiteral("«Венера» вступит в силу при следующей проверке орбиты; чтобы продолжить эту проверку, "
+                          "выберите «Меркурий»");
+}
+
+void MsgBoxTest::nextStart()
+{
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
 }
 
 QTEST_MAIN(MsgBoxTest)

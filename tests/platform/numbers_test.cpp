@@ -18,6 +18,9 @@ private slots:
     void parse_data();
     void parse();
     void integers();
+    void counts_data();
+    void counts();
+    void countMessages();
     void rounding();
     void patterns_data();
     void patterns();
@@ -109,6 +112,71 @@ void NumbersTest::integers()
     QVERIFY(!ParseInt32("2147483648", m));
     QVERIFY(ParseInt32("-1801", m));
     QCOMPARE(m, int32_t(-1801));
+}
+
+// Every count box (a file number, a point of a sample, a body, a month, a scale) is read by one rule into
+// the box's range: a number whose value is whole, not below 0 (nor -0) and within lo..hi.
+void NumbersTest::counts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("value");
+    QTest::newRow("month 1") << "1" << 1 << 12 << true << 1;
+    QTest::newRow("month 12") << "12" << 1 << 12 << true << 12;
+    QTest::newRow("month with blanks and plus") << " +7 " << 1 << 12 << true << 7;
+    QTest::newRow("month 3,0: a whole value") << "3,0" << 1 << 12 << true << 3;
+    QTest::newRow("month 1,5") << "1,5" << 1 << 12 << false << 0;
+    QTest::newRow("month 2,5") << "2,5" << 1 << 12 << false << 0;
+    QTest::newRow("month 0") << "0" << 1 << 12 << false << 0;
+    QTest::newRow("month 13") << "13" << 1 << 12 << false << 0;
+    QTest::newRow("month -1") << "-1" << 1 << 12 << false << 0;
+    QTest::newRow("month 1e1") << "1e1" << 1 << 12 << true << 10;
+    QTest::newRow("month 1e3") << "1e3" << 1 << 12 << false << 0;
+    QTest::newRow("month empty") << "" << 1 << 12 << false << 0;
+    QTest::newRow("month in letters") << "май" << 1 << 12 << false << 0;
+    QTest::newRow("object 0 of 0..10") << "0" << 0 << 10 << true << 0;
+    QTest::newRow("object -0") << "-0" << 0 << 10 << false << 0;
+    QTest::newRow("object 1e-320") << "1e-320" << 0 << 10 << false << 0;
+    QTest::newRow("object 0 measured, 1..10") << "0" << 1 << 10 << false << 0;
+    QTest::newRow("point 186 of 186") << "186" << 1 << 186 << true << 186;
+    QTest::newRow("point 187 of 186") << "187" << 1 << 186 << false << 0;
+    QTest::newRow("end point below the start point") << "4" << 5 << 186 << false << 0;
+    QTest::newRow("largest count") << "32767" << 0 << 32767 << true << 32767;
+    QTest::newRow("beyond 16 bits") << "32768" << 0 << 32767 << false << 0;
+    QTest::newRow("inf") << "inf" << 0 << 32767 << false << 0;
+}
+
+void NumbersTest::counts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(bool, accepted);
+    QFETCH(int, value);
+    int16_t n = -5;
+    QCOMPARE(ParseCount16(text, n, lo, hi), accepted);
+    QCOMPARE(int(n), accepted ? value : -5);  // a refused text leaves the value alone
+    double v = 0;
+    if (ParseNumber(text, v)) {  // a number parsed once is taken by the same rule
+        int16_t m = -5;
+        QCOMPARE(CountOf16(v, m, lo, hi), accepted);
+        QCOMPARE(m, n);
+    }
+    if (lo == kFirstMonth && hi == kLastMonth) {
+        int32_t month = -5;
+        QCOMPARE(ParseMonth(text, month), accepted);
+        QCOMPARE(month, int32_t(accepted ? value : -5));
+    }
+}
+
+// The one message of a refused count states the range the rule applied.
+void NumbersTest::countMessages()
+{
+    QCOMPARE(CountRefusal(QStringLiteral("Задайте правильно номер начальной точки"), 1, 186),
+             QStringLiteral("Задайте правильно номер начальной точки: целое число от 1 до 186"));
+    QCOMPARE(MonthRefusal(), QStringLiteral("Задайте правильно месяц: целое число от 1 до 12"));
 }
 
 void NumbersTest::rounding()

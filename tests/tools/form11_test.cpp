@@ -353,6 +353,11 @@ void Form11Test::failures_data()
     QTest::newRow("speed factor 0") << QStringList{"Text6=0"} << "Command1" << data;
     QTest::newRow("longitude not a number") << QStringList{"Text2=x"} << "Command1" << data;
     QTest::newRow("date refused") << QStringList{"Text43=40000"} << "Command1" << "Введите правильно дату";
+    // The month is a count from 1 to 12, for finding the objects and for the date step alike.
+    const QString month = "Задайте правильно месяц: целое число от 1 до 12";
+    QTest::newRow("month 1,5") << QStringList{"Text33=1,5"} << "Command1" << month;
+    QTest::newRow("month 13") << QStringList{"Text33=13"} << "Command1" << month;
+    QTest::newRow("month 0, stepping") << QStringList{"find", "Text33=0"} << "Command5" << month;
     // An iteration asks for the set-up it lacks and calls a typed value wrong data, not a failed calculation.
     QTest::newRow("iteration before any object") << QStringList{} << "Command3"
                                                  << "Найдите параметры Земли и объекта наблюдения";

@@ -534,11 +534,21 @@ void Form12Test::dateStep()
     f_->Command2->click();
     QCOMPARE(messages_->messages.back().text, QString("Введите правильно к-во дней"));
 
+    // The month is a count from 1 to 12: anything else is refused with that range, the time left as shown.
     const QString gmstShown = f_->Text26->text();
-    f_->Text33->setText("x");
+    for (const char* month : {"x", "1,5", "0", "13"}) {
+        f_->Text33->setText(month);
+        f_->Command6->click();
+        QCOMPARE(messages_->messages.back().text, QString("Задайте правильно месяц: целое число от 1 до 12"));
+        QCOMPARE(f_->Text26->text(), gmstShown);
+    }
+    f_->Text33->setText("1");
+    const QString year = f_->Text34->text();
+    f_->Text34->setText("x");
     f_->Command6->click();
     QCOMPARE(messages_->messages.back().text, QString("Введите правильно дату"));
     QCOMPARE(f_->Text26->text(), gmstShown);
+    f_->Text34->setText(year);
 
     f_->Text33->setText("1");
     f_->Option1[11]->setChecked(true);

@@ -411,8 +411,13 @@ void Form20Test::failures_data()
     QTest::newRow("zero axis") << QStringList{"Text10=0"} << "Command6" << data << false;
     QTest::newRow("zero mass ratio") << QStringList{"Text21=0"} << "Command6" << data << false;
     QTest::newRow("not a number") << QStringList{"Text8=abc"} << "Command6" << data << false;
-    QTest::newRow("date refused") << QStringList{"click:Option10", "Text33=x"} << "Command6"
+    QTest::newRow("date refused") << QStringList{"click:Option10", "Text34=x"} << "Command6"
                                   << "Введите правильно дату" << false;
+    // The month is a count from 1 to 12: a fraction is not the next month.
+    const QString month = "Задайте правильно месяц: целое число от 1 до 12";
+    QTest::newRow("month not a number") << QStringList{"click:Option10", "Text33=x"} << "Command6" << month << false;
+    QTest::newRow("month 1,5") << QStringList{"click:Option10", "Text33=1,5"} << "Command6" << month << false;
+    QTest::newRow("month 13") << QStringList{"click:Option10", "Text33=13"} << "Command6" << month << false;
     QTest::newRow("check: step not a number") << QStringList{"Text22=x"} << "Command1" << "Задайте правильно данные"
                                               << true;
     QTest::newRow("check: step divisor 0") << QStringList{"Text23=0"} << "Command1" << "Задайте правильно данные"

@@ -125,6 +125,8 @@ private slots:
     void readerReadingOnGoesOnWithItsNextRecord();
     void dateConverters_data();
     void dateConverters();
+    void monthRefused_data();
+    void monthRefused();
 };
 
 // Every body at the dates of the published values: barycentric, J2000 equator, AU and AU/day, to the
@@ -450,6 +452,31 @@ void Form24Test::dateConverters()
         QCOMPARE(f_->Text10->text(), jd);
     }
     QVERIFY(messages_->messages.empty());
+}
+
+// The month is a count from 1 to 12, for "G > J" and for the computation alike: anything else is refused
+// with that range, the Julian date box as it was.
+void Form24Test::monthRefused_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("button");
+    for (const char* month : {"1,5", "0", "13", "x"}) {
+        QTest::addRow("%s, G > J", month) << month << "Command2";
+        QTest::addRow("%s, computation", month) << month << "Command1";
+    }
+}
+
+void Form24Test::monthRefused()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, button);
+    setDate("1", month, "2000");
+    f_->Text10->setText("7");
+    (button == u"Command1" ? f_->Command1 : f_->Command2)->click();
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(messages_->messages[0].text, QStringLiteral("Задайте правильно месяц: целое число от 1 до 12"));
+    QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
+    QCOMPARE(f_->Text10->text(), QStringLiteral("7"));
 }
 
 QTEST_MAIN(Form24Test)
