@@ -121,10 +121,11 @@ double FastestStartSpeed(bool model);
 double FastestRunSpeed(const MainState& run);
 
 // Whether a gravity-speed factor can drive a run (vmax: the fastest speed of its bodies, m/s). A speed that
-// is not a finite number is wrong data; one below 0, or 0 where the run divides by it (the finite speed on,
-// the post-Newtonian model, the stored-history retardation), is refused with the speed's own message
-// ("Надо задать скорость гравитации отличную от нуля", or for the post-Newtonian model with the finite speed
-// off "Скорость гравитации в ОТО не может быть равна нулю"). Where the run uses the speed (the finite speed
+// is not a finite number is wrong data; one below 0 is refused with the speed's own message
+// (GravitySpeedText: "Надо задать скорость гравитации больше нуля"), and so is 0 where the run divides by it
+// (the finite speed on, the post-Newtonian model, the stored-history retardation): "Надо задать скорость
+// гравитации отличную от нуля", or for the post-Newtonian model with the finite speed off "Скорость
+// гравитации в ОТО не может быть равна нулю". Where the run uses the speed (the finite speed
 // on, or the post-Newtonian model) the same message refuses a speed that is not above every body's speed,
 // or whose inverse square 1/Vgr² is not a finite number:
 //   - the retardation looks for the trace of a source where its gravity left it, T = |x_k(t) − x_i(t − T)| /
