@@ -3,7 +3,7 @@
 // drifts as the statistics window shows them (the box rounded to its error, the tool tip whole), the node
 // drift of the "ОТО" run fitted point by point, and the row of \Dox\OrvaneNab.dat they are written into.
 // Every figure is the one the README quotes, so a change that moves one fails here. The two runs take about
-// 2 minutes in an optimised build; the build under the sanitizers leaves this test out (tests/CMakeLists.txt),
+// a minute in an optimised build; the build under the sanitizers leaves this test out (tests/CMakeLists.txt),
 // and the plan's steps after these, with their nine runs, are followed by `series_bench readme`.
 
 #include "initial_data/Form1.h"
