@@ -6,6 +6,11 @@
 // Without windows, one model year of the run loop with the finite speed, the retardations DX1 and DX3 and
 // a law (Weber) on, against the Newtonian year.
 //
+// With the argument "readme" it follows instead the README's "First run" and "A first plan" through the
+// windows' buttons with the README's runs of 1801 to 2000 (the classic and the "ОТО" run, the plan's nine
+// runs, the two check runs; about 38 s each on the AMD EPYC) and prints every figure those steps quote, in
+// the README's form: the box as it is painted, then the whole number its tool tip gives.
+//
 // Prints: seconds per experiment of the model series (mean and median) and the ratio of its median to
 // that of the Newtonian runs (target <= 3); for its first and last run the time outside the run loop
 // (from the end of the run before, or the click, to the first event pass of the run, which comes after its
@@ -18,6 +23,7 @@
 #include "core/startup.h"
 #include "core/stat_state.h"
 #include "experiments/Form15.h"
+#include "experiments/Form19.h"
 #include "initial_data/Form1.h"
 #include "model/Form2.h"
 #include "model/orbit_measure.h"
@@ -25,12 +31,15 @@
 #include "model/run_loop.h"
 #include "model/run_setup.h"
 #include "model/run_switches.h"
+#include "orbit_stats/Form6.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/text_boxes.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +50,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -104,6 +114,134 @@ void setFactors(Form15& f, const std::vector<int>& rows)
     f.Command5->click();
 }
 
+// A fitted drift of the statistics window as the README quotes it: the boxes as painted, the tool tip whole.
+void PrintFit(const char* what, const Form6& f6)
+{
+    std::printf("%s: the box shows %s (+- %s), its tool tip %s\n", what, qPrintable(ShownBoxText(f6.Text24)),
+                qPrintable(ShownBoxText(f6.Text27)), qPrintable(f6.Text24->text()));
+    std::fflush(stdout);
+}
+
+// The statistics window's sample of the plan, experiment and parameter (1 AlfaP, 2 AlfaU) loaded and fitted.
+void LoadAndFit(Form6& f6, int plan, int experiment, int parameter)
+{
+    f6.Option8->setChecked(true);  // "модели"
+    f6.Text28->setText(QString::number(plan));
+    f6.Text10->setText(QString::number(experiment));
+    f6.Option4[std::size_t(parameter)]->setChecked(true);
+    f6.Command6->click();  // "Загрузить данные полученные"
+    f6.Command9->click();  // "Аппроксимировать данные выборки"
+}
+
+// The README's "First run" and "A first plan" with runs of 1801 to 2000.
+int ReadmeSteps(Form2& f2)
+{
+    const auto clickTimed = [](QPushButton* b, const char* what) {
+        const auto t0 = SteadyClock::now();
+        b->click();
+        std::printf("(%s: %.1f s)\n", what, ms(t0, SteadyClock::now()) / 1000);
+        std::fflush(stdout);
+    };
+    // First run: the classic run, then the "ОТО" run, each fitted (AlfaP, the points in groups of 5).
+    f2.Check20->setChecked(true);  // "Записать параметры орбиты в файл"
+    clickTimed(f2.Command1, "the classic run");
+    f2.Command3->click();  // "К статистике"
+    Form6& f6 = forms.get<Form6>();
+    LoadAndFit(f6, 0, 1, 1);
+    std::printf("First run, step 6: %s points\n", qPrintable(f6.Text3->text()));
+    PrintFit("First run, step 7, classic AlfaP", f6);
+    f2.Option8->setChecked(true);  // "ОТО"
+    clickTimed(f2.Command1, "the ОТО run");
+    LoadAndFit(f6, 0, 1, 1);
+    PrintFit("First run, step 7, ОТО AlfaP", f6);
+
+    // A first plan, step 1: the observed drifts into \Dox\OrvaneNab.dat.
+    LoadAndFit(f6, 0, 1, 1);
+    PrintFit("A first plan, step 1, AlfaP", f6);
+    f6.Option7->setChecked(true);   // "имитаторе"
+    f6.Option17->setChecked(true);  // "Dox"
+    f6.Command4->click();           // "Смещение в файле ="
+    f6.Command5->click();           // "Изменить смещение в файле"
+    LoadAndFit(f6, 0, 1, 2);
+    PrintFit("A first plan, step 1, AlfaU", f6);
+    f6.Option7->setChecked(true);
+    f6.Command5->click();
+    QFile nab(ProgramPath("Dox/OrvaneNab.dat"));
+    const QList<QByteArray> lines = nab.open(QIODevice::ReadOnly) ? nab.readAll().split('\n') : QList<QByteArray>{};
+    std::printf("Dox/OrvaneNab.dat, row 1 (after its two header lines): %s\n",
+                lines.size() > 2 ? lines[2].simplified().constData() : "(none)");
+
+    // Steps 2 and 3: the plan of X1 and X2 and its series with the classic model.
+    f2.Option7->setChecked(true);  // "Классика"
+    f2.Command10->click();         // "К плану"
+    Form15& f15 = forms.get<Form15>();
+    f15.Check3[3]->setChecked(false);  // "X3=VZ, км/с"
+    f15.Check3[4]->setChecked(false);  // "X4=Vgr, Vsv"
+    for (const auto& [box, text] : {std::pair{f15.Text12[1], "2"}, {f15.Text12[2], "2"}, {f15.Text11[4], "1"},
+                                    {f15.Text11[6], "1047,35"}, {f15.Text11[7], "408523,7"}})
+        box->setText(QString::fromUtf8(text));
+    f15.Command5->click();  // "1-Создать план"
+    std::printf("A first plan, step 2: \"по №\" %s\n", qPrintable(f15.Text6->text()));
+    clickTimed(f15.Command8, "the series of nine runs");
+
+    // Step 4: the runs' drifts into \Plan1\Orvane1Ras.dat.
+    f6.Option8->setChecked(true);
+    f6.Text28->setText(QStringLiteral("1"));
+    f6.Check12->setChecked(true);  // "все из плана"
+    for (int k : {1, 2}) {
+        f6.Option4[std::size_t(k)]->setChecked(true);
+        f6.Command4->click();
+        f6.Command5->click();
+    }
+    for (int k : {1, 2}) {
+        std::printf("A first plan, step 4, %s of experiments 1 to 9 (+- twice the standard deviation):",
+                    k == 1 ? "AlfaP" : "AlfaU");
+        for (int e = 1; e <= Stat.Nplan; ++e) {
+            const auto& d = Stat.dRas100Fit(1, std::size_t(k), std::size_t(e));
+            std::printf(" %.1f (+- %.1f)", d.drift, d.error);
+        }
+        std::printf("\n");
+    }
+    // Steps 5 to 7: the weights, the criterion, the optimum.
+    f15.Command6->click();  // "Весовые коэффициенты и данные моделирования *"
+    Form19& f19 = forms.get<Form19>();
+    f19.weight[1][1]->setText(QStringLiteral("100"));
+    f19.weight[2][1]->setText(QStringLiteral("100"));
+    f19.Command5->click();        // "Сохранить"
+    f15.Command4->click();        // "3-Загрузить наблюдаемые вековые смещения параметров орбит планет"
+    f15.Check2[2]->setChecked(true);  // "Узлу восхождения"
+    f15.Option20->setChecked(true);   // "dY^2"
+    f15.Command10->click();           // "4-2- Рассчитать критерий оптимизации по данным"
+    std::printf("A first plan, step 6, the criterion of experiments 1 to 9 (as the picture prints it):");
+    for (int e = 1; e <= Stat.Nplan; ++e)
+        std::printf(" %s", qPrintable(RoundTextQ(Stat.Yexp[std::size_t(e)], 3)));
+    std::printf("\n");
+    f15.Command1->click();  // "5- Найти коэффициенты уравнения регрессии"
+    f15.Command7->click();  // "6- Оптимизировать параметры"
+    const QString x1 = f15.Text15[1]->text(), x2 = f15.Text15[2]->text();
+    std::printf("A first plan, step 7: X1opt= %s %s, X2opt= %s %s\n", qPrintable(f15.Text14[1]->text()),
+                qPrintable(x1), qPrintable(f15.Text14[2]->text()), qPrintable(x2));
+
+    // The check: the optimum run as experiment 9 of plan 2, with the levels rounded, then unrounded.
+    for (const auto& [lx, ly] : {std::pair{QStringLiteral("0,69"), QStringLiteral("0,81")}, {x1, x2}}) {
+        f15.Text11[1]->setText(lx);
+        f15.Text11[2]->setText(ly);
+        f15.Text4->setText(QStringLiteral("2"));
+        f15.Text5->setText(QStringLiteral("9"));
+        f15.Text6->setText(QStringLiteral("9"));
+        clickTimed(f15.Command8, "the check run");
+        f6.Check12->setChecked(false);
+        const QByteArray title = QStringLiteral("A first plan, step 7, the check at %1 and %2").arg(lx, ly).toUtf8();
+        LoadAndFit(f6, 2, 9, 1);
+        PrintFit((title + ", AlfaP").constData(), f6);
+        LoadAndFit(f6, 2, 9, 2);
+        PrintFit((title + ", AlfaU").constData(), f6);
+    }
+    std::printf("%d messages\n", AnsweredMessages());
+    forms.resetForTests();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +255,8 @@ int main(int argc, char** argv)
     StartBenchWorkbench();
     forms.get<Form1>().Command1->click();  // "К моделированию"
     Form2& f2 = forms.get<Form2>();
+    if (argc > 1 && std::strcmp(argv[1], "readme") == 0)
+        return ReadmeSteps(f2);
     f2.Command10->click();  // "К плану"
     Form15& f = forms.get<Form15>();
 

@@ -11,9 +11,11 @@
 //   - the processor time of a step of DX3 + Liénard–Wiechert over that of DX2 + Liénard–Wiechert at 150 s
 //     and at 30 s (whole runs, so run it pinned to one core: taskset -c 3 build/bench/sums_bench).
 //
-//     sums_bench [quick]
+//     sums_bench [quick] [window]
 //
-// "quick" leaves out the long double run and the runs at 30 and 60 s.
+// "quick" leaves out the long double run and the runs at 30 and 60 s. The runs last two years of 365,25 days
+// (730,5 days, 1.5 January 1801 to 1.5 January 1803); with "window" they last as long as a run of the
+// modelling window with "закончить в" 1802, which ends at the end of 1802: 729,5 days.
 
 #include <QApplication>
 
@@ -38,7 +40,7 @@
 
 namespace {
 
-constexpr double kTwoYears = 2 * 365.25 * 86400;
+double runSeconds = 2 * 365.25 * 86400;
 
 struct Scheme {
     const char* name;
@@ -87,10 +89,10 @@ bool SetUp(const Scheme& s, double h)
     return true;
 }
 
-// The run set up in Main for two years of steps of h; `extended`, when given, makes the same steps.
+// The run set up in Main for runSeconds in steps of h; `extended`, when given, makes the same steps.
 Outcome Run(double h, ExtendedRun* extended = nullptr)
 {
-    const long steps = std::lround(kTwoYears / h);
+    const long steps = std::lround(runSeconds / h);
     long done = 0;
     constexpr long kBatch = 10000;
     RunLoopHooks hooks;
@@ -129,7 +131,12 @@ const Outcome& Of(const Scheme& s, double h)
 
 int main(int argc, char** argv)
 {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "quick") == 0;
+    bool quick = false, window = false;
+    for (int i = 1; i < argc; ++i) {
+        quick = quick || std::strcmp(argv[i], "quick") == 0;
+        window = window || std::strcmp(argv[i], "window") == 0;
+    }
+    if (window) runSeconds = 729.5 * 86400;
     UseOffscreenPlatform();
     QApplication app(argc, argv);
     AnswerMessagesWithOk();
@@ -137,7 +144,8 @@ int main(int argc, char** argv)
     StartBenchWorkbench();
     programMain = std::make_unique<MainState>(Main);
     programStat = std::make_unique<StatState>(Stat);
-    std::printf("Two years from the default set, the orbit measurement off, the Sun as the centre.\n");
+    std::printf("%.1f days from the default set, the orbit measurement off, the Sun as the centre.\n",
+                runSeconds / 86400);
 
     if (!quick) {
         if (!SetUp(kNewton, 60)) return 1;
