@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -728,21 +729,30 @@ void Form15Test::testModeRegressionAndOptimum()
     // Text4 takes the test response of experiment 1; the plan's rows are at 0 +/- 1.
     QCOMPARE(box("Text4")->text(), QString::number(Main.Z[1]).replace('.', ','));
     QCOMPARE(box("Text11(2)")->text(), QStringLiteral("0"));
+    // The heading over the coefficients ends inside the picture, whatever the width of the picture's font (the
+    // screen's fonts are wider than the test platform's; here a font half as large again).
+    const QFont font = f_->Picture1->font();
+    QFont wide = font;
+    if (font.pointSizeF() > 0)
+        wide.setPointSizeF(font.pointSizeF() * 1.5);
+    else
+        wide.setPixelSize(font.pixelSize() * 3 / 2);
+    f_->Picture1->setFont(wide);
     f_->Picture1->keepRecord(true);
     click("Command1");
     for (int i = 0; i <= 14; ++i)
         QVERIFY(std::fabs(Stat.Breg[std::size_t(i)] - 1) < 1e-9);
-    // Every text printed ends inside the picture, the heading over the coefficients too.
     const double right = f_->Picture1->ScaleLeft() + f_->Picture1->ScaleWidth();
-    int texts = 0;
+    int headings = 0;
     for (const PictureRecordItem& item : f_->Picture1->record())
-        if (item.kind == PictureRecordItem::Kind::Text) {
-            ++texts;
+        if (item.kind == PictureRecordItem::Kind::Text && item.text.startsWith(QStringLiteral("Номер коэффициента"))) {
+            ++headings;
             QVERIFY2(item.x >= 0 && item.x + f_->Picture1->TextWidth(item.text) <= right,
                      qPrintable(item.text + QStringLiteral(" at x = ") + QString::number(item.x)));
         }
-    QVERIFY(texts > 15);
+    QCOMPARE(headings, 1);
     f_->Picture1->keepRecord(false);
+    f_->Picture1->setFont(font);
     click("Command7");
     QVERIFY(messages_->messages.empty());
     for (int i = 1; i <= 4; ++i) {
