@@ -667,7 +667,7 @@ PlanRun RunPlanExperiment(int32_t godEnd)
     Main.VXsys = x[1];
     Main.VYsys = x[2];
     Main.VZsys = x[3];
-    Main.Vgr = x[4] * Main.Vsv;
+    ApplyGravitySpeed(x[4]);
     Main.kPgr1 = x[5];
     Main.kPgr2 = Main.kPgr1;
     Main.mPl[5] = Main.mPl[0] / x[6];

@@ -12,6 +12,7 @@
 #include "model/Form2.h"
 #include "model/pressure_laws.h"
 #include "model/retardations.h"
+#include "model/run_setup.h"
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
 #include "platform/clock.h"
@@ -21,6 +22,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_file.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -29,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -63,13 +64,21 @@ void msg7m(const QString& text)
 }
 
 // A plan number whose folders the workspace lacks is refused before anything is written or run
-// (PlanFolderRefusal, platform/paths.h); false with the message.
-bool planFoldersThere(int p)
+// (PlanFolderRefusal, platform/paths.h, after `failure` when it is given); false with the message.
+bool planFoldersThere(int p, const QString& failure = {})
 {
     const QString refusal = PlanFolderRefusal(p);
     if (!refusal.isEmpty())
-        msg7m(refusal);
+        msg7m(failure.isEmpty() ? refusal : failure + u'\n' + refusal);
     return refusal.isEmpty();
+}
+
+// Why there is no plan to use: the plan tables hold one only after "1-Создать план" built it of the ticked
+// factors.
+QString noPlanCause(const QPushButton* create)
+{
+    return QStringLiteral("План не создан: отметьте в таблице от 2 до 6 факторов и нажмите \"%1\"")
+        .arg(create->text());
 }
 
 void msg7(const QString& text)
@@ -87,7 +96,7 @@ enum class LevelsRead { Ok, CannotOpen, Bad };
 LevelsRead readLevels(int p, PlanLevels& l)
 {
     QFile f(ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p)));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFileOrNone(f.fileName()) || !f.open(QIODevice::ReadOnly))
         return LevelsRead::CannotOpen;
     const QByteArray bytes = f.readAll();
     return ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l) ? LevelsRead::Ok
@@ -533,9 +542,7 @@ void Form15::OptPlanSave()
                 lines[std::size_t(k)] = l.lines[std::size_t(k)];
     }
     const std::string bytes = PlanLevelsBytes(lines);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !out.commit())
+    if (!WriteWholeFile(path, QByteArray(bytes.data(), qsizetype(bytes.size()))))
         msg7m(SaveFailureText(path, levelsPath(p), QStringLiteral("Ошибка при записи данных в файл ") + levelsPath(p)));
 }
 
@@ -582,7 +589,7 @@ void Form15::OptCriterion()
                                                        : CriterionForm::AbsDY;
     if (Option5->isChecked()) {
         if (!planBuilt()) {
-            msg7m(QStringLiteral("Ошибка при обработке данных"));
+            msg7m(QStringLiteral("Ошибка при обработке данных\n") + noPlanCause(Command5));
             return;
         }
         for (int j = 1; j <= Stat.Nf; ++j) {
@@ -626,7 +633,7 @@ bool Form15::criterionModel()
         return false;
     }
     if (!planBuilt()) {
-        msg7(QStringLiteral("Ошибка чтения данных из файла"));
+        msg7(QStringLiteral("Ошибка чтения данных из файла\n") + noPlanCause(Command5));
         return false;
     }
     std::array<bool, 11> bodies{};
@@ -781,11 +788,14 @@ QString Form15::unrunnable(int e, bool testMode) const
 // "4-1-...": the series of experiments Text5..Text6 as runs of the model.
 void Form15::SeriesStart()
 {
-    auto refuse = [] {
-        msg7m(QStringLiteral("Ошибка при выполнение плана"));
-    };
-    if (g_seriesActive || Form2::runActive() || !planBuilt()) {
+    const QString failure = QStringLiteral("Ошибка при выполнение плана");
+    auto refuse = [&failure] { msg7m(failure); };
+    if (g_seriesActive || Form2::runActive()) {
         refuse();
+        return;
+    }
+    if (!planBuilt()) {
+        msg7m(failure + u'\n' + noPlanCause(Command5));
         return;
     }
     int16_t first = 0, last = 0, plan = 0;
@@ -808,11 +818,17 @@ void Form15::SeriesStart()
         Stat.X0f[std::size_t(i)] = x0;
         Stat.dXf[std::size_t(i)] = dx;
     }
-    if (!ParseCount16(Text4->text(), plan) || plan < 1) {
+    if (!ParseCount16(Text4->text(), plan)) {
         refuse();
         return;
     }
-    if (!planFoldersThere(plan))
+    // A run of plan 0 is a run outside any plan: its end would not call the next experiment.
+    if (plan < 1) {
+        msg7m(failure + QStringLiteral("\nПлан № %1: серия выполняется по плану с номером от 1 (номер 0 - у "
+                                       "расчетов вне плана)").arg(plan));
+        return;
+    }
+    if (!planFoldersThere(plan, failure))
         return;
     for (int e = 1; e <= Stat.Nplan; ++e) {
         for (int i = 1; i <= 7; ++i)
@@ -897,7 +913,7 @@ void Form15::RunExperiment()
     Main.VXsys = Stat.Xexp(1, n);
     Main.VYsys = Stat.Xexp(2, n);
     Main.VZsys = Stat.Xexp(3, n);
-    Main.Vgr = v4 * Main.Vsv;
+    ApplyGravitySpeed(v4);
     Main.kPgr1 = Stat.Xexp(5, n);
     Main.kPgr2 = Check5->isChecked() ? 0 : Main.kPgr1;
     Main.mPl[5] = Main.mPl[0] / Stat.Xexp(6, n);
@@ -947,7 +963,9 @@ void Form15::OptRegression()
         return;
     }
     Picture1->ForeColor = Qt::black;
-    printAt(15, ypic_ - 0.5, QStringLiteral("Номер коэффициента уравнения регрессии и его значение"));
+    // The heading over the coefficients, moved left as far as it must to end inside the picture.
+    const QString heading = QStringLiteral("Номер коэффициента уравнения регрессии и его значение");
+    printAt(std::clamp(picWidth_ - Picture1->TextWidth(heading) - 0.5, 0.0, 15.0), ypic_ - 0.5, heading);
     const int last = 2 * Stat.Nf + Stat.Nint;
     for (int i = 0; i <= last; ++i)
         printAt(26, ypic_ - 1.5 - i / 2.0,

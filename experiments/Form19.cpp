@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 
 namespace {
@@ -125,13 +124,13 @@ void Form19::Form_Load()
     showWeights();
 }
 
-// The drifts of body b in experiment e, each painted to the digits its error warrants where the trend fit that
-// found it is known (the box and its tool tip keep the whole number).
+// The drifts of body b in experiment e, each painted to two decimals (the box and its tool tip keep the whole
+// number): the same whether the trend fit that found it ran in this start or the drift was read from its file.
 void Form19::showDrifts(int b, int e)
 {
     for (int k = 1; k <= 6; ++k) {
         drift[k][b]->setText(NumTextQ(Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e))));
-        ShowToError(drift[k][b], RasDriftError(b, k, e));
+        ShowToDecimals(drift[k][b], 2);
     }
 }
 
@@ -257,7 +256,7 @@ void Form19::WeightsSave()
     {
         QFile old(path);
         PlanLevels l;
-        if (old.open(QIODevice::ReadOnly)) {
+        if (RegularFileOrNone(path) && old.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = old.readAll();
             if (ParsePlanLevels(std::string_view(bytes.constData(), std::size_t(bytes.size())), l))
                 for (int k = 1; k <= 10; ++k)
@@ -271,9 +270,7 @@ void Form19::WeightsSave()
         lines[std::size_t(b + 10)] = PlanWeightLine(w);
     }
     const std::string bytes = PlanLevelsBytes(lines);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !out.commit())
+    if (!WriteWholeFile(path, QByteArray(bytes.data(), qsizetype(bytes.size()))))
         msg(SaveFailureText(path, levelsName(p), QStringLiteral("Ошибка при записи данных в файл ") + levelsName(p)));
 }
 

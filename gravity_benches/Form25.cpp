@@ -153,9 +153,9 @@ Form25::Form25()
         y += h + 4;
     };
     note(QStringLiteral("Координаты m1 рассчитываются по заданным параметрам орбиты и при движении относительно m2 "
-                        "для планет и ЦМ для звезд. (если kodBaty=2, то  X2 = - X1 * m1 / m2 ...)"),
+                        "для планет и ЦМ для звезд. (если kodBary=2, то  X2 = - X1 * m1 / m2 ...)"),
          46);
-    note(QStringLiteral("если kodBaty=2, то скорости m1 находим при движении относительно барицентра с М= m2^3 / "
+    note(QStringLiteral("если kodBary=2, то скорости m1 находим при движении относительно барицентра с М= m2^3 / "
                         "(m1+m2)^2, а потом находим VX2 = -VX1 * m1 / m2 ..."),
          46);
     label(QStringLiteral("F21 (справочно) ="), lx, y, 130);
@@ -362,8 +362,7 @@ void Form25::Command8_Click()
     case PulsarIo::Ok:
         break;
     case PulsarIo::CannotOpen:
-        MsgBox(SaveFailureText(PulsarPath(n), PulsarShownName(n), QStringLiteral("Не могу найти файл ") + PulsarShownName(n)),
-               kTitle);
+        MsgBox(SaveFailureText(PulsarPath(n), PulsarShownName(n)), kTitle);
         break;
     default:
         MsgBox(SaveFailureText(PulsarPath(n), PulsarShownName(n),

@@ -206,6 +206,13 @@ void Form7::Form_Load()
     Text5->setText(NumTextQ(Main.VZsys));
     HScroll1_Change();
     PairGrid();
+    helpShown_ = true;
+    printHelp();
+}
+
+void Form7::printHelp()
+{
+    if (!helpShown_) return;
     const struct {
         double x, y;
         const char* text;
@@ -219,7 +226,15 @@ void Form7::Form_Load()
         {-9, -8, "скорости dVi и dVk это проекции векторов скорости i-го и k-го тел на вектор"},
         {-9, -9, "скорости гравитации при ее распространении от следа i-го тела к k-у телу"},
     };
-    for (const auto& h : help) printAt(h.x, h.y, QString::fromUtf8(h.text));
+    // Each line on a box of the background a little wider than its text: what was drawn through it goes, and
+    // printing it again gives the same pixels.
+    const double margin = 2 * Picture1->ScaleWidth() / Picture1->width();
+    for (const auto& h : help) {
+        const QString text = QString::fromUtf8(h.text);
+        const double w = Picture1->TextWidth(text), ht = std::fabs(Picture1->TextHeight(text));
+        Picture1->LineBox(h.x - margin, h.y + margin, h.x + w + margin, h.y - ht - margin, Picture1->BackColor, true);
+        printAt(h.x, h.y, text);
+    }
 }
 
 void Form7::Form_Activate() { Main.Masht = HScroll1->value() * 1e8; }
@@ -230,10 +245,12 @@ void Form7::HScroll1_Change()
     Main.Masht = HScroll1->value() * 1e8;
     PairGrid();
     if (PairValid()) PairBodies();  // what lies beyond the picture is left out
+    printHelp();
 }
 
 void Form7::PairGrid()
 {
+    helpShown_ = false;
     Picture1->Cls();
     Picture1->Scale(-10, 10, 10, -10);
     for (int k = -10; k <= 10; ++k) {
@@ -290,6 +307,7 @@ bool Form7::circle(double x, double y, double r, const QColor& c)
 void Form7::Command1_Click()
 {
     MainState& m = Main;
+    const Reprint help{this};
     // Until this set-up has built the pair, the iteration has none to work on.
     setUpRefused_ = true;
     setUpRefusal_ = QString::fromUtf8(kPairFailText);
@@ -343,7 +361,7 @@ void Form7::Command1_Click()
         if (withSystem &&
             (!ParseNumber(Text3->text(), vx) || !ParseNumber(Text4->text(), vy) || !ParseNumber(Text5->text(), vz)))
             return fail();
-        m.Vgr = vgr * m.Vsv;
+        ApplyGravitySpeed(vgr);
         m.kPgr1 = k1;
         m.kPgr2 = k2;
         PlaceCircular(alfa1, alfa2);
@@ -429,6 +447,7 @@ void Form7::printSled(bool first, const SledPrint& p)
 void Form7::Command3_Click()
 {
     MainState& m = Main;
+    const Reprint help{this};
     if (setUpRefused_) {
         MsgBox(setUpRefusal_, QString::fromUtf8(kPairTitle));
         return;

@@ -93,8 +93,17 @@ private:
     // Drawing that refuses what the picture cannot take: a coordinate that is not finite or lies too far.
     bool line(double x1, double y1, double x2, double y2, const QColor& c);
     bool circle(double x, double y, double r, const QColor& c);
+    // The help lines printed again over what was drawn since, while the picture shows them (from the load
+    // until the grid is drawn anew): the drawing never runs through their text.
+    void printHelp();
+    // Prints the help lines again when the handler that drew ends, however it ends.
+    struct Reprint {
+        Form7* form;
+        ~Reprint() { form->printHelp(); }
+    };
 
     PairTraceForces traceForces_;
+    bool helpShown_ = false;
     // The last "Задать положение 2-х планет" was refused: no iteration until a set-up succeeds.
     bool setUpRefused_ = false;
     // The message of the set-up refused last, which the iteration repeats until a set-up succeeds.

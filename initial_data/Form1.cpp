@@ -670,8 +670,7 @@ void Form1::Command4_Click()
 
     TextFileWriter w;
     if (!w.open(ObjectDataPath(n))) {
-        MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n), QStringLiteral("Не могу найти файл ") + ObjectDataName(n)),
-               kTitle7m);
+        MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n)), kTitle7m);
         return;
     }
     ObjectData data;

@@ -56,7 +56,7 @@ std::string writeFile(const std::string& relative, TextFileWriter::Mode mode,
     const QString shown = QString::fromStdString(relative);
     TextFileWriter w;
     if (!w.open(path, mode))
-        return SaveFailureText(path, shown, QStringLiteral("Не могу найти файл ") + shown).toStdString();
+        return SaveFailureText(path, shown).toStdString();
     for (const auto& items : statements)
         w.print(items);
     if (!w.close())

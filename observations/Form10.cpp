@@ -700,7 +700,7 @@ void Form10::Command1_Click() {
     // A report file that cannot be created is named with what stands in its way.
     auto cannotWrite = [&](const std::string& relative) {
         const QString path = ProgramPath(S(relative));
-        MsgBox(SaveFailureText(path, ShownPath(path), QStringLiteral("Введите правильно данные")), t7);
+        MsgBox(SaveFailureText(path, ShownPath(path)), t7);
         Main.kodStop = 1;
     };
     if ((Check[22]->isChecked() || Check[13]->isChecked()) && !SafeNamePart(Main.NameTab)) return fail();
@@ -1115,7 +1115,11 @@ bool Form10::OpenObsFile(const QString& path) {
         kodObsFile = 0;
         Main.kodStop = 1;
         // A file that is there says that it cannot be read, not that it is missing.
-        if (QFileInfo::exists(pathObs_))
+        if (QFileInfo(pathObs_).isDir())
+            MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
+                       QStringLiteral("\nна месте файла папка с тем же именем"),
+                   QStringLiteral("Orvane7"));
+        else if (QFileInfo::exists(pathObs_))
             MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
                        QStringLiteral("\nне читаются пять строк заголовка (четыре строки и годы данных)"),
                    QStringLiteral("Orvane7"));
@@ -1436,5 +1440,5 @@ void Form10::StatReport() {
     }
     const std::string path = "Dat/Stat" + Main.NameTab + std::to_string(Main.Nvyb) + "_" + std::to_string(k) + ".txt";
     if (!WriteStatFile(ProgramPath(S(path)).toStdString(), report))
-        MsgBox(SaveFailureText(ProgramPath(S(path)), ShownPath(ProgramPath(S(path))), text), title);
+        MsgBox(SaveFailureText(ProgramPath(S(path)), ShownPath(ProgramPath(S(path)))), title);
 }

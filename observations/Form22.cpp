@@ -190,7 +190,7 @@ bool Form22::SavePertFile() {
         for (int t = 1; t <= 4; ++t)
             for (int j = 1; j <= 8; ++j) c[row][t - 1][j - 1] = Main.KvozPl(row + 1, 10 * t + j);
     if (!WritePertFile(path.toStdString(), c)) {
-        MsgBox(SaveFailureText(path, ShownPath(path), QStringLiteral("Введите правильно данные")), QStringLiteral("Orvane7"));
+        MsgBox(SaveFailureText(path, ShownPath(path)), QStringLiteral("Orvane7"));
         return false;
     }
     return true;

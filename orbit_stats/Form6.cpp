@@ -86,6 +86,15 @@ QString withError(double v, double error)
     return NumTextQ(RoundToError(v, error));
 }
 
+// "Не могу найти файл" and the file (relative to the program's folder), with what keeps it from being read
+// where the file system shows it: a missing folder (a plan without its folders), a folder in the file's place.
+QString cannotFind(const std::string& relative)
+{
+    const QString shown = qs(relative);
+    const QString obstacle = ReadObstacle(ProgramPath(shown));
+    return QStringLiteral("Не могу найти файл\n") + shown + (obstacle.isEmpty() ? QString() : u'\n' + obstacle);
+}
+
 // The message of a fit that cannot go on; false.
 bool fitFailed()
 {
@@ -583,7 +592,7 @@ bool Form6::readSample(LoadRun& l)
 {
     const SampleRead read = ReadSampleFile(l.path, l.kind == 5, l.file);
     if (read == SampleRead::CannotOpen) {
-        msg(QStringLiteral("Не могу найти файл\n") + qs(l.path));
+        msg(cannotFind(l.path));
         return false;
     }
     Main.PathNab = l.path;
@@ -1099,7 +1108,14 @@ bool Form6::readGroupSizes(FitRun& f)
 // The range of points lies within the sample in memory, the column is one of it, and the scales divide.
 bool Form6::checkFitRange(const FitRun& f) const
 {
-    // The points picked lie within the sample (readFitBoxes); without one there is nothing to fit.
+    // A sample with no point (none loaded, or its file could not be read) leaves nothing to fit.
+    if (Stat.NP1max < 1) {
+        msg(kFitFailed + QStringLiteral("\nВ выборке нет ни одной точки: загрузите выборку (\"%1\")")
+                             .arg(Command6->text()),
+            kFitTitle);
+        return false;
+    }
+    // The points picked lie within the sample (readFitBoxes).
     const int N = f.nBox;
     if (f.i1 < 1 || f.i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||
         Stat.ParVyb.rows() <= std::size_t(Stat.NP1max) || Npar < 0 || Npar > 10 || f.mt == 0 || f.mp == 0)
@@ -1354,7 +1370,7 @@ void Form6::Command4_Click()
         NabDriftContent c;
         const DriftRead r = ReadNabDriftFile(folder, c);
         if (r == DriftRead::CannotOpen) {
-            msg(QStringLiteral("Не могу найти файл\n") + qs(path));
+            msg(cannotFind(path));
             return;
         }
         const double H = Main.Hpic;
@@ -1379,7 +1395,7 @@ void Form6::Command4_Click()
     RasDriftContent c;
     const DriftRead r = ReadRasDriftFile(p, b, c);
     if (r == DriftRead::CannotOpen) {
-        msg(QStringLiteral("Не могу найти файл\n") + qs(path));
+        msg(cannotFind(path));
         return;
     }
     int16_t e1 = 0;

@@ -17,12 +17,12 @@ QString ShownPath(const QString& path)
     return QDir::toNativeSeparators(clean);
 }
 
-QString WriteObstacle(const QString& path)
+namespace {
+
+// The nearest folder on the way to `file` that is there: a file in its place, or the folders below it missing;
+// empty when the file's folder is there.
+QString folderObstacle(const QFileInfo& file)
 {
-    const QFileInfo file(path);
-    if (file.isDir())
-        return QStringLiteral("на месте файла папка с тем же именем");
-    // The nearest folder on the way that is there: a file in its place, or the folders below it missing.
     QString missing;
     QFileInfo up(file.absolutePath());
     while (!up.exists() && !up.isSymLink() && !up.isRoot()) {
@@ -33,11 +33,44 @@ QString WriteObstacle(const QString& path)
         return ShownPath(up.absoluteFilePath()) + QStringLiteral(" - файл, а не папка");
     if (!missing.isEmpty())
         return QStringLiteral("нет папки ") + ShownPath(file.absolutePath());
+    return {};
+}
+
+}  // namespace
+
+QString ReadObstacle(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("на месте файла папка с тем же именем");
+    return folderObstacle(file);
+}
+
+QString WriteObstacle(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("на месте файла папка с тем же именем");
+    // A device, a pipe or a socket (or a link to one) is never replaced by the file.
+    if (file.exists() && !file.isFile()) {
+        if (file.isSymLink())
+            return QStringLiteral("это ссылка на ") + ShownPath(file.canonicalFilePath()) +
+                   QStringLiteral(" - не обычный файл");
+        return QStringLiteral("на месте файла не обычный файл (устройство или канал)");
+    }
+    if (const QString folder = folderObstacle(file); !folder.isEmpty())
+        return folder;
+    const QFileInfo up(file.absolutePath());
     if (!up.isWritable())
         return QStringLiteral("нет права на запись в папку ") + ShownPath(up.absoluteFilePath());
     if (file.exists() && !file.isWritable())
         return QStringLiteral("файл защищен от записи");
     return {};
+}
+
+QString SaveFailureText(const QString& path, const QString& shown)
+{
+    return SaveFailureText(path, shown, QStringLiteral("Не могу записать файл ") + shown);
 }
 
 QString SaveFailureText(const QString& path, const QString& shown, const QString& otherwise)

@@ -53,5 +53,5 @@ QString PlanFolderRefusal(int p)
 {
     const QString missing = MissingPlanFolder(p);
     return missing.isEmpty() ? QString()
-                             : QStringLiteral("Задайте правильно номер плана: нет папки\n") + ProgramPath(missing);
+                             : QStringLiteral("Для плана № %1 нет папки\n").arg(p) + ProgramPath(missing);
 }

@@ -23,6 +23,6 @@ QString ProgramPath(const QString& relative);
 // measured body o (1 to 11), its levels and drift files into Plan<p>, as the workspace's template lays out
 // plans 0 to 3. Empty when every one is there. The program makes no folder of its own: a plan number is
 // taken when the user has its folders. PlanFolderRefusal(p) is the message that refuses such a plan number
-// ("Задайте правильно номер плана: нет папки" and the folder's path), empty when the folders are there.
+// ("Для плана № 4 нет папки" and the folder's path), empty when the folders are there.
 QString MissingPlanFolder(int p);
 QString PlanFolderRefusal(int p);

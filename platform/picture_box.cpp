@@ -1,5 +1,9 @@
 #include "platform/picture_box.h"
 
+#include "platform/text_file.h"
+
+#include <QBuffer>
+
 #include <QFontMetricsF>
 #include <QStringList>
 #include <QMouseEvent>
@@ -414,7 +418,10 @@ QColor PictureBox::Point(double x, double y) const
 
 bool PictureBox::SavePicture(const QString& path) const
 {
-    return shownImage().save(path, "BMP");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return shownImage().save(&buffer, "BMP") && WriteWholeFile(path, bytes);
 }
 
 void PictureBox::setPicture(const QImage& picture)

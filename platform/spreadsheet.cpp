@@ -534,8 +534,9 @@ void Workbook::saveAndClose()
     checkOpen(doc, office_);
     Office& office = Office::instance();
     const QFileInfo target(path_);
-    if (target.exists() && !target.isWritable()) {
-        // Renaming over it would bypass the file's own protection.
+    if (target.exists() && (!target.isWritable() || (!target.isFile() && !target.isDir()))) {
+        // Renaming over it would bypass the file's own protection, or put a plain file in place of a device or a
+        // pipe (a folder in its place fails at the rename, which says so).
         office.closeUnsaved(doc);
         throw SpreadsheetError(path_.toStdString() + " may not be written; it is closed unsaved");
     }

@@ -117,8 +117,10 @@ class BoxGuard final : public QValidator {
 public:
     explicit BoxGuard(QLineEdit* box) : QValidator(box), box_(box), shown_(box->text()) {}
 
-    // The error the box's number is painted to, and the text it was given for (ShowToError).
+    // The error the box's number is painted to, or the decimals (ShowToDecimals, -1 for none), and the text
+    // they were given for (ShowToError).
     double error = 0;
+    int decimals = -1;
     QString errorText;
 
     State validate(QString& text, int& pos) const override
@@ -301,10 +303,12 @@ QString roundedToError(const QLineEdit* box)
 {
     const auto* guard = dynamic_cast<const BoxGuard*>(box->validator());
     double v = 0;
-    if (!guard || guard->error == 0 || box->isModified() || box->text() != guard->errorText ||
-        !ParseNumber(box->text(), v))
+    if (!guard || (guard->error == 0 && guard->decimals < 0) || box->isModified() ||
+        box->text() != guard->errorText || !ParseNumber(box->text(), v))
         return box->text();
-    return NumTextQ(RoundToError(v, guard->error));
+    if (guard->decimals >= 0)
+        return WithDecimals(RoundTextQ(v, guard->decimals), guard->decimals);
+    return WithDecimals(NumTextQ(RoundToError(v, guard->error)), ErrorDecimals(guard->error));
 }
 
 }  // namespace
@@ -315,8 +319,34 @@ void ShowToError(QLineEdit* box, double error)
     if (!guard)
         return;
     guard->error = std::isfinite(error) ? error : 0;
+    guard->decimals = -1;
     guard->errorText = box->text();
     box->update();
+}
+
+void ShowToDecimals(QLineEdit* box, int decimals)
+{
+    auto* guard = dynamic_cast<BoxGuard*>(const_cast<QValidator*>(box->validator()));
+    if (!guard)
+        return;
+    guard->error = 0;
+    guard->decimals = std::max(decimals, 0);
+    guard->errorText = box->text();
+    box->update();
+}
+
+QString WithDecimals(const QString& text, int decimals)
+{
+    if (decimals <= 0 || text.contains(u'E') || text.contains(u'e'))
+        return text;
+    qsizetype comma = text.indexOf(u',');
+    QString padded = text;
+    if (comma < 0) {
+        padded += u',';
+        comma = padded.size() - 1;
+    }
+    const qsizetype have = padded.size() - comma - 1;
+    return have >= decimals ? padded : padded + QString(decimals - have, u'0');
 }
 
 void GuardTextBoxes(QWidget* window)

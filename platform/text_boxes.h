@@ -55,6 +55,14 @@ QString ShortNumberText(const QString& text, const std::function<bool(const QStr
 // writes another or the user types) and while the user edits it. An error of 0 or one that is not finite
 // paints the number as it is. The rounded number is shortened further where it does not fit.
 void ShowToError(QLineEdit* box, double error);
+// ShowToDecimals(box, decimals): the same painting, the number rounded to `decimals` decimals as the windows
+// show numbers to fixed decimals (RoundText: four significant digits at least). Both keep the zeros that end
+// the digits shown: a drift of -432,80 to 0,01 paints "-432,80", not "-432,8".
+void ShowToDecimals(QLineEdit* box, int decimals);
+
+// The text of a number given at least `decimals` decimals by zeros at its end ("-432,8" -> "-432,80",
+// "5" -> "5,00"); a text in exponent form stays as it is.
+QString WithDecimals(const QString& text, int decimals);
 
 // What a guarded box paints now: its text, or its number rounded to its error (ShowToError) and shortened
 // where it does not fit, while it has no focus, or has the focus but the user has neither typed into it nor

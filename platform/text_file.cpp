@@ -4,6 +4,7 @@
 #include "platform/numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -48,7 +49,27 @@ constexpr qsizetype kZone = 14;
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
+// The bytes written whole to a save file opened unbuffered, then renamed over the file; false when the system
+// took fewer of them (a full disk), which a buffered write would let pass unseen.
+bool commitWhole(QSaveFile& out, const QByteArray& bytes)
+{
+    if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        out.commit();
+        return false;
+    }
+    return out.commit();
+}
+
+constexpr QIODevice::OpenMode kSaveMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+
 }  // namespace
+
+bool RegularFileOrNone(const QString& path)
+{
+    const QFileInfo target(path);
+    return !target.exists() || target.isFile();
+}
 
 QByteArray ToCp1251(const QString& text)
 {
@@ -114,9 +135,11 @@ bool TextFileWriter::open(const QString& path, Mode mode)
     d_ = std::make_unique<Impl>();
     d_->mode = mode;
     d_->path = path;
+    if (!RegularFileOrNone(path))
+        return false;
     if (mode == Mode::Output) {
         d_->save = std::make_unique<QSaveFile>(path);
-        if (!d_->save->open(QIODevice::WriteOnly)) {
+        if (!d_->save->open(kSaveMode)) {
             d_->save.reset();
             return false;
         }
@@ -156,7 +179,7 @@ bool TextFileWriter::close()
     }
     bool ok = false;
     if (d_->mode == Mode::Output) {
-        ok = d_->save->write(d_->pending) == d_->pending.size() && d_->save->commit();
+        ok = commitWhole(*d_->save, d_->pending);
         d_->save.reset();
     } else {
         QFile file(d_->path);
@@ -169,13 +192,21 @@ bool TextFileWriter::close()
     return ok;
 }
 
+bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    if (!RegularFileOrNone(path))
+        return false;
+    QSaveFile out(path);
+    return out.open(kSaveMode) && commitWhole(out, bytes);
+}
+
 // ---- reading ----
 
 bool TextFileReader::open(const QString& path)
 {
     close();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFileOrNone(path) || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -27,11 +27,14 @@
 //   one at close(): a failure never destroys the stored file. Append mode adds to the end of the file and
 //   creates it when it is missing. The folder must exist: open() fails otherwise (folders are never
 //   created). Nothing reaches the disk before close(); a writer destroyed without close() leaves the file
-//   as it was.
+//   as it was. Only a regular file is replaced or added to: open() fails when a device, a pipe, a socket or a
+//   folder stands in the file's place (a link is followed: a link to a regular file writes that file and
+//   stays a link).
+//   WriteWholeFile(path, bytes) replaces a file by bytes already in the file's coding in the same way.
 //
 // Reading:
 //   TextFileReader r;
-//   if (!r.open(path)) -> "Не могу найти файл ..."
+//   if (!r.open(path)) -> "Не могу найти файл ..."   (also where a pipe or a device stands in its place)
 //   r.readNumber(x) / r.readText(s) / r.readLine(s) each return false at the end of the file or on an item
 //   that is not a number -> "Ошибка чтения данных из файла ..."; r.atEnd() is the end-of-file test.
 //
@@ -102,6 +105,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
+
+// Whether `path` names a regular file (a link followed) or nothing. Files are read and written only there: a
+// device, a pipe or a socket in a file's place would be replaced by a plain file at the rename of a save, would
+// take the text meant for the file, or would keep a read waiting for a writer.
+bool RegularFileOrNone(const QString& path);
+
+// Replaces the file at `path` by `bytes` as TextFileWriter's Output mode does; false when it cannot be
+// written (the old file then stays as it was).
+bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 class TextFileReader {
 public:

@@ -21,6 +21,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/picture_box.h"
+#include "platform/text_boxes.h"
 #include "platform/text_file.h"
 #include "tests/support/window_test.h"
 
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +168,8 @@ private slots:
     void driftFileViewedAndSaved();
     void planNumberBoxHasItsLabel();
     void weightWindowShowsTheDriftsInEffect();
+    void weightWindowRoundsTheDriftsAlikeInEveryStart();
+    void noPlanNamesItsCause();
     void criterionMessagesAndModelOptimum();
     void testModeRegressionAndOptimum();
     void testSeriesOfTheDefaultPlan();
@@ -570,6 +574,67 @@ void Form15Test::weightWindowShowsTheDriftsInEffect()
     QCOMPARE(f19.drift[6][3]->text(), QStringLiteral("0"));
 }
 
+// The drifts of an experiment paint two decimals, the zeros at their end kept, whether the fit that found them
+// ran in this start (its error known) or they were read from the file after a new start; the boxes hold the
+// whole numbers.
+void Form15Test::weightWindowRoundsTheDriftsAlikeInEveryStart()
+{
+    const std::array<double, 7> drifts{0, 638.843807, -432.804969, 1.5, 0.25, 12, -7.5};
+    const char* const shown[7] = {"", "638,84", "-432,80", "1,50", "0,25", "12,00", "-7,50"};
+    for (const bool fitOfThisStart : {true, false}) {
+        if (!fitOfThisStart)
+            startAgain();
+        writeRasFile(3, 1, 2, [&drifts](int) { return drifts; });
+        if (fitOfThisStart)
+            for (int k = 1; k <= 6; ++k)  // the trend fit's error of 3 warrants two decimals
+                Stat.dRas100Fit(1, std::size_t(k), 1) = {drifts[std::size_t(k)], 3};
+        click("Command6");
+        Form19& f19 = forms.get<Form19>();
+        control<QLineEdit>(&f19, "Text7")->setText(QStringLiteral("3"));
+        control<QLineEdit>(&f19, "Text8")->setText(QStringLiteral("1"));
+        click(&f19, "Command1");  // Mercury's drifts of plan 3 viewed, experiment 1 in its boxes
+        QVERIFY(messages_->messages.empty());
+        for (int k = 1; k <= 6; ++k) {
+            QLineEdit* b = f19.drift[std::size_t(k)][1];
+            QCOMPARE(b->text(), NumTextQ(drifts[std::size_t(k)]));
+            QVERIFY2(ShownBoxText(b) == QString::fromUtf8(shown[k]),
+                     qPrintable(QStringLiteral("%1, fit of this start %2: %3")
+                                    .arg(k).arg(fitOfThisStart).arg(ShownBoxText(b))));
+        }
+    }
+}
+
+// With no plan in the plan tables the criterion and the series say so, and which button makes one.
+void Form15Test::noPlanNamesItsCause()
+{
+    writeNabFile([](int, int) { return 1.0; });
+    click("Command4");  // observed drifts
+    messages_->messages.clear();
+    const QString cause =
+        QStringLiteral("План не создан: отметьте в таблице от 2 до 6 факторов и нажмите \"1-Создать план\"");
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* button;
+        QString message;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"4-2, the model", "Option6", "Command10", QStringLiteral("Ошибка чтения данных из файла\n") + cause, "Orvane7"},
+        {"4-2, the test", "Option5", "Command10", QStringLiteral("Ошибка при обработке данных\n") + cause, "Orvane7m"},
+        {"4-1", "Option5", "Command8", QStringLiteral("Ошибка при выполнение плана\n") + cause, "Orvane7m"},
+    };
+    for (const Case& c : cases) {
+        Stat.Nplan = 0;  // the tables hold no plan
+        choose(c.mode);
+        click(c.button);
+        QVERIFY2(messages_->messages.size() == 1, c.what);
+        QCOMPARE(messages_->messages.front().text, c.message);
+        QCOMPARE(messages_->messages.front().title, QString::fromUtf8(c.title));
+        messages_->messages.clear();
+    }
+}
+
 void Form15Test::criterionMessagesAndModelOptimum()
 {
     // Model mode right after opening: the observed drifts first, even when another window filled them.
@@ -664,9 +729,30 @@ void Form15Test::testModeRegressionAndOptimum()
     // Text4 takes the test response of experiment 1; the plan's rows are at 0 +/- 1.
     QCOMPARE(box("Text4")->text(), QString::number(Main.Z[1]).replace('.', ','));
     QCOMPARE(box("Text11(2)")->text(), QStringLiteral("0"));
+    // The heading over the coefficients ends inside the picture, whatever the width of the picture's font (the
+    // screen's fonts are wider than the test platform's; here a font half as large again).
+    const QFont font = f_->Picture1->font();
+    QFont wide = font;
+    if (font.pointSizeF() > 0)
+        wide.setPointSizeF(font.pointSizeF() * 1.5);
+    else
+        wide.setPixelSize(font.pixelSize() * 3 / 2);
+    f_->Picture1->setFont(wide);
+    f_->Picture1->keepRecord(true);
     click("Command1");
     for (int i = 0; i <= 14; ++i)
         QVERIFY(std::fabs(Stat.Breg[std::size_t(i)] - 1) < 1e-9);
+    const double right = f_->Picture1->ScaleLeft() + f_->Picture1->ScaleWidth();
+    int headings = 0;
+    for (const PictureRecordItem& item : f_->Picture1->record())
+        if (item.kind == PictureRecordItem::Kind::Text && item.text.startsWith(QStringLiteral("Номер коэффициента"))) {
+            ++headings;
+            QVERIFY2(item.x >= 0 && item.x + f_->Picture1->TextWidth(item.text) <= right,
+                     qPrintable(item.text + QStringLiteral(" at x = ") + QString::number(item.x)));
+        }
+    QCOMPARE(headings, 1);
+    f_->Picture1->keepRecord(false);
+    f_->Picture1->setFont(font);
     click("Command7");
     QVERIFY(messages_->messages.empty());
     for (int i = 1; i <= 4; ++i) {
@@ -777,7 +863,7 @@ void Form15Test::seriesRefusals()
     setBox("Text11(1)", "0");
     setBox("Text4", "0");
     click("Command8");
-    refused("plan 0");
+    refused("plan 0", QStringLiteral("План № 0: серия выполняется по плану с номером от 1 (номер 0 - у расчетов вне плана)"));
     setBox("Text4", "1");
 
     // "4-1" during a run of the model is refused and changes nothing the run reads.

@@ -161,6 +161,16 @@ void Form25Test::defaults()
         QVERIFY(c<QCheckBox>(on)->isChecked());
     for (const char* off : {"Check2", "Check4", "Check5", "Check6", "Check7", "Check8", "Check9", "Check10"})
         QVERIFY(!c<QCheckBox>(off)->isChecked());
+    // The two notes on the barycentre name the switch by its box's caption.
+    const QString bary = c<QCheckBox>("Check12")->text();
+    QCOMPARE(bary, QString("kodBary=2"));
+    int notes = 0;
+    for (const QLabel* l : f_->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("если kodBa"))) {
+            ++notes;
+            QVERIFY2(l->text().contains(QStringLiteral("если ") + bary + u','), qPrintable(l->text()));
+        }
+    QCOMPARE(notes, 2);
     QScrollBar* scale = c<QScrollBar>("HScroll1");
     QCOMPARE(scale->minimum(), 1);
     QCOMPARE(scale->maximum(), 30000);

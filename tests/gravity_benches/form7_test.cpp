@@ -33,8 +33,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -55,14 +57,14 @@ bool HasColourNear(const PictureBox* p, double x, double y, const QColor& colour
     return false;
 }
 
-// Pixels of the help lines (the dark pixels of `help`) that lie under the box of a text the picture printed
-// while it kept its record.
+// Pixels of the help lines (the dark pixels of `help`) that lie under the box of a figure (a text "name= value")
+// the picture printed while it kept its record; the help lines printed again over a drawing are no figures.
 int HelpPixelsCovered(const PictureBox* p, const QImage& help)
 {
     const QFontMetrics fm(p->font());
     int n = 0;
     for (const PictureRecordItem& item : p->record()) {
-        if (item.kind != PictureRecordItem::Kind::Text) continue;
+        if (item.kind != PictureRecordItem::Kind::Text || !item.text.contains(u'=')) continue;
         const QPointF at = p->toPixel(item.x, item.y);
         const QRect box = QRect(int(at.x()), int(at.y()), fm.horizontalAdvance(item.text), fm.height()) & help.rect();
         for (int y = box.top(); y <= box.bottom(); ++y)
@@ -70,6 +72,31 @@ int HelpPixelsCovered(const PictureBox* p, const QImage& help)
                 if (qGray(help.pixel(x, y)) < 80) ++n;
     }
     return n;
+}
+
+// The areas of the help lines in a picture that shows them and the grid alone: each band of rows that holds
+// dark (text) pixels, from its leftmost dark pixel to its rightmost.
+std::vector<QRect> HelpAreas(const QImage& help)
+{
+    std::vector<QRect> areas;
+    QRect band;
+    for (int y = 0; y < help.height(); ++y) {
+        int left = help.width(), right = -1;
+        for (int x = 0; x < help.width(); ++x)
+            if (qGray(help.pixel(x, y)) < 80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0) {
+            if (band.isValid()) areas.push_back(band);
+            band = QRect();
+            continue;
+        }
+        const QRect row(left, y, right - left + 1, 1);
+        band = band.isValid() ? band.united(row) : row;
+    }
+    if (band.isValid()) areas.push_back(band);
+    return areas;
 }
 
 QColor BodyColour(int b)
@@ -132,6 +159,7 @@ private slots:
     void speedTypedBeforeAnIteration();
     void setUpFromTheModelsLastState();
     void sunTraceFromTheHistory();
+    void drawingKeepsClearOfTheHelpLines();
 };
 
 void Form7Test::opensFromTheModelWindow()
@@ -158,6 +186,34 @@ void Form7Test::opensFromTheModelWindow()
 
     click(f_->Command4);
     QVERIFY(!forms.isLoaded<Form7>());
+}
+
+// The orbits, the arrows and the traces the set-up and an iteration draw leave the help lines of the picture
+// as the load printed them: long velocity arrows (1 km/s to a unit) and a large orbit cross their rows.
+void Form7Test::drawingKeepsClearOfTheHelpLines()
+{
+    open();
+    const QImage help = f_->Picture1->image();
+    const std::vector<QRect> areas = HelpAreas(help);
+    QCOMPARE(int(areas.size()), 8);
+    f_->Text46->setText(QStringLiteral("1"));
+    for (const bool iteration : {false, true}) {
+        if (iteration)
+            iterate();
+        else
+            setUp();
+        QCOMPARE(messages_->messages.size(), std::size_t(0));
+        const QImage drawn = f_->Picture1->image();
+        QVERIFY(drawn != help);
+        int changed = 0;
+        for (const QRect& a : areas)
+            for (int y = a.top(); y <= a.bottom(); ++y)
+                for (int x = a.left(); x <= a.right(); ++x)
+                    if (drawn.pixel(x, y) != help.pixel(x, y)) ++changed;
+        QVERIFY2(changed == 0, qPrintable(QStringLiteral("%1 pixels of the help lines drawn over%2")
+                                              .arg(changed)
+                                              .arg(iteration ? " by the iteration" : " by the set-up")));
+    }
 }
 
 void Form7Test::setUpOnCircularOrbits()

@@ -541,6 +541,15 @@ void SourcesTest::observatoryRefusals() {
                                   QStringLiteral(" | Orvane7")});
     QCOMPARE(f_->ObsFileState(), int16_t(0));
     QCOMPARE(text(24)->text(), QStringLiteral("-77,066"));
+    // A folder in the file's place is said to be one, not a header that cannot be read.
+    QVERIFY(QFile::remove(ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt"))));
+    QVERIFY(QDir().mkpath(ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt"))));
+    messages_->messages.clear();
+    click("Option9(3)");
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") +
+                                  ProgramPath(QStringLiteral("Obs/USNO11_G_100.txt")) +
+                                  QStringLiteral("\nна месте файла папка с тем же именем | Orvane7")});
+    QCOMPARE(f_->ObsFileState(), int16_t(0));
 }
 
 // The files of the folders that a start writes into.

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ private slots:
     void trendFitAgainstAnalyticTruth_data();
     void trendFitAgainstAnalyticTruth();
     void trendFitRefusals();
+    void planWithoutFoldersNamesTheCause();
     void groupSizeSearchFillsTheDriftBoxes();
     void editsWithTheirGuards();
     void driftFiles();
@@ -421,6 +423,35 @@ void Form6Test::trendFitRefusals()
     QCOMPARE(lastMessage(), QStringLiteral("У Вас не загружены первичные данные"));
 }
 
+// A plan whose folders are not there: the load names the missing folder, and a fit of the sample that holds no
+// point says that it has none and how to load one, instead of a failure of the data or the scales.
+void Form6Test::planWithoutFoldersNamesTheCause()
+{
+    QVERIFY(!QFileInfo::exists(ProgramPath(QStringLiteral("Plan9"))));
+    QCOMPARE(Stat.NP1max, 0);
+    struct Case {
+        const char* source;
+        const char* plan;
+        const char* button;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Option8", "9", "Command6", "Не могу найти файл\n\\Plan9\\Txt1\\Orvane1Ras1.txt\nнет папки \\Plan9\\Txt1"},
+        {"Option8", "9", "Command4", "Не могу найти файл\n\\Plan9\\Orvane1Ras.dat\nнет папки \\Plan9"},
+        {"Option8", "9", "Command9",
+         "Ошибка при обработке данных или маленькие масштабы\nВ выборке нет ни одной точки: загрузите выборку "
+         "(\"Загрузить данные полученные\")"},
+    };
+    for (const Case& c : cases) {
+        choose(c.source);
+        setText("Text28", c.plan);
+        messages_->messages.clear();
+        click(c.button);
+        QCOMPARE(messages_->messages.size(), std::size_t(1));
+        QCOMPARE(lastMessage(), QString::fromUtf8(c.message));
+    }
+}
+
 void Form6Test::groupSizeSearchFillsTheDriftBoxes()
 {
     const double jd0 = 2433283.0;
@@ -731,9 +762,9 @@ void Form6Test::fittedDriftShownWithTheDigitsOfItsError()
     QVERIFY(dY != pic->record().end());
     QCOMPARE(dY->text, QStringLiteral("dY=  ") + shownDrift + QStringLiteral("    2*Sigma=  ") + shownError);
 
-    // The weight window shows the stored drift as this window does, the whole number in the box (and its tool
-    // tip), so long as the drift is the fitted one: in memory, and read back from the plan's drift file at its
-    // resolution; another drift in its place is shown whole.
+    // The weight window paints the stored drift to two decimals (at least four significant digits, the zeros at
+    // the end kept) wherever it comes from: the fitted one in memory, read back from the plan's drift file at its
+    // resolution, or another drift in its place; the box (and its tool tip) holds the whole number.
     Stat.Nplan = 1;
     Form19& f19 = forms.show<Form19>();
     QLineEdit* box = f19.drift[1][1];
@@ -741,9 +772,11 @@ void Form6Test::fittedDriftShownWithTheDigitsOfItsError()
         const char* what;
         double stored;  // the drift the table holds when the weight window shows it (NAN: as the fit left it)
         QString shown;
-    } cases[] = {{"the fitted drift", NAN, shownDrift},
-                 {"the fitted drift read back from the drift file", NAN, shownDrift},
-                 {"another drift read from the drift file", drift + 1, NumTextQ(ScaledInt(drift + 1, 1e6) / 1e6)}};
+    } cases[] = {{"the fitted drift", NAN, WithDecimals(RoundTextQ(drift, 2), 2)},
+                 {"the fitted drift read back from the drift file", NAN,
+                  WithDecimals(RoundTextQ(ScaledInt(drift, 1e6) / 1e6, 2), 2)},
+                 {"another drift read from the drift file", drift + 1,
+                  WithDecimals(RoundTextQ(ScaledInt(drift + 1, 1e6) / 1e6, 2), 2)}};
     for (const Case& c : cases) {
         if (&c != &cases[0]) {
             if (!std::isnan(c.stored))

@@ -33,13 +33,18 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +116,8 @@ private slots:
     void cleanup() { endProgram(); }
     void eachFailureNamesItsCause();
     void eachSaveThatCannotWriteNamesTheFile();
+    void saveRefusesWhatIsNoRegularFile();
+    void saveFailingUnseenSaysTheFileWasNotWritten();
 };
 
 void FailureCauseMessagesTest::eachFailureNamesItsCause()
@@ -464,6 +471,116 @@ void FailureCauseMessagesTest::eachSaveThatCannotWriteNamesTheFile()
     for (const QString& w : wrong)
         qWarning("%s", qPrintable(w));
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases show other messages").arg(wrong.size()).arg(cases.size())));
+}
+
+// A save whose file's place holds a pipe (as a device or a socket would), or a link to one, refuses it and names
+// it; the pipe and the link stay as they were (nothing replaces them with a plain file).
+void FailureCauseMessagesTest::saveRefusesWhatIsNoRegularFile()
+{
+    const auto isPipe = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const auto pipeAt = [](const char* relative) {
+        return [relative] {
+            const QString path = ProgramPath(QString::fromUtf8(relative));
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        };
+    };
+    // A link at `relative` to a pipe made at Dat/pipe.
+    const auto linkToPipeAt = [pipeAt](const char* relative) {
+        return [relative, pipeAt] {
+            pipeAt("Dat/pipe")();
+            const QString path = ProgramPath(QString::fromUtf8(relative));
+            QFile::remove(path);
+            QVERIFY(QFile::link(ProgramPath(QStringLiteral("Dat/pipe")), path));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> obstacle;
+        const char* obstaclePath;  // stays a pipe, or a link
+        std::function<void()> act;
+        const char* shown;    // the file as the message names it
+        const char* because;  // the line that says what is in its place
+        const char* title;
+    };
+    const char* const notRegular = "на месте файла не обычный файл (устройство или канал)";
+    const char* const linkToPipe = "это ссылка на \\Dat\\pipe - не обычный файл";
+    const auto form1Save = [] {
+        Form1& f = forms.get<Form1>();
+        type(&f, "Text23", "5");
+        press(&f, "Command4");  // "Сохранить данные в файле №"
+    };
+    const auto form15Save = [] {
+        Form15& f = openFrom<Form15>(modelWindow(), "Command10");
+        type(&f, "Text4", "2");
+        press(&f, "Command12");  // "Сохранить"
+    };
+    const auto form6Picture = [] {
+        Form6& f = openFrom<Form6>(modelWindow(), "Command3");
+        type(&f, "Text26", "plot1");
+        press(&f, "Command7");  // "Сохранить график как"
+    };
+    const auto text = [](const char* shown, const char* obstacle) {
+        return QStringLiteral("Не могу записать файл ") + QString::fromUtf8(shown) + u'\n' + QString::fromUtf8(obstacle);
+    };
+    const std::vector<Case> cases = {
+        {"Form1, the object data file a pipe", pipeAt("Dat/Orvane5.dat"), "Dat/Orvane5.dat", form1Save,
+         "\\Dat\\Orvane5.dat", notRegular, "Orvane7m"},
+        {"Form1, the object data file a link to a pipe", linkToPipeAt("Dat/Orvane5.dat"), "Dat/Orvane5.dat", form1Save,
+         "\\Dat\\Orvane5.dat", linkToPipe, "Orvane7m"},
+        {"Form15, the levels file a link to a pipe", linkToPipeAt("Plan2/OrvanePlan2.dat"), "Plan2/OrvanePlan2.dat",
+         form15Save, "\\Plan2\\OrvanePlan2.dat", linkToPipe, "Orvane7m"},
+        {"Form6, the picture a pipe", pipeAt("Risunki/plot1.bmp"), "Risunki/plot1.bmp", form6Picture,
+         "\\Risunki\\plot1.bmp", notRegular, "Orvane7"},
+    };
+    QStringList wrong;
+    for (const Case& c : cases) {
+        QVERIFY(startProgram());
+        c.obstacle();
+        c.act();
+        if (QTest::currentTestFailed()) {
+            qWarning("in the case: %s", c.what);
+            return;
+        }
+        const QStringList expected{text(c.shown, c.because) + QStringLiteral(" | ") + QString::fromUtf8(c.title)};
+        const QStringList shown = messages_->texts();
+        const QString path = ProgramPath(QString::fromUtf8(c.obstaclePath));
+        if (shown != expected)
+            wrong << QStringLiteral("%1:\nshown    %2\nexpected %3")
+                         .arg(QString::fromUtf8(c.what), shown.join(QStringLiteral("\n         ")), expected.join(QString()));
+        else if (!isPipe(path) && !QFileInfo(path).isSymLink())
+            wrong << QStringLiteral("%1: the pipe or the link was replaced").arg(QString::fromUtf8(c.what));
+        else if (QFileInfo::exists(ProgramPath(QStringLiteral("Dat/pipe"))) && !isPipe(ProgramPath(QStringLiteral("Dat/pipe"))))
+            wrong << QStringLiteral("%1: the linked pipe was replaced").arg(QString::fromUtf8(c.what));
+        endProgram();
+    }
+    for (const QString& w : wrong)
+        qWarning("%s", qPrintable(w));
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases show other messages").arg(wrong.size()).arg(cases.size())));
+}
+
+// A save that fails for a cause the file system does not show (here a limit on the size of the files the
+// program may write, as a full disk would stop it) says that the file could not be written and names it.
+void FailureCauseMessagesTest::saveFailingUnseenSaysTheFileWasNotWritten()
+{
+    QVERIFY(startProgram());
+    Form10& reduction = openFrom<Form10>(forms.get<Form1>(), "Command20");
+    Form22& f = openFrom<Form22>(reduction, "Command17");
+    type(&f, "Text10", "7");
+    rlimit was{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = 16;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    press(&f, "Command4");  // "Записать в файл №"
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\dL7.dat | Orvane7")});
+    QVERIFY(!QFileInfo::exists(ProgramPath(QStringLiteral("Dat/dL7.dat"))));
 }
 
 QTEST_MAIN(FailureCauseMessagesTest)

@@ -456,10 +456,11 @@ void FileNumbersTest::addCases()
     add("Form15 last experiment, series", "Form15.Text6", "Form15.Command8", series, "", "", &showWindow<Form15>);
 
     // A plan whose folders the workspace lacks (it has plans 0 to 3): refused before a run or a write.
-    const QString noPlan = QStringLiteral("Задайте правильно номер плана: нет папки\n{folder}Plan%1");
+    // The number is right; the message names the folder that is missing.
+    const QString noPlan = QStringLiteral("Для плана № %1 нет папки\n{folder}Plan%1");
     const QString unrunnable = QStringLiteral("отношение масс X6 = 0 не дает массы планеты | Orvane7m");
-    Case& series4 = add("Form15 plan folders, series", "Form15.Text4", "Form15.Command8", noPlan + " | Orvane7m", "",
-                        "", &showWindow<Form15>);
+    Case& series4 = add("Form15 plan folders, series", "Form15.Text4", "Form15.Command8",
+                        "Ошибка при выполнение плана\n" + noPlan + " | Orvane7m", "", "", &showWindow<Form15>);
     series4.refused = {"4", "1000"};
     Case& save4 = add("Form15 plan folders, save", "Form15.Text4", "Form15.Command12", noPlan + " | Orvane7m", "",
                       "", &showWindow<Form15>);

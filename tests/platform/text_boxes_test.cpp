@@ -50,6 +50,7 @@ private slots:
     void nonFiniteNumbersAreRefused();
     void shortNumberTexts();
     void numberShownToItsError();
+    void roundedNumbersKeepTheirLastZeros();
 };
 
 // A fitted drift paints the digits its error warrants while the box holds its whole number: until the
@@ -84,6 +85,46 @@ void TextBoxesTest::numberShownToItsError()
     QCOMPARE(ShownBoxText(box), QStringLiteral("-0,01234567"));
     box->clearFocus();
     QCOMPARE(ShownBoxText(box), QStringLiteral("-0,01234567"));
+}
+
+// A number painted to its error or to fixed decimals shows every decimal of that rounding, the zeros at its end
+// too: -432,80 to 0,01 is "-432,80", not "-432,8". The box holds the whole number.
+void TextBoxesTest::roundedNumbersKeepTheirLastZeros()
+{
+    BoxForm& f = forms.show<BoxForm>();
+    QLineEdit* box = f.Text1;
+    box->setGeometry(10, 10, 180, 22);
+    struct Case {
+        double value;
+        double error;  // 0: painted to `decimals`
+        int decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {-432.804969, 3, 0, "-432,80"},        // an error of 3 warrants two decimals
+        {-432.804969, 0, 2, "-432,80"},
+        {638.843807, 0, 2, "638,84"},
+        {638.843807, 3, 0, "638,84"},
+        {12.000001, 0.5, 0, "12,000"},         // three decimals, all zeros
+        {5, 0, 2, "5,00"},
+        {-0.64123, 0, 2, "-0,6412"},           // four significant digits, more than two decimals
+        {1.5234e-6, 0, 2, "1,523E-06"},        // an exponent form stays as it is
+        {4.51234567890123, 13.27, 0, "4,5"},
+    };
+    QStringList wrong;
+    for (const Case& c : cases) {
+        box->setText(NumTextQ(c.value));
+        if (c.error != 0)
+            ShowToError(box, c.error);
+        else
+            ShowToDecimals(box, c.decimals);
+        if (ShownBoxText(box) != QString::fromUtf8(c.shown))
+            wrong << QStringLiteral("%1 (error %2, decimals %3): %4, not %5")
+                         .arg(NumTextQ(c.value), NumTextQ(c.error), QString::number(c.decimals), ShownBoxText(box),
+                              QString::fromUtf8(c.shown));
+        QCOMPARE(box->text(), NumTextQ(c.value));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void TextBoxesTest::programTextShowsItsStart()

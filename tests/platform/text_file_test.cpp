@@ -5,12 +5,20 @@
 #include "tests/support/test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 QByteArray fileBytes(const QString& path)
@@ -39,6 +47,8 @@ private slots:
     void lineNumbers_data();
     void lineNumbers();
     void failuresKeepTheStoredFile();
+    void onlyRegularFilesAreReplaced();
+    void aWriteCutShortFails();
     void appendAddsLines();
 };
 
@@ -280,6 +290,97 @@ void TextFileTest::appendAddsLines()
     QCOMPARE(fileBytes(path), QByteArray(" 1 " + QByteArray(11, ' ') + "-1 \r\n 2 " + QByteArray(11, ' ') + "-2 \r\n"));
     TextFileWriter w;
     QVERIFY(!w.open(dir.filePath("missing/run.txt"), TextFileWriter::Mode::Append));
+}
+
+// A save replaces a regular file only: a pipe (or a device, a socket) in the file's place, or a link to one, is
+// refused and stays as it was, by the writer and by the whole-file save. A link to a regular file writes the file
+// it names and stays a link.
+void TextFileTest::onlyRegularFilesAreReplaced()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pipe = dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString toPipe = dir.filePath("toPipe.dat");
+    QVERIFY(QFile::link(pipe, toPipe));
+    const QString plain = dir.filePath("plain.dat");
+    writeBytes(plain, "old\r\n");
+    const QString toPlain = dir.filePath("toPlain.dat");
+    QVERIFY(QFile::link(plain, toPlain));
+
+    const auto isPipe = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const auto writer = [](const QString& path) {
+        TextFileWriter w;
+        if (!w.open(path))
+            return false;
+        w.print({"new"});
+        return w.close();
+    };
+    const auto whole = [](const QString& path) { return WriteWholeFile(path, "new\r\n"); };
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<bool(const QString&)> save;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a pipe, writer", pipe, writer, false},
+        {"a pipe, whole file", pipe, whole, false},
+        {"a link to a pipe, writer", toPipe, writer, false},
+        {"a link to a pipe, whole file", toPipe, whole, false},
+        {"a link to a regular file, writer", toPlain, writer, true},
+        {"a link to a regular file, whole file", toPlain, whole, true},
+    };
+    for (const Case& c : cases) {
+        writeBytes(plain, "old\r\n");
+        QVERIFY2(c.save(c.path) == c.saved, c.what);
+        QVERIFY2(isPipe(pipe), c.what);
+        QVERIFY2(QFileInfo(toPipe).isSymLink() && QFileInfo(toPlain).isSymLink(), c.what);
+        QCOMPARE(fileBytes(plain), QByteArray(c.saved ? "new\r\n" : "old\r\n"));
+    }
+}
+
+// A save that the system cuts short (a full disk; here a limit on the size of the files the process may write)
+// fails, and the stored file stays as it was: the writer in both modes and the whole-file save.
+void TextFileTest::aWriteCutShortFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.dat");
+    const QByteArray old = "old\r\n";
+    const QString line(200, u'x');
+    const auto output = [&] {
+        TextFileWriter w;
+        if (!w.open(path)) return true;
+        w.print({line});
+        return w.close();
+    };
+    const auto append = [&] {
+        TextFileWriter w;
+        if (!w.open(path, TextFileWriter::Mode::Append)) return true;
+        w.print({line});
+        return w.close();
+    };
+    const auto whole = [&] { return WriteWholeFile(path, line.toLatin1()); };
+    const std::pair<const char*, std::function<bool()>> cases[] = {{"output", output}, {"whole file", whole},
+                                                                   {"append", append}};
+    for (const auto& [what, save] : cases) {
+        writeBytes(path, old);
+        rlimit was{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        rlimit small = was;
+        small.rlim_cur = 64;
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = save();
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldSignal);
+        QVERIFY2(!saved, what);
+        if (QByteArray(what) != "append")  // an append may leave what it added before the cut
+            QCOMPARE(fileBytes(path), old);
+    }
 }
 
 QTEST_MAIN(TextFileTest)
