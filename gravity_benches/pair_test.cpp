@@ -198,14 +198,14 @@ bool HistoryCopyAvailable()
     return HistoryHolds(Main.Xk, kmax) && HistoryHolds(Main.Yk, kmax) && HistoryHolds(Main.Zk, kmax);
 }
 
-bool SledDX3(SledPrint& print)
+bool SledDX3(SledPrint& print, double delay)
 {
     MainState& m = Main;
     print = SledPrint{};
     const int i = m.Nobj, k = m.Nobj2;
     if (i < 0 || i > 9 || k < 0 || k > 11) return false;
     const auto ui = std::size_t(i);
-    const double T = m.Tik(ui, std::size_t(k));
+    const double T = delay * m.Tik(ui, std::size_t(k));  // how far back the retardation takes the trace
     const double tr = m.Tr, step = m.dT0;
     const int kmax = Stat.kmax;
     if (!Finite(T)) return false;
@@ -277,10 +277,10 @@ bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2)
     if (dx.storedHistory) {
         m.Nobj = int16_t(m.N1);
         m.Nobj2 = int16_t(m.N2);
-        if (!SledDX3(print1)) return false;
+        if (!SledDX3(print1, dx.delay)) return false;
         m.Nobj = int16_t(m.N2);
         m.Nobj2 = int16_t(m.N1);
-        return SledDX3(print2);
+        return SledDX3(print2, dx.delay);
     }
     for (const auto& [i, Tik] : {std::pair{a, m.Tik(a, b)}, std::pair{b, m.Tik(b, a)}}) {
         const double T = dx.delay * Tik;  // how far back the retardation takes the trace

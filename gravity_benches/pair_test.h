@@ -71,12 +71,13 @@ struct SledPrint {
     double xk = 0;       // Xk(i, cnt)
 };
 
-// The trace of body Nobj as body Nobj2 sees it, at the age T = Tik(Nobj, Nobj2), into Xsled .. Zsled
+// The trace of body Nobj as body Nobj2 sees it, at the age T = δ Tik(Nobj, Nobj2) (δ = delay, the
+// retardation's delay, model/retardations.h), into Xsled .. Zsled
 // (Nobj): T <= Tr on the line between the current position and the newest stored point; within the
 // history linear between the two stored points around it; beyond it X - T VX + T^2 AX / 2. Leaves Cnt
 // at the end of the interval search. False (nothing written) when the history is needed and missing, when
 // T <= Tr = 0, or when the result is not finite.
-bool SledDX3(SledPrint& print);
+bool SledDX3(SledPrint& print, double delay = 1);
 
 // ---- One iteration ----
 
@@ -91,10 +92,11 @@ bool PairCount();
 // The reference angles AlfaVX, AlfaVY, BettaVZ of bodies 0..Nobj_max - 1 from their velocities.
 void PairReferenceAngles();
 
-// The traces of the pair from Tik as it stands: the current positions (useDX clear or kodDX 0), by
-// velocity (1), by velocity and acceleration (2), each δ Tik back (δ the retardation's delay,
-// model/retardations.h), or SledDX3 (3, N1 seen from N2, then N2 from N1; the prints of each in print1,
-// print2). False when a trace cannot be found or is not finite.
+// The traces of the pair from Tik as it stands, as the retardation of kodDX takes them (with useDX; else
+// none), each δ Tik back (δ its delay, model/retardations.h): the current positions without one, by the
+// velocity, by the velocity and the acceleration, or from the stored history (SledDX3: N1 seen from N2,
+// then N2 from N1; the prints of each in print1, print2). False when a trace cannot be found or is not
+// finite.
 bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2);
 
 // The first pass over every ordered pair of bodies 0..Nobj_max - 1: separations, distances, travel

@@ -33,7 +33,7 @@ enum class Kind { Newton, Retarded, Oto };
 // What the four stages of a step share, taken from Main once per step.
 struct Stages {
     Kind kind = Kind::Newton;
-    int geo = 0;           // the retardation's kernel (model/retardations.h): 0 none, 1 DX1, 2 DX2, 3 DX3
+    int geo = 0;           // the retardation's kernel (RetardationKernel, model/retardations.h)
     bool retards = false;  // the retardation takes the sources at their traces (model/retardations.h)
     double delay = 0;      // and its delay δ (model/retardations.h)
     LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)

@@ -32,12 +32,12 @@
 // every lane operation is exact (model/lane_ops.inc), so every layout gives the same numbers. What the
 // stages keep between evaluations is model/step_caches.h.
 //
-// Retardation (finite speed on, kodDX 1..3) makes two passes: each pair takes its travel time from the
-// instantaneous distance, finds the trace, and takes the travel time of that separation into the second
-// pass; the pull uses the separation of the second pass. With a gravity speed of 0 (allowed only while
-// the finite speed is off) the travel times are 0. The stored history of DX3 (columns n of XDX3..ZDX3, the
-// positions at model time Tshift - n * dT0, in the frame of the current positions) is kept so by the run
-// loop.
+// Retardation (finite speed on, an entry of model/retardations.h that retards) makes two passes: each pair takes
+// its travel time from the instantaneous distance, finds the trace, and takes the travel time of that separation
+// into the second pass; the pull uses the separation of the second pass. With a gravity speed of 0 (allowed only
+// while the finite speed is off) the travel times are 0. The stored history (of the entry that keeps it; columns n
+// of XDX3..ZDX3, the positions at model time Tshift - n * dT0, in the frame of the current positions) is kept so by
+// the run loop.
 //
 // Pair tables (i the source, k the receiver): DXrel, DYrel, DZrel (receiver minus trace), RoRel, Rik,
 // Tik = Rik / Vgr, Fik (N; with a law the law's pull, while the test lines show the pull before it),

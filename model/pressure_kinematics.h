@@ -13,8 +13,9 @@
 // From the state after the step (X .. VZ and the kept accelerations AX, AY, AZ), for every pair (i the
 // source, k the receiver):
 //   geometry: D = position(k) - position(i), and with the finite speed and a retardation on (kodVgr = 1,
-//     kodDX > 0) two passes D = position(k) - position(i) + T V(i) [- T^2/2 A(i) for kodDX 2 and 3],
-//     each with the travel time T = Rik / Vgr of the pass before (the stored history is not used here);
+//     an entry of model/retardations.h that retards) two passes D = position(k) - position(i) + δT V(i)
+//     [- (δT)^2/2 A(i) where its trace by the motion takes the acceleration, its `motion` 2], each with the
+//     travel time T = Rik / Vgr of the pass before and δ its delay (the stored history is not used here);
 //     DXrel .. Tik are written (the angle tables only by the right-hand side with its tables);
 //   the trace velocity VXsled .. = V(i) [- δ T A(i) with the retardation on, δ its delay] and the
 //     line-of-sight speeds dVi (trace) and dVk (receiver) as in model/pressure.h;

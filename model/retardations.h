@@ -15,9 +15,10 @@
 //   any other code: none; the run's set-up refuses it (CheckRunSettings), so that no step sees it.
 //
 // x_i, x_k the stage positions (m), v_i the source's stage velocity (m/s), a_i its kept acceleration AX ..
-// AZ (m/s²), T in s; each of 1 .. 3 takes its trace the whole travel time back (its delay δ = 1, where T
-// stands above for δ T). The trace by the motion is TraceSeparation (model/pull_formulas.h). The pair's pull is
-// then the law-free pull or the law's (model/pressure_laws.h) across d.
+// AZ (m/s²), T in s. In every row T stands for δ T, δ the entry's delay: a retardation takes its trace δ
+// travel times back (each entry of the table the whole travel time, δ = 1; the stored history's too, its
+// stored positions read δ T back). The trace by the motion is TraceSeparation (model/pull_formulas.h). The
+// pair's pull is then the law-free pull or the law's (model/pressure_laws.h) across d.
 //
 // Retardations is the table of the retardations: each entry gives the code, the caption of its option in the
 // interaction window (Form23), what it does (RetardationTraits: whether the sources are taken at their
@@ -26,8 +27,10 @@
 // form: the retarded stages' kernel kGeo (model/retarded_stages.inc, reached through this table). Whatever
 // asks what the retardation does asks its entry (RetardationTraitsOf), not its code: the stages, the law
 // kinematics and their trace velocity, the pair test's traces, the interaction window's group and the
-// stages' choice of layout (one per entry). A new retardation is an entry here, its kernel and its row of
-// the tests (tests/model/diffur_gtest.cpp).
+// stages' choice of layout (one per entry). An entry gives its code, its kernel and its delay; the rest of
+// its traits follow from the kernel (RetardationEntry). A new retardation is an entry here, its kernel and
+// its row of the tests (tests/model/diffur_gtest.cpp). The tests run entries of their own (another delay)
+// through the same places in place of the table's entry of their code (RetardationStandIn).
 
 #include <array>
 #include <cmath>
@@ -78,17 +81,37 @@ inline RetardationVec MotionTraceReference(const RetardationStage& st, int i, in
                        {st.ax[i], st.ay[i], st.az[i]}, accel, TraceInverseSpeed(st.ic, delay));
 }
 
-template <int16_t kCode, int kKernel, double kDelay, int kMotion, bool kHistory>
+// The separation of receiver k from source i's trace from the stored history (model/stored_history_reference.h),
+// read δ travel times back (δ = delay).
+inline RetardationVec HistoryTraceReference(const RetardationStage& st, int i, int k, double delay)
+{
+    RetardationStage back = st;
+    back.ic = TraceInverseSpeed(st.ic, delay);
+    return stored_history_reference::Separation(back, i, k);
+}
+
+// The kernels of the retarded stages (model/retarded_stages.inc): none, the trace by the velocity, by the
+// velocity and the kept acceleration, the stored history.
+enum RetardationKernel : int { kNoTrace = 0, kVelocityTrace = 1, kAccelerationTrace = 2, kHistoryTrace = 3 };
+
+// An entry of code kCode with the retarded stages' kernel kKernel, its trace δ = kDelay travel times back.
+// What it does beside follows from its kernel: it retards with any kernel but none (and then only, some
+// time back); the law kinematics after a step, which keep no history, take the kernel's trace by the motion
+// (the stored history's past its end, the trace by the acceleration); the run keeps the stored history for
+// its kernel alone.
+template <int16_t kCode, int kKernel, double kDelay>
 struct RetardationEntry {
+    static_assert(kKernel >= kNoTrace && kKernel <= kHistoryTrace, "a kernel of the retarded stages");
+    static_assert((kKernel == kNoTrace) == (kDelay == 0), "a kernel takes its trace some time back, none takes none");
     static constexpr int16_t kodDX = kCode;
     static constexpr int kGeo = kKernel;
-    static constexpr bool retards = kDelay != 0;
+    static constexpr bool retards = kKernel != kNoTrace;
     static constexpr double delay = kDelay;
-    static constexpr int motion = kMotion;
-    static constexpr bool storedHistory = kHistory;
+    static constexpr int motion = kKernel == kNoTrace ? 0 : (kKernel == kVelocityTrace ? 1 : 2);
+    static constexpr bool storedHistory = kKernel == kHistoryTrace;
 };
 
-struct NoRetardation : RetardationEntry<0, 0, 0.0, 0, false> {
+struct NoRetardation : RetardationEntry<0, kNoTrace, 0.0> {
     static constexpr const char* caption = "не учитывать запаздвание потенциала по координатам";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
@@ -97,7 +120,7 @@ struct NoRetardation : RetardationEntry<0, 0, 0.0, 0, false> {
     }
 };
 
-struct VelocityRetardation : RetardationEntry<1, 1, 1.0, 1, false> {
+struct VelocityRetardation : RetardationEntry<1, kVelocityTrace, 1.0> {
     static constexpr const char* caption = "DX1-учитывать запаздывание по скоростям в текущий момент времени";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
@@ -105,7 +128,7 @@ struct VelocityRetardation : RetardationEntry<1, 1, 1.0, 1, false> {
     }
 };
 
-struct AccelerationRetardation : RetardationEntry<2, 2, 1.0, 2, false> {
+struct AccelerationRetardation : RetardationEntry<2, kAccelerationTrace, 1.0> {
     static constexpr const char* caption =
         "DX2-учитывать запаздывание по скоростям и ускорениям в текущий момент времени";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
@@ -114,12 +137,12 @@ struct AccelerationRetardation : RetardationEntry<2, 2, 1.0, 2, false> {
     }
 };
 
-struct HistoryRetardation : RetardationEntry<3, 3, 1.0, 2, true> {
+struct HistoryRetardation : RetardationEntry<3, kHistoryTrace, 1.0> {
     static constexpr const char* caption =
         "DX3-учитывать запаздывание по сохраненным в массиве координатам следов планет";
     static RetardationVec Reference(const RetardationStage& st, int i, int k)
     {
-        return stored_history_reference::Separation(st, i, k);
+        return HistoryTraceReference(st, i, k, delay);
     }
 };
 
@@ -131,11 +154,18 @@ struct RetardationList {
 // The table of the retardations, in the order of the window's options.
 using Retardations = RetardationList<NoRetardation, VelocityRetardation, AccelerationRetardation, HistoryRetardation>;
 
+// The traits of an entry.
+template <class Entry>
+constexpr RetardationTraits TraitsOfEntry()
+{
+    return {Entry::kodDX, Entry::caption, Entry::kGeo, Entry::retards, Entry::delay, Entry::motion,
+            Entry::storedHistory};
+}
+
 template <class... Entries>
 constexpr std::array<RetardationTraits, sizeof...(Entries)> TraitsOf(RetardationList<Entries...>)
 {
-    return {RetardationTraits{Entries::kodDX, Entries::caption, Entries::kGeo, Entries::retards, Entries::delay,
-                              Entries::motion, Entries::storedHistory}...};
+    return {TraitsOfEntry<Entries>()...};
 }
 // The options of the interaction window, one per retardation, in the table's order.
 inline constexpr std::array<RetardationTraits, Retardations::size> kRetardationOptions = TraitsOf(Retardations{});
@@ -156,9 +186,36 @@ constexpr bool RetardationKnown(int kodDX)
     return false;
 }
 
+// The entry that stands in for the table's entry of its code while a RetardationStandIn lives (none in the
+// product).
+inline const RetardationTraits* retardationStandIn = nullptr;
+
 // What the retardation of code kodDX does; a code none has retards nothing (the first entry's traits).
-constexpr const RetardationTraits& RetardationTraitsOf(int kodDX)
+inline const RetardationTraits& RetardationTraitsOf(int kodDX)
 {
+    const RetardationTraits* standIn = retardationStandIn;
+    if (standIn != nullptr && standIn->kodDX == kodDX) [[unlikely]]
+        return *standIn;
     return kRetardationOptions[RetardationIndexOf(kodDX)];
 }
+
+// An entry outside the table (the tests': another delay) in place of the table's entry of its code while it
+// lives: whatever asks what the retardation of that code does (RetardationTraitsOf: the stages, the law
+// kinematics, the pair test, the run's set-up) runs it as it runs the table's entries.
+class RetardationStandIn {
+public:
+    template <class Entry>
+    explicit RetardationStandIn(Entry) : traits_(TraitsOfEntry<Entry>()), before_(retardationStandIn)
+    {
+        static_assert(RetardationKnown(Entry::kodDX), "it stands in for an entry of the table");
+        retardationStandIn = &traits_;
+    }
+    ~RetardationStandIn() { retardationStandIn = before_; }
+    RetardationStandIn(const RetardationStandIn&) = delete;
+    RetardationStandIn& operator=(const RetardationStandIn&) = delete;
+
+private:
+    RetardationTraits traits_;
+    const RetardationTraits* before_;
+};
 static_assert(kRetardationOptions[0].kodDX == NoRetardation::kodDX, "the first entry retards nothing");

@@ -24,11 +24,11 @@
 
 namespace {
 
-// With kodDX = 3, after the centring: the history takes a point whenever the step just made (from Tmod,
-// length h) has passed the time Tshift + dT0 of the next one. The point is the state at exactly that
-// time, by cubic Hermite interpolation between the start of the step (`start`, in the frame before the
-// centring) and its end (`end`, in the frame after it, plus the centre just subtracted, Yint(66..68)),
-// then moved into the current frame.
+// With the retardation that keeps the stored history, after the centring: the history takes a point whenever the
+// step just made (from Tmod, length h) has passed the time Tshift + dT0 of the next one. The point is the state at
+// exactly that time, by cubic Hermite interpolation between the start of the step (`start`, in the frame before the
+// centring) and its end (`end`, in the frame after it, plus the centre just subtracted, Yint(66..68)), then moved
+// into the current frame.
 void ShiftHistory(double h, const FlatBodies& start, const FlatBodies& end)
 {
     MainState& m = Main;
@@ -368,27 +368,24 @@ void ClearLanesPastSlots(StageSet& k)
             for (int b = kFlatSlots; b < kFlatRow; ++b) row[b] = 0;
 }
 
+// Whether the bodies of Main.Yint are the state that Main.YintLow belongs to (YintLowOf), bit for bit.
+bool LowPartsBelong(const MainState& m)
+{
+    uint64_t differ = 0;
+    for (int j = 0; j < kStateSize; ++j)
+        differ |= std::bit_cast<uint64_t>(m.Yint[j]) ^ std::bit_cast<uint64_t>(m.YintLowOf[j]);
+    return differ == 0;
+}
+
 // The state of Main.Yint as the start of the next step (every lane past the bodies 0) with its low parts
-// Main.YintLow where they belong to it (YintLowOf is that state: whatever set the state otherwise, the state
-// starts with none), and the lanes past the slots cleared in the stage set the step makes.
+// Main.YintLow where they belong to it (LowPartsBelong: whatever set the state otherwise, the state starts
+// with none), and the lanes past the slots cleared in the stage set the step makes.
 void LoadState(StepStages& st)
 {
     const MainState& m = Main;
     st.Start() = FlatFromState(m.Yint);
-    const bool own = std::equal(m.YintLowOf.begin(), m.YintLowOf.end(), m.Yint.begin());
-    st.StartLow() = own ? FlatFromState(m.YintLow) : FlatBodies{};
+    st.StartLow() = LowPartsBelong(m) ? FlatFromState(m.YintLow) : FlatBodies{};
     ClearLanesPastSlots(st.Making());
-}
-
-// Whether the bodies of Main.Yint are those of the state `s`, bit for bit.
-bool HoldsState(const MainState& m, const FlatBodies& s)
-{
-    const ConstBodyRows rows = RowsOf(s);
-    uint64_t differ = 0;
-    for (int c = 0; c < 6; ++c)
-        for (int b = 0; b < kBodies; ++b)
-            differ |= std::bit_cast<uint64_t>(m.Yint[StateIndex(c, b)]) ^ std::bit_cast<uint64_t>(rows[c][b]);
-    return differ == 0;
 }
 
 // The low parts of the state `s` into Main.YintLow, with the state they belong to (YintLowOf).
@@ -747,22 +744,18 @@ private:
 
 bool RungeKuttaStep(bool testTables)
 {
-    // The state of the last call with its low parts, which the next call goes on with while Main.Yint still
-    // holds that state (a step that failed leaves its start there).
+    // The step's buffers; the state and its low parts come from Main at every call and go back to it (a
+    // step that failed leaves its start there, with the low parts that belong to it).
     static StepStages st;
-    static bool made = false;
     MainState& m = Main;
-    if (made && HoldsState(m, st.Start()))
-        ClearLanesPastSlots(st.Making());
-    else
-        LoadState(st);
-    made = true;
+    LoadState(st);
     if (StepFromStart(st, testTables, false) == Combined::NotFinite) {
         Level().step(st.Making(), st.Start(), m);
         RestoreStepStart();
         return false;
     }
     Level().state(st.Start(), m);
+    KeepLowParts(st.Start(), st.StartLow());
     ChosenSpeed();
     Level().step(st.Kept(), st.End(), m);
     return true;

@@ -10,9 +10,10 @@
 //   2. centring: the chosen centre ("Xsol=0", "Xzem=0", "Хцм=0", the later box winning) is subtracted
 //      from the positions of all bodies, in the state vector and in the stored history, and kept in
 //      Yint(66..68);
-//   3. model only: with kodDX = 3 the stored position history takes a new point whenever the model time
-//      has passed the time of the next point (Tshift + dT0); the point is the state at exactly that
-//      time, interpolated within the step, so column n is the position at Tshift - n * dT0;
+//   3. model only: with the retardation that keeps it (model/retardations.h) the stored position history
+//      takes a new point whenever the model time has passed the time of the next point (Tshift + dT0);
+//      the point is the state at exactly that time, interpolated within the step, so column n is the
+//      position at Tshift - n * dT0;
 //   4. model only: the test display while "текст теста" is ticked (the newest stored point is then
 //      Trk - Tshift old); with a gravity-pressure law (kodPgr != 0) the per-step kinematics, then
 //      dTprev := dT;
@@ -156,17 +157,17 @@ std::string EndYearPassedText(int32_t godEnd, int32_t god, int16_t napr);
 // (the run loop sets it while "текст теста" is ticked) the pair tables, test lines and snapshot of the
 // last stage are filled (DiffurWithTables), which changes nothing in the step. Returns false, with Yint,
 // X .. VZ and Fint put back as before the step, when the new state is not finite. The low parts of the state
-// (see the top of this file) go from one call to the next inside this function, while Main.Yint still holds
-// the state the last call left there, bit for bit; a state set otherwise starts as the run loop's does.
+// (see the top of this file) go from one call to the next in Main.YintLow as the run loop's do, so a state
+// set otherwise starts as the run loop's does.
 bool RungeKuttaStep(bool testTables = false);
 
 // Puts Yint, X .. VZ and Fint back as they were at the start of the last Runge-Kutta step (from Yint0
 // and the kept accelerations AX, AY, AZ).
 void RestoreStepStart();
 
-// Centring after a step of the simulator: subtracts the chosen centre from X, Y, Z of bodies 0..Nobj_max,
-// from their positions in Yint and, with kodDX = 3, from the stored history; writes Yint(66..68). `model`
-// selects the bodies of the centre of mass (0..10 in the model, 0..9 in a simulator). Returns false when
-// the centre is not a finite point (no included mass); nothing is moved then. The model's steps centre
-// their carried state the same way (ChosenCentre, model/run_loop.cpp).
+// Centring after a step of the simulator: subtracts the chosen centre from X, Y, Z of bodies 0..Nobj_max, from
+// their positions in Yint and, with the retardation that keeps it, from the stored history; writes Yint(66..68).
+// `model` selects the bodies of the centre of mass (0..10 in the model, 0..9 in a simulator). Returns false when
+// the centre is not a finite point (no included mass); nothing is moved then. The model's steps centre their
+// carried state the same way (ChosenCentre, model/run_loop.cpp).
 bool CentreBodies(bool model);

@@ -65,10 +65,10 @@ int32_t CentreOf(bool sun, bool earth, bool mass);
 // to the nearest integer, at least 2.
 double HistoryLength(double vgr, double dT0);
 
-// The history of positions of the stored-history retardation (kodDX = 3) of the run in `m`: whether it serves
-// a step at the run's model time (two points or more for every body, the newest at most one base step old: a
-// run that went on without this retardation has left its history behind), and whether one can be started
-// there (a gravity speed and a base step that give a history length of a 16-bit count).
+// The history of positions of the stored-history retardation (model/retardations.h) of the run in `m`: whether it
+// serves a step at the run's model time (two points or more for every body, the newest at most one base step old: a
+// run that went on without this retardation has left its history behind), and whether one can be started there (a
+// gravity speed and a base step that give a history length of a 16-bit count).
 struct MainState;
 bool HistoryServes(const MainState& m);
 bool HistoryCanStart(const MainState& m);

@@ -46,7 +46,7 @@ struct Vec3 {
 struct Stage {
     const FlatBodies* bodies;
     const double *ax, *ay, *az;  // the kept accelerations, m/s²
-    double ic;                   // 1 / c, s/m (0 with a gravity speed of 0)
+    double ic;                   // 1 / c, s/m (0 with a gravity speed of 0); δ / c for a trace δ travel times back
     const DynMat<double> *hx, *hy, *hz;
     double h0;                   // dT0, s
     double s;                    // Trk − Tshift, s

@@ -9,5 +9,5 @@
 // frame after it (the centre subtracted is kept in Yint(66..68)). The copy therefore takes the centre
 // back, and Tr = Trk - Tshift.
 
-// Nothing is done unless kodDX = 3 and the history holds points.
+// Nothing is done unless the retardation keeps the stored history and the history holds points.
 void CopyHistoryForTest();

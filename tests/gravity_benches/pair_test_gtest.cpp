@@ -11,6 +11,7 @@
 #include "gravity_benches/pair_test.h"
 #include "model/run_loop.h"
 #include "model/test_display.h"
+#include "tests/model/half_delay.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/gtest_support.h"
 
@@ -262,6 +263,41 @@ TEST_F(SledFixture, MissingHistoryOrNoAgeFailsWithoutWriting)
     Stat.kmax = 0;
     EXPECT_TRUE(Trace(kTr + 1, p));
     EXPECT_FALSE(p.made);
+}
+
+// Every retardation, the table's and the tests' own of another delay (tests/model/half_delay.h), takes
+// each body of the pair where its uniform motion had it δ Tik before (δ its delay): by the velocity, by the
+// velocity and the acceleration (none here) and from a stored history of that motion alike; without one
+// (δ = 0) at its present position.
+TEST_F(SledFixture, EveryRetardationTakesTheTracesItsDelayBack)
+{
+    const double x2[3] = {-3e10, 2e10, 1e9}, v2[3] = {-500, 300, 20};  // body 2 and its history
+    Main.X[2] = x2[0], Main.Y[2] = x2[1], Main.Z[2] = x2[2];
+    Main.VX[2] = v2[0], Main.VY[2] = v2[1], Main.VZ[2] = v2[2];
+    for (int j = 0; j <= kKmax; ++j) {
+        const double age = kTr + j * kStep;
+        Main.Xk(2, std::size_t(j)) = x2[0] - age * v2[0];
+        Main.Yk(2, std::size_t(j)) = x2[1] - age * v2[1];
+        Main.Zk(2, std::size_t(j)) = x2[2] - age * v2[2];
+    }
+    const double T12 = kTr + 1.3 * kStep, T21 = 2 * kTr + 3.6 * kStep;  // both within the history
+    ForTableAndHalfDelays([&](const RetardationTraits& dx) {
+        SCOPED_TRACE(testing::Message() << "kodDX " << dx.kodDX << " delay " << dx.delay);
+        Main.kodDX = dx.kodDX;
+        Main.Tik(1, 2) = T12;
+        Main.Tik(2, 1) = T21;
+        SledPrint p1, p2;
+        ASSERT_TRUE(PairTraces(true, p1, p2));
+        const double x1 = kX - dx.delay * T12 * kV;
+        EXPECT_NEAR(Main.Xsled[1], x1, 1e-12 * kX);
+        EXPECT_NEAR(Main.Ysled[1], -x1, 1e-12 * kX);
+        EXPECT_NEAR(Main.Zsled[1], x1 / 4, 1e-12 * kX);
+        const double back = dx.delay * T21;
+        EXPECT_NEAR(Main.Xsled[2], x2[0] - back * v2[0], 1e-12 * kX);
+        EXPECT_NEAR(Main.Ysled[2], x2[1] - back * v2[1], 1e-12 * kX);
+        EXPECT_NEAR(Main.Zsled[2], x2[2] - back * v2[2], 1e-12 * kX);
+        EXPECT_EQ(p1.made, dx.storedHistory);  // a trace between two stored points
+    });
 }
 
 // ---- The iteration ----

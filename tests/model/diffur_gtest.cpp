@@ -21,6 +21,7 @@
 #include "model/retardations.h"
 #include "model/run_loop.h"
 #include "model/run_switches.h"
+#include "tests/model/half_delay.h"
 #include "tests/model/model_fixture.h"
 
 namespace {
@@ -134,12 +135,14 @@ TEST(Diffur, VectorAndTabledFormsAgree)
 // system velocity with kept accelerations, a gravity speed low enough that the traces lie far from the
 // present positions, and a stored history of the bodies' own motion that holds some travel times and not
 // others: the separations the stage writes into the pair tables, and the accelerations of the step's own
-// arithmetic (the pull across the reference separations, summed over the sources in their order).
+// arithmetic (the pull across the reference separations, summed over the sources in their order). The
+// tests' own entries of another delay (tests/model/half_delay.h), each in place of the table's entry of its
+// code, the same way.
 TEST(Retardations, EveryEntryAgainstItsScalarForm)
 {
     const auto one = [](auto entry) {
         using R = decltype(entry);
-        SCOPED_TRACE(testing::Message() << "kodDX " << R::kodDX);
+        SCOPED_TRACE(testing::Message() << "kodDX " << R::kodDX << " delay " << R::delay);
         model_fixture::SolarSystem(model_fixture::Jd1801(), {120, -250, 40});
         for (int b = 0; b < kB; ++b) {
             Main.AX[b] = 1e-3 * (b + 1);
@@ -175,6 +178,14 @@ TEST(Retardations, EveryEntryAgainstItsScalarForm)
         }
     };
     [&one]<class... Entries>(RetardationList<Entries...>) { (one(Entries{}), ...); }(Retardations{});
+    const auto standingIn = [&one](auto entry) {
+        const RetardationStandIn in(entry);
+        ASSERT_EQ(RetardationTraitsOf(entry.kodDX).delay, 0.5);
+        one(entry);
+    };
+    [&standingIn]<class... Entries>(RetardationList<Entries...>) {
+        (standingIn(Entries{}), ...);
+    }(HalfDelayRetardations{});
 }
 
 // The table: distinct codes with captions; the codes that stored settings and plans use keep what they do;
@@ -214,6 +225,15 @@ TEST(Retardations, TableCodesAndTraits)
         const RetardationTraits& r = RetardationTraitsOf(code);
         EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != 0 || r.delay != 0) << code;
     }
+    // An entry standing in for the table's entry of its code gives its traits while it lives, and the
+    // table's entry's again after.
+    {
+        const RetardationStandIn in(HalfDelayHistory{});
+        EXPECT_EQ(RetardationTraitsOf(3).delay, 0.5);
+        EXPECT_TRUE(RetardationTraitsOf(3).storedHistory);
+        EXPECT_EQ(&RetardationTraitsOf(2), &kRetardationOptions[RetardationIndexOf(2)]);
+    }
+    EXPECT_EQ(&RetardationTraitsOf(3), &kRetardationOptions[RetardationIndexOf(3)]);
 }
 
 // With the stored history the vector form works only on the bodies that pull or are pulled; it gives the

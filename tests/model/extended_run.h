@@ -68,6 +68,13 @@ struct ExtendedRun {
         }
     }
 
+    // The direction of time turned: the velocities turned.
+    void Reverse()
+    {
+        for (int c = 3; c < 6; ++c)
+            for (int b = 0; b < kBodies; ++b) y[c][b] = -y[c][b];
+    }
+
     // The distance (m) of body b from where Main's positions put it, both taken from the Sun.
     double Apart(int b) const
     {

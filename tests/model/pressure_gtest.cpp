@@ -29,6 +29,7 @@
 #include "model/run_switches.h"
 #include "model/step_caches.h"
 #include "tests/model/fixed_pair.h"
+#include "tests/model/half_delay.h"
 #include "tests/model/initial_state.h"
 #include "tests/model/law_run.h"
 #include "tests/model/law_walk.h"
@@ -225,13 +226,13 @@ void SetLawInputCase(const LawInputCase& c)
 TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
 {
     using namespace fixed_pair;
-    std::vector<LawInputCase> cases;
-    auto add = [&cases](auto law) {
-        using Law = decltype(law);
-        if (Law::kind == LawKind::kNone) return;
-        // The laws whose option puts no coefficients take those of Gerber's.
-        const double k1 = Law::k1 != 0 ? Law::k1 : 3, k2 = Law::k2 != 0 ? Law::k2 : 6;
-        for (const RetardationTraits& dx : kRetardationOptions)
+    const auto casesOf = [](const RetardationTraits& dx) {
+        std::vector<LawInputCase> cases;
+        auto add = [&cases, &dx](auto law) {
+            using Law = decltype(law);
+            if (Law::kind == LawKind::kNone) return;
+            // The laws whose option puts no coefficients take those of Gerber's.
+            const double k1 = Law::k1 != 0 ? Law::k1 : 3, k2 = Law::k2 != 0 ? Law::k2 : 6;
             for (int flagDRdt : {0, 1})
                 for (int flagD2R : {0, 1})
                     for (int flagLV : {0, 1}) {
@@ -239,63 +240,69 @@ TEST(GravityPressure, LawInputsOfEveryWayAgainstTheirScalarForm)
                         for (int stage = 1; stage <= 4; ++stage)
                             cases.push_back({Law::kodPgr, dx.kodDX, flagDRdt, flagD2R, flagLV, stage, k1, k2});
                     }
+        };
+        [&add]<class... Laws>(LawList<Laws...>) { (add(Laws{}), ...); }(PressureLaws{});
+        return cases;
     };
-    [&add]<class... Laws>(LawList<Laws...>) { (add(Laws{}), ...); }(PressureLaws{});
-    ASSERT_FALSE(cases.empty());
-    for (const LawInputCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " flagDRdt " << c.flagDRdt
-                                        << " flagD2R " << c.flagD2R << " flagLV " << c.flagLV << " stage "
-                                        << c.stage);
-        // The step's own arithmetic, then the same stage with the tables written.
-        SetLawInputCase(c);
-        Diffur();
-        std::array<double, 66> own{};
-        std::copy(Main.Fint.begin(), Main.Fint.begin() + 66, own.begin());
-        SetLawInputCase(c);
-        DiffurWithTables();
-        const double delay = RetardationTraitsOf(c.kodDX).delay;
-        const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, delay, kStep, kC, 2};
-        const LawConstants k(kC, c.k1, c.k2, c.flagLV == 1);
-        for (int n = 0; n < 2; ++n) {
-            const int i = n, kk = 1 - n;
-            SCOPED_TRACE(testing::Message() << "pair " << i << ", " << kk);
-            LawPairState q = KeptOfFixedPair(n);
-            q.dx = Main.DXrel(i, kk), q.dy = Main.DYrel(i, kk), q.dz = Main.DZrel(i, kk);
-            q.vxi = kBody[i][3], q.vyi = kBody[i][4], q.vzi = kBody[i][5];
-            q.axi = kBody[i][6], q.ayi = kBody[i][7], q.azi = kBody[i][8];
-            q.vxk = kBody[kk][3], q.vyk = kBody[kk][4], q.vzk = kBody[kk][5];
-            q.w = kG * kMass[i];
-            const LawPair<double> p = LawInputsReference(q, way);
-            LawPull<double> pull{};
-            ASSERT_TRUE(WithPressureLaw(c.law, [&](auto law) { pull = LawPullReference<decltype(law)>(p, k); }));
-            const double a[3] = {pull.s * pull.x, pull.s * pull.y, pull.s * pull.z};
-            const double size = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-            for (int x = 0; x < 3; ++x) {
-                EXPECT_NEAR(own[(3 + x) * kB + kk], a[x], 1e-12 * size) << "the step's pull " << x;
-                EXPECT_NEAR(Main.Fint[(3 + x) * kB + kk], a[x], 1e-12 * size) << "the pull with the tables " << x;
+    // Every retardation of the table, then the tests' own of another delay (tests/model/half_delay.h).
+    ForTableAndHalfDelays([&casesOf](const RetardationTraits& dx) {
+        const std::vector<LawInputCase> cases = casesOf(dx);
+        ASSERT_FALSE(cases.empty());
+        for (const LawInputCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kodPgr " << c.law << " kodDX " << c.kodDX << " delay " << dx.delay
+                                            << " flagDRdt " << c.flagDRdt << " flagD2R " << c.flagD2R << " flagLV "
+                                            << c.flagLV << " stage " << c.stage);
+            // The step's own arithmetic, then the same stage with the tables written.
+            SetLawInputCase(c);
+            Diffur();
+            std::array<double, 66> own{};
+            std::copy(Main.Fint.begin(), Main.Fint.begin() + 66, own.begin());
+            SetLawInputCase(c);
+            DiffurWithTables();
+            const double delay = RetardationTraitsOf(c.kodDX).delay;
+            const LawStageWay way{c.stage, c.flagDRdt == 1, c.flagD2R == 1, delay, kStep, kC, 2};
+            const LawConstants k(kC, c.k1, c.k2, c.flagLV == 1);
+            for (int n = 0; n < 2; ++n) {
+                const int i = n, kk = 1 - n;
+                SCOPED_TRACE(testing::Message() << "pair " << i << ", " << kk);
+                LawPairState q = KeptOfFixedPair(n);
+                q.dx = Main.DXrel(i, kk), q.dy = Main.DYrel(i, kk), q.dz = Main.DZrel(i, kk);
+                q.vxi = kBody[i][3], q.vyi = kBody[i][4], q.vzi = kBody[i][5];
+                q.axi = kBody[i][6], q.ayi = kBody[i][7], q.azi = kBody[i][8];
+                q.vxk = kBody[kk][3], q.vyk = kBody[kk][4], q.vzk = kBody[kk][5];
+                q.w = kG * kMass[i];
+                const LawPair<double> p = LawInputsReference(q, way);
+                LawPull<double> pull{};
+                ASSERT_TRUE(WithPressureLaw(c.law, [&](auto law) { pull = LawPullReference<decltype(law)>(p, k); }));
+                const double a[3] = {pull.s * pull.x, pull.s * pull.y, pull.s * pull.z};
+                const double size = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+                for (int x = 0; x < 3; ++x) {
+                    EXPECT_NEAR(own[(3 + x) * kB + kk], a[x], 1e-12 * size) << "the step's pull " << x;
+                    EXPECT_NEAR(Main.Fint[(3 + x) * kB + kk], a[x], 1e-12 * size) << "the pull with the tables " << x;
+                }
+                EXPECT_NEAR(Main.Fik(i, kk), pull.F * kMass[kk], 1e-12 * std::fabs(pull.F * kMass[kk]));
+                if (c.flagDRdt != 1) continue;  // the tables are the kinematics' after the step
+                const auto near = [](double got, double want, double scale, const char* what) {
+                    EXPECT_NEAR(got, want, 1e-12 * scale) << what;
+                };
+                const double v = std::sqrt(p.u2);
+                near(Main.dVi(i, kk), p.vi, v, "vi");
+                near(Main.dVk(i, kk), p.vk, v, "vk");
+                near(Main.dRdt(i, kk), p.vr, v, "vr");
+                near(Main.d2Rdt2(i, kk), p.ar, std::fabs(p.ar), "ar");
+                near(Main.VXzap(i, kk), p.ux, v, "ux");
+                near(Main.VYzap(i, kk), p.uy, v, "uy");
+                near(Main.VZzap(i, kk), p.uz, v, "uz");
+                if (c.law != LienardWiechertLaw::kodPgr) continue;
+                const double A = std::sqrt(SquaredLength(p.axs, p.ays, p.azs));
+                near(Main.Vzap(i, kk), v, v, "|u|");
+                near(Main.AXsled(i, kk), p.axs, A, "Ax");
+                near(Main.AYsled(i, kk), p.ays, A, "Ay");
+                near(Main.AZsled(i, kk), p.azs, A, "Az");
+                near(Main.dAi(i, kk), p.RAi / p.R, A, "Ai");
             }
-            EXPECT_NEAR(Main.Fik(i, kk), pull.F * kMass[kk], 1e-12 * std::fabs(pull.F * kMass[kk]));
-            if (c.flagDRdt != 1) continue;  // the tables are the kinematics' after the step
-            const auto near = [](double got, double want, double scale, const char* what) {
-                EXPECT_NEAR(got, want, 1e-12 * scale) << what;
-            };
-            const double v = std::sqrt(p.u2);
-            near(Main.dVi(i, kk), p.vi, v, "vi");
-            near(Main.dVk(i, kk), p.vk, v, "vk");
-            near(Main.dRdt(i, kk), p.vr, v, "vr");
-            near(Main.d2Rdt2(i, kk), p.ar, std::fabs(p.ar), "ar");
-            near(Main.VXzap(i, kk), p.ux, v, "ux");
-            near(Main.VYzap(i, kk), p.uy, v, "uy");
-            near(Main.VZzap(i, kk), p.uz, v, "uz");
-            if (c.law != LienardWiechertLaw::kodPgr) continue;
-            const double A = std::sqrt(SquaredLength(p.axs, p.ays, p.azs));
-            near(Main.Vzap(i, kk), v, v, "|u|");
-            near(Main.AXsled(i, kk), p.axs, A, "Ax");
-            near(Main.AYsled(i, kk), p.ays, A, "Ay");
-            near(Main.AZsled(i, kk), p.azs, A, "Az");
-            near(Main.dAi(i, kk), p.RAi / p.R, A, "Ai");
         }
-    }
+    });
 }
 
 // A retardation code that no entry of the table has (model/retardations.h; the run's set-up refuses it)
@@ -332,8 +339,9 @@ TEST(GravityPressure, RetardationCodeOfNoEntryRetardsNothing)
 void CheckTablesAfterAStep(int law, int kodDX, int flagDRdt, int flagD2R, bool sameStep)
 {
     using namespace fixed_pair;
-    SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << kodDX << " flagDRdt " << flagDRdt
-                                    << " flagD2R " << flagD2R << " same step " << sameStep);
+    SCOPED_TRACE(testing::Message() << "kodPgr " << law << " kodDX " << kodDX << " delay "
+                                    << RetardationTraitsOf(kodDX).delay << " flagDRdt " << flagDRdt << " flagD2R "
+                                    << flagD2R << " same step " << sameStep);
     SetLawInputCase({law, kodDX, flagDRdt, flagD2R, 0, 1, 1, 1});
     Main.dTprev = sameStep ? kStep : kStep / 2;
     const double pred[2][3] = {{9e-4, 2.2e-3, 2.9e-2}, {-1.7e-3, 1.3e-3, 4e-4}};
@@ -413,12 +421,14 @@ TEST(StepCaches, ProofOfWrittenTablesServesOnce)
 
 TEST(PressureKinematics, TablesAfterAStepAgainstTheirScalarForm)
 {
-    for (int law : {WeberLaw::kodPgr, LienardWiechertLaw::kodPgr})
-        for (const RetardationTraits& dx : kRetardationOptions)
+    // Every retardation of the table, then the tests' own of another delay (tests/model/half_delay.h).
+    ForTableAndHalfDelays([](const RetardationTraits& dx) {
+        for (int law : {WeberLaw::kodPgr, LienardWiechertLaw::kodPgr})
             for (int flagDRdt : {0, 1})
                 for (int flagD2R : {0, 1})
                     for (bool sameStep : {true, false})
                         CheckTablesAfterAStep(law, dx.kodDX, flagDRdt, flagD2R, sameStep);
+    });
 }
 
 // The number a test line shows after `label` (the lines' decimal comma read as a point).

@@ -15,6 +15,7 @@
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "model/run_loop.h"
+#include "model/run_output.h"
 #include "model/run_switches.h"
 #include "tests/model/extended_run.h"
 #include "tests/model/model_fixture.h"
@@ -106,20 +107,27 @@ TEST(RungeKutta, KeepsTheAveragedStageAccelerations)
     EXPECT_DOUBLE_EQ(Main.Vpl, std::hypot(Main.VX[1], Main.VY[1], Main.VZ[1]));
 }
 
-// The model's sums keep its state to the scheme's own accuracy: a Newtonian run of many fine steps, paused
-// now and then, puts every planet where the same scheme worked in long double puts it, to some twenty
-// roundings of its distance from the Sun, far less than rounded sums leave over the run (for Mercury a
-// millimetre with the Sun as the centre, 5 cm with the centre of mass, whose subtraction moves every body).
-// The steps made one call at a time (RungeKuttaStep, which centres nothing) keep it the same way.
+// The model's sums keep its state to the scheme's own accuracy: a Newtonian run of 40 000 fine steps, paused
+// every 1000 (an output interval), puts every planet where the same scheme worked in long double puts it.
+// With the Sun as the centre to 1.5e-16 of its distance from the Sun (Mercury some 2.4e-6 m off, 2e-3 m
+// with rounded sums, 3e-5 m with the low parts dropped at every pause); with the centre of mass, whose
+// subtraction moves every body, to 2e-15. The steps made one call at a time (RungeKuttaStep, which centres
+// nothing) keep it the same way; so does a run whose direction of time turns at a pause (ReverseTime), the
+// low parts turned with the velocities (Mercury 2e-5 m off with them not turned).
 TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
 {
     struct Case {
         const char* centre;
         bool cm;
         bool oneByOne;  // RungeKuttaStep calls, not the run loop
+        bool turned;    // the direction of time turned at the first pause (ReverseTime)
+        double bound;   // a planet's miss of the long double run, in its distance from the Sun
     };
-    const Case cases[] = {{"the Sun", false, false}, {"the centre of mass", true, false}, {"nothing", false, true}};
-    const int batches = 4, batch = 10000;
+    const Case cases[] = {{"the Sun", false, false, false, 1.5e-16},
+                          {"the centre of mass", true, false, false, 2e-15},
+                          {"nothing", false, true, false, 4e-16},
+                          {"the Sun, time turned at the first pause", false, false, true, 1.5e-16}};
+    const int batches = 40, batch = 1000;
     const double h = 60;
     for (const Case& c : cases) {
         model_fixture::SolarSystem(model_fixture::Jd1801());
@@ -127,6 +135,7 @@ TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
         RunSw.endAtYear = false;
         RunSw.Xsol0 = !c.cm;
         RunSw.Xcm0 = c.cm;
+        Main.Nvyb = -1;  // no chosen body, whose fine step near longitude 0 would change the step
         Main.dT0 = Main.dT = h;
         ExtendedRun ext(c.cm);
         for (int n = 0; n < batches; ++n) {
@@ -135,10 +144,14 @@ TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
             else
                 ASSERT_EQ(Steps(batch), RunEnd::Stopped);  // a pause between the batches
             for (int i = 0; i < batch; ++i) ext.Step(h);
+            if (c.turned && n == 0) {
+                ReverseTime(static_cast<int16_t>(-Main.Napr));
+                ext.Reverse();
+            }
         }
         for (int b = 1; b <= 9; ++b) {
             const double r = std::hypot(Main.X[b] - Main.X[0], Main.Y[b] - Main.Y[0], Main.Z[b] - Main.Z[0]);
-            EXPECT_LT(ext.Apart(b), 4e-15 * r) << "body " << b << " centred on " << c.centre;
+            EXPECT_LT(ext.Apart(b), c.bound * r) << "body " << b << " centred on " << c.centre;
         }
     }
 }
