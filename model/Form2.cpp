@@ -1340,7 +1340,8 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     r.measure = Check4->checkState() != Qt::Unchecked;
     r.objectOk = readCount16(Text13, r.object, ObjectRange(r.measure).lo, ObjectRange(r.measure).hi);
     r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
-                 readNumber(Text36, r.dy) && count(Text8, r.nfile, kNfileBox) && (!r.measure || readNumber(Text17, r.dAlfa));
+                 readNumber(Text36, r.dy) && count(Text8, r.nfile, kNfileBox) &&
+                 (!r.measure || readNumber(Text17, r.dAlfa));
     return r;
 }
 
