@@ -65,6 +65,15 @@ void RefuseBody()
     MsgBox(CountRefusal(QStringLiteral("Введите правильно данные\nномер объекта"), kFirstBody, kLastBody), kTitle);
 }
 
+// A run observes the bodies the theories and the tables serve: the planets 1, 2, 4 to 9 and the Moon 11. The
+// Earth (3) has its own message; 10, inside the box's range, is no body of the sky and is refused with the
+// bodies that are.
+void RefuseSkyBody()
+{
+    Main.TxtBuf = "Введите правильно данные\n";
+    MsgBox(QStringLiteral("Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11"), kTitle);
+}
+
 // The refusal of the step settings of a run: a divisor of the step that is a number but not above zero is
 // told as such (the hint on the comma would not help it); any other wrong setting as above.
 void RefuseStepSettings(const SkySettings& s)
@@ -482,7 +491,7 @@ void Form16::StartRun(bool oneStep)
     // The theories and the tables serve the planets 1, 2, 4..9 and the Moon; 10 is no body of the sky (12 on
     // are working slots of the chain, outside the body's range).
     if (body == 10) {
-        RefuseSettings();
+        RefuseSkyBody();
         return;
     }
     double step = 0, obsL = 0, obsB = 0, mdr = 0, day = 0;

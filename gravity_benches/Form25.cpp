@@ -443,14 +443,25 @@ void Form25::Command5_Click()
 // ---------------------------------------------------------------------------------------------------------
 
 // The run's settings as typed now (the table read by the start, and again by "Продолжить" and at every output
-// point); false when a box does not hold a value that a run can take. NC0 counts the steps from one output to
-// the next: a count below 1 is wrong data.
-bool Form25::readRunBoxes(TwoBodyStart& s) const
+// point); false when a box does not hold a value that a run can take, with why the refusal of a count box that
+// holds no count. The divisor divides the step and NC0 counts the steps from one output to the next: each is a
+// count from 1.
+bool Form25::readRunBoxes(TwoBodyStart& s, QString& why) const
 {
     double vx = 0, vy = 0, mtDays = 0;
-    if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0) ||
-        !ParseCount16(Text23->text(), s.StepDiv) || !ParseNumber(Text24->text(), s.dAlfa) ||
-        !ParseCount16(Text36->text(), s.NC0) || s.NC0 < 1 || !ParseNumber(Text6->text(), mtDays) ||
+    if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0))
+        return false;
+    if (!ParseCount16(Text23->text(), s.StepDiv, 1, 32767)) {
+        why = CountRefusal(QStringLiteral("Задайте правильно делитель шага"), 1, 32767);
+        return false;
+    }
+    if (!ParseNumber(Text24->text(), s.dAlfa))
+        return false;
+    if (!ParseCount16(Text36->text(), s.NC0, 1, 32767)) {
+        why = CountRefusal(QStringLiteral("Задайте правильно число шагов между выводами"), 1, 32767);
+        return false;
+    }
+    if (!ParseNumber(Text6->text(), mtDays) ||
         !ParseNumber(Text31->text(), vx) || !ParseNumber(Text32->text(), vy) || !ParseNumber(Text3->text(), s.Ft1) ||
         !ParseNumber(Text43->text(), s.scaleEks) || !ParseNumber(Text44->text(), s.scaleAlfaP) ||
         !ParseNumber(Text45->text(), s.scaleR) || !ParseNumber(Text46->text(), s.scaleP) ||
@@ -471,8 +482,9 @@ void Form25::Command1_Click()
         return;  // a run is going on: it is not started a second time inside itself
     TwoBodyStart s;
     const int32_t nv = Main.Nvyb, nc = Main.Ncentr;
-    if (!readRunBoxes(s) || nv < 0 || nv > 13 || nc < 0 || nc > 13) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+    QString why;
+    if (!readRunBoxes(s, why) || nv < 0 || nv > 13 || nc < 0 || nc > 13) {
+        MsgBox(why.isEmpty() ? QStringLiteral("Задайте правильно данные") : why, kTitleMM);
         return;
     }
     // Without a set-up there are no bodies to run; the set-up refused last is no set-up to run; a step must
@@ -540,7 +552,8 @@ void Form25::Command3_Click()
 bool Form25::ReadRunSettings()
 {
     TwoBodyStart s;
-    if (!setUpRefused_ && readRunBoxes(s)) {
+    QString why;
+    if (!setUpRefused_ && readRunBoxes(s, why)) {
         const TwoBodyStart& now = run_.set;
         if (s.VXsys != now.VXsys || s.VYsys != now.VYsys) {
             MsgBox(NextStartRefusal(QStringLiteral("VXsys, VYsys"), RunStartedBy(Command1->text()),
@@ -561,7 +574,7 @@ bool Form25::ReadRunSettings()
         }
         run_.Vgr = vgr;  // nothing of a refusal is kept
     }
-    MsgBox(QStringLiteral("Задайте правильно данные"), kTitleMM);
+    MsgBox(why.isEmpty() ? QStringLiteral("Задайте правильно данные") : why, kTitleMM);
     return false;
 }
 

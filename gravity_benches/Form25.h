@@ -120,7 +120,7 @@ private:
     void HScroll1_Change();
 
     void TwoBodyRunLoop();
-    bool readRunBoxes(TwoBodyStart& s) const;
+    bool readRunBoxes(TwoBodyStart& s, QString& why) const;
     bool ReadRunSettings();
     void copyControls(TwoBodyRun& run);
     void flushSteps(bool failed);

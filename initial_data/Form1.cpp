@@ -357,6 +357,30 @@ const QString kTitle7m = QStringLiteral("Orvane7m");
 
 void WrongData() { MsgBox(QStringLiteral("Задайте правильно данные"), kTitle7m); }
 
+// The orbit check's counts: NC0 (the steps from one output to the next) and the divisor of the step, each a
+// whole number from 1. False with the refusal of the first box that holds no such count, which states its range.
+bool ReadCheckCounts(const QString& nc0Text, const QString& divText, int16_t& nc0, int16_t& stepDiv, QString& why)
+{
+    if (!ParseCount16(nc0Text, nc0, 1, 32767)) {
+        why = CountRefusal(QStringLiteral("Задайте правильно число шагов между выводами"), 1, 32767);
+        return false;
+    }
+    if (!ParseCount16(divText, stepDiv, 1, 32767)) {
+        why = CountRefusal(QStringLiteral("Задайте правильно делитель шага"), 1, 32767);
+        return false;
+    }
+    return true;
+}
+
+// The wrong-data message, or the refusal of a count box when one was the fault.
+void RefuseCheckSettings(const QString& why)
+{
+    if (why.isEmpty())
+        WrongData();
+    else
+        MsgBox(why, kTitle7m);
+}
+
 // A grid box shows the start of its number, where the leading digits are.
 void Show(QLineEdit* box, const QString& text)
 {
@@ -845,8 +869,8 @@ void Form1::Command27_Click() { OpenWindow(25); }
 
 // "Проверить параметры орбиты и ошибку их определения": the check of the chosen body's orbit from the
 // initial data plus the system velocity. Every box is read and checked before the check starts, so a
-// refused start leaves a stopped check as it was. NC0 counts the steps from one output to the next: a
-// count below 1 is wrong data.
+// refused start leaves a stopped check as it was. NC0 counts the steps from one output to the next and
+// the divisor divides the step: each is a count from 1 (ReadCheckCounts).
 void Form1::Command13_Click()
 {
     if (checkRunning_)
@@ -858,14 +882,14 @@ void Form1::Command13_Click()
         if (Option1[i]->isChecked())
             s.Nvyb = i;
     s.fromCentreOfMass = Check5->isChecked();
-    bool ok = s.Nvyb > 0 && ParseCount16(Text29->text(), s.NC0) && s.NC0 >= 1 &&
-              ParseCount16(Text31->text(), s.StepDiv) && ParseNumber(Text30->text(), s.dT0) &&
-              ParseNumber(Text10->text(), s.dAlfa);
+    QString why;
+    bool ok = s.Nvyb > 0 && ReadCheckCounts(Text29->text(), Text31->text(), s.NC0, s.StepDiv, why) &&
+              ParseNumber(Text30->text(), s.dT0) && ParseNumber(Text10->text(), s.dAlfa);
     const double circle =
         ok ? Fix(M.MK * 2 * M.Pi * M.R0sr[s.Nvyb] / M.V0sr[s.Nvyb] / M.sekD) / M.MK : 0.0;
     ok = ok && std::isfinite(circle) && check_.Start(s);
     if (!ok) {
-        WrongData();
+        RefuseCheckSettings(why);
         return;
     }
     const OrbitCheck& c = check_;
@@ -910,13 +934,14 @@ bool Form1::ReadCheckSettings()
     }
     double dT0 = 0, dAlfa = 0;
     int16_t stepDiv = 0, nc0 = 0;
-    if (ParseCount16(Text29->text(), nc0) && nc0 >= 1 && ParseNumber(Text10->text(), dAlfa) &&
-        ParseNumber(Text30->text(), dT0) && ParseCount16(Text31->text(), stepDiv) && check_.SetSteps(dT0, stepDiv)) {
+    QString why;
+    if (ReadCheckCounts(Text29->text(), Text31->text(), nc0, stepDiv, why) && ParseNumber(Text10->text(), dAlfa) &&
+        ParseNumber(Text30->text(), dT0) && check_.SetSteps(dT0, stepDiv)) {
         check_.NC0 = nc0;
         check_.SetWindowHalfWidth(dAlfa);
         return true;
     }
-    WrongData();
+    RefuseCheckSettings(why);
     return false;
 }
 

@@ -47,6 +47,25 @@
 
 namespace {
 
+// The count boxes of the run settings besides the object: the step divisor (Text39) and NC0 (Text37), each a
+// count from 1, and the experiment number (Text8), which names the run files, from 0. A box that holds no
+// count within its range is refused with its lead and that range (CountRefusal).
+struct CountBox {
+    int lo, hi;
+    const char* lead;
+};
+constexpr CountBox kStepDivBox{1, 32767, "Задайте правильно делитель шага"};
+constexpr CountBox kNC0Box{1, 32767, "Задайте правильно число шагов между выводами"};
+constexpr CountBox kNfileBox{0, 32767, "Задайте правильно номер опыта"};
+
+// ok as it stands; a refusal not yet kept is kept in refusal: the message of the first box refused.
+bool Counted(bool ok, const CountBox& box, QString& refusal)
+{
+    if (!ok && refusal.isEmpty())
+        refusal = CountRefusal(QString::fromUtf8(box.lead), box.lo, box.hi);
+    return ok;
+}
+
 constexpr int kWidth = 1344;
 constexpr int kHeight = 704;
 constexpr int kBox = 22;
@@ -587,14 +606,18 @@ RunSettings Form2::readSettings() const
     bool ok = ParseNumber(Text35->text(), s.vgrFactor);
     ok = ParseNumber(Text45->text(), s.powR) && ok;
     ok = ParseNumber(Text38->text(), s.dT0) && ok;
-    ok = ParseCount16(Text39->text(), s.stepDiv) && ok;  // counts: whole numbers as typed
-    ok = ParseCount16(Text37->text(), s.nc0) && ok;
+    QString counts;  // counts: whole numbers as typed, each within its range
+    const auto count = [&counts](QLineEdit* box, int16_t& value, const CountBox& range) {
+        return Counted(ParseCount16(box->text(), value, range.lo, range.hi), range, counts);
+    };
+    ok = count(Text39, s.stepDiv, kStepDivBox) && ok;
+    ok = count(Text37, s.nc0, kNC0Box) && ok;
     if (s.measure)
         ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
     double godEnd = 0;  // a number of any size: one beyond the calendar gets the end year's own message
     ok = ParseNumber(Text40->text(), godEnd) && ok;
     s.godEnd = CInt(godEnd);
-    ok = ParseCount16(Text8->text(), s.nfile) && ok;  // names the run files: a whole number from 0
+    ok = count(Text8, s.nfile, kNfileBox) && ok;  // names the run files
     ok = ParseNumber(Text5->text(), s.mdAlfa) && ok;
     ok = ParseNumber(Text9->text(), s.mt) && ok;
     ok = ParseNumber(Text21->text(), s.mx) && ok;
@@ -602,6 +625,7 @@ RunSettings Form2::readSettings() const
     ok = ParseNumber(Text36->text(), dy) && ok;
     s.dY = float(dy);
     s.numbersOk = ok;
+    s.countRefusal = counts.toStdString();
 
     s.model = Option3->isChecked();
     s.oto = Option8->isChecked();
@@ -1290,6 +1314,7 @@ struct Form2::IntervalRead {
     bool measure = false;
     double dAlfa = 0;  // read while the measurement is ticked
     bool othersOk = true;
+    QString countRefusal;  // the refusal of the first count box that holds no count within its range (Counted)
 };
 
 Form2::IntervalRead Form2::readInterval(const MainState& run)
@@ -1297,8 +1322,11 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     IntervalRead r;
     IntervalSettings& s = r.steps;
     s.dT0Ok = readNumber(Text38, s.dT0);
-    s.stepDivOk = readCount16(Text39, s.stepDiv);
-    s.nc0Ok = readCount16(Text37, s.nc0);
+    const auto count = [this, &r](QLineEdit* box, int16_t& value, const CountBox& range) {
+        return Counted(readCount16(box, value, range.lo, range.hi), range, r.countRefusal);
+    };
+    s.stepDivOk = count(Text39, s.stepDiv, kStepDivBox);
+    s.nc0Ok = count(Text37, s.nc0, kNC0Box);
     double v = 0;
     s.godEndRead = true;
     s.godEndOk = readNumber(Text40, v);
@@ -1312,7 +1340,8 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     r.measure = Check4->checkState() != Qt::Unchecked;
     r.objectOk = readCount16(Text13, r.object, ObjectRange(r.measure).lo, ObjectRange(r.measure).hi);
     r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
-                 readNumber(Text36, r.dy) && readCount16(Text8, r.nfile) && (!r.measure || readNumber(Text17, r.dAlfa));
+                 readNumber(Text36, r.dy) && count(Text8, r.nfile, kNfileBox) &&
+                 (!r.measure || readNumber(Text17, r.dAlfa));
     return r;
 }
 
@@ -1321,6 +1350,8 @@ RunRefusal Form2::intervalRefusal(const IntervalRead& r, const MainState& run, i
 {
     if (!r.objectOk)
         return ObjectRefusal(r.measure);  // wrong data, whatever the run's object
+    if (!r.countRefusal.isEmpty())
+        return RunRefusal{true, r.countRefusal.toStdString(), "Orvane7"};
     if (!r.othersOk)
         return RunRefusal{true, "Задайте правильно данные", "Orvane7"};
     const QString changed = startChoiceChanged(r, run);

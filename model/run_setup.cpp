@@ -130,6 +130,8 @@ RunRefusal CheckRunSettings(const RunSettings& s)
     // The object first: nothing else is read for a wrong one.
     if (s.object < ObjectRange(s.measure).lo || s.object > ObjectRange(s.measure).hi)
         return ObjectRefusal(s.measure);
+    if (!s.countRefusal.empty())
+        return RunRefusal{true, s.countRefusal, "Orvane7"};
     if (!s.numbersOk)
         return refuse(kBadData, "Orvane7");
     if (!RetardationKnown(Main.kodDX))

@@ -26,6 +26,9 @@ struct RunSettings {
     // Every other number box holds a number of its type (16-bit boxes: Text8, Text37, Text39; 32-bit:
     // Text40). False refuses the run.
     bool numbersOk = true;
+    // The refusal of the first count box (Text39, Text37, Text8) that holds no count within its range, stating
+    // that range; empty when each holds one. It refuses the run before any other number.
+    std::string countRefusal;
 
     double vgrFactor = 1;  // "Vgr=Vsv *" factor
     double powR = 2;       // exponent of the distance

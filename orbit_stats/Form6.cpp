@@ -536,16 +536,19 @@ bool Form6::LoadSample()
     return true;
 }
 
-// The plan, the experiment, the scale and the colour. False when a box is wrong (its message shown).
+// The plan, the experiment, the scale and the colour. False when a box is wrong (its message shown): the
+// colour, a count from 0 to 13 as the fit reads it, with that range under the wrong-data message.
 bool Form6::readLoadBoxes(LoadRun& l)
 {
     int16_t ncol = 0;
     double mt = 0, mp = 0;
     if (!parseFileNumber(Text28, l.p) || !parseFileNumber(Text10, l.e) || !parseNum(Text1, mt) ||
-        !parseNum(Text2, mp) || !ParseCount16(Text31->text(), ncol)) {
+        !parseNum(Text2, mp)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return false;
     }
+    if (!ReadCount(Text31->text(), ncol, 0, 13, QStringLiteral("Задайте правильно данные\nномер цвета"), kTitle))
+        return false;
     Main.MT = mt;
     Main.MP = mp;
     Ncol = ncol;

@@ -31,8 +31,15 @@ const QString kTitle = QStringLiteral("Orvane7m");
 
 void BadData() { MsgBox(QStringLiteral("Введите правильно данные"), kTitle); }
 
-// The check's settings, or the set-up it would start from, cannot work.
-void RefuseCheck() { MsgBox(QStringLiteral("Задайте правильно данные"), kTitle); }
+// The check's settings, or the set-up it would start from, cannot work: a count box that holds no count is
+// told with the range it takes (readCheckBoxes), anything else with the check's wrong-data message.
+void RefuseCheck(const QString& why = QString())
+{
+    MsgBox(why.isEmpty() ? QStringLiteral("Задайте правильно данные") : why, kTitle);
+}
+
+const QString kStepDivLead = QStringLiteral("Задайте правильно делитель шага");
+const QString kNC0Lead = QStringLiteral("Задайте правильно число шагов между выводами");
 
 bool Finite3(double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 
@@ -608,8 +615,9 @@ void Form20::Command1_Click()
         return;
     }
     MoonCheckSettings k;
-    if (!readCheckBoxes(k) || !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
-        RefuseCheck();
+    QString why;
+    if (!readCheckBoxes(k, why) || !MoonCheck::StepsMove(0, k.dT0, k.StepDiv)) {
+        RefuseCheck(why);
         return;
     }
 
@@ -671,14 +679,25 @@ void Form20::Command3_Click()
 }
 
 // The check's settings as typed now (read by the start, and again by "Продолжить" and at every output point);
-// false when a box does not hold a value that the check can take. NC0 counts the steps from one output to the
-// next: a count below 1 is wrong data.
-bool Form20::readCheckBoxes(MoonCheckSettings& k) const
+// false when a box does not hold a value that the check can take, with why the refusal of a count box that
+// holds no count. NC0 counts the steps from one output to the next and the divisor divides the step: each is a
+// count from 1.
+bool Form20::readCheckBoxes(MoonCheckSettings& k, QString& why) const
 {
     double vy = 0;
-    if (!ParseNumber(Text44->text(), vy) || !ParseCount16(Text36->text(), k.NC0, 1, 32767) ||
-        !ParseNumber(Text22->text(), k.dT0) || !ParseCount16(Text23->text(), k.StepDiv) ||
-        !ParseNumber(Text24->text(), k.dAlfa) || !std::isfinite(vy * 1000))
+    if (!ParseNumber(Text44->text(), vy))
+        return false;
+    if (!ParseCount16(Text36->text(), k.NC0, 1, 32767)) {
+        why = CountRefusal(kNC0Lead, 1, 32767);
+        return false;
+    }
+    if (!ParseNumber(Text22->text(), k.dT0))
+        return false;
+    if (!ParseCount16(Text23->text(), k.StepDiv, 1, 32767)) {
+        why = CountRefusal(kStepDivLead, 1, 32767);
+        return false;
+    }
+    if (!ParseNumber(Text24->text(), k.dAlfa) || !std::isfinite(vy * 1000))
         return false;
     k.VYsys = vy * 1000;
     k.fromCM = Check1->isChecked();
@@ -694,8 +713,9 @@ bool Form20::readCheckBoxes(MoonCheckSettings& k) const
 bool Form20::ReadCheckSettings()
 {
     MoonCheckSettings k;
-    if (setupRefused_ || !readCheckBoxes(k) || !MoonCheck::StepsMove(check_.Tmod, k.dT0, k.StepDiv)) {
-        RefuseCheck();
+    QString why;
+    if (setupRefused_ || !readCheckBoxes(k, why) || !MoonCheck::StepsMove(check_.Tmod, k.dT0, k.StepDiv)) {
+        RefuseCheck(why);
         return false;
     }
     if (k.VYsys != check_.VYsys) {

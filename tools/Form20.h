@@ -130,7 +130,7 @@ private:
     void DrawEllipse(double cx, double cy, double r, double aspect);
     void ScaleLabel();
     void MoonCheckRun();
-    bool readCheckBoxes(MoonCheckSettings& k) const;
+    bool readCheckBoxes(MoonCheckSettings& k, QString& why) const;
     bool ReadCheckSettings();
     void ShowOutput();
     void CopyStateToSlots();

@@ -284,7 +284,9 @@ void Form16Test::startRefusals_data()
     QTest::newRow("no theory") << 0 << "" << "" << "Выберете теорию" << 0.0;
     QTest::newRow("the Earth, JPL0 masses set") << 2 << "Text1" << "3" << "Землю не наблюдали" << 1.98892e30;
     QTest::newRow("the Earth, New0 masses set") << 1 << "Text1" << "3" << "Землю не наблюдали" << 1.98976e30;
-    QTest::newRow("body 10") << 1 << "Text1" << "10" << kTwoLines << 0.0;
+    // 10 is inside the box's range but no body of the sky: refused with the bodies a run observes.
+    QTest::newRow("body 10") << 1 << "Text1" << "10"
+                             << QStringLiteral("Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11") << 0.0;
     QTest::newRow("body 12, a working slot") << 4 << "Text1" << "12" << kBody << 0.0;
     QTest::newRow("body 0") << 4 << "Text1" << "0" << kBody << 0.0;
     QTest::newRow("body -1") << 4 << "Text1" << "-1" << kBody << 0.0;

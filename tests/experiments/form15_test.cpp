@@ -1559,7 +1559,8 @@ void Form15Test::seriesStoppedByAValueTypedDuringARun_data()
     QTest::newRow("exponent abc") << "Text45" << "abc" << bad << "1";
     QTest::newRow("gravity speed 0") << "Text35" << "0"
                                      << QStringLiteral("Надо задать скорость гравитации отличную от нуля") << "1";
-    QTest::newRow("experiment -1") << "Text8" << "-1" << bad << "1";
+    QTest::newRow("experiment -1") << "Text8" << "-1"
+                                   << QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767") << "1";
     QTest::newRow("experiment 2") << "Text8" << "2"
                                   << QStringLiteral("Номер эксперимента 2 вступит в силу при следующем «Начать»; чтобы "
                                                     "продолжить этот расчет, задайте 1")

@@ -392,14 +392,18 @@ void Form25Test::startChecks_data()
     QTest::addColumn<QString>("message");
     const QString data = "Задайте правильно данные | Orvane7mm";
     const QString speed = "Надо задать скорость гравитации отличную от нуля | Orvane7mm";
-    QTest::newRow("NC0 beyond its field") << "Text36" << "40000" << data;
-    QTest::newRow("NC0 of zero") << "Text36" << "0" << data;
-    QTest::newRow("NC0 negative") << "Text36" << "-1" << data;
-    QTest::newRow("divisor beyond its field") << "Text23" << "1e6" << data;
+    // The divisor and NC0 are counts from 1: a refusal states that range.
+    const QString interval = "Задайте правильно число шагов между выводами: целое число от 1 до 32767 | Orvane7mm";
+    const QString divisor = "Задайте правильно делитель шага: целое число от 1 до 32767 | Orvane7mm";
+    QTest::newRow("NC0 beyond its field") << "Text36" << "40000" << interval;
+    QTest::newRow("NC0 of zero") << "Text36" << "0" << interval;
+    QTest::newRow("NC0 negative") << "Text36" << "-1" << interval;
+    QTest::newRow("divisor beyond its field") << "Text23" << "1e6" << divisor;
+    QTest::newRow("divisor 2,5") << "Text23" << "2,5" << divisor;
     QTest::newRow("step of zero") << "Text22" << "0" << data;
     QTest::newRow("scale not a number") << "Text45" << "десять" << data;
     QTest::newRow("gravity speed factor of zero") << "Text21" << "0" << speed;
-    QTest::newRow("divisor of zero") << "Text23" << "0" << data;
+    QTest::newRow("divisor of zero") << "Text23" << "0" << divisor;
 }
 
 // Every setting is checked before anything changes; a zero divisor and a gravity speed of zero are found
@@ -779,15 +783,18 @@ void Form25Test::settingsTypedAtAPauseOrDuringARun_data()
     const QString data = "Задайте правильно данные | Orvane7mm";
     const QString velocity = "VXsys, VYsys вступят в силу при следующем «Проверить параметры орбиты m1»; чтобы "
                              "продолжить этот расчет, задайте VXsys = 0, VYsys = 0 км/с | Orvane7mm";
+    const QString interval = "Задайте правильно число шагов между выводами: целое число от 1 до 32767 | Orvane7mm";
+    const QString divisor = "Задайте правильно делитель шага: целое число от 1 до 32767 | Orvane7mm";
     for (const bool during : {false, true}) {
         const char* when = during ? "during a run: " : "at a pause: ";
         auto row = [&](const char* what) -> QTestData& {
             return QTest::newRow(qPrintable(QString(when) + what)) << during;
         };
-        row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << data;
-        row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << data;
-        row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << data;
-        row("NC0 a fraction") << "Text36" << "1,5" << "NC0" << 0.0 << data;
+        row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << interval;
+        row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << interval;
+        row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << interval;
+        row("NC0 a fraction") << "Text36" << "1,5" << "NC0" << 0.0 << interval;
+        row("divisor 0") << "Text23" << "0" << "NC0" << 0.0 << divisor;
         row("NC0 1000") << "Text36" << "1000" << "NC0" << 1000.0 << QString();
         row("dAlfa 2") << "Text24" << "2" << "dAlfa" << 2.0 << QString();
         row("dAlfa not a number") << "Text24" << "abc" << "dAlfa" << 0.0 << data;

@@ -332,6 +332,9 @@ void Form1ToolsTest::refusals()
     };
     auto none = [] { return true; };
     const auto vx0 = [] { return Main.VX0; };
+    // The check's divisor and NC0 are counts from 1: a refusal states that range.
+    const char* const kDivisor = "Задайте правильно делитель шага: целое число от 1 до 32767";
+    const char* const kInterval = "Задайте правильно число шагов между выводами: целое число от 1 до 32767";
     const Case cases[] = {
         {"check: step not a number", checkWith("Text30", "шаг"), "Задайте правильно данные", "Orvane7m", none},
         {"check: step 0",
@@ -344,10 +347,12 @@ void Form1ToolsTest::refusals()
              checkWith("Text30", "0")(t);
          },
          "Задайте правильно данные", "Orvane7m", [this] { return control("Text40")->text().isEmpty(); }},
-        {"check: divisor beyond 16 bits", checkWith("Text31", "40000"), "Задайте правильно данные", "Orvane7m", none},
-        {"check: NC0 not a number", checkWith("Text29", "1,5e9"), "Задайте правильно данные", "Orvane7m", none},
+        {"check: divisor beyond 16 bits", checkWith("Text31", "40000"), kDivisor, "Orvane7m", none},
+        {"check: NC0 not a number", checkWith("Text29", "1,5e9"), kInterval, "Orvane7m", none},
+        {"check: NC0 0", checkWith("Text29", "0"), kInterval, "Orvane7m", none},
+        {"check: divisor 2,5", checkWith("Text31", "2,5"), kDivisor, "Orvane7m", none},
         {"check: dAlfa empty", checkWith("Text10", ""), "Задайте правильно данные", "Orvane7m", none},
-        {"check: divisor 0", checkWith("Text31", "0"), "Задайте правильно данные", "Orvane7m", none},
+        {"check: divisor 0", checkWith("Text31", "0"), kDivisor, "Orvane7m", none},
         {"continue before any check", [](Form1ToolsTest& t) { t.click("Command6"); }, "Ошибка решения уравнений",
          "Orvane7m", none},
         {"NC0 steps: NC0 not a number",
@@ -355,7 +360,7 @@ void Form1ToolsTest::refusals()
              setText("Text29", "x")(t);
              t.click("Command7");
          },
-         "Задайте правильно данные", "Orvane7m", none},
+         kInterval, "Orvane7m", none},
         {"centre of mass of no body",
          [](Form1ToolsTest& t) {
              for (int i = 0; i <= 9; ++i)

@@ -209,10 +209,17 @@ void Form2Test::refusals_data()
     QTest::newRow("object -0, unmeasured") << unmeasured("-0") << object << QString("Orvane7.0");
     QTest::newRow("step 0") << text("Text38", "0") << bad << QString("Orvane7");
     QTest::newRow("negative step") << text("Text38", "-1") << bad << QString("Orvane7");
-    QTest::newRow("divisor 0") << text("Text39", "0") << bad << QString("Orvane7");
-    QTest::newRow("divisor beyond 16 bits") << text("Text39", "40000") << bad << QString("Orvane7");
-    QTest::newRow("output interval 0") << text("Text37", "0") << bad << QString("Orvane7");
-    QTest::newRow("experiment beyond 16 bits") << text("Text8", "32768") << bad << QString("Orvane7");
+    // The count boxes: each refusal states the range the box takes.
+    const QString divisor = QStringLiteral("Задайте правильно делитель шага: целое число от 1 до 32767");
+    const QString interval = QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767");
+    const QString experiment = QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767");
+    QTest::newRow("divisor 0") << text("Text39", "0") << divisor << QString("Orvane7");
+    QTest::newRow("divisor beyond 16 bits") << text("Text39", "40000") << divisor << QString("Orvane7");
+    QTest::newRow("divisor 2,5") << text("Text39", "2,5") << divisor << QString("Orvane7");
+    QTest::newRow("output interval 0") << text("Text37", "0") << interval << QString("Orvane7");
+    QTest::newRow("output interval x") << text("Text37", "x") << interval << QString("Orvane7");
+    QTest::newRow("experiment beyond 16 bits") << text("Text8", "32768") << experiment << QString("Orvane7");
+    QTest::newRow("experiment -1") << text("Text8", "-1") << experiment << QString("Orvane7");
     QTest::newRow("end year not a number") << text("Text40", "2000г") << bad << QString("Orvane7");
     QTest::newRow("zero speed ticked")
         << std::function<void(Form2Test*)>([](Form2Test* t) {

@@ -36,6 +36,8 @@ const QString kModelWrong = QStringLiteral("Задайте правильно д
 const QString kCheckWrong = QStringLiteral("Задайте правильно данные | Orvane7m");
 const QString kBenchWrong = QStringLiteral("Задайте правильно данные | Orvane7mm");
 const QString kBenchSetUpWrong = QStringLiteral("Введите правильно данные | Orvane7mm");
+// The step divisor is a count from 1: a refusal states that range.
+const QString kDivisor = QStringLiteral("Задайте правильно делитель шага: целое число от 1 до 32767");
 
 // The values no step of any of these loops can be made from.
 const char* const kNoStep[] = {"0", "-0", "1e-320", "nan", "", "abc"};
@@ -159,6 +161,7 @@ void LoopValuesModelTest::modelRun()
     QFETCH(QString, when);
     Form2* f = openModel();
     QLineEdit* typed = box == "Text38" ? f->Text38 : f->Text39;
+    const QString wrong = box == "Text38" ? kModelWrong : kDivisor + QStringLiteral(" | Orvane7");
     const QString good = typed->text();
     QVERIFY(XyzFiles().isEmpty());
 
@@ -166,7 +169,7 @@ void LoopValuesModelTest::modelRun()
         Type(typed, value);
         QVERIFY2(endsByItself(f->Command4, [f] { QTest::mouseClick(f->Command1, Qt::LeftButton); }),
                  "the run spun with the step typed");
-        QCOMPARE(texts(), QStringList{kModelWrong});
+        QCOMPARE(texts(), QStringList{wrong});
         QVERIFY2(XyzFiles().isEmpty(), "a refused start left a file");  // no header without records
         return;
     }
@@ -178,7 +181,7 @@ void LoopValuesModelTest::modelRun()
                                   if (pass == 2) Type(typed, value);
                               }),
                  "the run went on with the value typed during it");
-        QCOMPARE(texts(), QStringList{kModelWrong});
+        QCOMPARE(texts(), QStringList{wrong});
         tmod = Main.Tmod;
         QVERIFY(tmod > 0);
     } else {
@@ -188,7 +191,7 @@ void LoopValuesModelTest::modelRun()
         Type(typed, value);
         for (QPushButton* go : {f->Command5, f->Command2})  // "Продолжить", "NC0 шагов"
             QVERIFY(endsByItself(f->Command4, [go] { QTest::mouseClick(go, Qt::LeftButton); }));
-        QCOMPARE(texts(), (QStringList{kModelWrong, kModelWrong}));
+        QCOMPARE(texts(), (QStringList{wrong, wrong}));
         QCOMPARE(Main.Tmod, tmod);  // no step was made
     }
     QVERIFY(!Form2::runActive());
@@ -235,13 +238,14 @@ void LoopValuesModelTest::orbitCheck()
     QFETCH(bool, atStart);
     Form1& f = forms.get<Form1>();
     QLineEdit* typed = box == "Text30" ? f.Text30 : f.Text31;
+    const QString wrong = box == "Text30" ? kCheckWrong : kDivisor + QStringLiteral(" | Orvane7m");
     const QString good = typed->text();
     f.Text29->setText(QStringLiteral("100"));
     if (atStart) {
         Type(typed, value);
         QVERIFY2(endsByItself(f.Command5, [&f] { QTest::mouseClick(f.Command13, Qt::LeftButton); }),
                  "the check spun with the step typed");
-        QCOMPARE(texts(), QStringList{kCheckWrong});
+        QCOMPARE(texts(), QStringList{wrong});
         return;
     }
     // Typed during the check: the check reads it at its next output and ends there with the message;
@@ -251,12 +255,12 @@ void LoopValuesModelTest::orbitCheck()
                               if (pass == 2) Type(typed, value);
                           }),
              "the check went on with the value typed during it");
-    QCOMPARE(texts(), QStringList{kCheckWrong});
+    QCOMPARE(texts(), QStringList{wrong});
     const double tmod = f.orbitCheck().Tmod;
     QVERIFY(tmod > 0);
     for (QPushButton* go : {f.Command6, f.Command7})
         QVERIFY(endsByItself(f.Command5, [go] { QTest::mouseClick(go, Qt::LeftButton); }));
-    QCOMPARE(texts(), (QStringList{kCheckWrong, kCheckWrong, kCheckWrong}));
+    QCOMPARE(texts(), (QStringList{wrong, wrong, wrong}));
     QCOMPARE(f.orbitCheck().Tmod, tmod);
 
     Type(typed, good);
@@ -288,6 +292,7 @@ void LoopValuesModelTest::twoBodyBench()
     QFETCH(bool, atStart);
     Form25* f = openBench();
     QLineEdit* typed = box == "Text22" ? f->Text22 : f->Text23;
+    const QString wrong = box == "Text22" ? kBenchWrong : kDivisor + QStringLiteral(" | Orvane7mm");
     const QString good = typed->text();
     QTest::mouseClick(f->Command6, Qt::LeftButton);  // "Задать координаты и скорости"
     QVERIFY(texts().isEmpty());
@@ -295,7 +300,7 @@ void LoopValuesModelTest::twoBodyBench()
         Type(typed, value);
         QVERIFY2(endsByItself(f->Command2, [f] { QTest::mouseClick(f->Command1, Qt::LeftButton); }),
                  "the bench spun with the step typed");
-        QCOMPARE(texts(), QStringList{kBenchWrong});
+        QCOMPARE(texts(), QStringList{wrong});
         return;
     }
     QVERIFY2(endsByItself(f->Command2, [f] { QTest::mouseClick(f->Command1, Qt::LeftButton); },
@@ -303,11 +308,11 @@ void LoopValuesModelTest::twoBodyBench()
                               if (pass == 2) Type(typed, value);
                           }),
              "the bench went on with the value typed during it");
-    QCOMPARE(texts(), QStringList{kBenchWrong});
+    QCOMPARE(texts(), QStringList{wrong});
     const double tmod = f->run().Tmod;
     QVERIFY(tmod > 0);
     QVERIFY(endsByItself(f->Command2, [f] { QTest::mouseClick(f->Command3, Qt::LeftButton); }));
-    QCOMPARE(texts(), (QStringList{kBenchWrong, kBenchWrong}));
+    QCOMPARE(texts(), (QStringList{wrong, wrong}));
     QCOMPARE(f->run().Tmod, tmod);
 
     Type(typed, good);

@@ -122,7 +122,8 @@ void RunControlTest::nc0StepsMakesExactlyThatMany()
     setText("Text37", "0");
     click("Command2");
     QCOMPARE(messages_->messages.size(), std::size_t(1));
-    QCOMPARE(messages_->messages[0].text, QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(messages_->messages[0].text,
+             QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767"));
     QCOMPARE(Main.Tmod, 1010 * 3600.0);
 }
 
@@ -390,12 +391,21 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
                                                 << later("New0", "JPL0") << 2000 << kind(0, 0);
     QTest::newRow("New0 in a model run, during") << "Option5" << "" << int(During) << "" << "" << 4000 << kind(1, 0);
 
-    // The experiment number names the run's files: a whole number from 0.
-    QTest::newRow("experiment -1, before") << "Text8" << "-1" << int(Before) << "" << bad << 0 << noRunFile;
-    QTest::newRow("experiment 1e-320, before") << "Text8" << "1e-320" << int(Before) << "" << bad << 0 << noRunFile;
-    QTest::newRow("experiment -0, before") << "Text8" << "-0" << int(Before) << "" << bad << 0 << noRunFile;
-    QTest::newRow("experiment -1, during") << "Text8" << "-1" << int(During) << "" << bad << 2000 << nfile1;
-    QTest::newRow("experiment 1,5, paused") << "Text8" << "1,5" << int(Paused) << "" << bad << 1000 << nfile1;
+    // The experiment number names the run's files: a whole number from 0, refused with that range.
+    const QString experiment = QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767|Orvane7");
+    QTest::newRow("experiment -1, before") << "Text8" << "-1" << int(Before) << "" << experiment << 0 << noRunFile;
+    QTest::newRow("experiment 1e-320, before") << "Text8" << "1e-320" << int(Before) << "" << experiment << 0
+                                               << noRunFile;
+    QTest::newRow("experiment -0, before") << "Text8" << "-0" << int(Before) << "" << experiment << 0 << noRunFile;
+    QTest::newRow("experiment -1, during") << "Text8" << "-1" << int(During) << "" << experiment << 2000 << nfile1;
+    QTest::newRow("experiment 1,5, paused") << "Text8" << "1,5" << int(Paused) << "" << experiment << 1000 << nfile1;
+    // The step divisor and NC0, read again during a run and at a pause: counts from 1, refused with that range.
+    const QString divisor = QStringLiteral("Задайте правильно делитель шага: целое число от 1 до 32767|Orvane7");
+    const QString interval =
+        QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767|Orvane7");
+    QTest::newRow("divisor 0, during") << "Text39" << "0" << int(During) << "" << divisor << 2000 << none;
+    QTest::newRow("divisor 2,5, paused") << "Text39" << "2,5" << int(Paused) << "" << divisor << 1000 << none;
+    QTest::newRow("NC0 -1, during") << "Text37" << "-1" << int(During) << "" << interval << 2000 << none;
     // A valid one is the next run's: the run goes on writing the file of its own number.
     const QString experiment2 =
         QStringLiteral("Номер эксперимента 2 вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, "

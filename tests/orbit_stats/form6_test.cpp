@@ -398,6 +398,26 @@ void Form6Test::trendFitRefusals()
     setText("Text15", "1");
     setText("Text16", "7");
 
+    // The colour is a count from 0 to 13 at the load as at the fit; the load keeps the wrong-data line above it.
+    const struct {
+        const char* button;
+        const char* text;
+        const char* message;
+        const char* title;
+    } colours[] = {
+        {"Command6", "14", "Задайте правильно данные\nномер цвета: целое число от 0 до 13", "Orvane7"},
+        {"Command6", "1,5", "Задайте правильно данные\nномер цвета: целое число от 0 до 13", "Orvane7"},
+        {"Command9", "14", "Задайте правильно номер цвета: целое число от 0 до 13", "Orvane7mm"},
+    };
+    for (const auto& c : colours) {
+        const QString before = text("Text31");
+        setText("Text31", c.text);
+        click(c.button);
+        QCOMPARE(lastMessage(), QString::fromUtf8(c.message));
+        QCOMPARE(messages_->messages.back().title, QString::fromUtf8(c.title));
+        setText("Text31", before);
+    }
+
     // Test data k0 = 0, k1 = 1, k2 = k3 = 0 and a line: drift 1 "град" per century, nothing stored.
     setText("Text3", "50");
     setText("Text15", "1");

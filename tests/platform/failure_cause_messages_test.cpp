@@ -177,6 +177,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
         };
     };
     const QString twoBodyWrongData = QStringLiteral("Задайте правильно данные");
+    const QString checkNC0 = QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767");
     const QString twoBodySpeed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
     const std::vector<Case> cases = {
         {"Form25 before its set-up", form25("", "", false), [] { return QStringLiteral("Задайте координаты и скорости"); },
@@ -188,12 +189,9 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
          [] { return QStringLiteral("Надо задать скорость гравитации больше нуля"); }, "Orvane7mm"},
         {"Form25, gravity speed 1e-300", form25("Text21", "1E-300"), [=] { return twoBodySpeed; }, "Orvane7mm"},
         {"Form25, gravity speed 1e-320", form25("Text21", "1E-320"), [=] { return twoBodySpeed; }, "Orvane7mm"},
-        {"Form1 orbit check, NC0 0", form1NC0("0"), [] { return QStringLiteral("Задайте правильно данные"); },
-         "Orvane7m"},
-        {"Form1 orbit check, NC0 -1", form1NC0("-1"), [] { return QStringLiteral("Задайте правильно данные"); },
-         "Orvane7m"},
-        {"Form1 orbit check, NC0 -0", form1NC0("-0"), [] { return QStringLiteral("Задайте правильно данные"); },
-         "Orvane7m"},
+        {"Form1 orbit check, NC0 0", form1NC0("0"), [=] { return checkNC0; }, "Orvane7m"},
+        {"Form1 orbit check, NC0 -1", form1NC0("-1"), [=] { return checkNC0; }, "Orvane7m"},
+        {"Form1 orbit check, NC0 -0", form1NC0("-0"), [=] { return checkNC0; }, "Orvane7m"},
         {"Form1 NC0 steps, NC0 0",
          [] {
              Form1& f = forms.get<Form1>();
@@ -202,7 +200,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
              type(&f, "Text29", "0");
              press(&f, "Command7");  // "сделать NC0 шагов"
          },
-         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7m"},
+         [=] { return checkNC0; }, "Orvane7m"},
         {"Form20 before its set-up",
          [] {
              Main.gamma = 6.67259e-11;
@@ -298,7 +296,7 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
         {"Form6, a load with the value scale -1", form6("Text2", "-1", false),
          [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
         {"Form6, a load with the colour number 14", form6("Text31", "14", false),
-         [] { return QStringLiteral("Задайте правильно данные"); }, "Orvane7"},
+         [] { return QStringLiteral("Задайте правильно данные\nномер цвета: целое число от 0 до 13"); }, "Orvane7"},
         {"Form15, 4-2 with the weight 1e-320",
          [this] {
              Form15& f = openFrom<Form15>(modelWindow(), "Command10");

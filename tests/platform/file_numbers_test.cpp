@@ -298,10 +298,14 @@ void FileNumbersTest::addCases()
 
     // The startup window: the orbit check's NC0, the steps between its outputs (stopped at its first output
     // should it run), and the object data file.
-    Case& nc0 = add("Form1 NC0, orbit check", "Form1.Text29", "Form1.Command13", data7m, "", "", [] {});
+    const QString interval7m =
+        QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767 | Orvane7m");
+    Case& nc0 = add("Form1 NC0, orbit check", "Form1.Text29", "Form1.Command13", interval7m, "", "", [] {});
     nc0.refused = {"1,5", "2,5", "3,5"};
     nc0.arm = [] { clickAt(3, control<QPushButton>("Form1.Command5")); };
-    Case& divisor = add("Form1 step divisor, orbit check", "Form1.Text31", "Form1.Command13", data7m, "", "", [] {});
+    Case& divisor = add("Form1 step divisor, orbit check", "Form1.Text31", "Form1.Command13",
+                        QStringLiteral("Задайте правильно делитель шага: целое число от 1 до 32767 | Orvane7m"), "",
+                        "", [] {});
     divisor.refused = {"1,5", "2,5"};
     divisor.arm = nc0.arm;
     // The startup window: the object data file.
@@ -319,14 +323,18 @@ void FileNumbersTest::addCases()
         type("Form2.Text40", "1802");
         control<QCheckBox>("Form2.Check20")->setChecked(true);
     };
-    add("Form2 start", "Form2.Text8", "Form2.Command1", data7, "Plan0/Txt1/Orvane1Ras%1.txt", "", shortRun);
+    add("Form2 start", "Form2.Text8", "Form2.Command1",
+        QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767 | Orvane7"),
+        "Plan0/Txt1/Orvane1Ras%1.txt", "", shortRun);
     Case& object =
         add("Form2 object, start", "Form2.Text13", "Form2.Command1",
             QStringLiteral("Номер планеты для вычисления параметров должен быть от 1 до 10 | Orvane7"),
             "Plan0/Txt%1/Orvane%1Ras1.txt", "",
             shortRun);
     object.refused = {"1,5", "2,5", "-0", "1e-320"};
-    Case& steps = add("Form2 NC0, start", "Form2.Text37", "Form2.Command1", data7, "", "", shortRun);
+    Case& steps = add("Form2 NC0, start", "Form2.Text37", "Form2.Command1",
+                      QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767 | Orvane7"),
+                      "", "", shortRun);
     steps.refused = {"1,5", "2,5"};
     steps.valid = QStringLiteral("1000");
 
@@ -520,7 +528,9 @@ void FileNumbersTest::addCases()
     dox0.refused = {"1,5", "2,5", "-0", "1e-320"};
     // ... and the steps between the outputs of its run (stopped at its first output should it run).
     Case& twoBodySteps = add("Form25 NC0, start", "Form25.Text36", "Form25.Command1",
-                             QStringLiteral("Задайте правильно данные | Orvane7mm"), "", "", [] {
+                             QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до "
+                                            "32767 | Orvane7mm"),
+                             "", "", [] {
                                  forms.show<Form25>();
                                  press("Form25.Command6");  // "Задать координаты и скорости"
                              });

@@ -420,16 +420,17 @@ void Form20Test::failures_data()
     QTest::newRow("month 13") << QStringList{"click:Option10", "Text33=13"} << "Command6" << month << false;
     QTest::newRow("check: step not a number") << QStringList{"Text22=x"} << "Command1" << "Задайте правильно данные"
                                               << true;
-    QTest::newRow("check: step divisor 0") << QStringList{"Text23=0"} << "Command1" << "Задайте правильно данные"
-                                           << true;
+    // The divisor and NC0 are counts from 1: a refusal states that range.
+    const QString divisor = "Задайте правильно делитель шага: целое число от 1 до 32767";
+    const QString interval = "Задайте правильно число шагов между выводами: целое число от 1 до 32767";
+    QTest::newRow("check: step divisor 0") << QStringList{"Text23=0"} << "Command1" << divisor << true;
+    QTest::newRow("check: step divisor 2,5") << QStringList{"Text23=2,5"} << "Command1" << divisor << true;
     QTest::newRow("check: the bodies at one point") << QStringList{"same-point"} << "Command1"
                                                    << "Ошибка решения уравнений" << true;
-    QTest::newRow("check: output interval out of range") << QStringList{"Text36=40000"} << "Command1"
-                                                         << "Задайте правильно данные" << true;
-    QTest::newRow("check: output interval 0") << QStringList{"Text36=0"} << "Command1" << "Задайте правильно данные"
-                                              << true;
-    QTest::newRow("check: output interval -1") << QStringList{"Text36=-1"} << "Command1" << "Задайте правильно данные"
-                                               << true;
+    QTest::newRow("check: output interval out of range") << QStringList{"Text36=40000"} << "Command1" << interval
+                                                         << true;
+    QTest::newRow("check: output interval 0") << QStringList{"Text36=0"} << "Command1" << interval << true;
+    QTest::newRow("check: output interval -1") << QStringList{"Text36=-1"} << "Command1" << interval << true;
 }
 
 void Form20Test::failures()
@@ -497,15 +498,18 @@ void Form20Test::settingsTypedAtAPauseOrDuringARun_data()
     const QString data = "Задайте правильно данные";
     const QString velocity = "VYsys вступит в силу при следующем «Проверить параметры орбиты Луны»; чтобы "
                              "продолжить этот расчет, задайте VYsys = 0 км/с";
+    const QString interval = "Задайте правильно число шагов между выводами: целое число от 1 до 32767";
+    const QString divisor = "Задайте правильно делитель шага: целое число от 1 до 32767";
     for (const bool during : {false, true}) {
         const char* when = during ? "during a run: " : "at a pause: ";
         auto row = [&](const char* what) -> QTestData& {
             return QTest::newRow(qPrintable(QString(when) + what)) << during;
         };
-        row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << data;
-        row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << data;
-        row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << data;
-        row("NC0 a fraction") << "Text36" << "1,5" << "NC0" << 0.0 << data;
+        row("NC0 not a number") << "Text36" << "abc" << "NC0" << 0.0 << interval;
+        row("NC0 0") << "Text36" << "0" << "NC0" << 0.0 << interval;
+        row("NC0 -1") << "Text36" << "-1" << "NC0" << 0.0 << interval;
+        row("NC0 a fraction") << "Text36" << "1,5" << "NC0" << 0.0 << interval;
+        row("divisor 0") << "Text23" << "0" << "NC0" << 0.0 << divisor;
         row("NC0 1000") << "Text36" << "1000" << "NC0" << 1000.0 << QString();
         row("dAlfa 2") << "Text24" << "2" << "dAlfa" << 2.0 << QString();
         row("dAlfa not a number") << "Text24" << "abc" << "dAlfa" << 0.0 << data;

@@ -287,20 +287,23 @@ void LoopValuesToolsTest::badStep_data()
     for (const LoopWindow& s : kLoops)
         for (const char* v : {"0", "-0", "1e-320", "nan", "", "abc", "1e300"})
             rows(s, "", v, "");
-    // The step divisors, the output intervals and the gravity speed of the loops that read them again.
+    // The step divisors, the output intervals and the gravity speed of the loops that read them again; the
+    // divisor and NC0 are counts from 1, refused with that range.
+    const char* const kDivisor = "Задайте правильно делитель шага: целое число от 1 до 32767";
+    const char* const kInterval = "Задайте правильно число шагов между выводами: целое число от 1 до 32767";
     const struct {
         const char* loop;
         const char* box;
         std::vector<const char*> values;
         const char* message;
     } others[] = {
-        {"Form1", "Text31", {"0", "-1"}, ""},                   // the step divisor
-        {"Form1", "Text29", {"0", "-1"}, ""},                   // NC0
-        {"Form25", "Text23", {"0", "-1"}, ""},                  // the step divisor
+        {"Form1", "Text31", {"0", "-1"}, kDivisor},   // the step divisor
+        {"Form1", "Text29", {"0", "-1"}, kInterval},  // NC0
+        {"Form25", "Text23", {"0", "-1"}, kDivisor},  // the step divisor
         {"Form25", "Text21", {"nan", "abc"}, ""},               // the gravity speed
         {"Form25", "Text21", {"0"}, "Надо задать скорость гравитации отличную от нуля"},
         {"Form25", "Text21", {"-1"}, "Надо задать скорость гравитации больше нуля"},  // the rule: a positive speed
-        {"Form20", "Text23", {"0", "-1", "-10", "-32768"}, ""},  // the step divisor
+        {"Form20", "Text23", {"0", "-1", "-10", "-32768"}, kDivisor},  // the step divisor
         // The divisor near an equinox or solstice: a number, but not above zero, gets no hint on the comma.
         {"Form16 Dox0+", "Text8", {"0", "-1"},
          "Введите правильно данные\nделитель шага решения (после \"/\") должен быть больше нуля"},
