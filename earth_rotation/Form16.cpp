@@ -67,11 +67,20 @@ void RefuseBody()
 
 // A run observes the bodies the theories and the tables serve: the planets 1, 2, 4 to 9 and the Moon 11. The
 // Earth (3) has its own message; 10, inside the box's range, is no body of the sky and is refused with the
-// bodies that are.
-void RefuseSkyBody()
+// bodies that are (12 on are working slots of the chain, outside the box's range). True when it refused the
+// body, at a start or typed during a run.
+bool RefusedAsNoSkyBody(int16_t body)
 {
-    Main.TxtBuf = "Введите правильно данные\n";
-    MsgBox(QStringLiteral("Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11"), kTitle);
+    if (body == 3) {
+        MsgBox(QStringLiteral("Землю не наблюдали"), kTitle);
+        return true;
+    }
+    if (body == 10) {
+        Main.TxtBuf = "Введите правильно данные\n";
+        MsgBox(QStringLiteral("Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11"), kTitle);
+        return true;
+    }
+    return false;
 }
 
 // The refusal of the step settings of a run: a divisor of the step that is a number but not above zero is
@@ -447,6 +456,8 @@ void Form16::RefuseStep()
         RefuseStepSettings(loop.settings);
         return;
     }
+    if (RefusedAsNoSkyBody(body))  // no body of the sky at the next start either
+        return;
     MsgBox(NextStartRefusal(QStringLiteral("Объект %1").arg(body), RunStartedBy(Command[1]->text()),
                             QStringLiteral("задайте %1").arg(runBody_)),
            kTitle);
@@ -484,16 +495,8 @@ void Form16::StartRun(bool oneStep)
         RefuseBody();
         return;
     }
-    if (body == 3) {
-        MsgBox(QStringLiteral("Землю не наблюдали"), kTitle);
+    if (RefusedAsNoSkyBody(body))
         return;
-    }
-    // The theories and the tables serve the planets 1, 2, 4..9 and the Moon; 10 is no body of the sky (12 on
-    // are working slots of the chain, outside the body's range).
-    if (body == 10) {
-        RefuseSkyBody();
-        return;
-    }
     double step = 0, obsL = 0, obsB = 0, mdr = 0, day = 0;
     int32_t year = 0, month = 0;
     if (!ParseNumber(Text[26]->text(), step) || !ParseNumber(Text[24]->text(), obsL) ||

@@ -916,6 +916,9 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun_data()
         row("body not a number") << "Text1" << "Луна" << "Nvyb" << 11.0 << kBody;
         row("body a fraction") << "Text1" << "11,5" << "Nvyb" << 11.0 << kBody;
         row("body 12") << "Text1" << "12" << "Nvyb" << 11.0 << kBody;
+        row("body 10, no body of the sky") << "Text1" << "10" << "Nvyb" << 11.0
+                                            << QStringLiteral("Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11");
+        row("the Earth") << "Text1" << "3" << "Nvyb" << 11.0 << QStringLiteral("Землю не наблюдали");
         row("body changed by another window") << "" << "" << "Nvyb" << 11.0 << QString();
     }
 }
