@@ -66,8 +66,21 @@ void installCoreMessages()
 
 bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& lead, const QString& title)
 {
-    if (ParseCount16(text, value, lo, hi))
+    return ReadWhole(text, value, WholeBox{lead, lo, hi}, title);
+}
+
+bool ReadWhole(const QString& text, int32_t& value, const WholeBox& box, const QString& title)
+{
+    if (box.read(text, value))
         return true;
-    MsgBox(CountRefusal(lead, lo, hi), title);
+    MsgBox(box.refusal(), title);
+    return false;
+}
+
+bool ReadWhole(const QString& text, int16_t& value, const WholeBox& box, const QString& title)
+{
+    if (box.read(text, value))
+        return true;
+    MsgBox(box.refusal(), title);
     return false;
 }

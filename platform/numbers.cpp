@@ -143,9 +143,17 @@ bool ParseInt32(const QString& text, int32_t& value)
     return ParseNumber(text, v) && CIntTo(v, value);
 }
 
+namespace {
+// The one rule of a whole-number box: a finite whole value (not "-0") within lo..hi.
+bool WholeWithin(double v, double lo, double hi)
+{
+    return std::isfinite(v) && v == std::floor(v) && !(v == 0 && std::signbit(v)) && v >= lo && v <= hi;
+}
+}  // namespace
+
 bool CountOf16(double v, int16_t& value, int lo, int hi)
 {
-    if (!std::isfinite(v) || v != std::floor(v) || std::signbit(v) || v < lo || v > hi || v > 32767)
+    if (lo < 0 || !WholeWithin(v, lo, std::min(hi, 32767)))
         return false;
     value = static_cast<int16_t>(v);
     return true;
@@ -178,7 +186,32 @@ bool ParseMonth(const QString& text, int32_t& month)
 
 QString MonthRefusal()
 {
-    return CountRefusal(QStringLiteral("Задайте правильно месяц"), kFirstMonth, kLastMonth);
+    return kMonthBox.refusal();
+}
+
+bool WholeBox::read(const QString& text, int32_t& value) const
+{
+    double v = 0;
+    if (!ParseNumber(text, v) || !WholeWithin(v, lo, hi))
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool WholeBox::read(const QString& text, int16_t& value) const
+{
+    int32_t v = 0;
+    if (!read(text, v) || v < INT16_MIN || v > INT16_MAX)
+        return false;
+    value = static_cast<int16_t>(v);
+    return true;
+}
+
+QString WholeBox::refusal() const
+{
+    if (lo == INT32_MIN && hi == INT32_MAX)
+        return QStringLiteral("%1: целое число").arg(lead);
+    return CountRefusal(lead.toString(), lo, hi);
 }
 
 QStringList ColumnTextsQ(std::initializer_list<double> values)

@@ -52,6 +52,18 @@
 // the range passed and the range stated are the same two numbers. ReadCount (platform/msgbox.h) does both:
 // it takes the count or shows that message. A month box is such a count from 1 to 12 (ParseMonth), refused
 // with MonthRefusal(): "Задайте правильно месяц: целое число от 1 до 12".
+//
+// Whole-number boxes described once. A WholeBox is a box's lead and the range it takes; from it one helper
+// both reads the box by the rule above and words its refusal, so the range read and the range stated are
+// the same two numbers by construction:
+//   kStepDivisorBox.read(" 4 ", n)   true, n = 4
+//   kStepDivisorBox.refusal()        "Задайте правильно делитель шага: целое число от 1 до 32767"
+//   box.within(1, loaded)            the same lead over a range that depends on what the window holds
+// A box may take negative numbers too (lo < 0: a year); there "-0" is the number 0. A box of every 32-bit
+// whole number (kYearBox: the calendar in force then says which years it converts) states no range:
+//   kYearBox.refusal()               "Задайте правильно год: целое число"
+// A year is a whole number: "1987,5" is refused, never taken as the year it rounds to.
+// ReadWhole (platform/msgbox.h) reads a box or shows its refusal.
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
@@ -60,6 +72,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -93,3 +106,19 @@ inline constexpr int kFirstMonth = 1;
 inline constexpr int kLastMonth = 12;
 bool ParseMonth(const QString& text, int32_t& month);
 QString MonthRefusal();
+
+struct WholeBox {
+    QStringView lead;  // the box's own lead: "Задайте правильно делитель шага"
+    int32_t lo = 0;
+    int32_t hi = 32767;
+
+    bool read(const QString& text, int32_t& value) const;
+    bool read(const QString& text, int16_t& value) const;  // also refused beyond 16 bits
+    QString refusal() const;
+    constexpr WholeBox within(int32_t from, int32_t to) const { return {lead, from, to}; }
+    constexpr WholeBox named(QStringView other) const { return {other, lo, hi}; }
+};
+inline constexpr WholeBox kStepDivisorBox{u"Задайте правильно делитель шага", 1, 32767};
+inline constexpr WholeBox kOutputStepsBox{u"Задайте правильно число шагов между выводами", 1, 32767};
+inline constexpr WholeBox kMonthBox{u"Задайте правильно месяц", kFirstMonth, kLastMonth};
+inline constexpr WholeBox kYearBox{u"Задайте правильно год", INT32_MIN, INT32_MAX};
