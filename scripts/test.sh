@@ -9,11 +9,15 @@ bash scripts/install-deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-bash scripts/build.sh build-check -DORVANE_WERROR=ON -DBUILD_SHARED_LIBS=ON
+# The check build is the release build without its debugging information, which no test reads and which
+# would make every file take the compiler a fifth longer.
+bash scripts/build.sh build-check -DORVANE_WERROR=ON -DBUILD_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 bash scripts/setup-jpl.sh build-check/app/JPL
 ctest --test-dir build-check --output-on-failure -j "$jobs"
 
-bash scripts/build.sh build-asan -DORVANE_WERROR=ON -DBUILD_SHARED_LIBS=ON -DORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The benchmarks are built once, by the check build: the sanitizer build runs tests only.
+bash scripts/build.sh build-asan -DORVANE_WERROR=ON -DBUILD_SHARED_LIBS=ON -DORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DORVANE_BENCH=OFF
 bash scripts/setup-jpl.sh build-asan/app/JPL
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
