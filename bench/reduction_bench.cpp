@@ -39,10 +39,11 @@ struct QuietHost : ReductionHost {
         Main.LamB[Main.Nvyb] = 120;
         Main.BetB[Main.Nvyb] = 1;
     }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
+    ObservationFile::Result ReadObsRecord() override { return ObservationFile::Result::End; }
     void RewindObsFile() override {}
     void SetBox(int, const std::string&) override {}
     void Message(const std::string& text, const std::string&) override { std::printf("message: %s\n", text.c_str()); }
+    void FileFailed(const std::string& path) override { std::printf("cannot write: %s\n", path.c_str()); }
     void Sleep(int) override {}
     bool PumpEvents() override { return true; }
 };

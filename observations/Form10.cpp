@@ -48,6 +48,12 @@ QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
+// The whole-number boxes of the window that the one rule reads (platform/numbers.h): the file numbers that
+// become part of file names, and the end year.
+constexpr WholeBox kObsFileBox{u"Введите правильно данные\nфайл Obs №", 0, 32767};
+constexpr WholeBox kGoodFileBox{u"Введите правильно данные\nGood №", 0, 32767};
+constexpr WholeBox kEndYearBox = kYearBox.named(u"Введите правильно данные\nгод");
+
 // A name of a table or observatory as part of a file name: no separator and no "..".
 bool SafeNamePart(const std::string& name) {
     return name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
@@ -356,6 +362,8 @@ Form10::Form10() {
     for (int i = 0; i <= 7; ++i)
         connect(Option9[i], &QRadioButton::clicked, this, [this, i] { Option9_Click(i); });
     connect(Text[51], &QLineEdit::textChanged, this, [this] { Text51_Change(); });
+    for (int n : {2, 3, 4})  // a date typed is the next start's
+        connect(Text[n], &QLineEdit::textEdited, this, [this] { runDate_.kept = false; });
     connect(Text[52], &QLineEdit::textChanged, this, [this] { PlanReport(); });
     for (int n : {10, 11, 12})
         connect(Option[n], &QRadioButton::clicked, this, [this, n] { TheoryOption_Click(n); });
@@ -414,7 +422,11 @@ void Form10::DmyToJD() {
         Main.ErrDate = 1;
         return;
     }
-    if (!ParseInt32(Text[4]->text(), year) || !ParseNumber(Text[2]->text(), day)) {
+    if (!ReadWhole(Text[4]->text(), year, kYearBox, QStringLiteral("Orvane7"))) {
+        Main.ErrDate = 1;
+        return;
+    }
+    if (!ParseNumber(Text[2]->text(), day)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
         Main.ErrDate = 1;
         return;
@@ -453,6 +465,7 @@ void Form10::JDToDmy() {
     Main.kodKal = Option[6]->isChecked() ? 1 : (Option[7]->isChecked() ? 2 : 0);
     Main.Hday = Option[16]->isChecked() ? 12 : 0;
     JDToDate(jd);
+    runDate_.kept = false;
     Text[4]->setText(QString::number(Main.God));
     Text[3]->setText(QString::number(Main.Mes));
     Text[2]->setText(NumTextQ(Main.Den));
@@ -464,6 +477,7 @@ void Form10::Text51_Change() { DmyToJD(); }
 
 void Form10::RestoreJD0() {
     const OwnValuesScope own(own_);
+    runDate_.kept = false;
     Text[4]->setText(QString::number(Main.God0));
     Text[3]->setText(QString::number(Main.Mes0));
     Text[2]->setText(NumTextQ(Main.Den0));
@@ -491,6 +505,7 @@ void Form10::TheoryOption_Click(int option) {
 
 bool Form10::ReadRunSettings() {
     const OwnValuesScope own(own_);
+    StartDateAsTyped();
     Main.kodStop = 1;
     const QString t7 = QStringLiteral("Orvane7.0");
     int32_t body = 0;
@@ -543,6 +558,7 @@ bool Form10::ReadRunSettings() {
     // A run counts its epochs from one table step before the start: a step that takes that epoch off the
     // day count is refused, and in a table run one that does not carry the epochs forward.
     if (!FitsInt32(std::trunc(Main.JD - s.dT)) || (Option[1]->isChecked() && !TableStepServes(s.dT))) return bad();
+    runDate_ = {{}, {Text[4]->text(), Text[3]->text(), Text[2]->text()}, false};
     run.kodKal0 = Main.kodKal;
     run.Hday0 = Main.Hday;
     Main.JDepoh = Main.JD;
@@ -550,7 +566,16 @@ bool Form10::ReadRunSettings() {
     Main.Mes0 = Main.Mes;
     Main.God0 = Main.God;
     int32_t godEnd = 0;
-    if (!ParseInt32(Text[65]->text(), godEnd)) return bad();
+    if (!ReadWhole(Text[65]->text(), godEnd, kEndYearBox, t7)) {
+        Main.kodStop = 1;
+        return false;
+    }
+    // A table run whose start year lies after its end year would count an epoch outside its years.
+    if (Option[1]->isChecked() && Main.God0 > godEnd) {
+        MsgBox(QStringLiteral("Год окончания %1 раньше года начала %2").arg(godEnd).arg(Main.God0), t7);
+        Main.kodStop = 1;
+        return false;
+    }
     // An observatory run whose file holds no record from the start year on, or whose end year lies before the
     // first record it would read, compares nothing.
     if (!Option[1]->isChecked() && !source_ && kodObsFile == 9) {
@@ -591,16 +616,21 @@ bool Form10::ReadRunSettings() {
     // The file numbers that name the run's files (the report files, and the observation file of an
     // observatory run); a start refuses them unless they are whole numbers from 0.
     c.kReport = c.kGood = -1;
-    if ((c.goodBad || c.debug || !c.table) && !ParseCount16(Text[56]->text(), c.kReport)) c.kReport = -1;
-    if (c.goodBad && !ParseCount16(Text[57]->text(), c.kGood)) c.kGood = -1;
+    if ((c.goodBad || c.debug || !c.table) && !kObsFileBox.read(Text[56]->text(), c.kReport)) c.kReport = -1;
+    if (c.goodBad && !kGoodFileBox.read(Text[57]->text(), c.kGood)) c.kGood = -1;
     return true;
+}
+
+// The message for a body the window does not reduce, named as typed.
+static QString NotReducedText(const QString& body) {
+    return QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body);
 }
 
 QString Form10::RunChoiceChanged() const {
     const RunChoice& c = runChoice_;
     const NextStart later = RunStartedBy(QStringLiteral("Начать"));
     int16_t body = 0;
-    if (!ParseCount16(Text[1]->text(), body)) return QStringLiteral("Введите правильно данные");
+    if (!ParseCount16(Text[1]->text(), body)) return NotReducedText(Text[1]->text().trimmed());
     if (body != c.body) return NextStartRefusal(QStringLiteral("Объект № %1").arg(body), later, QStringLiteral("задайте %1").arg(c.body));
     const bool table = Option[1]->isChecked();
     int source = 0;
@@ -620,7 +650,8 @@ QString Form10::RunChoiceChanged() const {
     for (const auto& [box, ofRun] : {std::pair{56, c.kReport}, std::pair{57, c.kGood}}) {
         int16_t k = 0;
         if (ofRun < 0) continue;
-        if (!ParseCount16(Text[box]->text(), k)) return QStringLiteral("Введите правильно данные");
+        const WholeBox& rule = box == 56 ? kObsFileBox : kGoodFileBox;
+        if (!rule.read(Text[box]->text(), k)) return rule.refusal();
         if (k != ofRun)
             return NextStartRefusal(QStringLiteral("Номер файла %1").arg(k), later, QStringLiteral("задайте %1").arg(ofRun));
     }
@@ -628,6 +659,12 @@ QString Form10::RunChoiceChanged() const {
 }
 
 bool Form10::GoingOnAllowed() {
+    // A run that has reached its end (its years, or the end of its data) stays ended.
+    if (run.ended()) {
+        MsgBox(QStringLiteral("Расчет закончен; чтобы начать его снова, нажмите «%1»").arg(Command[1]->text()),
+               QStringLiteral("Orvane7.0"));
+        return false;
+    }
     // A run reads its observation file on from where it ended: one that a choice has opened anew since
     // would be read again from its first record.
     if (!runChoice_.table && obsOpenedAnew_) {
@@ -638,26 +675,16 @@ bool Form10::GoingOnAllowed() {
     return ReadLoopSettings(run.set);
 }
 
-// The message for a body the window does not reduce, named as typed.
-static QString NotReducedText(const QString& body) {
-    return QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body);
-}
-
-// The body typed into Text1, a whole number from 0 as typed (ParseCount16): a text that is no number is
-// refused as wrong data, a number that names no body (a fraction, -0, a negative number) with the body
-// message of BodyRefused, and the run stops.
+// The body typed into Text1, a whole number from 0 as typed (ParseCount16): any other text (no number, a
+// fraction, -0, a negative number) is refused with the message that names the bodies reduced, and the run
+// stops.
 bool Form10::readBody(int32_t& body) {
-    const QString t70 = QStringLiteral("Orvane7.0");
-    double v = 0;
     int16_t b = 0;
-    if (!ParseNumber(Text[1]->text(), v)) {
-        MsgBox(QStringLiteral("Введите правильно данные"), t70);
-    } else if (!ParseCount16(Text[1]->text(), b)) {
-        MsgBox(NotReducedText(Text[1]->text().trimmed()), t70);
-    } else {
+    if (ParseCount16(Text[1]->text(), b)) {
         body = b;
         return true;
     }
+    MsgBox(NotReducedText(Text[1]->text().trimmed()), QStringLiteral("Orvane7.0"));
     Main.kodStop = 1;
     return false;
 }
@@ -682,8 +709,10 @@ void Form10::Command1_Click() {
     if (!StartAllowed()) return;
     const QString t7 = QStringLiteral("Orvane7.0");
     if (!ObsFileAsNamed()) return;
-    // With no observatory chosen there is no file to open again: the settings ask for an observatory.
-    if (!Option[1]->isChecked() && !Option9[0]->isChecked() && Main.kodStop == 1) {
+    // An observation file that a run has read a part of (a run stopped), or that could not be opened or read
+    // (closed), is to be opened again: a start reads the file from its first record. (With no observatory
+    // chosen there is no file to open again: the settings ask for an observatory.)
+    if (!Option[1]->isChecked() && !Option9[0]->isChecked() && !source_ && (kodObsFile != 9 || obsFile_.lastLine() != 0)) {
         MsgBox(QStringLiteral("Надо открыть файл снова"), QStringLiteral("Orvane7m"));
         return;
     }
@@ -706,19 +735,26 @@ void Form10::Command1_Click() {
     if ((Check[22]->isChecked() || Check[13]->isChecked()) && !SafeNamePart(Main.NameTab)) return fail();
     int16_t kGood = 0, kReport = 0;
     std::string good, bad, ras;  // the files of the run, relative to the program's folder (empty: none)
+    auto refused = [] { Main.kodStop = 1; };
     if (Check[22]->isChecked()) {
-        if (!ParseCount16(Text[57]->text(), kGood) || !ParseCount16(Text[56]->text(), kReport)) return fail();
+        if (!ReadWhole(Text[57]->text(), kGood, kGoodFileBox, t7) || !ReadWhole(Text[56]->text(), kReport, kObsFileBox, t7))
+            return refused();
         good = "Obs/" + Main.NameTab + body + "_G_" + std::to_string(kGood) + (Option[17]->isChecked() ? "LB" : "L") +
                ".txt";
-        // The accepted records never go into the file being read.
+        // The accepted records never go into the file being read (a Good file reduced again with "+Good File
+        // Obs" is named by the same number: the choice of the observatory copies it into Good №).
         if (!Option[1]->isChecked() && ProgramPath(S(good)) == pathObs_) {
-            MsgBox(QStringLiteral("Введите правильно данные"), t7);
-            return;
+            MsgBox(QStringLiteral("Расчет записал бы принятые записи в файл, который он читает:\n%1\n"
+                                  "задайте другой Good № (не %2)")
+                       .arg(ShownPath(pathObs_))
+                       .arg(kGood),
+                   t7);
+            return refused();
         }
         bad = "Dat/Bad_data" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
     }
     if (Check[13]->isChecked()) {
-        if (!ParseCount16(Text[56]->text(), kReport)) return fail();
+        if (!ReadWhole(Text[56]->text(), kReport, kObsFileBox, t7)) return refused();
         ras = "Dat/Ras_data_" + Main.NameTab + body + "_" + std::to_string(kReport) + ".txt";
     }
     // Every file of the run is looked at before any is replaced: a start refused for one of them leaves the
@@ -772,10 +808,24 @@ void Form10::RunLoop() {
     ShowBadCount();
     run.ReduceObsRun(*this);
     ShowBadCount();
+    if (isUnloaded()) return;
+    runDate_.left[0] = Text[4]->text();
+    runDate_.left[1] = Text[3]->text();
+    runDate_.left[2] = Text[2]->text();
+    runDate_.kept = true;
     // A run that came to its end on its own without counting an epoch says what it read and why the first
     // epoch or record was set aside (a series says it for its experiment itself).
-    if (!seriesRunning_ && !runFailed_ && Main.kodStop != 1 && Stat.Nobor == 0 && !isUnloaded())
+    if (!seriesRunning_ && !runFailed_ && Main.kodStop != 1 && Stat.Nobor == 0)
         MsgBox(NothingReducedText(), QStringLiteral("Orvane7.0"));
+}
+
+void Form10::StartDateAsTyped() {
+    const RunDate& d = runDate_;
+    if (!d.kept || Text[4]->text() != d.left[0] || Text[3]->text() != d.left[1] || Text[2]->text() != d.left[2])
+        return;
+    Text[4]->setText(d.start[0]);
+    Text[3]->setText(d.start[1]);
+    Text[2]->setText(d.start[2]);
 }
 
 QString Form10::NothingReducedText() const {
@@ -855,7 +905,11 @@ bool Form10::ReadLoopSettings(ReductionSettings& s) {
     double v[12];
     const int boxes[12] = {18, 50, 17, 6, 19, 20, 49, 53, 46, 48, 24, 25};
     int32_t godEnd = 0;
-    bool ok = ParseInt32(Text[65]->text(), godEnd);
+    if (!kEndYearBox.read(Text[65]->text(), godEnd)) {
+        Message(kEndYearBox.refusal().toStdString(), t7.toStdString());
+        return false;
+    }
+    bool ok = true;
     for (int i = 0; i < 12 && ok; ++i) ok = ParseNumber(Text[boxes[i]]->text(), v[i]);
     if (!ok) {
         Message("Введите правильно данные", t7.toStdString());
@@ -882,19 +936,19 @@ void Form10::EvalTable() {
     else tables_.EvalTable();
 }
 
-void Form10::ReadObsRecord() {
+ObservationFile::Result Form10::ReadObsRecord() {
+    using Result = ObservationFile::Result;
     if (source_) {
         source_->ReadObsRecord();
-        return;
+        return Main.ErrDate == 1 ? Result::End : Result::Accepted;
     }
     // A record whose date, time or place cannot be is not compared: it goes into the Bad file as read (while
     // "++File Bad, Good №" is ticked), and the next record is read.
     using Skip = ObservationFile::Skip;
     using A = ReductionRun::SetAside;
     for (;;) {
-        const ObservationFile::Result r =
-            kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
-                            : ObservationFile::Result::Failed;
+        const Result r = kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
+                                         : Result::Failed;
         if (kodObsFile == 9) {
             run.readCount += obsFile_.lastRecords();
             switch (obsFile_.lastSkip()) {
@@ -905,28 +959,25 @@ void Form10::ReadObsRecord() {
             case Skip::ZeroPlace: run.NoteAside(A::ZeroPlace); break;
             }
         }
-        if (r == ObservationFile::Result::OutOfRange) {
+        if (r == Result::OutOfRange) {
             run.NoteAside(A::NotRead);
             if (Check[22]->isChecked() && !run.files.AppendBadRecord(Main.TxtObs)) {
-                Main.kodStop = 1;
-                Message("Ошибка решения уравнений", "Orvane7.0");
-                return;
+                FileFailed(run.files.badPath);
+                return Result::Failed;
             }
             ShowBadCount();
             continue;
         }
-        if (r == ObservationFile::Result::End) {
-            Main.ErrDate = 1;
-        } else if (r == ObservationFile::Result::Failed) {
+        if (r == Result::Failed) {
             // The line that cannot be read is named, so that it can be found in the file.
             const int64_t line = kodObsFile == 9 ? obsFile_.lastLine() : 0;
-            Main.kodStop = 1;
             CloseObsFile();
-            MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
-                       (line > 0 ? QStringLiteral("\nстрока ") + QString::number(line) : QString()),
-                   QStringLiteral("Orvane7"));
+            Message((QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
+                     (line > 0 ? QStringLiteral("\nстрока ") + QString::number(line) : QString()))
+                        .toStdString(),
+                    "Orvane7");
         }
-        return;
+        return r;
     }
 }
 
@@ -1005,12 +1056,9 @@ void Form10::closeTable() {
 void Form10::Option4_Click(int i) {
     if (ChoiceRefusedDuringRun(Option4[i]->text())) return;
     const OwnValuesScope own(own_);
-    auto notFound = [] {
-        MsgBox(S(TableOpenFailureText(ProgramPath(S("Tab/" + Main.NameTab + ".xls")).toStdString(), false)),
-               QStringLiteral("Orvane6"));
-    };
-    int16_t body = 0;
-    if (!ParseCount16(Text[1]->text(), body)) return notFound();
+    int32_t body = 0;
+    if (!readBody(body)) return;
+    runDate_.kept = false;
     Main.Nvyb = body;
     Main.Ntab = static_cast<int16_t>(i);
     const std::string name = TableOptionName(i), before = Main.NameTab;
@@ -1038,7 +1086,7 @@ void Form10::Option4_Click(int i) {
         if (!row->hours12) Option[15]->setChecked(true);
     }
     int32_t god0 = 0;
-    if (!ParseInt32(Text[4]->text(), god0)) return notFound();
+    if (!ReadWhole(Text[4]->text(), god0, kYearBox, QStringLiteral("Orvane6"))) return;
     Main.God0 = god0;
     Text[16]->setText(QString::number(god0));
     Text[14]->setText(QString::number(int64_t{god0} + 30));
@@ -1086,21 +1134,21 @@ const Observatory kObservatories[8] = {{"", 0, 0},           {"GREN", 0, 51.477}
                                        {"SUMM", 0, 0},       {"", 1.111, 1.111}};
 }  // namespace
 
-bool Form10::NamedObsFile(int i, int32_t body, QString& code, QString& path) const {
+QString Form10::NamedObsFile(int i, int32_t body, QString& code, QString& path) const {
     code = i == 7 ? Text[59]->text() : QString::fromLatin1(kObservatories[i].code);
-    if (i < 1) return true;
+    if (i < 1) return {};
     // The file number and the other observatory's code become part of a file name: a whole number from 0,
     // and letters and digits only.
     int16_t k = 0;
-    if (!ParseCount16(Text[56]->text(), k)) return false;
+    if (!kObsFileBox.read(Text[56]->text(), k)) return kObsFileBox.refusal();
     bool plain = !code.isEmpty();
     for (QChar c : code) plain = plain && c.isLetterOrNumber();
-    if (!plain) return false;
+    if (!plain) return QStringLiteral("Введите правильно данные");
     const QString tail = Check[3]->isChecked() ? (Option[17]->isChecked() ? QStringLiteral("LB") : QStringLiteral("L"))
                                                : QString();
     path = ProgramPath(QStringLiteral("Obs/") + code + QString::number(body) + QStringLiteral("_G_") +
                        QString::number(k) + tail + QStringLiteral(".txt"));
-    return true;
+    return {};
 }
 
 bool Form10::OpenObsFile(const QString& path) {
@@ -1129,6 +1177,7 @@ bool Form10::OpenObsFile(const QString& path) {
     }
     kodObsFile = 9;
     obsOpenedAnew_ = true;
+    runDate_.kept = false;
     Main.TxtArr[1] = header;
     Main.God0 = first;
     Main.GodEnd = last;
@@ -1149,9 +1198,9 @@ bool Form10::ObsFileAsNamed() {
     int32_t body = 0;
     QString code, path;
     if (!readBody(body) || BodyRefused(body)) return false;
-    if (!NamedObsFile(obsChoice_, body, code, path)) {
+    if (const QString refusal = NamedObsFile(obsChoice_, body, code, path); !refusal.isEmpty()) {
         Main.kodStop = 1;
-        MsgBox(QStringLiteral("Введите правильно данные"), t70);
+        MsgBox(refusal, t70);
         return false;
     }
     if (path == pathObs_) return true;
@@ -1165,14 +1214,17 @@ void Form10::Option9_Click(int i) {
     const OwnValuesScope own(own_);
     // A refused choice leaves the observatory chosen before selected (the hidden "none" when there was none),
     // so that a start never runs a choice that was not made.
-    auto refuse = [&] {
+    const auto putBack = [&] {
         if (i >= 1) Option9[obsChoice_]->setChecked(true);
-        MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7"));
     };
-    int16_t body = 0;
-    if (!ParseCount16(Text[1]->text(), body)) return refuse();
+    int32_t body = 0;
+    if (!readBody(body) || (i >= 1 && BodyRefused(body))) return putBack();
     QString code, path;
-    if (!NamedObsFile(i, body, code, path)) return refuse();
+    if (const QString refusal = NamedObsFile(i, body, code, path); !refusal.isEmpty()) {
+        putBack();
+        MsgBox(refusal, QStringLiteral("Orvane7"));
+        return;
+    }
     obsChoice_ = i;
     Main.Nvyb = body;
     Main.Ntab = static_cast<int16_t>(i);
@@ -1191,6 +1243,7 @@ void Form10::Option9_Click(int i) {
         Text[25]->setText(NumTextQ(kObservatories[i].lat));
     }
     Text[57]->setText(Text[56]->text());
+    runDate_.kept = false;
     // Choosing an observatory, the one already chosen too, opens the file named anew: from its first record,
     // with the stop flag cleared, so that a start after a stop or a refused start reads it.
     if (cls == ChoiceClass::Again && i == 0) return;
@@ -1211,6 +1264,13 @@ void Form10::Plot(double x, double y, int r, int g, int b, bool circle) {
 void Form10::Message(const std::string& text, const std::string& title) {
     runFailed_ = true;
     MsgBox(text, title);
+}
+
+void Form10::FileFailed(const std::string& path) {
+    runFailed_ = true;
+    const QString file = S(path);
+    MsgBox(SaveFailureText(file, ShownPath(file), QStringLiteral("Ошибка записи в файл ") + ShownPath(file)),
+           QStringLiteral("Orvane7.0"));
 }
 
 void Form10::Sleep(int ms) { ::Sleep(ms); }
@@ -1433,7 +1493,8 @@ void Form10::StatReport() {
 
     int16_t k = 0;
     std::string report;
-    if (!ParseCount16(Text[56]->text(), k) || !SafeNamePart(Main.NameTab) ||
+    if (!ReadWhole(Text[56]->text(), k, kObsFileBox, title)) return;
+    if (!SafeNamePart(Main.NameTab) ||
         !StatFileText(run.hist, Main.NameTab, Main.Nvyb, Stat.Nobor, Stat.EdLabs, Stat.EdBabs, Stat.EY, report)) {
         MsgBox(text, title);
         return;

@@ -114,9 +114,9 @@ private:
     void Option9_Click(int i);       // an observatory (0 none)
     // The observation file that body `body`, the file number (Text56) and observatory i (the other one's
     // code in Text59) name, with "+Good File Obs" and the criterion: its code and full path (no path for
-    // i = 0). False when the file number is no whole number from 0 or the code is not letters and digits
-    // only.
-    bool NamedObsFile(int i, int32_t body, QString& code, QString& path) const;
+    // i = 0). Empty when it is named; else the refusal: the file number's rule when it is no whole number from
+    // 0, the wrong-data message when the code is not letters and digits only.
+    QString NamedObsFile(int i, int32_t body, QString& code, QString& path) const;
     // Opens the observation file `path` and reads its header: the four lines for the Good file, the years
     // of the data into the boxes, and the start date day 1.5 of January of the first year. False (the
     // message shown, no file open, kodStop = 1) when it is missing or its header cannot be read.
@@ -126,8 +126,9 @@ private:
     // kodStop = 1) when the body or a part of the name is refused or the file cannot be opened. True at once
     // for a table run, with no observatory chosen or with a stand-in source.
     bool ObsFileAsNamed();
-    // Whether body `body` is one the window does not reduce (the Earth, or a number other than 0 to 9 and
-    // 11); its message is then shown and kodStop = 1.
+    // The body typed into Text1 (a choice of a table or an observatory and a start read it alike): false,
+    // with the message that names the bodies the window reduces, when it is none of them as a whole number
+    // from 0 (kodStop = 1 then). BodyRefused then refuses the Earth and the numbers of no body reduced.
     bool readBody(int32_t& body);
     bool BodyRefused(int32_t body);
     void CloseObsFile();
@@ -138,6 +139,15 @@ private:
     void CloseForm();
     void closeTable();
     bool StartAllowed() const;
+    // The date boxes as the last run left them (the date of the epoch or record it reached) and the start date
+    // of that run: a start that finds the boxes as the run left them starts from the run's start date, not
+    // from where the run got to. Anything written into the boxes since (typed, a choice, a conversion) starts
+    // from what they show.
+    struct RunDate {
+        QString left[3], start[3];  // Text4, Text3, Text2
+        bool kept = false;
+    } runDate_;
+    void StartDateAsTyped();
     void RunLoop();
     void ShowBadCount();
     // The message of a run that ended without counting an epoch: what it read, and why the first epoch or
@@ -162,7 +172,7 @@ private:
     void ReadOptions(RunOptions& o) override;
     bool ReadLoopSettings(ReductionSettings& s) override;
     void EvalTable() override;
-    void ReadObsRecord() override;
+    ObservationFile::Result ReadObsRecord() override;
     void RewindObsFile() override;
     void SetBox(int n, const std::string& text) override;
     void Plot(double x, double y, int r, int g, int b, bool circle) override;
@@ -170,6 +180,7 @@ private:
     void GeoView(double lam, double bet, bool rays) override;
     void HorizonView(bool bodyIsSun, bool rays) override;
     void Message(const std::string& text, const std::string& title) override;
+    void FileFailed(const std::string& path) override;
     void Sleep(int ms) override;
     bool PumpEvents() override;
 

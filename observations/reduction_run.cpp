@@ -82,6 +82,7 @@ void ReductionRun::Reset(bool statistics) {
     Main.ErrDate = 0;
     readCount = 0;
     firstAside = SetAside::None;
+    ended_ = false;
     epoch_.Start(Main.JDepoh);
     Main.JD = epoch_.Step(Main.JDepoh, -set.dT, 1);
     Main.JDint = static_cast<int32_t>(std::trunc(Main.JD));
@@ -101,7 +102,7 @@ void ReductionRun::ReduceObsRun(ReductionHost& host) {
     do {
         p = OnePass(host);
     } while (p == Pass::Next);
-    if (!files.Flush() && p != Pass::Fail) host.Message(kFailText, kFailTitle);
+    if (!files.Flush() && p != Pass::Fail) host.FileFailed(files.rasPath);
     Main.kodKal = kodKal0;
     Main.Hday = Hday0;
     running_ = false;
@@ -161,7 +162,12 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
         }
         ++readCount;
     } else {
-        compare = NextObservation(host);
+        const Read read = NextObservation(host);
+        if (read == Read::Failed) {  // the host has said why
+            files.Flush();
+            return Pass::Fail;
+        }
+        compare = read == Read::Record;
     }
     // 2 to 6. The computed place, the deviations, the pictures and the rejection.
     if (compare && !CompareEpoch(host, N)) return Pass::Fail;
@@ -171,7 +177,7 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
         return Pass::Fail;
     }
     if (!files.Flush()) {
-        host.Message(kFailText, kFailTitle);
+        host.FileFailed(files.rasPath);
         return Pass::Fail;
     }
     return EndTests(host);
@@ -184,34 +190,39 @@ ReductionRun::Pass ReductionRun::FailFlushed(ReductionHost& host) {
     return Pass::Fail;
 }
 
-// The next observation record of the body at or after JDepoh, with its date in the boxes; false at the end
-// of the data or when the reader fails. A stop asked before the pass ("Остановить" during the pause or the
-// events, "Сделать 1 шаг") ends the run after this epoch: the record read is compared, so that a stopped
-// and continued run reads no record without comparing it.
-bool ReductionRun::NextObservation(ReductionHost& host) {
+bool ReductionRun::FileFailedFlushed(ReductionHost& host, const std::string& path) {
+    files.Flush();
+    host.FileFailed(path);
+    return false;
+}
+
+// The next observation record of the body at or after JDepoh, with its date in the boxes (Record); End at the
+// end of the data (ErrDate = 1), Failed when the reader fails (it has said why). A stop asked before the pass
+// ("Остановить" during the pause or the events, "Сделать 1 шаг") is the user's alone: the record read is
+// compared and the run ends after this epoch, so that a stopped and continued run reads no record without
+// comparing it.
+ReductionRun::Read ReductionRun::NextObservation(ReductionHost& host) {
     Main.kodKal = kodKal0;
     Main.Hday = Hday0;
-    const int16_t stopAsked = Main.kodStop;
-    Main.kodStop = 0;
-    bool readFailed = false;
     for (;;) {
-        host.ReadObsRecord();
-        readFailed = Main.kodStop == 1;
-        if (Main.ErrDate == 1 || readFailed) break;
+        switch (host.ReadObsRecord()) {
+        case ObservationFile::Result::Accepted: break;
+        case ObservationFile::Result::End: Main.ErrDate = 1; return Read::End;
+        default: return Read::Failed;
+        }
         NormDate(Main.DenD, Main.MesD, Main.GodD);
-        if (Main.ErrDate == 1) break;
+        if (Main.ErrDate == 1) return Read::End;
         host.SetBox(4, std::to_string(Main.God));
         host.SetBox(3, std::to_string(Main.Mes));
         host.SetBox(2, NumText(Main.Den));
         Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
-        if (Main.ErrDate == 1 || Main.JD >= Main.JDepoh) break;
+        if (Main.ErrDate == 1) return Read::End;
+        if (Main.JD >= Main.JDepoh) break;
         NoteAside(SetAside::BeforeStart);
     }
-    if (stopAsked == 1) Main.kodStop = 1;
-    if (Main.ErrDate == 1 || readFailed) return false;
     DayFracToHMS(Main.Den);
     host.SetBox(58, EpochText(Main.Chas, Main.Min, Main.Den, Main.Mes, Main.God));
-    return true;
+    return Read::Record;
 }
 
 // The observed place of body N compared with the computed one. False when the pass fails (the message
@@ -318,6 +329,10 @@ bool ReductionRun::ShowAndJudge(ReductionHost& host, int32_t N) {
         FailFlushed(host);
         return false;
     }
+    // The accepted record into the GoodFile: a record that cannot be written whole stops the run, the file
+    // named, and the file keeps its whole records.
+    if (accepted && opt_.goodBad && !opt_.table && !files.AppendGood(Main.TxtObs))
+        return FileFailedFlushed(host, files.goodPath);
     return true;
 }
 
@@ -349,10 +364,8 @@ bool ReductionRun::Rejection(ReductionHost& host, double x, bool& accepted) {
     accepted = !RejectedEpoch(opt_.criterionDL, dL, dR, set.Ra);
     if (accepted) return true;
     NoteAside(SetAside::Rejected);
-    if (opt_.goodBad && !files.AppendBad(Main.DenD, Main.MesD, Main.GodD, dL, dB, dR)) {
-        FailFlushed(host);
-        return false;
-    }
+    if (opt_.goodBad && !files.AppendBad(Main.DenD, Main.MesD, Main.GodD, dL, dB, dR))
+        return FileFailedFlushed(host, files.badPath);
     if (opt_.criterionDL) {
         if (opt_.dLdBPlot) host.Plot(x, dL * 3600 / set.MdAlfa + 4 + set.dY, 200, 0, 0, true);
     } else if (opt_.dRPlot) {
@@ -361,15 +374,16 @@ bool ReductionRun::Rejection(ReductionHost& host, double x, bool& accepted) {
     return true;
 }
 
-// 9. End tests.
+// 9. End tests. The run's end ends it also in a pass that the user stopped: a run stopped in its last epoch
+// has ended as an unbroken one ends, and does not go on past it.
 ReductionRun::Pass ReductionRun::EndTests(ReductionHost& host) {
-    if (Main.kodStop == 1) return Pass::End;
-    if (opt_.pause) host.Sleep(static_cast<int>(std::lround(std::fmin(std::fmax(set.Timer0, 0), 2e9))));
-    if (opt_.table && godLocal > Main.GodEnd) return Pass::End;
-    if (!opt_.table && Main.ErrDate == 1) {
-        if (Stat.Nexp == 0) host.RewindObsFile();
+    if (opt_.table ? godLocal > Main.GodEnd : Main.ErrDate == 1) {
+        ended_ = true;
+        if (!opt_.table && Stat.Nexp == 0) host.RewindObsFile();
         return Pass::End;
     }
+    if (Main.kodStop == 1) return Pass::End;
+    if (opt_.pause) host.Sleep(static_cast<int>(std::lround(std::fmin(std::fmax(set.Timer0, 0), 2e9))));
     return host.PumpEvents() ? Pass::Next : Pass::End;
 }
 
@@ -427,7 +441,6 @@ bool ReductionRun::Accept(ReductionHost& host) {
     if (opt_.kVes && !opt_.table)
         Stat.X0f[10] = Stat.X0f[10] * (1 + N / 1000) * (1 + (Main.GodEnd - Main.God0) / 100.0);
     host.SetBox(29, RoundBox(Stat.X0f[10]));
-    if (opt_.goodBad && !opt_.table && !files.AppendGood(Main.TxtObs)) return false;
     if (opt_.dRsrPlot) host.Plot(x, dRsr / set.Mx + set.dY, 0, 0, 0, false);
     if (opt_.absMeanPlot && opt_.lon) host.Plot(x, dLsr / set.MdAlfa + set.dY, 0, 0, 0, false);
     if (opt_.absMeanPlot && opt_.lat) host.Plot(x, dBsr / set.MdAlfa + set.dY, 220, 220, 0, false);

@@ -13,6 +13,7 @@
 
 #include "core/stepped_date.h"
 #include "observations/apparent_place.h"
+#include "observations/observation_file.h"
 #include "observations/report_files.h"
 
 // Settings read from the window's boxes at the start of a run; the loop reads them again after every epoch.
@@ -64,9 +65,10 @@ public:
     virtual bool ReadLoopSettings(ReductionSettings& s) = 0;
     // The data source: LamB, BetB(Nvyb) of the table at the epoch in GodD, MesD, Nday, Hour, JDut ...
     virtual void EvalTable() = 0;
-    // ... or the next accepted observation record (ErrDate = 1 at the end of the data, kodStop = 1 on a
-    // read failure).
-    virtual void ReadObsRecord() = 0;
+    // ... or the next accepted observation record: Accepted (its date in GodD, MesD, DenD and its place in
+    // LamB, BetB(Nvyb)), End at the end of the data, or Failed when it cannot be read (the host has shown
+    // why). The user's stop (kodStop) is no answer of the reader's: the reader leaves it alone.
+    virtual ObservationFile::Result ReadObsRecord() = 0;
     // The observation file rewound to its first record after the end of the data outside a series.
     virtual void RewindObsFile() = 0;
     // Box Text<n> shows `text`.
@@ -78,6 +80,9 @@ public:
     virtual void GeoView(double lam, double bet, bool rays) { (void)lam, (void)bet, (void)rays; }
     virtual void HorizonView(bool bodyIsSun, bool rays) { (void)bodyIsSun, (void)rays; }
     virtual void Message(const std::string& text, const std::string& title) = 0;
+    // A report file of the run (path as the run holds it) could not be written: the message that names it
+    // and what stands in its way.
+    virtual void FileFailed(const std::string& path) = 0;
     virtual void Sleep(int ms) = 0;
     // Lets the windows process their events; false when no window is open any more.
     virtual bool PumpEvents() = 0;
@@ -122,13 +127,19 @@ public:
     void ReduceObsRun(ReductionHost& host);
 
     bool running() const { return running_; }
+    // The run has reached its end (a table run its first epoch past the end year, an observation run the end
+    // of its data), also in a pass the user stopped: it does not go on, only a new start runs again.
+    bool ended() const { return ended_; }
 
 private:
     enum class Pass { Next, End, Fail };
     Pass OnePass(ReductionHost& host);
     // The steps of a pass. The bool ones return false when the pass fails, its message shown.
     Pass FailFlushed(ReductionHost& host);
-    bool NextObservation(ReductionHost& host);  // false at the end of the data or on a stop
+    // A report file that could not be written: the files flushed and the file named (FileFailed).
+    bool FileFailedFlushed(ReductionHost& host, const std::string& path);
+    enum class Read { Record, End, Failed };
+    Read NextObservation(ReductionHost& host);
     bool CompareEpoch(ReductionHost& host, int32_t N);
     void ObservedPlaceAndTimes(ReductionHost& host, int32_t N);
     bool ComputedPlace(ReductionHost& host, ApparentStatus& st);
@@ -154,6 +165,7 @@ private:
     // The epoch of a table run, JDint + JDfrac, as the start date plus the exact sum of the steps.
     SteppedDate epoch_;
     bool running_ = false;
+    bool ended_ = false;
 };
 
 // Whether a table run can go on with the step dT (days, "шаг Tab, дни"): a step that is not positive would

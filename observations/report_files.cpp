@@ -8,17 +8,26 @@
 #include "platform/numbers.h"
 #include "platform/text_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 constexpr double kMK = 1000000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// Replaces the file (Output) or appends to it (Append). An append that fails (a full disk, a file-size limit)
+// cuts the file back to its size before it, so that the file ends with its last whole line.
 bool WriteLines(const std::string& path, TextFileWriter::Mode mode, const std::vector<std::vector<PrintItem>>& lines) {
+    const QFileInfo before(Q(path));
+    const qint64 size = before.exists() ? before.size() : 0;
     TextFileWriter w;
     if (!w.open(Q(path), mode)) return false;
     for (const auto& items : lines) w.print(items);
-    return w.close();
+    if (w.close()) return true;
+    if (mode == TextFileWriter::Mode::Append && QFileInfo(Q(path)).size() > size) QFile::resize(Q(path), size);
+    return false;
 }
 
 bool CreateReport(const std::string& path, int32_t body, const std::string& nameTab, const char* title,
@@ -115,16 +124,10 @@ void ReportFiles::Observation(double lam, double bet, double denD, int32_t mesD,
 
 bool ReportFiles::Flush() {
     if (rasPath.empty() || rasLines_.empty()) return true;
-    TextFileWriter w;
-    bool ok = w.open(Q(rasPath), TextFileWriter::Mode::Append);
-    if (ok) {
-        std::string text = rasLines_;
-        text.pop_back();  // the last line end is the print's own
-        w.print({PrintItem(text)});
-        ok = w.close();
-    }
+    std::string text = rasLines_;
+    text.pop_back();  // the last line end is the print's own
     rasLines_.clear();
-    return ok;
+    return WriteLines(rasPath, TextFileWriter::Mode::Append, {{PrintItem(text)}});
 }
 
 void Histogram::Prepare(double ra) {

@@ -38,7 +38,8 @@ public:
     bool CreateRas(const std::string& path, int32_t body, const std::string& nameTab);
     void Forget();
 
-    // One line appended to a file that this start created; true (and nothing written) when it did not.
+    // One line appended to a file that this start created; true (and nothing written) when it did not. An
+    // append that fails (false) leaves the file as it was before it: its last line is a whole one.
     bool AppendGood(const std::string& record) const;
     bool AppendBad(double denD, int32_t mesD, int32_t godD, double dL, double dB, double dR);
     // A record that is not compared (its date, time or place cannot be) into the BadDataFile as read.

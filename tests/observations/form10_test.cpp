@@ -29,8 +29,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,10 +60,11 @@ QByteArray SunRecord(int day, int column = 0, const char* patch = "")
     if (column > 0) r.replace(column - 1, int(std::strlen(patch)), patch);
     return r;
 }
-bool WriteSunFile(int column = 0, const char* patch = "")
+bool WriteSunFile(int column = 0, const char* patch = "", int onlyDay = 0)
 {
     QByteArray bytes = "SUMM\r\n2\r\n3\r\n4\r\n1900 1900\r\n";
-    for (int day = 1; day <= 28; ++day) bytes += SunRecord(day, column, patch) + "\r\n";
+    for (int day = 1; day <= 28; ++day)
+        bytes += (onlyDay == 0 || day == onlyDay ? SunRecord(day, column, patch) : SunRecord(day)) + "\r\n";
     QFile f(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")));
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
@@ -148,6 +152,12 @@ private slots:
     void runThatReducesNothingSaysWhy();
     void missingWorkbookStartsNoOffice();
     void movingMarksLeaveThePictures();
+    void finishedRunStaysFinished_data();
+    void finishedRunStaysFinished();
+    void boxesStateTheirRule_data();
+    void boxesStateTheirRule();
+    void goodFileThatCannotBeWrittenIsNamed();
+    void stopAndReadFailureAreTwoThings();
 };
 
 void Form10Test::defaultsAndLoad()
@@ -243,12 +253,16 @@ void Form10Test::text51ConvertsOnlyOnAChange()
     QCOMPARE(text(5)->text(), QStringLiteral("2451546"));
     f_->writeText51("10:00:01");
     QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
-    // A bad box: the message and nothing changes. The month is a count from 1 to 12, refused with that range.
-    text(4)->setText("x");
-    QTest::mouseClick(command(2), Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{"Введите правильно дату"});
-    QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
-    QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
+    // A bad box: the message and nothing changes. A year is a whole number, the month a count from 1 to 12,
+    // each refused with its rule.
+    for (const char* year : {"x", "1987,5"}) {
+        messages_->messages.clear();
+        text(4)->setText(year);
+        QTest::mouseClick(command(2), Qt::LeftButton);
+        QCOMPARE(texts(), QStringList{"Задайте правильно год: целое число"});
+        QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
+        QCOMPARE(text(5)->text(), QStringLiteral("2451547"));
+    }
     text(4)->setText("2000");
     for (const char* month : {"x", "1,5", "0", "13"}) {
         messages_->messages.clear();
@@ -306,24 +320,37 @@ void Form10Test::startRefusals_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("month");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("no table") << false << "11" << "1" << QStringList{"Выберете имитатор"};
-    QTest::newRow("the Earth") << true << "3" << "1" << QStringList{"Землю не наблюдали"};
+    QTest::addColumn<QStringList>("typed");  // further boxes: "Text4=40000"
+    QTest::newRow("no table") << false << "11" << "1" << QStringList{"Выберете имитатор"} << QStringList();
+    QTest::newRow("the Earth") << true << "3" << "1" << QStringList{"Землю не наблюдали"} << QStringList();
     QTest::newRow("body 10") << true << "10" << "1"
-                             << QStringList{"Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
+                             << QStringList{"Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"} << QStringList();
     QTest::newRow("body 99") << true << "99" << "1"
-                             << QStringList{"Объект № 99 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
+                             << QStringList{"Объект № 99 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"} << QStringList();
     QTest::newRow("body -1") << true << "-1" << "1"
-                             << QStringList{"Объект № -1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"};
-    QTest::newRow("no number") << true << "x" << "1" << QStringList{"Введите правильно данные"};
+                             << QStringList{"Объект № -1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11"} << QStringList();
+    QTest::newRow("no number") << true << "x" << "1"
+                               << QStringList{"Объект № x не обрабатывается: допустимы 0, 1, 2, 4–9, 11"} << QStringList();
     // The month is a count from 1 to 12, refused with that range.
     const QStringList month{"Задайте правильно месяц: целое число от 1 до 12"};
-    QTest::newRow("month not a number") << true << "11" << "май" << month;
-    QTest::newRow("month 1,5") << true << "11" << "1,5" << month;
-    QTest::newRow("month 13") << true << "11" << "13" << month;
+    QTest::newRow("month not a number") << true << "11" << "май" << month << QStringList();
+    QTest::newRow("month 1,5") << true << "11" << "1,5" << month << QStringList();
+    QTest::newRow("month 13") << true << "11" << "13" << month << QStringList();
     // A year that the conversion to a Julian date refuses: its own message, and no run from JD = 0.
-    QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"};
+    QTest::newRow("year beyond the conversion") << true << "11" << "1" << QStringList{"Введите правильно дату"}
+                                                << QStringList{"Text4=40000"};
     // A table step that takes the epoch before the start off the day count.
-    QTest::newRow("step beyond the day count") << true << "11" << "1" << QStringList{"Введите правильно данные"};
+    QTest::newRow("step beyond the day count") << true << "11" << "1" << QStringList{"Введите правильно данные"}
+                                               << QStringList{"Text18=1E+300"};
+    // A year is a whole number, refused with that rule; a table run whose start year lies after its end year
+    // is refused as an observation run whose first record does.
+    QTest::newRow("start year 1987,5") << true << "11" << "1" << QStringList{"Задайте правильно год: целое число"}
+                                       << QStringList{"Text4=1987,5"};
+    QTest::newRow("end year 1987,5") << true << "11" << "1" << QStringList{"Введите правильно данные\nгод: целое число"}
+                                     << QStringList{"Text65=1987,5"};
+    QTest::newRow("start year after the end year") << true << "11" << "1"
+                                                   << QStringList{"Год окончания 2020 раньше года начала 2021"}
+                                                   << QStringList{"Text4=2021", "Text65=2020"};
 }
 
 void Form10Test::startRefusals()
@@ -332,12 +359,12 @@ void Form10Test::startRefusals()
     QFETCH(QString, body);
     QFETCH(QString, month);
     QFETCH(QStringList, expected);
+    QFETCH(QStringList, typed);
     StandInTable source;
     if (table) chooseStandInTable(source);
     text(1)->setText(body);
     text(3)->setText(month);
-    if (QByteArray(QTest::currentDataTag()) == "year beyond the conversion") text(4)->setText("40000");
-    if (QByteArray(QTest::currentDataTag()) == "step beyond the day count") text(18)->setText("1E+300");
+    for (const QString& t : typed) set(t.section(u'=', 0, 0), t.section(u'=', 1));
     QTest::mouseClick(command(1), Qt::LeftButton);
     QCOMPARE(texts(), expected);
     QCOMPARE(source.evaluations, 0);
@@ -383,14 +410,12 @@ void Form10Test::tableRunThroughTheButtons()
     // The header of no observation file (one empty line) and the years: a table run writes no records.
     QCOMPARE(g.readAll(), QByteArray("\r\n 2000          2000 \r\n"));
 
-    // "Сделать 1 шаг" and "Продолжить" go on with the same run.
+    // The run has ended: "Сделать 1 шаг" and "Продолжить" do not take it on.
     QTest::mouseClick(command(6), Qt::LeftButton);
-    QCOMPARE(source.evaluations, 6);
-    QCOMPARE(Stat.Nobor, 6);
-    QCOMPARE(Main.kodStop, int16_t(1));
     QTest::mouseClick(command(5), Qt::LeftButton);
-    QCOMPARE(source.evaluations, 7);
-    QCOMPARE(Stat.Nobor, 7);
+    QCOMPARE(texts(), QStringList(2, QStringLiteral("Расчет закончен; чтобы начать его снова, нажмите «Начать»")));
+    QCOMPARE(source.evaluations, 5);
+    QCOMPARE(Stat.Nobor, 5);
 
     // "JD = JD0" writes the start date back.
     text(4)->setText("1999");
@@ -449,13 +474,16 @@ void Form10Test::typedValuesAreTakenOrRefused_data()
 {
     QTest::addColumn<QString>("box");    // a box, or a check or option button ticked
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("paused");    // typed after the run has ended, before "Продолжить"; else during it
+    QTest::addColumn<QString>("when");   // "during" the run; once it is "stopped" (after its second epoch) or
+                                         // "ended", before "Продолжить"
     QTest::addColumn<bool>("goodBad");   // "++File Bad, Good №" ticked at the start
     QTest::addColumn<QString>("message");  // %1 and %2: the texts of the table chosen now and of the run's
     QTest::addColumn<int>("epochs");     // the epochs evaluated in all; -1: one after the pass it was typed at
     QTest::addColumn<Holds>("holds");
 
     const QString bad = QStringLiteral("Введите правильно данные | Orvane7.0");
+    const QString year = QStringLiteral("Введите правильно данные\nгод: целое число | Orvane7.0");
+    const QString ended = QStringLiteral("Расчет закончен; чтобы начать его снова, нажмите «Начать» | Orvane7.0");
     const QString later = QStringLiteral(" вступит в силу при следующем «Начать»; чтобы продолжить этот расчет, ");
     const Holds none = [] { return QString(); };
     const auto endYear = [](int32_t god) {
@@ -468,51 +496,68 @@ void Form10Test::typedValuesAreTakenOrRefused_data()
         });
     };
     // Every 100 days from 1.5 January 2000: 5 epochs to the first of 2001, 9 to the first of 2002.
-    QTest::newRow("end year 2001, during") << "Text65" << "2001" << false << false << "" << 9 << endYear(2001);
-    QTest::newRow("end year 2001, after the end") << "Text65" << "2001" << true << false << "" << 9 << endYear(2001);
-    QTest::newRow("end year abc, during") << "Text65" << "abc" << false << false << bad << -1 << endYear(2000);
-    QTest::newRow("end year abc, after the end") << "Text65" << "abc" << true << false << bad << 5 << endYear(2000);
-    QTest::newRow("offset 2, during") << "Text53" << "2" << false << false << "" << 5 << offset(2);
-    QTest::newRow("offset 2, after the end") << "Text53" << "2" << true << false << "" << 6 << offset(2);
+    QTest::newRow("end year 2001, during") << "Text65" << "2001" << "during" << false << "" << 9 << endYear(2001);
+    QTest::newRow("end year 2001, stopped") << "Text65" << "2001" << "stopped" << false << "" << 9 << endYear(2001);
+    QTest::newRow("end year abc, during") << "Text65" << "abc" << "during" << false << year << -1 << endYear(2000);
+    QTest::newRow("end year abc, stopped") << "Text65" << "abc" << "stopped" << false << year << 2 << endYear(2000);
+    QTest::newRow("end year 2000,5, during") << "Text65" << "2000,5" << "during" << false << year << -1 << endYear(2000);
+    QTest::newRow("offset 2, during") << "Text53" << "2" << "during" << false << "" << 5 << offset(2);
+    QTest::newRow("offset 2, stopped") << "Text53" << "2" << "stopped" << false << "" << 5 << offset(2);
     for (int box : {53, 46, 48, 24, 25}) {
         const QString name = QStringLiteral("Text%1").arg(box);
-        QTest::addRow("%s abc, during", qPrintable(name)) << name << "abc" << false << false << bad << -1 << none;
-        QTest::addRow("%s abc, after the end", qPrintable(name)) << name << "abc" << true << false << bad << 5 << none;
+        QTest::addRow("%s abc, during", qPrintable(name)) << name << "abc" << "during" << false << bad << -1 << none;
+        QTest::addRow("%s abc, stopped", qPrintable(name)) << name << "abc" << "stopped" << false << bad << 2 << none;
     }
-    QTest::newRow("longitude 30, during") << "Text24" << "30" << false << false << "" << 5
+    QTest::newRow("longitude 30, during") << "Text24" << "30" << "during" << false << "" << 5
                                           << Holds([] { return Main.ObsL == 30 ? QString() : QStringLiteral("ObsL"); });
 
     // What the start fixes for the whole run, changed: the next run's, and going on is refused.
     const QString body5 = QStringLiteral("Объект № 5") + later + QStringLiteral("задайте 4 | Orvane7.0");
-    QTest::newRow("body 5, during") << "Text1" << "5" << false << false << body5 << -1 << none;
-    QTest::newRow("body 5, after the end") << "Text1" << "5" << true << false << body5 << 5 << none;
-    QTest::newRow("body abc, after the end") << "Text1" << "abc" << true << false << bad << 5 << none;
+    QTest::newRow("body 5, during") << "Text1" << "5" << "during" << false << body5 << -1 << none;
+    QTest::newRow("body 5, stopped") << "Text1" << "5" << "stopped" << false << body5 << 2 << none;
+    QTest::newRow("body abc, stopped") << "Text1" << "abc" << "stopped" << false
+                                       << "Объект № abc не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7.0" << 2 << none;
     const QString table = QStringLiteral("«%1»") + later + QStringLiteral("выберите «%2» | Orvane7.0");
-    QTest::newRow("another table, during") << "Option4(3)" << "" << false << false << table << -1 << none;
-    QTest::newRow("another table, after the end") << "Option4(3)" << "" << true << false << table << 5 << none;
+    QTest::newRow("another table, during") << "Option4(3)" << "" << "during" << false << table << -1 << none;
+    QTest::newRow("another table, stopped") << "Option4(3)" << "" << "stopped" << false << table << 2 << none;
     const QString files = QStringLiteral("«++File Bad, Good №»") + later + QStringLiteral("снимите этот флажок | Orvane7.0");
-    QTest::newRow("report files ticked, during") << "Check22" << "" << false << false << files << -1 << none;
-    QTest::newRow("report files ticked, after the end") << "Check22" << "" << true << false << files << 5 << none;
+    QTest::newRow("report files ticked, during") << "Check22" << "" << "during" << false << files << -1 << none;
+    QTest::newRow("report files ticked, stopped") << "Check22" << "" << "stopped" << false << files << 2 << none;
     const QString good42 = QStringLiteral("Номер файла 42") + later + QStringLiteral("задайте 41 | Orvane7.0");
-    QTest::newRow("Good file 42, during") << "Text57" << "42" << false << true << good42 << -1 << none;
-    QTest::newRow("Good file 42, after the end") << "Text57" << "42" << true << true << good42 << 5 << none;
-    QTest::newRow("Good file 1,5, after the end") << "Text57" << "1,5" << true << true << bad << 5 << none;
+    QTest::newRow("Good file 42, during") << "Text57" << "42" << "during" << true << good42 << -1 << none;
+    QTest::newRow("Good file 42, stopped") << "Text57" << "42" << "stopped" << true << good42 << 2 << none;
+    QTest::newRow("Good file 1,5, stopped") << "Text57" << "1,5" << "stopped" << true
+                                            << "Введите правильно данные\nGood №: целое число от 0 до 32767 | Orvane7.0"
+                                            << 2 << none;
+    // A run that has ended does not go on, whatever is typed since.
+    QTest::newRow("end year 2001, ended") << "Text65" << "2001" << "ended" << false << ended << 5 << none;
+    QTest::newRow("offset 2, ended") << "Text53" << "2" << "ended" << false << ended << 5 << none;
+    QTest::newRow("body 5, ended") << "Text1" << "5" << "ended" << false << ended << 5 << none;
 }
 
 // A table run of body 4 over a stand-in table, a step of 100 days, the end year 2000. Each row types one value
-// key by key (or ticks one button) during the run, after its second epoch, or once it has ended, and then
-// presses "Продолжить".
+// key by key (or ticks one button) during the run after its second epoch, once "Остановить" has stopped it in
+// its second epoch, or once it has ended, and then presses "Продолжить".
 void Form10Test::typedValuesAreTakenOrRefused()
 {
     QFETCH(QString, box);
     QFETCH(QString, typed);
-    QFETCH(bool, paused);
+    QFETCH(QString, when);
+    const bool paused = when != QLatin1String("during");
     QFETCH(bool, goodBad);
     QFETCH(QString, message);
     QFETCH(int, epochs);
     QFETCH(Holds, holds);
     if (message.contains(QLatin1String("%1"))) message = message.arg(f_->Option4[3]->text(), f_->Option4[10]->text());
-    StandInTable source;
+    struct Stopped : StandInTable {
+        QPushButton* stop = nullptr;
+        void EvalTable() override
+        {
+            StandInTable::EvalTable();
+            if (stop && evaluations == 2) QTest::mouseClick(stop, Qt::LeftButton);
+        }
+    } source;
+    if (when == QLatin1String("stopped")) source.stop = command(4);
     chooseStandInTable(source);
     text(1)->setText("4");
     text(18)->setText("100");
@@ -539,7 +584,7 @@ void Form10Test::typedValuesAreTakenOrRefused()
     typist.stop();
     if (paused) {
         QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
-        QCOMPARE(source.evaluations, 5);
+        QCOMPARE(source.evaluations, source.stop ? 2 : 5);
         enter();
         QTest::mouseClick(command(5), Qt::LeftButton);
     }
@@ -688,7 +733,9 @@ void Form10Test::stoppedSteppedAndContinuedRunKeepsEveryRecord()
     const QString stepped = text(23)->text();
     QTest::mouseClick(command(5), Qt::LeftButton);
     setSleepHook({});
-    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    // Steps that have read the end of the data have ended the run: "Продолжить" is refused.
+    const QStringList ended{QStringLiteral("Расчет закончен; чтобы начать его снова, нажмите «Начать»")};
+    QCOMPARE(texts(), stopAfter + 1 + steps > 28 ? ended : QStringList());
     QCOMPARE(text(23)->text(), QStringLiteral("28"));
     const QList<QByteArray> good = GoodRecords(ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt")));
     QCOMPARE(good.size(), 28);
@@ -837,6 +884,223 @@ void Form10Test::movingMarksLeaveThePictures()
     QVERIFY(f_->Picture3->image() == helio);
     QVERIFY(f_->Picture1->shownImage() != geo);
     QVERIFY(f_->Picture3->shownImage() != helio);
+}
+
+// A run that has reached its end stays ended: "Продолжить", "Сделать 1 шаг", "Продолжить" after it are each
+// refused with one message and reduce nothing more, also when the user stopped it in its last epoch (a table
+// run in its first epoch past the end year, an observation run at its last record, whose next read is the end
+// of the data), and the report files hold what the unbroken run writes. "Начать" then runs from the start date
+// typed, not from the date the run reached.
+void Form10Test::finishedRunStaysFinished_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("stopAt");    // "Остановить" in this epoch (0: never)
+    QTest::addColumn<int>("refused");   // how many of the three presses are refused
+    QTest::newRow("table run") << true << 0 << 3;
+    QTest::newRow("table run stopped in its last epoch") << true << 5 << 3;
+    QTest::newRow("observation run") << false << 0 << 3;
+    QTest::newRow("observation run stopped at its last record") << false << 28 << 2;
+}
+
+void Form10Test::finishedRunStaysFinished()
+{
+    QFETCH(bool, table);
+    QFETCH(int, stopAt);
+    QFETCH(int, refused);
+    struct Stopped : StandInTable {
+        QPushButton* stop = nullptr;
+        int at = 0;
+        void EvalTable() override
+        {
+            StandInTable::EvalTable();
+            if (evaluations == at) QTest::mouseClick(stop, Qt::LeftButton);
+        }
+    } source;
+    source.stop = command(4);
+    int pauses = 0;
+    QString good;
+    int count = 0;  // the unbroken run's epochs
+    if (table) {
+        source.at = stopAt;
+        chooseStandInTable(source);
+        text(1)->setText("4");
+        text(18)->setText("100");
+        text(65)->setText("2000");
+        check(22)->setChecked(true);
+        good = ProgramPath("Obs/Wing4_G_41LB.txt");
+        count = 5;
+    } else {
+        QVERIFY(WriteSunFile());
+        chooseSunFile();
+        set("Text57", "41");
+        check(28)->setChecked(true);  // "пауза", stopped in the pause before the record `stopAt`
+        set("Text17", "0");
+        setSleepHook([&](int) {
+            if (++pauses == stopAt - 1) QTest::mouseClick(command(4), Qt::LeftButton);
+        });
+        good = ProgramPath("Obs/SUMM0_G_41LB.txt");
+        count = 28;
+    }
+    const QString start = text(4)->text() + "/" + text(3)->text() + "/" + text(2)->text();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(text(23)->text(), QString::number(count));
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    QStringList counts;
+    for (int n : {5, 6, 5}) {
+        QTest::mouseClick(command(n), Qt::LeftButton);
+        counts << text(23)->text();
+    }
+    setSleepHook({});
+    const QString ended = QStringLiteral("Расчет закончен; чтобы начать его снова, нажмите «Начать» | Orvane7.0");
+    QCOMPARE(messages_->texts(), QStringList(refused, ended));
+    QCOMPARE(counts, QStringList(3, QString::number(count)));
+    QCOMPARE(source.evaluations, table ? count : 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (table) QCOMPARE(file.readAll(), written);
+    else QCOMPARE(GoodRecords(good).size(), 28);
+    file.close();
+
+    // "Начать" runs the same run again from the start date typed.
+    messages_->messages.clear();
+    QVERIFY(text(4)->text() + "/" + text(3)->text() + "/" + text(2)->text() != start);
+    source.at = 0;
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(text(23)->text(), QString::number(count));
+    QCOMPARE(Stat.Nobor, count);
+}
+
+// The boxes that name the run's files, the body and the years, refused with the rule they apply, at the choice
+// of the observatory or at the start; and a Good file that would be the file read. Nothing is reduced.
+void Form10Test::boxesStateTheirRule_data()
+{
+    QTest::addColumn<QStringList>("atChoice");  // typed before the observatory is chosen: "Text56=1,5"
+    QTest::addColumn<QStringList>("atStart");   // typed before "Начать"
+    QTest::addColumn<bool>("goodFileObs");      // "+Good File Obs": the Sun's Good file 101 reduced again
+    QTest::addColumn<QString>("expected");
+    const QString obsNo = QStringLiteral("Введите правильно данные\nфайл Obs №: целое число от 0 до 32767");
+    const QString body = QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7.0");
+    QTest::newRow("file Obs № 1,5 at the choice") << QStringList{"Text56=1,5"} << QStringList() << false
+                                                  << obsNo + " | Orvane7";
+    QTest::newRow("file Obs № -1 at the choice") << QStringList{"Text56=-1"} << QStringList() << false
+                                                 << obsNo + " | Orvane7";
+    QTest::newRow("body x at the choice") << QStringList{"Text1=x"} << QStringList() << false << body.arg("x");
+    QTest::newRow("body 1,5 at the choice") << QStringList{"Text1=1,5"} << QStringList() << false << body.arg("1,5");
+    QTest::newRow("body 3 at the choice") << QStringList{"Text1=3"} << QStringList() << false
+                                          << "Землю не наблюдали | Orvane7.0";
+    QTest::newRow("file Obs № x at the start") << QStringList() << QStringList{"Text56=x"} << false
+                                               << obsNo + " | Orvane7.0";
+    QTest::newRow("Good № 1,5 at the start") << QStringList() << QStringList{"Text57=1,5"} << false
+                                             << "Введите правильно данные\nGood №: целое число от 0 до 32767 | Orvane7.0";
+    QTest::newRow("end year 1900,5 at the start") << QStringList() << QStringList{"Text65=1900,5"} << false
+                                                  << "Введите правильно данные\nгод: целое число | Orvane7.0";
+    QTest::newRow("start year 1900,5 at the start") << QStringList() << QStringList{"Text4=1900,5"} << false
+                                                    << "Задайте правильно год: целое число | Orvane7";
+    QTest::newRow("Good № of the file read") << QStringList() << QStringList() << true
+                                             << "Расчет записал бы принятые записи в файл, который он читает:\n"
+                                                "\\Obs\\SUMM0_G_101LB.txt\nзадайте другой Good № (не 101) | Orvane7.0";
+}
+
+void Form10Test::boxesStateTheirRule()
+{
+    QFETCH(QStringList, atChoice);
+    QFETCH(QStringList, atStart);
+    QFETCH(bool, goodFileObs);
+    QFETCH(QString, expected);
+    QVERIFY(WriteSunFile());
+    const QString again = ProgramPath(QStringLiteral("Obs/SUMM0_G_101LB.txt"));
+    QFile::remove(again);
+    QVERIFY(QFile::copy(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")), again));
+    QTest::mouseClick(option("Option2"), Qt::LeftButton, {}, QPoint(6, 9));
+    set("Text1", "0");
+    set("Text56", "101");
+    check(3)->setChecked(goodFileObs);
+    for (const QString& t : atChoice) set(t.section(u'=', 0, 0), t.section(u'=', 1));
+    QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+    set("Text65", "1900");
+    check(22)->setChecked(true);
+    if (atChoice.isEmpty()) {
+        QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        QCOMPARE(text(57)->text(), QStringLiteral("101"));  // the choice copies the file number
+        for (const QString& t : atStart) set(t.section(u'=', 0, 0), t.section(u'=', 1));
+        QTest::mouseClick(command(1), Qt::LeftButton);
+    } else {
+        QVERIFY(option("Option9(0)")->isChecked());  // the choice refused
+    }
+    QCOMPARE(messages_->texts(), QStringList{expected});
+    QCOMPARE(Stat.Nobor, 0);
+    QFile read(again), copied(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")));
+    QVERIFY(read.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), copied.readAll());
+}
+
+// A Good file that the disk cannot take (here a file-size limit cuts it at its fourth record) stops the run
+// with the message that names it; the file ends with its last whole record.
+void Form10Test::goodFileThatCannotBeWrittenIsNamed()
+{
+    QVERIFY(WriteSunFile());
+    chooseSunFile();
+    set("Text57", "41");
+    const QString good = ProgramPath(QStringLiteral("Obs/SUMM0_G_41LB.txt"));
+    const qint64 header = QByteArray("SUMM\r\n2\r\n3\r\n4\r\n 1900          1900 \r\n").size();
+    const qint64 record = SunRecord(1).size() + 2;
+    rlimit was{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = header + 3 * record + record / 2;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Obs\\SUMM0_G_41LB.txt | Orvane7.0")});
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes.size(), header + 3 * record);
+    QVERIFY(bytes.endsWith(SunRecord(3) + "\r\n"));
+}
+
+// The user's stop, a refused start and the reader's failure are three things. A run stopped by the user has read
+// a part of its file: a start asks for the file to be opened again. A refused start reads nothing: the start
+// after it runs. A record that cannot be read ends the run with its message, and no stop: the file is closed,
+// and a start asks for it to be opened again.
+void Form10Test::stopAndReadFailureAreTwoThings()
+{
+    QVERIFY(WriteSunFile(71, "x", 6));  // a letter in the declination of the sixth record
+    chooseSunFile();
+    check(28)->setChecked(true);  // "пауза"
+    set("Text17", "0");
+    int pauses = 0;
+    setSleepHook([&](int) {
+        if (++pauses == 2) QTest::mouseClick(command(4), Qt::LeftButton);
+    });
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    setSleepHook({});
+    QCOMPARE(text(23)->text(), QStringLiteral("3"));
+    QCOMPARE(Main.kodStop, int16_t(1));
+    const QString again = QStringLiteral("Надо открыть файл снова | Orvane7m");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(messages_->texts(), QStringList{again});
+    // The file opened again; a start refused for a box, then the start with the box put right.
+    QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+    set("Text65", "x");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    set("Text65", "1900");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    const QString failure = QStringLiteral("Ошибка чтения данных из файла\n%1\nстрока 11 | Orvane7")
+                                .arg(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")));
+    QCOMPARE(messages_->texts(),
+             (QStringList{again, QStringLiteral("Введите правильно данные\nгод: целое число | Orvane7.0"), failure}));
+    QCOMPARE(text(23)->text(), QStringLiteral("5"));  // five records, then the sixth cannot be read
+    QCOMPARE(Main.kodStop, int16_t(0));  // the reader's failure is no stop
+    QCOMPARE(f_->ObsFileState(), int16_t(0));
+    messages_->messages.clear();
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(messages_->texts(), QStringList{again});
 }
 
 QTEST_MAIN(Form10Test)

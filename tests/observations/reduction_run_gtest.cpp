@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -114,11 +115,10 @@ struct Host : ReductionHost {
         Main.BetB[n] = p.BetRas - db / 3600;
     }
     void EvalTable() override { Shifted(true); }
-    void ReadObsRecord() override {
-        if (rec >= records.size()) {
-            Main.ErrDate = 1;
-            return;
-        }
+    std::size_t failAt = SIZE_MAX;  // the reader fails when asked for the record of this index
+    ObservationFile::Result ReadObsRecord() override {
+        if (rec == failAt) return ObservationFile::Result::Failed;
+        if (rec >= records.size()) return ObservationFile::Result::End;
         const Record& r = records[rec++];
         Main.GodD = r.god, Main.MesD = r.mes, Main.DenD = r.den;
         Main.TxtObs = r.text;
@@ -129,11 +129,13 @@ struct Host : ReductionHost {
         Main.JD = DateToJD(r.den, r.mes, r.god);
         if (Main.JD >= Main.JDepoh) Shifted(false);
         Main.JD = keep;
+        return ObservationFile::Result::Accepted;
     }
     void RewindObsFile() override { ++rewound; }
     void SetBox(int n, const std::string& text) override { box[n] = text; }
     void Plot(double x, double, int, int, int, bool circle) override { plotted.emplace_back(x, circle); }
     void Message(const std::string& text, const std::string&) override { messages.push_back(text); }
+    void FileFailed(const std::string& path) override { messages.push_back("file " + path); }
     void Sleep(int) override {}
     bool PumpEvents() override {
         ++pumps;
@@ -566,6 +568,78 @@ TEST(ReductionRun, ObservatoryRunWritesTheAcceptedRecords) {
     EXPECT_EQ(Lines(dir.file("bad.txt")).size(), 7u);
     // The weight of an observatory run grows with its count and years.
     EXPECT_NEAR(Stat.X0f[10], 1 / Stat.Yexp[0] * (1 + 2 / 1000.0), 1e-9);
+}
+
+// The user's stop and the reader's failure are two things: a stop asked before a pass ("Сделать 1 шаг") has the
+// record read compared and ends the run after it; a reader that fails ends the run as a failure, whatever the
+// stop flag holds, and leaves that flag as the user left it.
+TEST(ReductionRun, ReaderFailureIsNoStopAndAStopIsNoReaderFailure) {
+    struct Case {
+        const char* name;
+        bool stop;           // "Сделать 1 шаг": the stop asked before the run
+        std::size_t failAt;  // the reader fails when asked for this record
+        int32_t compared;    // records compared
+        bool failed;         // the run ended on the reader's failure
+    };
+    const Case cases[] = {
+        {"a step", true, SIZE_MAX, 1, false},
+        {"a step whose record cannot be read", true, 0, 0, true},
+        {"a run whose third record cannot be read", false, 2, 2, true},
+        {"a run to the end of the data", false, SIZE_MAX, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Init();
+        Host host;
+        host.options = TableOptions();
+        host.options.table = false;
+        host.records = {{2000, 1, 2.25, "a"}, {2000, 1, 3.5, "b"}, {2000, 2, 1.75, "c"}};
+        host.failAt = c.failAt;
+        ReductionRun run;
+        StartTable(run, host, 2451545.0, 2000, false);
+        Main.God0 = 2000;
+        Main.kodStop = c.stop ? 1 : 0;
+        run.ReduceObsRun(host);
+        EXPECT_EQ(Stat.Nobor, c.compared);
+        EXPECT_EQ(Main.kodStop, c.stop ? 1 : 0);  // the reader's failure is no stop
+        EXPECT_EQ(run.ended(), !c.stop && !c.failed);
+        EXPECT_EQ(host.rewound, run.ended() ? 1 : 0);
+        EXPECT_TRUE(host.messages.empty());  // the reader says why it failed, the run adds nothing
+        // A run that the user stopped goes on with the next record; a run that has ended stays ended.
+        if (c.stop && !c.failed) {
+            Main.kodStop = 0;
+            run.ReduceObsRun(host);
+            EXPECT_EQ(Stat.Nobor, 3);
+            EXPECT_TRUE(run.ended());
+        }
+    }
+}
+
+// A run ends at its end also when the user stopped the pass of its last epoch: a table run stopped in its first
+// epoch past the end year has ended as the unbroken run ends.
+TEST(ReductionRun, StopInTheLastEpochEndsTheRun) {
+    for (const bool stopLast : {false, true}) {
+        SCOPED_TRACE(stopLast ? "stopped in the last epoch" : "unbroken");
+        Init();
+        struct Stopping : Host {
+            bool stopLast = false;
+            void EvalTable() override {
+                Host::EvalTable();
+                if (stopLast && Main.God > 2000) Main.kodStop = 1;  // "Остановить" during the last epoch
+            }
+        } host;
+        host.stopLast = stopLast;
+        host.options = TableOptions();
+        host.options.chain.animate = false;
+        host.settings.dT = 40;
+        ReductionRun run;
+        StartTable(run, host, 2451545.0, 2000, false);
+        Main.kodStop = 0;
+        run.ReduceObsRun(host);
+        EXPECT_EQ(Stat.Nobor, 11);
+        EXPECT_TRUE(run.ended());
+        EXPECT_FALSE(run.running());
+    }
 }
 
 TEST(ReductionRun, EpochText) {

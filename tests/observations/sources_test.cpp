@@ -472,14 +472,15 @@ void SourcesTest::observatoryRunEndToEnd() {
     QCOMPARE(good.count("MOON"), 4);
 
     // The accepted records read back as a source; a start that would write them over the file being read
-    // is refused and leaves it whole.
+    // is refused, with that cause and what to type, and leaves it whole.
     check(3)->setChecked(true);
     click("Option1");
     click("Option2");
     click("Option9(1)");
     QCOMPARE(f_->PathObs(), goodPath);
     QTest::mouseClick(command(1), Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7.0")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Расчет записал бы принятые записи в файл, который он читает:\n"
+                                                 "\\Obs\\GREN11_G_100LB.txt\nзадайте другой Good № (не 100) | Orvane7.0")});
     QCOMPARE(ReadBytes(goodPath), good);
     messages_->messages.clear();
     check(22)->setChecked(false);
@@ -515,10 +516,10 @@ void SourcesTest::observatoryRefusals() {
     };
     const Case cases[] = {
         {"a missing file", 56, "100", "Option9(2)", "Не найден файл\n"},
-        {"a file number with a point", 56, "1.5", "Option9(2)", "Введите правильно данные"},
-        {"a path in the file number", 56, "../1", "Option9(2)", "Введите правильно данные"},
+        {"a file number with a point", 56, "1.5", "Option9(2)", "Введите правильно данные\nфайл Obs №: целое число от 0 до 32767"},
+        {"a path in the file number", 56, "../1", "Option9(2)", "Введите правильно данные\nфайл Obs №: целое число от 0 до 32767"},
         {"a path in the other code", 59, "../Dat/x", "Option9(7)", "Введите правильно данные"},
-        {"a body that is no number", 1, "x", "Option9(3)", "Введите правильно данные"},
+        {"a body that is no number", 1, "x", "Option9(3)", "Объект № x не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7.0"},
     };
     for (const Case& c : cases) {
         messages_->messages.clear();
@@ -526,8 +527,8 @@ void SourcesTest::observatoryRefusals() {
         text(c.box)->setText(QString::fromUtf8(c.value));
         click(QString::fromUtf8(c.option));
         QVERIFY2(messages_->messages.size() == 1 &&
-                     messages_->messages[0].text.startsWith(QString::fromUtf8(c.message)) &&
-                     messages_->messages[0].title == QStringLiteral("Orvane7"),
+                     (messages_->messages[0].text + " | " + messages_->messages[0].title).startsWith(QString::fromUtf8(c.message)) &&
+                     (QByteArray(c.message).contains(" | ") || messages_->messages[0].title == QStringLiteral("Orvane7")),
                  c.what);
         QVERIFY2(f_->ObsFileState() == 0, c.what);
         text(c.box)->setText(before);
@@ -573,8 +574,13 @@ void SourcesTest::refusedChoiceKeepsTheChoiceBefore() {
         int box;
         const char* value;
         const char* option;
+        const char* message;
     };
-    const Case cases[] = {{59, "B@D", "Option9(7)"}, {59, "", "Option9(7)"}, {56, "1.5", "Option9(2)"}, {1, "x", "Option9(3)"}};
+    const char* const wrong = "Введите правильно данные | Orvane7";
+    const Case cases[] = {{59, "B@D", "Option9(7)", wrong},
+                          {59, "", "Option9(7)", wrong},
+                          {56, "1.5", "Option9(2)", "Введите правильно данные\nфайл Obs №: целое число от 0 до 32767 | Orvane7"},
+                          {1, "x", "Option9(3)", "Объект № x не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7.0"}};
     click("Option2");
     for (bool chosenBefore : {false, true}) {
         if (chosenBefore) {
@@ -589,7 +595,7 @@ void SourcesTest::refusedChoiceKeepsTheChoiceBefore() {
             text(c.box)->setText(QString::fromUtf8(c.value));
             click(QString::fromUtf8(c.option));
             text(c.box)->setText(before);
-            QVERIFY2(texts() == QStringList{QStringLiteral("Введите правильно данные | Orvane7")}, qPrintable(what));
+            QVERIFY2(texts() == QStringList{QString::fromUtf8(c.message)}, qPrintable(what));
             QVERIFY2(!option(QString::fromUtf8(c.option))->isChecked(), qPrintable(what));
             QVERIFY2(option(chosenBefore ? "Option9(1)" : "Option9(0)")->isChecked(), qPrintable(what));
             messages_->messages.clear();

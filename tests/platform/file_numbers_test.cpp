@@ -391,9 +391,10 @@ void FileNumbersTest::addCases()
     // The reduction window: the observation file, the Good file and the statistics file. A refused start
     // asks for the observatory to be chosen again.
     const auto rechoose = [this] { chooseObservatory(); };
-    add("Form10 file, observatory", "Form10.Text56", "Form10.Option9(6)", enter7, "Obs/SUMM0_G_%1.txt",
+    const QString obsFile = QStringLiteral("Введите правильно данные\nфайл Obs №: целое число от 0 до 32767 | Orvane7");
+    add("Form10 file, observatory", "Form10.Text56", "Form10.Option9(6)", obsFile, "Obs/SUMM0_G_%1.txt",
         "Obs/SUMM0_G_101.txt", &openReduction);
-    add("Form10 file, start", "Form10.Text56", "Form10.Command1", enter70, "Obs/SUMM0_G_%1.txt",
+    add("Form10 file, start", "Form10.Text56", "Form10.Command1", obsFile + QStringLiteral(".0"), "Obs/SUMM0_G_%1.txt",
         "Obs/SUMM0_G_101.txt", [this] { openObservatory(); }, rechoose);
     Case& body = add("Form10 body, start", "Form10.Text1", "Form10.Command1",
                      QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7.0"),
@@ -404,14 +405,15 @@ void FileNumbersTest::addCases()
     body.refused = {"1,5", "2,5", "-0", "1e-320"};
     body.valid = QStringLiteral("0");
     body.check = [] { QCOMPARE(int(Stat.Nobor), 3); };  // the three records of the Sun reduced
-    add("Form10 Good file, start", "Form10.Text57", "Form10.Command1", enter70, "Obs/SUMM0_G_%1LB.txt", "",
+    add("Form10 Good file, start", "Form10.Text57", "Form10.Command1",
+        QStringLiteral("Введите правильно данные\nGood №: целое число от 0 до 32767 | Orvane7.0"), "Obs/SUMM0_G_%1LB.txt", "",
         [this] {
             openObservatory();
             press("Form10.Check22");  // "++File Bad, Good №"
         },
         rechoose);
-    add("Form10 file, statistics", "Form10.Text56", "Form10.Command15",
-        QStringLiteral("Введите правильно масштаб | Orvane7.0"), "Dat/StatSUMM0_%1.txt", "", [this] {
+    add("Form10 file, statistics", "Form10.Text56", "Form10.Command15", obsFile + QStringLiteral(".0"),
+        "Dat/StatSUMM0_%1.txt", "", [this] {
             openObservatory();
             press("Form10.Check21");  // "+Статистика"
             reduce();
