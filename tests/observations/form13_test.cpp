@@ -356,6 +356,7 @@ void Form13Test::planFileRefusals() {
         n.box->setText(kept);
     }
     // The template's year and month: whole numbers, a fraction refused with its rule, nothing loaded.
+    f_->Option2->setChecked(true);
     for (const auto& [box, text, message] :
          {std::tuple{f10_->Text[4], "1987,5", QStringLiteral("Задайте правильно год: целое число")},
           std::tuple{f10_->Text[3], "1,5", QStringLiteral("Задайте правильно месяц: целое число от 1 до 12")}}) {
@@ -368,6 +369,7 @@ void Form13Test::planFileRefusals() {
         messages_->messages.clear();
         box->setText(kept);
     }
+    f_->Option1->setChecked(true);
 
     // A missing file and a damaged one leave the plan as it was.
     f_->Text27->setText("9");
