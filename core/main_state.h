@@ -251,7 +251,12 @@ struct MainState {
     // ---------------------------------------------------------------------------------------------
     // Group H: model switches
     // ---------------------------------------------------------------------------------------------
-    double Vgr = 0;                   // speed of propagation of gravity, m/s; also Form11 reduced speed of light
+    // Speed of propagation of gravity, m/s. Its one writer is ApplyGravitySpeed (model/run_setup.h): the run's
+    // set-up and the modelling window's settings read again during a run (both from the factor box beside
+    // "Vgr=Vsv *", also for the runs of a plan's series, which hand their factor over through that box), and
+    // the pair set-up of the gravity bench. Besides it only a paused run's own state, put back whole by the
+    // bulk copy of model/run_state_fields.h (class Run), writes it.
+    double Vgr = 0;
     int16_t kodVgr = 0;               // 1 = finite gravity speed; also a saved calendar code in Form10/Form16
     int16_t kodPgr = 0;               // gravity-pressure law: the code of a law of the table in model/pressure_laws.h, 0 none
     double kPgr1 = 0;                 // coefficient k1 of the gravity-pressure formulas; also Form25 drag

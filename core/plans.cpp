@@ -1,5 +1,6 @@
 #include "core/plans.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,6 +56,12 @@ void PlanN0() {
     }
 }
 
+int PlanMaxN0(int k) {
+    std::size_t held = Stat.PlanStr(k, 1).size();
+    for (int i = 2; i <= k; ++i) held = std::min(held, Stat.PlanStr(k, i).size());
+    return static_cast<int>(held / 2) - (1 << k) - 2 * k;
+}
+
 bool PlanBuild() {
     const int k = Stat.Nf;
     if (k < 2 || k > 6) throw PlanFault("Число факторов плана вне 2 .. 6: " + std::to_string(k));
@@ -70,9 +77,7 @@ bool PlanBuild() {
     const int core = 1 << k;
     const int n = core + 2 * k + Stat.N0;
     if (Stat.N0 < 0) throw PlanFault("Число нулевых точек меньше 0");
-    for (int i = 1; i <= k; ++i)
-        if (static_cast<int>(Stat.PlanStr(k, i).size()) < 2 * n)
-            throw PlanFault("Строки уровней плана короче " + std::to_string(n) + " опытов");
+    if (Stat.N0 > PlanMaxN0(k)) throw PlanFault("Строки уровней плана короче " + std::to_string(n) + " опытов");
 
     // 1. Counts.
     const int nint = k * (k - 1) / 2;

@@ -48,6 +48,10 @@ struct PlanFault : std::runtime_error {
 // k outside 2 .. 6, get 1.
 void PlanN0();
 
+// The most centre runs N0 a plan of k factors (2 .. 6) can have: the runs its level strings hold beyond the
+// core and star runs (12, 10, 10, 10, 15 for k = 2 .. 6). PlanBuild refuses a larger N0.
+int PlanMaxN0(int k);
+
 // Builds the plan of Nf factors, type kodPlan, with N0 centre runs: kmax, Nstar, Nint, Nplan, the
 // star arm AlfaZv, Xi2sr (orthogonal plan), the tabulated constants k1 .. k7 (types 3 and 4) and
 // their text TxtK, Xplan0 and Xplan, EXi, EXi2, EXi4, la2, la4, la4z. Leaves the shared counters

@@ -7,6 +7,7 @@
 #include "core/plans.h"
 #include "core/regression.h"
 #include "core/stat_state.h"
+#include "experiments/plan_boxes.h"
 #include "observations/Form10.h"
 #include "observations/Form22.h"
 #include "orbit_files/sample_file.h"
@@ -40,6 +41,11 @@ const QString kT7 = QStringLiteral("Orvane7");
 QString S(const std::string& s) { return QString::fromStdString(s); }
 
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
+
+// The numbers of the observation window that name a plan experiment file: the object (Form10's "объект №")
+// and, for an observatory's file, its number ("файл Obs №").
+constexpr WholeBox kObjectBox{u"Задайте правильно номер объекта", 0, 32767};
+constexpr WholeBox kObsFileBox{u"Задайте правильно номер файла Obs", 0, 32767};
 
 // A table's or observatory's name as part of a file name.
 bool PlainName(const std::string& name) {
@@ -235,8 +241,9 @@ void Form13::PlanArraysToFields() {
 // ---- plan experiment files ----------------------------------------------------------------------------
 
 bool Form13::ReadNumbers(int16_t& p, int16_t& e, int16_t& N) {
-    if (!ParseCount16(Text26->text(), p) || !ParseCount16(Text27->text(), e)) return false;
-    if (!ParseCount16(forms.get<Form10>().Text[1]->text(), N)) return false;
+    if (!ReadWhole(Text26->text(), p, kPlanBox, kT7) || !ReadWhole(Text27->text(), e, kExperimentBox, kT7) ||
+        !ReadWhole(forms.get<Form10>().Text[1]->text(), N, kObjectBox, kT7))
+        return false;
     Main.Nvyb = N;
     return true;
 }
@@ -246,19 +253,17 @@ bool Form13::PlanFilePath(int16_t p, int16_t N, int16_t e, QString& path) {
     const bool obs = f10.Option[2]->isChecked();
     const std::string name = Main.NameTab;
     int16_t k = 0;
-    const bool kOk = !obs || ParseCount16(f10.Text[56]->text(), k);
+    path.clear();
+    if (obs && !ReadWhole(f10.Text[56]->text(), k, kObsFileBox, kT7)) return false;
     path = (obs ? QStringLiteral("\\Obs\\Plan") : QStringLiteral("\\Tab\\Plan")) + QString::number(p) + u'\\' + S(name) +
            QString::number(N) + u'_' + (obs ? QString::number(k) + u'_' : QString()) + QString::number(e) +
            QStringLiteral(".dat");
-    return kOk && PlainName(name);
+    return PlainName(name);
 }
 
 void Form13::ObsPlanLoad() {
     int16_t p = 0, e = 0, N = 0;
-    if (!ReadNumbers(p, e, N)) {
-        MsgBox(QStringLiteral("Введите правильно номер плана и опыта"), kT7);
-        return;
-    }
+    if (!ReadNumbers(p, e, N)) return;
     Form10& f10 = forms.get<Form10>();
     ObsPlanValues v;
     v.X0f = Stat.X0f;
@@ -269,9 +274,10 @@ void Form13::ObsPlanLoad() {
         auto fail = [] { MsgBox(QStringLiteral("Ошибка при расчете параметров для шаблона"), kT7); };
         int32_t year = 0, month = 0;
         double day = 0;
-        if (!ParseInt32(f10.Text[4]->text(), year) || !ParseMonth(f10.Text[3]->text(), month) ||
-            !ParseNumber(f10.Text[2]->text(), day) || !FitsInt32(double(year) + 20))
-            return fail();
+        // The year and the month of the observation window: whole numbers, each refused with its rule.
+        if (!ReadWhole(f10.Text[4]->text(), year, kYearBox, kT7) || !ReadWhole(f10.Text[3]->text(), month, kMonthBox, kT7))
+            return;
+        if (!ParseNumber(f10.Text[2]->text(), day) || !FitsInt32(double(year) + 20)) return fail();
         Main.GodD = year;
         Main.MesD = month;
         Main.DenD = day;
@@ -309,6 +315,7 @@ void Form13::ObsPlanLoad() {
         }
         QString rel;
         const bool named = PlanFilePath(p, N, e, rel);
+        if (!named && rel.isEmpty()) return;  // the observation file number refused
         QFile file(ProgramPath(rel));
         if (!named || !file.open(QIODevice::ReadOnly)) {
             MsgBox(QStringLiteral("Не могу найти файл\n") + rel, kT7);
@@ -358,11 +365,14 @@ void Form13::ObsPlanWrite() {
     }
     int16_t p = 0, e = 0, N = 0;
     QString rel;
-    const auto badNumbers = [] { MsgBox(QStringLiteral("Задайте правильно номер плана и опыта"), kT7); };
-    if (!ReadNumbers(p, e, N)) return badNumbers();
+    if (!ReadNumbers(p, e, N)) return;
     // A field that holds no number stops the write: no file of partly new values.
     if (!PlanFieldsToArrays()) return;
-    if (!PlanFilePath(p, N, e, rel)) return badNumbers();
+    if (!PlanFilePath(p, N, e, rel)) {
+        // The observation file number refused, or a source name that cannot be part of a file name.
+        if (!rel.isEmpty()) MsgBox(QStringLiteral("Задайте правильно номер плана и опыта"), kT7);
+        return;
+    }
     Form10& f10 = forms.get<Form10>();
     const QString W = f10.Option[13]->isChecked() ? QStringLiteral("J2000") : QStringLiteral("JD");
     const QString C = (f10.Check[7]->isChecked() ? QStringLiteral("Sigma") : QString()) +
@@ -476,7 +486,7 @@ void Form13::DoxPointAdd() {
     f6.Option17->setChecked(true);
     const auto refuse = [] { MsgBox(QStringLiteral("Введите правильно данные"), kT7); };
     int16_t p = 0;
-    if (!ParseCount16(Text26->text(), p)) return refuse();
+    if (!ReadWhole(Text26->text(), p, kPlanBox, kT7)) return;
     f6.Text28->setText(QString::number(p));
     const int32_t b = Main.Nvyb == 0 ? 3 : Main.Nvyb;
     if (b < 1 || b > 11 || !f6.Option3[b]) return refuse();

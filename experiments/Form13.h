@@ -83,10 +83,11 @@ protected:
 private:
     void Command5_Click();
     void Command6_Click();
-    // The plan, experiment and object numbers, which name the plan experiment file: whole numbers from 0.
+    // The plan, experiment and object numbers, which name the plan experiment file: whole numbers from 0;
+    // false after the refusal of the first box that holds none.
     bool ReadNumbers(int16_t& p, int16_t& e, int16_t& N);
-    // The plan experiment file's path relative to the program's folder; false when the source name or
-    // the observation file number cannot be part of a file name.
+    // The plan experiment file's path relative to the program's folder; false when the source name cannot
+    // be part of a file name, or (the path then empty) after the refusal of the observation file number.
     bool PlanFilePath(int16_t p, int16_t N, int16_t e, QString& path);
 
     double lastR_ = 0;  // the criterion of the previous write

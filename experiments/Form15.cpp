@@ -7,12 +7,12 @@
 #include "core/stat_state.h"
 #include "experiments/Form19.h"
 #include "experiments/opt_criterion.h"
+#include "experiments/plan_boxes.h"
 #include "experiments/plan_levels_file.h"
 #include "initial_data/Form9.h"
 #include "model/Form2.h"
 #include "model/pressure_laws.h"
 #include "model/retardations.h"
-#include "model/run_setup.h"
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
 #include "platform/clock.h"
@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -58,9 +60,11 @@ double levelColumn(int j)
     return 2 + kLevelColumn * (j - 1);
 }
 
+const QString kTitle7m = QStringLiteral("Orvane7m");
+
 void msg7m(const QString& text)
 {
-    MsgBox(text, QStringLiteral("Orvane7m"));
+    MsgBox(text, kTitle7m);
 }
 
 // A plan number whose folders the workspace lacks is refused before anything is written or run
@@ -390,13 +394,41 @@ void Form15::OptPlanCreate()
     scrollToPlanTable();
 }
 
+namespace {
+
+// The scroll bar's value (0..100) that shows the pixels lo..hi of the picture along one axis in a view of
+// `view` pixels, the picture moving by `travel` pixels over the bar's range: `value` while they show, else the
+// nearest value that shows them (their start, where they do not fit).
+int showingValue(int value, double lo, double hi, double view, double travel)
+{
+    if (travel <= 0)
+        return 0;
+    const double offset = travel * value / 100;
+    if (hi - lo > view || lo < offset)
+        return std::clamp(int(std::floor(lo * 100 / travel)), 0, 100);
+    if (hi + 1 > offset + view)  // the picture moves by whole pixels: one more for the rounding
+        return std::clamp(int(std::ceil((hi + 1 - view) * 100 / travel)), 0, 100);
+    return value;
+}
+
+}  // namespace
+
 // The picture shown from its first printed line, the title of the plan table (the lines above it are
 // filled later, by the drift listing and the levels report), rather than from its empty bottom.
 void Form15::scrollToPlanTable()
 {
     const double top = (19 - 0.5) * kUnit;  // pixels from the picture's top edge to just above the title
-    const double travel = Picture1->height() + 4 - Picture3->height();
-    VScroll1->setValue(travel > 0 ? std::clamp(int(std::floor(top * 100 / travel)), 0, 100) : 0);
+    VScroll1->setValue(showingValue(VScroll1->value(), top, top + Picture1->height(), Picture3->height(),
+                                    Picture1->height() + 4 - Picture3->height()));
+}
+
+void Form15::scrollToShow(double x1, double y1, double x2, double y2)
+{
+    const QPointF a = Picture1->toPixel(x1, y1), b = Picture1->toPixel(x2, y2);
+    HScroll1->setValue(showingValue(HScroll1->value(), std::min(a.x(), b.x()), std::max(a.x(), b.x()),
+                                    Picture3->width(), Picture1->width() - Picture3->width()));
+    VScroll1->setValue(showingValue(VScroll1->value(), std::min(a.y(), b.y()), std::max(a.y(), b.y()),
+                                    Picture3->height(), Picture1->height() + 4 - Picture3->height()));
 }
 
 // The picture: a grid of picture units with the value axis at y = 0.
@@ -440,10 +472,8 @@ void Form15::VScroll1_Change()
 void Form15::OptPlanLoad()
 {
     int16_t p = 0;
-    if (!ParseCount16(Text4->text(), p)) {
-        msg7m(QStringLiteral("Задайте правильно данные"));
+    if (!ReadWhole(Text4->text(), p, kPlanBox, kTitle7m))
         return;
-    }
     PlanLevels l;
     const LevelsRead read = readLevels(p, l);
     if (read == LevelsRead::CannotOpen) {
@@ -501,10 +531,8 @@ void Form15::OptPlanLoad()
 void Form15::OptPlanSave()
 {
     int16_t p = 0;
-    if (!ParseCount16(Text4->text(), p)) {
-        msg7m(QStringLiteral("Задайте правильно номер плана"));
+    if (!ReadWhole(Text4->text(), p, kPlanBox, kTitle7m))
         return;
-    }
     if (!planFoldersThere(p))
         return;
     for (int i = 1; i <= 7; ++i) {
@@ -512,7 +540,7 @@ void Form15::OptPlanSave()
         QLineEdit* boxes[4] = {Text11[i], Text12[i], Text14[i], Text15[i]};
         for (int c = 0; c < 4; ++c)
             if (!ParseNumber(boxes[c]->text(), v[c])) {
-                msg7m(QStringLiteral("Задайте правильно номер плана"));
+                msg7m(QStringLiteral("Задайте правильно данные\n") + Check3[i]->text());
                 return;
             }
         Stat.X0f[std::size_t(i)] = v[0];
@@ -628,10 +656,8 @@ void Form15::criterionTaken()
 bool Form15::criterionModel()
 {
     int16_t p = 0;
-    if (!ParseCount16(Text4->text(), p)) {
-        msg7m(QStringLiteral("Задайте правильно данные"));
+    if (!ReadWhole(Text4->text(), p, kPlanBox, kTitle7m))
         return false;
-    }
     if (!planBuilt()) {
         msg7(QStringLiteral("Ошибка чтения данных из файла\n") + noPlanCause(Command5));
         return false;
@@ -657,9 +683,15 @@ bool Form15::criterionModel()
             continue;
         last = qs(RasDriftPath(p, b));
         const QString readFail = QStringLiteral("Ошибка чтения данных из файла\n") + last;
-        QFile file(ProgramPath(last));
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(readFail);
+        const QString path = ProgramPath(last);
+        QFile file(path);
+        if (!RegularFileOrNone(path) || !file.open(QIODevice::ReadOnly)) {
+            // A file that is not there is missing, not unreadable; with the folder in its way, when one is.
+            const QString obstacle = ReadObstacle(path);
+            if (QFileInfo::exists(path) && obstacle.isEmpty())
+                return fail(readFail);
+            return fail(QStringLiteral("Не могу найти файл\n") + last + (obstacle.isEmpty() ? QString() : u'\n' + obstacle));
+        }
         const QByteArray bytes = file.readAll();
         RasDriftContent content;
         const DriftRead read = ParseRasDriftFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), content);
@@ -748,11 +780,17 @@ void Form15::criterionShow()
     Text2->setText(RoundTextQ(Main.MP, 6));
     Text1->setText(RoundTextQ(Main.Lmin, 6));
     Picture1->ForeColor = Qt::black;
+    double top = 10;  // the highest point, in the units of the value axis
     for (int e = 1; e <= Stat.Nplan; ++e) {
         const double y = Stat.Yexp[std::size_t(e)];
         printAt(xpic_ + 1, hpic_ - 19.5 - e / 2.0, RoundTextQ(y, 3));
-        Picture1->Circle(e / 2.0, (y - Main.Lmin) / Main.MP, 0.1, RGB(0, 0, 250));
+        const double at = (y - Main.Lmin) / Main.MP;
+        Picture1->Circle(e / 2.0, at, 0.1, RGB(0, 0, 250));
+        if (std::isfinite(at))
+            top = std::max(top, at);
     }
+    // The points in view, over the value axis and its numbers at the picture's foot.
+    scrollToShow(0, top + 0.2, Stat.Nplan / 2.0 + 0.2, Picture1->ScaleTop() + Picture1->ScaleHeight());
 }
 
 // Why the factor values Xexp(., e) cannot make a run, or an empty text. Every value must be a finite number,
@@ -798,11 +836,14 @@ void Form15::SeriesStart()
         msg7m(failure + u'\n' + noPlanCause(Command5));
         return;
     }
+    // The range names runs of the plan built in the tables; each box refused with the runs it can name.
     int16_t first = 0, last = 0, plan = 0;
-    if (!ParseCount16(Text6->text(), last) || !ParseCount16(Text5->text(), first) || first < 1 || last > Stat.Nplan) {
-        refuse();
-        return;
-    }
+    for (const auto& [box, value, rule] : {std::tuple{Text5, &first, kFirstExperimentBox.within(1, Stat.Nplan)},
+                                           std::tuple{Text6, &last, kLastExperimentBox.within(1, Stat.Nplan)}})
+        if (!rule.read(box->text(), *value)) {
+            msg7m(failure + u'\n' + rule.refusal());
+            return;
+        }
     // A range that holds no experiment would end the series at once, with the sound of its end only.
     if (last < first) {
         msg7m(QStringLiteral("Ошибка при выполнение плана\nЭксперименты с № %1 по № %2: в этом ряду нет ни одного "
@@ -818,11 +859,12 @@ void Form15::SeriesStart()
         Stat.X0f[std::size_t(i)] = x0;
         Stat.dXf[std::size_t(i)] = dx;
     }
-    if (!ParseCount16(Text4->text(), plan)) {
-        refuse();
+    // A run of plan 0 is a run outside any plan: its end would not call the next experiment. A series takes
+    // the plans from 1; 0 is refused with that cause.
+    if (!kPlanBox.read(Text4->text(), plan)) {
+        msg7m(failure + u'\n' + kPlanBox.within(1, kPlanBox.hi).refusal());
         return;
     }
-    // A run of plan 0 is a run outside any plan: its end would not call the next experiment.
     if (plan < 1) {
         msg7m(failure + QStringLiteral("\nПлан № %1: серия выполняется по плану с номером от 1 (номер 0 - у "
                                        "расчетов вне плана)").arg(plan));
@@ -897,9 +939,9 @@ void Form15::SeriesStart()
 void Form15::RunExperiment()
 {
     int16_t e = 0;
-    if (!ParseCount16(Text5->text(), e) || e < 1) {
+    if (!kFirstExperimentBox.read(Text5->text(), e)) {
         Main.NumPlan = 0;
-        msg7m(QStringLiteral("Ошибка при выполнение плана"));
+        msg7m(QStringLiteral("Ошибка при выполнение плана\n") + kFirstExperimentBox.refusal());
         return;
     }
     seriesExp_ = e;
@@ -913,7 +955,6 @@ void Form15::RunExperiment()
     Main.VXsys = Stat.Xexp(1, n);
     Main.VYsys = Stat.Xexp(2, n);
     Main.VZsys = Stat.Xexp(3, n);
-    ApplyGravitySpeed(v4);
     Main.kPgr1 = Stat.Xexp(5, n);
     Main.kPgr2 = Check5->isChecked() ? 0 : Main.kPgr1;
     Main.mPl[5] = Main.mPl[0] / Stat.Xexp(6, n);
@@ -922,6 +963,8 @@ void Form15::RunExperiment()
         Text13[i]->setText(NumTextQ(Stat.Xexp(std::size_t(i), n)));
     Form2& f2 = forms.show<Form2>();
     f2.Text8->setText(QString::number(e));
+    // The gravity-speed factor goes to the run through its box alone: the run's set-up reads the box and sets
+    // the run's speed from it (ApplyGravitySpeed), so the run takes the factor the box shows.
     f2.Text35->setText(NumTextQ(v4));
     f2.writeText53(QString::number(Timer()));
 }
@@ -965,12 +1008,18 @@ void Form15::OptRegression()
     Picture1->ForeColor = Qt::black;
     // The heading over the coefficients, moved left as far as it must to end inside the picture.
     const QString heading = QStringLiteral("Номер коэффициента уравнения регрессии и его значение");
-    printAt(std::clamp(picWidth_ - Picture1->TextWidth(heading) - 0.5, 0.0, 15.0), ypic_ - 0.5, heading);
+    const double headingX = std::clamp(picWidth_ - Picture1->TextWidth(heading) - 0.5, 0.0, 15.0);
+    printAt(headingX, ypic_ - 0.5, heading);
     const int last = 2 * Stat.Nf + Stat.Nint;
-    for (int i = 0; i <= last; ++i)
-        printAt(26, ypic_ - 1.5 - i / 2.0,
-                QStringLiteral("b") + QString::number(i) + QStringLiteral("  =  ") +
-                    RoundTextQ(Stat.Breg[std::size_t(i)], 6));
+    double right = headingX + Picture1->TextWidth(heading);
+    for (int i = 0; i <= last; ++i) {
+        const QString line = QStringLiteral("b") + QString::number(i) + QStringLiteral("  =  ") +
+                             RoundTextQ(Stat.Breg[std::size_t(i)], 6);
+        printAt(26, ypic_ - 1.5 - i / 2.0, line);
+        right = std::max(right, 26 + Picture1->TextWidth(line));
+    }
+    // The heading and the coefficients in view, whatever part of the picture was shown.
+    scrollToShow(headingX, ypic_ - 0.5, right, ypic_ - 1.5 - last / 2.0 - Picture1->TextHeight(heading));
     for (int e = 1; e <= Stat.Nplan; ++e) {
         for (int j = 1; j <= Stat.Nf; ++j)
             Main.X[std::size_t(j)] = Stat.Xplan(std::size_t(j), std::size_t(e));

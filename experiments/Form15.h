@@ -155,6 +155,10 @@ private:
     // but other windows change them; what this window prints goes where its own picture has room for it.
     double hpic_ = 58, picWidth_ = 32, xpic_ = 6, ypic_ = 33.5;
     void scrollToPlanTable();
+    // The picture scrolled in its container so that the area of picture units from (x1, y1) at its top left
+    // to (x2, y2) shows whole, moved no further than it must; an area larger than the container shows from
+    // its left or top edge.
+    void scrollToShow(double x1, double y1, double x2, double y2);
 
     // The series: the experiment being run and the last one, kept here so that nothing another button
     // does to the shared counters changes the course of the series.

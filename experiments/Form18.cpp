@@ -33,6 +33,7 @@ const QString kTitle = QStringLiteral("Orvane7m");
 constexpr double kUnit = 24.91;  // pixels of the container per sheet unit
 
 const QString kPlanError = QStringLiteral("Ошибка при составление плана");
+constexpr WholeBox kN0Box{u"Задайте правильно число нулевых точек N0", 0, 32767};
 const QString kLevelsError = QStringLiteral("Введите правильно нулевые уровни и интервалы");
 const QString kCalcError = QStringLiteral("Ошибка при расчетах");
 const QString kRegrError = QStringLiteral("Ошибка при обработке данных");
@@ -320,10 +321,15 @@ bool Form18::buildPlan()
     }
     s.k1 = s.k2 = s.k3 = s.k4 = s.k5 = s.k6 = s.k7 = 0;
     Main.TxtK.clear();
+    // N0 typed beside "Задать N0=" counts the centre runs when that box is ticked, except in the D-optimal plan,
+    // which has none: a count of runs, whole as typed, up to the most the plan's level tables hold.
     int16_t n0 = 0;
-    if (!ParseCount16(Text5->text(), n0)) {  // a count of runs: whole, as typed
-        MsgBox(kPlanError, kTitle);
-        return false;
+    if (Check1->isChecked() && Main.kodPlan != 4) {
+        const WholeBox box = kN0Box.within(0, PlanMaxN0(k));
+        if (!box.read(Text5->text(), n0)) {
+            MsgBox(kPlanError + u'\n' + box.refusal(), kTitle);
+            return false;
+        }
     }
     s.N0 = n0;
     if (!Check1->isChecked()) PlanN0();

@@ -4,6 +4,7 @@
 #include "core/main_state.h"
 #include "core/stat_state.h"
 #include "experiments/opt_criterion.h"
+#include "experiments/plan_boxes.h"
 #include "experiments/plan_levels_file.h"
 #include "orbit_files/drift_files.h"
 #include "orbit_files/sample_file.h"
@@ -179,10 +180,8 @@ void Form19::VScroll1_Change()
 void Form19::WeightsLoad()
 {
     int16_t p = 0;
-    if (!ParseCount16(Text7->text(), p)) {
-        msg(QStringLiteral("Задайте правильно данные"));
+    if (!ReadWhole(Text7->text(), p, kPlanBox, QStringLiteral("Orvane7")))
         return;
-    }
     QFile f(ProgramPath(QStringLiteral("Plan%1/OrvanePlan%1.dat").arg(p)));
     if (!f.open(QIODevice::ReadOnly)) {
         msg(QStringLiteral("Не могу найти файл ") + levelsName(p));
@@ -237,10 +236,8 @@ void Form19::WeightsSave()
         }
     Stat.flagVesPl = 1;
     int16_t p = 0;
-    if (!ParseCount16(Text7->text(), p)) {
-        msg(QStringLiteral("Задайте правильно данные"));
+    if (!ReadWhole(Text7->text(), p, kPlanBox, QStringLiteral("Orvane7")))
         return;
-    }
     if (const QString refusal = PlanFolderRefusal(p); !refusal.isEmpty()) {
         msg(refusal);
         return;
@@ -279,10 +276,8 @@ void Form19::WeightsSave()
 void Form19::RasView()
 {
     int16_t p = 0;
-    if (!ParseCount16(Text7->text(), p)) {
-        msg(QStringLiteral("Задайте правильно данные"));
+    if (!ReadWhole(Text7->text(), p, kPlanBox, QStringLiteral("Orvane7")))
         return;
-    }
     int b = 1;
     for (int k = 1; k <= 10; ++k)
         if (Option9[k]->isChecked())

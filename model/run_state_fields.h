@@ -7,7 +7,9 @@
 // The classes:
 //   Run             the run's own: kept when its loop returns, put back when it goes on, whatever another
 //                   window wrote there meanwhile. Also the scratch variables of other windows: what they
-//                   leave there while the run is paused does not outlast its going on.
+//                   leave there while the run is paused does not outlast its going on. So the paused run's
+//                   gravity speed Vgr comes back with it: that copy is the one writer of Vgr besides
+//                   ApplyGravitySpeed (model/run_setup.h).
 //   RunPlanScratch  the run's own, which the buttons of the plan windows also use as their scratch while
 //                   the loop runs (the regression's point and values): besides what Run gets, kept around
 //                   every event pump of the running loop (PumpKeeper).

@@ -44,6 +44,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,10 @@ private slots:
     void seriesEndYearOutsideTheCalendar();
     void seriesStoppedByAValueTypedDuringARun_data();
     void seriesStoppedByAValueTypedDuringARun();
+    void countBoxesStateTheirRange_data();
+    void countBoxesStateTheirRange();
+    void missingDriftFileIsNamed();
+    void seriesGravitySpeedReachesItsRunThroughTheBox();
 
 private:
     // The program quit and started again in the same folder, as a user does: every window closed, the shared
@@ -415,11 +420,11 @@ void Form15Test::levelsFileBytesAndReadBack()
     QCOMPARE(messageTexts().last(), QStringLiteral("Не могу найти файл \\Plan7\\OrvanePlan7.dat"));
     setBox("Text4", "..");
     click("Command14");
-    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно данные"));
+    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно номер плана: целое число от 0 до 32767"));
     setBox("Text4", "1");
-    setBox("Text14(3)", "x");
+    setBox("Text14(3)", "x");  // a value of the table, not the plan number
     click("Command12");
-    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно номер плана"));
+    QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно данные\nX3=VZ, км/с"));
     QVERIFY(!QFile::exists(ProgramPath("Plan1/OrvanePlan1.dat")));
 }
 
@@ -724,34 +729,65 @@ void Form15Test::testModeRegressionAndOptimum()
 {
     choose("Option5");
     choose("Option18");
+    // The window on a screen of 1366 x 768: the picture shows in its container, whatever the picture holds
+    // beyond; "4-2" brings its points into view, "5-" its heading and coefficients.
+    QVERIFY(f_->width() <= 1366 && f_->frameGeometry().height() <= 768);
+    QVERIFY(f_->rect().contains(f_->Picture3->geometry()));
+    const auto inView = [this](double x1, double y1, double x2, double y2) {
+        const QRect view = f_->Picture3->rect();
+        for (const QPointF& p : {f_->Picture1->toPixel(x1, y1), f_->Picture1->toPixel(x2, y2)})
+            if (!view.contains(f_->Picture1->mapTo(f_->Picture3, p.toPoint())))
+                return false;
+        return true;
+    };
+    f_->Picture1->keepRecord(true);
     click("Command10");
     QVERIFY(messages_->messages.empty());
+    int points = 0;
+    for (const PictureRecordItem& item : f_->Picture1->record())
+        if (item.kind == PictureRecordItem::Kind::Circle && item.color == QColor(0, 0, 250)) {
+            ++points;
+            QVERIFY2(inView(item.x - item.r, item.y + item.r, item.x + item.r, item.y - item.r),
+                     qPrintable(QStringLiteral("point %1 at (%2, %3)").arg(points).arg(item.x).arg(item.y)));
+        }
+    QCOMPARE(points, 25);
+    f_->Picture1->keepRecord(false);
     // Text4 takes the test response of experiment 1; the plan's rows are at 0 +/- 1.
     QCOMPARE(box("Text4")->text(), QString::number(Main.Z[1]).replace('.', ','));
     QCOMPARE(box("Text11(2)")->text(), QStringLiteral("0"));
-    // The heading over the coefficients ends inside the picture, whatever the width of the picture's font (the
-    // screen's fonts are wider than the test platform's; here a font half as large again).
+    // The heading over the coefficients ends inside the picture and inside the part of it in view, whatever
+    // the width of the picture's font (the screen's fonts are wider than the test platform's; here also a font
+    // half as large again), and from wherever the picture was scrolled (here where "4-2" left it).
     const QFont font = f_->Picture1->font();
     QFont wide = font;
     if (font.pointSizeF() > 0)
         wide.setPointSizeF(font.pointSizeF() * 1.5);
     else
         wide.setPixelSize(font.pixelSize() * 3 / 2);
-    f_->Picture1->setFont(wide);
-    f_->Picture1->keepRecord(true);
-    click("Command1");
-    for (int i = 0; i <= 14; ++i)
-        QVERIFY(std::fabs(Stat.Breg[std::size_t(i)] - 1) < 1e-9);
-    const double right = f_->Picture1->ScaleLeft() + f_->Picture1->ScaleWidth();
-    int headings = 0;
-    for (const PictureRecordItem& item : f_->Picture1->record())
-        if (item.kind == PictureRecordItem::Kind::Text && item.text.startsWith(QStringLiteral("Номер коэффициента"))) {
-            ++headings;
-            QVERIFY2(item.x >= 0 && item.x + f_->Picture1->TextWidth(item.text) <= right,
-                     qPrintable(item.text + QStringLiteral(" at x = ") + QString::number(item.x)));
-        }
-    QCOMPARE(headings, 1);
-    f_->Picture1->keepRecord(false);
+    for (const QFont& f : {font, wide}) {
+        f_->HScroll1->setValue(0);
+        f_->VScroll1->setValue(100);
+        f_->Picture1->setFont(f);
+        f_->Picture1->keepRecord(true);
+        const std::size_t from = f_->Picture1->record().size();
+        click("Command1");
+        for (int i = 0; i <= 14; ++i)
+            QVERIFY(std::fabs(Stat.Breg[std::size_t(i)] - 1) < 1e-9);
+        const double right = f_->Picture1->ScaleLeft() + f_->Picture1->ScaleWidth();
+        int headings = 0;
+        for (std::size_t k = from; k < f_->Picture1->record().size(); ++k)
+            if (const PictureRecordItem& item = f_->Picture1->record()[k]; item.kind == PictureRecordItem::Kind::Text &&
+                (item.text.startsWith(QStringLiteral("Номер коэффициента")) || item.text.startsWith(u'b'))) {
+                const double end = item.x + f_->Picture1->TextWidth(item.text);
+                headings += item.text.startsWith(u'b') ? 0 : 1;
+                QVERIFY2(item.x >= 0 && end <= right, qPrintable(item.text + QStringLiteral(" at x = ") + QString::number(item.x)));
+                QVERIFY2(inView(item.x, item.y, end, item.y - f_->Picture1->TextHeight(item.text)),
+                         qPrintable(item.text + QStringLiteral(" at (%1, %2), the picture at (%3, %4)")
+                                                    .arg(item.x).arg(item.y).arg(f_->Picture1->x()).arg(f_->Picture1->y())));
+            }
+        QCOMPARE(headings, 1);
+        f_->Picture1->keepRecord(false);
+    }
     f_->Picture1->setFont(font);
     click("Command7");
     QVERIFY(messages_->messages.empty());
@@ -839,11 +875,15 @@ void Form15Test::seriesRefusals()
         QCOMPARE(Main.NumPlan, int16_t(0));
         messages_->messages.clear();
     };
+    // A range beyond the plan's runs (25 in the default plan) is refused with the runs it can name.
     setBox("Text6", "26");
     click("Command8");
-    refused("range beyond the plan");
+    refused("range beyond the plan", QStringLiteral("Задайте правильно номер последнего эксперимента: целое число от 1 до 25"));
+    setBox("Text6", "0");
+    click("Command8");
+    refused("last 0", QStringLiteral("Задайте правильно номер последнего эксперимента: целое число от 1 до 25"));
     // A range that holds no experiment: said, not ended at once with the sound of a series' end.
-    for (const auto& [first, last] : {std::pair{"1", "0"}, std::pair{"3", "2"}}) {
+    for (const auto& [first, last] : {std::pair{"3", "2"}, std::pair{"25", "1"}}) {
         setBox("Text5", first);
         setBox("Text6", last);
         click("Command8");
@@ -1616,6 +1656,128 @@ void Form15Test::seriesStoppedByAValueTypedDuringARun()
     QCOMPARE(runFiles(), QStringList());
     QCOMPARE(this->box("Text5")->text(), QStringLiteral("1"));
     QVERIFY(sounds_.isEmpty());
+}
+
+// Every number box of a plan (the plan, the experiments of a series) refused with its lead and the range
+// it takes (the one rule of a whole-number box); a series' range beyond the plan's runs names those runs.
+void Form15Test::countBoxesStateTheirRange_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    const QString plan = QStringLiteral("Задайте правильно номер плана: целое число от 0 до 32767");
+    const QString series = QStringLiteral("Ошибка при выполнение плана\n");
+    QTest::newRow("2-, plan 1,5") << "Form15" << "Text4" << "1,5" << "Command14" << plan << "Orvane7m";
+    QTest::newRow("save, plan -1") << "Form15" << "Text4" << "-1" << "Command12" << plan << "Orvane7m";
+    QTest::newRow("4-2, plan 2,5") << "Form15" << "Text4" << "2,5" << "Command10" << plan << "Orvane7m";
+    QTest::newRow("4-1, plan 1,5") << "Form15" << "Text4" << "1,5" << "Command8"
+                                   << series + QStringLiteral("Задайте правильно номер плана: целое число от 1 до 32767")
+                                   << "Orvane7m";
+    QTest::newRow("4-1, first 0") << "Form15" << "Text5" << "0" << "Command8"
+                                  << series + QStringLiteral("Задайте правильно номер первого эксперимента: целое число от 1 до 25")
+                                  << "Orvane7m";
+    QTest::newRow("4-1, first 1,5") << "Form15" << "Text5" << "1,5" << "Command8"
+                                    << series + QStringLiteral("Задайте правильно номер первого эксперимента: целое число от 1 до 25")
+                                    << "Orvane7m";
+    QTest::newRow("4-1, last 12 of a 9-run plan")
+        << "Form15 9 runs" << "Text6" << "12" << "Command8"
+        << series + QStringLiteral("Задайте правильно номер последнего эксперимента: целое число от 1 до 9") << "Orvane7m";
+    QTest::newRow("weights: load, plan 1,5") << "Form19" << "Text7" << "1,5" << "Command4" << plan << "Orvane7";
+    QTest::newRow("weights: save, plan x") << "Form19" << "Text7" << "x" << "Command5" << plan << "Orvane7";
+    QTest::newRow("weights: view, plan 40000") << "Form19" << "Text7" << "40000" << "Command1" << plan << "Orvane7";
+}
+
+void Form15Test::countBoxesStateTheirRange()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    writeNabFile([](int, int) { return 1.0; });
+    click("Command4");  // the observed drifts, which the criterion of the model needs first
+    if (window == QStringLiteral("Form15 9 runs"))
+        twoRowPlan(4, 5, {{"Text11(4)", "1"}, {"Text12(4)", "0,5"}});
+    messages_->messages.clear();
+    QObject* form = f_;
+    if (window == QStringLiteral("Form19")) {
+        click("Command6");
+        form = &forms.get<Form19>();
+    }
+    control<QLineEdit>(form, box)->setText(typed);
+    click(form, button);
+    QCOMPARE(messageTexts(), QStringList{message});
+    QCOMPARE(messages_->messages.front().title, title);
+    QVERIFY(!QFile::exists(ProgramPath("Plan1/OrvanePlan1.dat")));
+    QCOMPARE(QDir(ProgramPath("Plan1/Txt1")).entryList(QDir::Files), QStringList());
+}
+
+// A drift file that is not there is said to be missing (with the folder that is missing on its way), not
+// unreadable.
+void Form15Test::missingDriftFileIsNamed()
+{
+    twoRowPlan(4, 5, {});
+    writeNabFile([](int, int) { return 1.0; });
+    click("Command4");
+    for (const auto& [plan, message] :
+         {std::pair{"3", QStringLiteral("Не могу найти файл\n\\Plan3\\Orvane1Ras.dat")},
+          std::pair{"9", QStringLiteral("Не могу найти файл\n\\Plan9\\Orvane1Ras.dat\nнет папки \\Plan9")}}) {
+        messages_->messages.clear();
+        setBox("Text4", plan);
+        click("Command10");
+        QCOMPARE(messageTexts(), QStringList{message});
+        QCOMPARE(messages_->messages.front().title, QStringLiteral("Orvane7"));
+    }
+}
+
+// The gravity-speed factor of each experiment reaches its run through the modelling window's factor box alone:
+// the run's speed is the factor the box shows, the box shows the experiment's factor (as the table's X4 box
+// does), and nothing else writes the speed: a run that its set-up refuses leaves the speed as it was.
+void Form15Test::seriesGravitySpeedReachesItsRunThroughTheBox()
+{
+    choose("Option5");  // runs of the test mode
+    runnableLevels();   // the gravity speed 1 +/- 0,5: its star runs at 1 +/- 0,5 * 1,414..., a factor of 17 digits
+    setBox("Text5", "1");
+    setBox("Text6", "25");
+    struct Seen {
+        int e;
+        double vgr;
+        QString box, tableBox;
+    };
+    std::vector<Seen> seen;
+    setSleepHook([this, &seen](int ms) {
+        if (ms == 1000)  // the pause of a test run, after its set-up
+            seen.push_back({Stat.Nexp, Main.Vgr, f2_->Text35->text(), box("Text13(4)")->text()});
+    });
+    click("Command8");
+    QVERIFY2(messages_->messages.empty(), qPrintable(messageTexts().join('|')));
+    QCOMPARE(int(seen.size()), 25);
+    bool longFactor = false;
+    for (const Seen& r : seen) {
+        const double factor = Stat.Xexp(4, std::size_t(r.e));
+        double shown = 0;
+        QVERIFY(ParseNumber(r.box, shown));
+        QCOMPARE(r.box, NumTextQ(factor));
+        QCOMPARE(r.tableBox, r.box);
+        QVERIFY2(r.vgr == shown * Main.Vsv, qPrintable(QStringLiteral("experiment %1").arg(r.e)));
+        QVERIFY(std::fabs(r.vgr / Main.Vsv - factor) <= 1e-14 * factor);
+        longFactor = longFactor || shown != factor;
+    }
+    QVERIFY(longFactor);  // a factor whose box shows it to 15 digits: the run takes the box's
+
+    // A run its set-up refuses: the speed stays.
+    messages_->messages.clear();
+    choose("Option6");
+    f2_->Text38->setText("abc");
+    setBox("Text5", "1");
+    Main.Vgr = 7;
+    click("Command8");
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QCOMPARE(Main.Vgr, 7.0);
 }
 
 QTEST_MAIN(Form15Test)

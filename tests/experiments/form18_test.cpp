@@ -392,10 +392,16 @@ void Form18Test::refusedBuildKeepsThePlan_data()
                                         << "Факторы должны быть отмечены по порядку";
     QTest::newRow("one factor") << 2 << QList<int>{1} << QString() << "К-во факторов должно быть от 2 до 6";
     QTest::newRow("no factor") << 3 << QList<int>{} << QString() << "К-во факторов должно быть от 2 до 6";
-    QTest::newRow("two factors with 13 centre runs") << 2 << QList<int>{1, 2} << QString("13")
-                                                     << "Ошибка при составление плана";
-    QTest::newRow("centre runs not a number") << 2 << QList<int>{1, 2, 3} << QString("два")
-                                              << "Ошибка при составление плана";
+    // N0 typed: a count up to the most centre runs the level tables hold for the plan's factors.
+    QTest::newRow("two factors with 13 centre runs")
+        << 2 << QList<int>{1, 2} << QString("13")
+        << "Ошибка при составление плана\nЗадайте правильно число нулевых точек N0: целое число от 0 до 12";
+    QTest::newRow("centre runs not a number")
+        << 2 << QList<int>{1, 2, 3} << QString("два")
+        << "Ошибка при составление плана\nЗадайте правильно число нулевых точек N0: целое число от 0 до 10";
+    QTest::newRow("six factors with 1,5 centre runs")
+        << 1 << QList<int>{1, 2, 3, 4, 5, 6} << QString("1,5")
+        << "Ошибка при составление плана\nЗадайте правильно число нулевых точек N0: целое число от 0 до 15";
     QTest::newRow("rotatable without centre runs") << 2 << QList<int>{1, 2} << QString("0")
                                                    << "Ошибка при составление плана";
     QTest::newRow("D-optimal of 3 factors") << 4 << QList<int>{1, 2, 3} << QString()

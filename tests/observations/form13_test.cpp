@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <tuple>
 #include <set>
 
 namespace {
@@ -331,19 +332,44 @@ void Form13Test::planFileRefusals() {
 
     DateTable table;
     chooseTable(table);
-    // Numbers that are not whole never reach a path.
-    for (const char* bad : {"1,5", "..\\1", "1e-320", ""}) {
-        f_->Text26->setText(bad);
+    // Numbers that are not whole never reach a path: each box refused with its rule, by the write and the load.
+    const QString plan = QStringLiteral("Задайте правильно номер плана: целое число от 0 до 32767");
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        QString message;
+    } numbers[] = {
+        {f_->Text26, "1,5", plan},
+        {f_->Text26, "..\\1", plan},
+        {f_->Text26, "1e-320", plan},
+        {f_->Text26, "", plan},
+        {f_->Text27, "-1", QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767")},
+        {f10_->Text[1], "11,5", QStringLiteral("Задайте правильно номер объекта: целое число от 0 до 32767")},
+    };
+    for (const auto& n : numbers) {
+        const QString kept = n.box->text();
+        n.box->setText(QString::fromUtf8(n.text));
         QTest::mouseClick(f_->Command2, Qt::LeftButton);
         QTest::mouseClick(f_->Command1, Qt::LeftButton);
+        QCOMPARE(texts(), (QStringList{n.message, n.message}));
+        messages_->messages.clear();
+        n.box->setText(kept);
     }
-    f_->Text26->setText("1");
-    QCOMPARE(messages_->messages.size(), std::size_t(8));
-    for (std::size_t i = 0; i < 8; i += 2) {
-        QCOMPARE(messages_->messages[i].text, QStringLiteral("Задайте правильно номер плана и опыта"));
-        QCOMPARE(messages_->messages[i + 1].text, QStringLiteral("Введите правильно номер плана и опыта"));
+    // The template's year and month: whole numbers, a fraction refused with its rule, nothing loaded.
+    f_->Option2->setChecked(true);
+    for (const auto& [box, text, message] :
+         {std::tuple{f10_->Text[4], "1987,5", QStringLiteral("Задайте правильно год: целое число")},
+          std::tuple{f10_->Text[3], "1,5", QStringLiteral("Задайте правильно месяц: целое число от 1 до 12")}}) {
+        const QString kept = box->text();
+        const QString label = f_->Label20->text();
+        box->setText(QString::fromUtf8(text));
+        QTest::mouseClick(f_->Command1, Qt::LeftButton);
+        QCOMPARE(texts(), QStringList{message});
+        QCOMPARE(f_->Label20->text(), label);
+        messages_->messages.clear();
+        box->setText(kept);
     }
-    messages_->messages.clear();
+    f_->Option1->setChecked(true);
 
     // A missing file and a damaged one leave the plan as it was.
     f_->Text27->setText("9");
@@ -371,6 +397,12 @@ void Form13Test::planFileRefusals() {
     QTest::mouseClick(f_->Command2, Qt::LeftButton);
     QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
     QVERIFY(QFile::exists(ProgramPath("Obs/Plan2/GREN11_100_7.dat")));
+    // The observation file's number names the file too.
+    f10_->Text[56]->setText("100,5");
+    QTest::mouseClick(f_->Command2, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{"Задайте правильно номер файла Obs: целое число от 0 до 32767"});
+    messages_->messages.clear();
+    f10_->Text[56]->setText("100");
     // A missing folder fails the write.
     f_->Text26->setText("77");
     QTest::mouseClick(f_->Command2, Qt::LeftButton);
@@ -719,6 +751,11 @@ void Form13Test::doxPointRefusals() {
     messages_->messages.clear();
     QTest::mouseClick(f_->Command7, Qt::LeftButton);
     QCOMPARE(texts(), QStringList{"Не могу найти файл\n\\Dox\\Plan1\\Orvane11Nab.txt"});
+    // A plan number that is no whole number, refused with its rule.
+    f_->Text26->setText("1,5");
+    messages_->messages.clear();
+    QTest::mouseClick(f_->Command7, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{"Задайте правильно номер плана: целое число от 0 до 32767"});
 }
 
 QTEST_MAIN(Form13Test)
