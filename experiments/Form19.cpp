@@ -27,6 +27,10 @@
 
 namespace {
 
+// The experiment whose drifts the boxes show: a column of the drift table (Stat.dRas100 holds 0..91).
+constexpr WholeBox kViewedExperimentBox = kExperimentBox.within(0, 91);
+
+
 constexpr int kWidth = 1344;
 constexpr int kHeight = 690;
 constexpr int kBox = 22;
@@ -335,10 +339,8 @@ void Form19::RasView()
     }
     Text10->setText(QString::number(n));
     int16_t e = 0;
-    if (!ParseCount16(Text8->text(), e) || e > 91) {
-        msg(readFail);
+    if (!ReadWhole(Text8->text(), e, kViewedExperimentBox, QStringLiteral("Orvane7")))
         return;
-    }
     showDrifts(b, e);
 }
 
@@ -347,10 +349,12 @@ void Form19::RasView()
 void Form19::RasSave()
 {
     int16_t e = 0;
-    if (!ParseCount16(Text8->text(), e) || e > 91 || !viewed_) {
+    if (!viewed_) {
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
+    if (!ReadWhole(Text8->text(), e, kViewedExperimentBox, QStringLiteral("Orvane7")))
+        return;
     const int b = viewBody_, p = viewPlan_;
     for (int k = 1; k <= 6; ++k) {
         double v = 0;

@@ -508,6 +508,21 @@ void Form15Test::driftFileViewedAndSaved()
     QCOMPARE(control<QLineEdit>(&f19, "Text5(5)")->text(), QStringLiteral("1237,5678"));
     QCOMPARE(Stat.dRas100(5, 6, 15), -0.29);
 
+    // The experiment box states the columns of the drift table: the view lists the file and refuses the box,
+    // the save writes nothing.
+    const QString experiment = QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 91");
+    for (const char* typed : {"92", "2,5"}) {
+        messages_->messages.clear();
+        control<QLineEdit>(&f19, "Text8")->setText(typed);
+        click(&f19, "Command1");
+        click(&f19, "Command2");
+        QCOMPARE(messageTexts(), (QStringList{experiment, experiment}));
+        QCOMPARE(readBytes("Plan3/Orvane5Ras.dat"), original);
+    }
+    messages_->messages.clear();
+    control<QLineEdit>(&f19, "Text8")->setText("3");
+    click(&f19, "Command1");
+
     // A save without changes gives the file back; one change only that record's item.
     click(&f19, "Command2");
     QCOMPARE(readBytes("Plan3/Orvane5Ras.dat"), original);
