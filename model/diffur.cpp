@@ -33,7 +33,7 @@ enum class Kind { Newton, Retarded, Oto };
 // What the four stages of a step share, taken from Main once per step.
 struct Stages {
     Kind kind = Kind::Newton;
-    int geo = 0;           // the retardation's kernel (RetardationKernel, model/retardations.h)
+    RetardationKernel geo = kNoTrace;  // the retardation's kernel (model/retardations.h)
     bool retards = false;  // the retardation takes the sources at their traces (model/retardations.h)
     double delay = 0;      // and its delay δ (model/retardations.h)
     LawKind law = LawKind::kNone;  // what the law does with the pull (model/pressure_laws.h)
@@ -228,7 +228,7 @@ void PrepareStages()
     const MainState& m = Main;
     g.kind = m.kodOTO == 1 ? Kind::Oto : (m.kodVgr != 0 ? Kind::Retarded : Kind::Newton);
     const RetardationTraits& retardation = RetardationTraitsOf(m.kodDX);
-    g.geo = g.kind == Kind::Retarded ? retardation.geo : 0;
+    g.geo = g.kind == Kind::Retarded ? retardation.geo : kNoTrace;
     g.retards = retardation.retards;
     g.delay = retardation.delay;
     g.counts = g.kind == Kind::Retarded && m.kodPgr != NoPressureLaw::kodPgr;
@@ -236,7 +236,7 @@ void PrepareStages()
     if (g.law != LawKind::kNone) g.lawConstants = LawConstants(m.Vgr, m.kPgr1, m.kPgr2, m.flagLV == 1);
     // With no retardation of the positions and no law the finite speed changes nothing of the pull: it is
     // Newton's, by the same arithmetic (the tables of "текст теста" are still those of the finite speed).
-    if (g.kind == Kind::Retarded && g.geo == 0 && g.law == LawKind::kNone) g.kind = Kind::Newton;
+    if (g.kind == Kind::Retarded && !KernelRetards(g.geo) && g.law == LawKind::kNone) g.kind = Kind::Newton;
     g.pull = PullExponentOf(m.PowR);
     g.ic = m.Vgr != 0 ? 1 / m.Vgr : 0.0;
     g.traceIc = TraceInverseSpeed(g.ic, g.delay);

@@ -28,7 +28,8 @@
 // asks what the retardation does asks its entry (RetardationTraitsOf), not its code: the stages, the law
 // kinematics and their trace velocity, the pair test's traces, the interaction window's group and the
 // stages' choice of layout (one per entry). An entry gives its code, its kernel and its delay; the rest of
-// its traits follow from the kernel (RetardationEntry). A new retardation is an entry here, its kernel and
+// its traits follow from the kernel (RetardationEntry), which the stages ask by name (the predicates beside
+// RetardationKernel). A new retardation is an entry here, its kernel (a new one: its row of WaysOfKernel) and
 // its row of the tests (tests/model/diffur_gtest.cpp). The tests run entries of their own (another delay)
 // through the same places in place of the table's entry of their code (RetardationStandIn).
 
@@ -39,17 +40,55 @@
 #include "model/pull_formulas.h"
 #include "model/stored_history_reference.h"
 
+// The kernels of the retarded stages (model/retarded_stages.inc): none, the trace by the velocity, by the
+// velocity and the kept acceleration, the stored history.
+enum RetardationKernel : int { kNoTrace = 0, kVelocityTrace = 1, kAccelerationTrace = 2, kHistoryTrace = 3 };
+
+// What a kernel does, each kernel named once. A kernel added to the enum and not here fails the build (the
+// switch names every kernel); an entry whose kernel is none of them fails it too (KernelKnown, asserted by
+// RetardationEntry and for the table).
+struct KernelWays {
+    bool known = false;
+    bool retards = false;       // takes the sources at their traces
+    bool history = false;       // reads them from the stored history
+    bool acceleration = false;  // its trace by the motion takes the kept acceleration (the stored history's
+                                // past the history's end)
+};
+constexpr KernelWays WaysOfKernel(RetardationKernel k)
+{
+    switch (k) {
+        case kNoTrace: return {true, false, false, false};
+        case kVelocityTrace: return {true, true, false, false};
+        case kAccelerationTrace: return {true, true, false, true};
+        case kHistoryTrace: return {true, true, true, true};
+    }
+    return {};
+}
+
+// The questions the stages, the entries' traits and the kinematics ask of a kernel, one predicate each.
+// Whether kernel k is one of the kernels above.
+constexpr bool KernelKnown(RetardationKernel k) { return WaysOfKernel(k).known; }
+// Whether it retards at all: the sources at their traces, the travel times worked out (else d = x_k − x_i).
+constexpr bool KernelRetards(RetardationKernel k) { return WaysOfKernel(k).retards; }
+// Whether it reads the stored history (the separations from the passes of model/stored_history.inc).
+constexpr bool KernelReadsHistory(RetardationKernel k) { return WaysOfKernel(k).history; }
+// Whether its trace by the motion takes the kept acceleration (the T² a_i / 2 term).
+constexpr bool KernelTakesAcceleration(RetardationKernel k) { return WaysOfKernel(k).acceleration; }
+// Whether the stages work out its trace by the motion themselves (the two passes of
+// model/trace_by_motion.inc): it retards and reads no stored history.
+constexpr bool KernelTracesByMotion(RetardationKernel k) { return KernelRetards(k) && !KernelReadsHistory(k); }
+
 // What a retardation does.
 struct RetardationTraits {
     int16_t kodDX;
     const char* caption;
-    int geo;            // the retarded stages' kernel (model/retarded_stages.inc): kGeo
-    bool retards;       // the sources are taken at their traces
-    double delay;       // δ, the trace's time before the stage in travel times T: the trace by the motion
-                        // is taken δ T back (TraceInverseSpeed), the laws' trace velocity is u = v_i − δ T a_i
-    int motion;         // the trace by the motion of the law kinematics after a step (they use no stored
-                        // history): 1 by the velocity, 2 with the kept acceleration, 0 none
-    bool storedHistory; // the run keeps the stored history of the positions (XDX3 .. ZDX3)
+    RetardationKernel geo;  // the retarded stages' kernel (model/retarded_stages.inc): kGeo
+    bool retards;           // the sources are taken at their traces
+    double delay;           // δ, the trace's time before the stage in travel times T: the trace by the motion
+                            // is taken δ T back (TraceInverseSpeed), the laws' trace velocity is u = v_i − δ T a_i
+    int motion;             // the trace by the motion of the law kinematics after a step (they use no stored
+                            // history): 1 by the velocity, 2 with the kept acceleration, 0 none
+    bool storedHistory;     // the run keeps the stored history of the positions (XDX3 .. ZDX3)
 };
 
 // The inverse speed that the trace by the motion takes (s/m): the travel time T = |d| ic put δ T back by
@@ -90,25 +129,21 @@ inline RetardationVec HistoryTraceReference(const RetardationStage& st, int i, i
     return stored_history_reference::Separation(back, i, k);
 }
 
-// The kernels of the retarded stages (model/retarded_stages.inc): none, the trace by the velocity, by the
-// velocity and the kept acceleration, the stored history.
-enum RetardationKernel : int { kNoTrace = 0, kVelocityTrace = 1, kAccelerationTrace = 2, kHistoryTrace = 3 };
-
 // An entry of code kCode with the retarded stages' kernel kKernel, its trace δ = kDelay travel times back.
-// What it does beside follows from its kernel: it retards with any kernel but none (and then only, some
-// time back); the law kinematics after a step, which keep no history, take the kernel's trace by the motion
-// (the stored history's past its end, the trace by the acceleration); the run keeps the stored history for
-// its kernel alone.
-template <int16_t kCode, int kKernel, double kDelay>
+// What it does beside follows from its kernel (the predicates above): it retards with any kernel but none
+// (and then only, some time back); the law kinematics after a step, which keep no history, take the
+// kernel's trace by the motion (the stored history's past its end, the trace by the acceleration); the run
+// keeps the stored history for its kernel alone.
+template <int16_t kCode, RetardationKernel kKernel, double kDelay>
 struct RetardationEntry {
-    static_assert(kKernel >= kNoTrace && kKernel <= kHistoryTrace, "a kernel of the retarded stages");
-    static_assert((kKernel == kNoTrace) == (kDelay == 0), "a kernel takes its trace some time back, none takes none");
+    static_assert(KernelKnown(kKernel), "a kernel of the retarded stages");
+    static_assert(KernelRetards(kKernel) == (kDelay != 0), "a kernel takes its trace some time back, none takes none");
     static constexpr int16_t kodDX = kCode;
-    static constexpr int kGeo = kKernel;
-    static constexpr bool retards = kKernel != kNoTrace;
+    static constexpr RetardationKernel kGeo = kKernel;
+    static constexpr bool retards = KernelRetards(kKernel);
     static constexpr double delay = kDelay;
-    static constexpr int motion = kKernel == kNoTrace ? 0 : (kKernel == kVelocityTrace ? 1 : 2);
-    static constexpr bool storedHistory = kKernel == kHistoryTrace;
+    static constexpr int motion = !retards ? 0 : (KernelTakesAcceleration(kKernel) ? 2 : 1);
+    static constexpr bool storedHistory = KernelReadsHistory(kKernel);
 };
 
 struct NoRetardation : RetardationEntry<0, kNoTrace, 0.0> {
@@ -149,10 +184,13 @@ struct HistoryRetardation : RetardationEntry<3, kHistoryTrace, 1.0> {
 template <class... Entries>
 struct RetardationList {
     static constexpr int size = sizeof...(Entries);
+    // Every entry's kernel is one the predicates know (KernelKnown).
+    static constexpr bool kernelsKnown = (KernelKnown(Entries::kGeo) && ...);
 };
 
 // The table of the retardations, in the order of the window's options.
 using Retardations = RetardationList<NoRetardation, VelocityRetardation, AccelerationRetardation, HistoryRetardation>;
+static_assert(Retardations::kernelsKnown, "every kernel of the table is one the predicates know");
 
 // The traits of an entry.
 template <class Entry>

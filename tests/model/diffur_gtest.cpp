@@ -202,15 +202,16 @@ TEST(Retardations, TableCodesAndTraits)
         EXPECT_EQ(r.retards, r.delay != 0) << r.kodDX;
     }
     const struct {
-        int code, geo;
+        int code;
+        RetardationKernel geo;
         bool retards;
         double delay;
         int motion;
         bool history;
-    } kStored[] = {{0, 0, false, 0.0, 0, false},
-                   {1, 1, true, 1.0, 1, false},
-                   {2, 2, true, 1.0, 2, false},
-                   {3, 3, true, 1.0, 2, true}};
+    } kStored[] = {{0, kNoTrace, false, 0.0, 0, false},
+                   {1, kVelocityTrace, true, 1.0, 1, false},
+                   {2, kAccelerationTrace, true, 1.0, 2, false},
+                   {3, kHistoryTrace, true, 1.0, 2, true}};
     for (const auto& c : kStored) {
         const RetardationTraits& r = RetardationTraitsOf(c.code);
         EXPECT_EQ(r.kodDX, c.code);
@@ -223,7 +224,7 @@ TEST(Retardations, TableCodesAndTraits)
     for (int code : {-1, 4, 7, 32767}) {
         EXPECT_FALSE(RetardationKnown(code)) << code;
         const RetardationTraits& r = RetardationTraitsOf(code);
-        EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != 0 || r.delay != 0) << code;
+        EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != kNoTrace || r.delay != 0) << code;
     }
     // An entry standing in for the table's entry of its code gives its traits while it lives, and the
     // table's entry's again after.

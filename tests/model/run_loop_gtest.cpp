@@ -156,6 +156,50 @@ TEST(RungeKutta, FineStepsKeepTheSchemeWithoutRoundOff)
     }
 }
 
+// A step made one call at a time (RungeKuttaStep) starts with the low parts of the state only while Main.Yint
+// holds the very state they belong to. A state set otherwise between two calls, as a load or a window sets
+// it (the whole state put back to an earlier one, or one body's velocity changed), starts the next step with
+// none: the step is, to the bit, the step of that state without low parts, in the state it makes and in
+// that state's own low parts.
+TEST(RungeKutta, StateSetBetweenStepsLeavesTheOldLowParts)
+{
+    const struct {
+        const char* change;
+        bool load;  // the state of the start put back, else the Earth's velocity changed
+    } cases[] = {{"a load puts back the state of the start", true}, {"a window changes one velocity", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        model_fixture::SolarSystem(model_fixture::Jd1801());
+        RunSw.measure = false;
+        const std::array<double, 70> start = Main.Yint;
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(RungeKuttaStep());
+        double lowSum = 0;
+        for (double e : Main.YintLow) lowSum += std::fabs(e);
+        ASSERT_GT(lowSum, 0) << "the steps left low parts";
+        if (c.load) {
+            Main.Yint = start;
+            StateToRows(Main.Yint, BodyRowsOf(Main));
+        } else {
+            Main.VY[3] += 1;
+            model_fixture::BodiesToState();
+        }
+        const MainState set = Main;
+        ASSERT_TRUE(RungeKuttaStep());
+        const std::array<double, 70> y = Main.Yint;
+        const std::array<double, 66> low = Main.YintLow;
+        Main = set;
+        Main.YintLow = {};  // the same state without low parts
+        ASSERT_TRUE(RungeKuttaStep());
+        int moved = 0, lowMoved = 0;  // the numbers of the state and of its low parts that differ in a bit
+        for (int i = 0; i < 66; ++i) {
+            moved += std::memcmp(&y[i], &Main.Yint[i], sizeof(double)) != 0;
+            lowMoved += std::memcmp(&low[i], &Main.YintLow[i], sizeof(double)) != 0;
+        }
+        EXPECT_EQ(moved, 0) << "numbers of the state after the step";
+        EXPECT_EQ(lowMoved, 0) << "of its low parts";
+    }
+}
+
 // The loop carries the state of its steps itself. Every hook after a step sees the state in Yint as in
 // X .. VZ; the output interval also sees the start of the last step in Yint0 and its stage accelerations;
 // a state the window changes there is the one the next step starts from.
