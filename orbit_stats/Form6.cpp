@@ -586,9 +586,9 @@ void Form6::chooseSampleFile(LoadRun& l)
 }
 
 // The file read into the shared sample. False when it cannot be opened or read: then no part of it becomes
-// the sample (a record cut in its middle would leave the records before it), the sample holds no point
-// (the sample shown before was of another choice of file), and the message, the boxes of the sample's range
-// and the picture say so.
+// the sample (a record cut in its middle would leave the records before it), nor does the sample loaded
+// before stay in its place (it is of another file than the one chosen now): the sample holds no point, and
+// the message, the boxes of the sample's range and the emptied picture say so.
 bool Form6::readSample(LoadRun& l)
 {
     const SampleRead read = ReadSampleFile(l.path, l.kind == 5, l.file);
