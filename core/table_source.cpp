@@ -1,6 +1,8 @@
 #include "core/table_source.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/main_state.h"
 
@@ -150,7 +152,10 @@ std::string OpeningTableText(const std::string& name) {
 std::string SavingTableText(const std::string& name) { return "Сохраняется таблица " + name + "..."; }
 
 std::string TableOpenFailureText(const std::string& path, bool exists) {
-    return (exists ? "Ошибка чтения данных из таблицы\n" : "Не найдена таблица\n") + path;
+    if (!exists) return "Не найдена таблица\n" + path;
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(std::filesystem::path(path), ec);
+    return "Ошибка чтения данных из таблицы\n" + path + (folder ? "\nна месте файла папка с тем же именем" : "");
 }
 
 bool TableHasBody(const std::string& name, int32_t body) {

@@ -63,7 +63,8 @@ ChoiceClass ClassifyChoice(int i, const std::string& code, const std::string& he
 std::string OpeningTableText(const std::string& name);
 std::string SavingTableText(const std::string& name);
 // What a window says when the workbook of a table at `path` does not open: not there ("Не найдена таблица"),
-// or there but not one that serves ("Ошибка чтения данных из таблицы"); the path on the next line.
+// or there but not one that serves ("Ошибка чтения данных из таблицы"); the path on the next line, and where
+// a folder stands in the workbook's place, "на месте файла папка с тем же именем" on the line after it.
 std::string TableOpenFailureText(const std::string& path, bool exists);
 
 // Whether the table of that name has cells for body n (its longitude is read).

@@ -23,6 +23,8 @@ const char* const kTargets[4] = {"Меркурия", "Венеры", "Земли
 // The perturber boxes of each target and their defaults.
 const int kPertBox[4][2] = {{4, 5}, {2, 3}, {6, 7}, {8, 9}};
 const char* const kPertDefault[4][2] = {{"2", "5"}, {"3", "5"}, {"2", "5"}, {"3", "5"}};
+const QString kTitle = QStringLiteral("Orvane7");
+const QString kRefusal = QStringLiteral("Введите правильно данные");
 
 // The fault of the file last told by a window's load; a good reading forgets it.
 QString& toldFault() {
@@ -101,7 +103,7 @@ void Form22::Form_Load() {
     SetPlanetPert();
 }
 
-void Form22::Refuse() { MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7")); }
+void Form22::Refuse() { MsgBox(kRefusal, kTitle); }
 
 bool Form22::PertBoxesToTable() {
     for (int t = 1; t <= 4; ++t)
@@ -133,13 +135,14 @@ bool Form22::SetPlanetPert() {
         return false;
     }
     // A perturber must be one of the planets: its number indexes the element tables.
-    int16_t p[4][2];
-    for (int t = 0; t < 4; ++t)
+    int32_t p[4][2];
+    for (int t = 0; t < 4; ++t) {
+        const QString lead = kRefusal + QStringLiteral("\nномер возмущающей планеты для ") +
+                             QString::fromUtf8(kTargets[t]);
         for (int i = 0; i < 2; ++i)
-            if (!ParseCount16(Text[kPertBox[t][i]]->text(), p[t][i], 1, 9)) {
-                Refuse();
+            if (!ReadWhole(Text[kPertBox[t][i]]->text(), p[t][i], WholeBox{lead, 1, 9}, kTitle))
                 return false;
-            }
+    }
     for (int t = 0; t < 4; ++t) {
         Main.Npert1[t + 1] = p[t][0];
         Main.Npert2[t + 1] = p[t][1];
@@ -167,7 +170,7 @@ bool Form22::LoadPertFile(bool opening) {
         const QString text = QFileInfo::exists(path) ? QStringLiteral("Ошибка чтения данных из файла ") + shown +
                                                            u'\n' + QString::fromStdString(fault)
                                                      : QStringLiteral("Не могу найти файл ") + shown;
-        if (!opening || text != toldFault()) MsgBox(text, QStringLiteral("Orvane7"));
+        if (!opening || text != toldFault()) MsgBox(text, kTitle);
         if (opening) toldFault() = text;
         return false;
     }
@@ -190,7 +193,7 @@ bool Form22::SavePertFile() {
         for (int t = 1; t <= 4; ++t)
             for (int j = 1; j <= 8; ++j) c[row][t - 1][j - 1] = Main.KvozPl(row + 1, 10 * t + j);
     if (!WritePertFile(path.toStdString(), c)) {
-        MsgBox(SaveFailureText(path, ShownPath(path)), QStringLiteral("Orvane7"));
+        MsgBox(SaveFailureText(path, ShownPath(path)), kTitle);
         return false;
     }
     return true;

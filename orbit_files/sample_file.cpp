@@ -264,6 +264,15 @@ void ApplySampleView(const SampleView& view)
     }
 }
 
+void EmptySample()
+{
+    Stat.NP1max = 0;
+    Stat.dTvyb.assign(1, 0.0);
+    Stat.ddT.assign(1, 0.0);
+    Stat.ParVyb.redim(1, 11);
+    LoadedSample() = {};
+}
+
 LoadedSampleFile& LoadedSample()
 {
     static LoadedSampleFile loaded;

@@ -80,6 +80,9 @@ double FixAlfa(double v);
 void FillSampleArrays(const SampleFile& file, const SampleView& view);
 // Applies the rest of `view` (the Moon's column, the cleared intervals) to the shared sample.
 void ApplySampleView(const SampleView& view);
+// Empties the shared sample (NP1max 0, no point) and forgets the file behind it (LoadedSample()): what a load
+// that failed leaves, so that no part of a file that could not be read is taken for a sample.
+void EmptySample();
 
 // The file behind the sample in memory, as the last load or edit left it, and its path and view. Every
 // window that fills the sample from a file or rewrites it keeps that file here, so that the next edit

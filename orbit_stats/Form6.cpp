@@ -42,6 +42,7 @@ constexpr double kMaxPictureSide = 16777215.0;
 const QString kTitle = QStringLiteral("Orvane7");
 const QString kFitTitle = QStringLiteral("Orvane7mm");
 const QString kFitFailed = QStringLiteral("Ошибка при обработке данных или маленькие масштабы");
+const QString kNoPoints = QStringLiteral("В выборке нет ни одной точки");
 
 QString qs(const std::string& s)
 {
@@ -51,11 +52,6 @@ QString qs(const std::string& s)
 void msg(const QString& text, const QString& title = kTitle)
 {
     MsgBox(text, title);
-}
-
-bool parseInt(const QLineEdit* box, int32_t& v)
-{
-    return ParseInt32(box->text(), v);
 }
 
 // The plan and experiment numbers name the sample and drift files.
@@ -482,7 +478,7 @@ void Form6::Command7_Click()
     const QString relative = QStringLiteral("Risunki/") + name + QStringLiteral(".bmp");
     const QString path = ProgramPath(relative);
     if (!Picture1->SavePicture(path))
-        msg(SaveFailureText(path, ShownPath(path), QStringLiteral("Ошибка записи файла")));
+        msg(SaveFailureText(path, ShownPath(path)));
 }
 
 // ------------------------------------------------------------------------------------------------------
@@ -589,21 +585,25 @@ void Form6::chooseSampleFile(LoadRun& l)
     view.clearIntervals = (b == 11 && (Npar == 1 || Npar == 2)) || Npar == 7;
 }
 
-// The file read into the shared sample (what was read before a read error too). False when it cannot be
-// opened or read (its message shown).
+// The file read into the shared sample. False when it cannot be opened or read: then no part of it becomes
+// the sample (a record cut in its middle would leave the records before it), nor does the sample loaded
+// before stay in its place (it is of another file than the one chosen now): the sample holds no point, and
+// the message, the boxes of the sample's range and the emptied picture say so.
 bool Form6::readSample(LoadRun& l)
 {
     const SampleRead read = ReadSampleFile(l.path, l.kind == 5, l.file);
-    if (read == SampleRead::CannotOpen) {
-        msg(cannotFind(l.path));
+    if (read != SampleRead::Ok) {
+        EmptySample();
+        Text3->setText(QStringLiteral("0"));
+        Text16->setText(QStringLiteral("0"));
+        Picture1->Cls();
+        msg((read == SampleRead::CannotOpen ? cannotFind(l.path)
+                                            : QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path)) +
+            u'\n' + kNoPoints);
         return false;
     }
     Main.PathNab = l.path;
     FillSampleArrays(l.file, l.view);
-    if (read == SampleRead::ReadError) {
-        msg(QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path));
-        return false;
-    }
     l.n = Stat.NP1max;
     l.asText = Check2->isChecked();
     return true;
@@ -857,8 +857,13 @@ void Form6::Command2_Click()
         return;
     double v = 0, day = 0, endYear = 0;
     int32_t month = 0, year = 0;
-    if (!parseNum(Text30, v) || !parseNum(Text32, day) || !parseInt(Text33, month) || !parseInt(Text34, year) ||
-        !parseNum(Text38, endYear)) {
+    if (!ParseMonth(Text33->text(), month)) {
+        msg(MonthRefusal());
+        return;
+    }
+    if (!ReadWhole(Text34->text(), year, kYearBox, kTitle))
+        return;
+    if (!parseNum(Text30, v) || !parseNum(Text32, day) || !parseNum(Text38, endYear)) {
         msg(QStringLiteral("Ошибка вычислений"));
         return;
     }
@@ -963,7 +968,14 @@ bool Form6::readFitBoxes(FitRun& f)
 {
     int16_t nBox = 0, i1 = 0, i2 = 0, ncol = 0;
     const bool test = Check8->isChecked();
-    const int loaded = Stat.NP1max >= 1 ? int(std::min<int32_t>(Stat.NP1max, 32767)) : 32767;
+    // A sample with no point (none loaded, or its file could not be read) leaves nothing to fit, whatever
+    // the boxes say.
+    if (!test && Stat.NP1max < 1) {
+        msg(kFitFailed + u'\n' + kNoPoints + QStringLiteral(": загрузите выборку (\"%1\")").arg(Command6->text()),
+            kFitTitle);
+        return false;
+    }
+    const int loaded = int(std::min<int32_t>(Stat.NP1max, 32767));
     if (!ReadCount(Text3->text(), nBox, 1, test ? 32000 : loaded,
                    QStringLiteral("Задайте правильно число точек в выборке"), kFitTitle))
         return false;
@@ -975,8 +987,10 @@ bool Form6::readFitBoxes(FitRun& f)
     f.nBox = nBox;
     f.i1 = i1;
     f.i2 = i2;
-    if (!parseNum(Text29, f.mx2) || !parseNum(Text19, f.ig) || !parseInt(Text23, f.y0))
+    if (!parseNum(Text29, f.mx2) || !parseNum(Text19, f.ig))
         return fitFailed();
+    if (!ReadWhole(Text23->text(), f.y0, kYearBox.named(u"Задайте правильно год для k0"), kFitTitle))
+        return false;
     Ncol = ncol;
     Main.ErrDate = 0;
     f.jdOrigin = DateToJD(1.5, 1, f.y0);
@@ -1111,13 +1125,6 @@ bool Form6::readGroupSizes(FitRun& f)
 // The range of points lies within the sample in memory, the column is one of it, and the scales divide.
 bool Form6::checkFitRange(const FitRun& f) const
 {
-    // A sample with no point (none loaded, or its file could not be read) leaves nothing to fit.
-    if (Stat.NP1max < 1) {
-        msg(kFitFailed + QStringLiteral("\nВ выборке нет ни одной точки: загрузите выборку (\"%1\")")
-                             .arg(Command6->text()),
-            kFitTitle);
-        return false;
-    }
     // The points picked lie within the sample (readFitBoxes).
     const int N = f.nBox;
     if (f.i1 < 1 || f.i2 > Stat.NP1max || N < 1 || N > Stat.NP1max || Stat.dTvyb.size() <= std::size_t(Stat.NP1max) ||

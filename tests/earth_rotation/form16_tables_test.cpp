@@ -508,20 +508,23 @@ void Form16TablesTest::failedChoicesAndEvaluations()
     click(option(QStringLiteral("Option1")));
     struct Case {
         const char* what;
-        QByteArray bytes;  // empty: no file
-        const char* message;  // as the reduction window says it
+        QByteArray bytes;  // empty: no file; "/": a folder in the workbook's place
+        const char* message;  // as the reduction window says it, the path at %1
     };
     const QString wing = ProgramPath(QStringLiteral("Tab/Wing.xls"));
-    const char* const unread = "Ошибка чтения данных из таблицы\n";
-    for (const Case& c : {Case{"missing", QByteArray(), "Не найдена таблица\n"},
+    const char* const unread = "Ошибка чтения данных из таблицы\n%1";
+    for (const Case& c : {Case{"missing", QByteArray(), "Не найдена таблица\n%1"},
                           Case{"text", "year;month;day\r\n1640;1;1\r\n", unread},
-                          Case{"few sheets", "stand-in workbook 6", unread}}) {
+                          Case{"few sheets", "stand-in workbook 6", unread},
+                          Case{"folder", "/", "Ошибка чтения данных из таблицы\n%1\nна месте файла папка с тем же именем"}}) {
         QFile::remove(wing);
-        if (!c.bytes.isEmpty())
+        if (c.bytes == "/")
+            QVERIFY(QDir().mkpath(wing));
+        else if (!c.bytes.isEmpty())
             QVERIFY(WriteFile(wing, c.bytes));
         messages_->messages.clear();
         click(option4(10));
-        const QString message = QString::fromUtf8(c.message) + wing;
+        const QString message = QString::fromUtf8(c.message).arg(wing);
         QCOMPARE(texts(), QStringList{message + QStringLiteral(" | Orvane7")});
         QCOMPARE(Main.TxtBuf, message.toStdString());
         QCOMPARE(Main.NameTab, std::string());
@@ -534,6 +537,7 @@ void Form16TablesTest::failedChoicesAndEvaluations()
         QCOMPARE(texts(), QStringList{QStringLiteral("Выберете имитатор | Orvane7.0")});
     }
     // The file mended: choosing the table again works.
+    QVERIFY(QDir(wing).removeRecursively());
     makeBook("Wing", 10);
     messages_->messages.clear();
     click(option4(10));

@@ -261,13 +261,19 @@ void SourcesTest::perturbationWindows() {
         const char* message;
     };
     const char* const wrong = "Введите правильно данные";
+    // A perturber is read by the rule of whole numbers: the refusal names the planet perturbed and the range.
     const Refusal refusals[] = {
         {"file 9 is missing", 10, "9", f.Command3, "Не могу найти файл \\Dat\\dL9.dat"},
         {"file number x", 10, "x", f.Command3, wrong},
         {"file number x on writing", 10, "x", f.Command4, wrong},
-        {"perturber 10", 5, "10", f.Command1, wrong},
-        {"perturber 0", 8, "0", f.Command1, wrong},
-        {"perturber -3", 2, "-3", f.Command1, wrong},
+        {"perturber 10", 5, "10", f.Command1,
+         "Введите правильно данные\nномер возмущающей планеты для Меркурия: целое число от 1 до 9"},
+        {"perturber 0", 8, "0", f.Command1,
+         "Введите правильно данные\nномер возмущающей планеты для Марса: целое число от 1 до 9"},
+        {"perturber -3", 2, "-3", f.Command1,
+         "Введите правильно данные\nномер возмущающей планеты для Венеры: целое число от 1 до 9"},
+        {"perturber 2,5", 6, "2,5", f.Command1,
+         "Введите правильно данные\nномер возмущающей планеты для Земли: целое число от 1 до 9"},
     };
     for (const Refusal& r : refusals) {
         messages_->messages.clear();

@@ -34,8 +34,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -108,6 +111,10 @@ private slots:
     void planWithoutFoldersNamesTheCause();
     void groupSizeSearchFillsTheDriftBoxes();
     void editsWithTheirGuards();
+    void wholeMonthsAndYears_data();
+    void wholeMonthsAndYears();
+    void failedLoadLeavesNoSample_data();
+    void failedLoadLeavesNoSample();
     void driftFiles();
     void driftListingShowsTheRowJustWritten();
     void driftListingClearOfTheAxisNumbers();
@@ -141,7 +148,7 @@ void Form6Test::loadingFromTheThreeSources()
         choose(c.imitator);
         messages_->messages.clear();
         click("Command6");
-        QCOMPARE(lastMessage(), QStringLiteral("Не могу найти файл\n") + c.path);
+        QCOMPARE(lastMessage(), QStringLiteral("Не могу найти файл\n") + c.path + QStringLiteral("\nВ выборке нет ни одной точки"));
         QCOMPARE(f_->kodSample, int16_t(0));
         writeFile(c.path, c.bytes);
         messages_->messages.clear();
@@ -176,7 +183,8 @@ void Form6Test::loadingLimitsAndDisplayChanges()
     // Fewer records planned than held: the read error; the count of records read is not a box's number.
     writeFile(rel, trendFile(2451545.0, 3, 1, [](int c, double) { return double(c); }, 2));
     click("Command6");
-    QCOMPARE(lastMessage(), QStringLiteral("Ошибка чтения данных из файла\n") + rel);
+    QCOMPARE(lastMessage(), QStringLiteral("Ошибка чтения данных из файла\n") + rel +
+                                QStringLiteral("\nВ выборке нет ни одной точки"));
     QCOMPARE(f_->kodSample, int16_t(0));
 
     // "Fix(Alfa)" on AlfaP: -10.5 -> 349.5, 725 -> 5, 360 -> 0, -360 -> 360; the file keeps its values.
@@ -456,7 +464,8 @@ void Form6Test::planWithoutFoldersNamesTheCause()
         const char* message;
     };
     const Case cases[] = {
-        {"Option8", "9", "Command6", "Не могу найти файл\n\\Plan9\\Txt1\\Orvane1Ras1.txt\nнет папки \\Plan9\\Txt1"},
+        {"Option8", "9", "Command6",
+         "Не могу найти файл\n\\Plan9\\Txt1\\Orvane1Ras1.txt\nнет папки \\Plan9\\Txt1\nВ выборке нет ни одной точки"},
         {"Option8", "9", "Command4", "Не могу найти файл\n\\Plan9\\Orvane1Ras.dat\nнет папки \\Plan9"},
         {"Option8", "9", "Command9",
          "Ошибка при обработке данных или маленькие масштабы\nВ выборке нет ни одной точки: загрузите выборку "
@@ -561,6 +570,99 @@ void Form6Test::editsWithTheirGuards()
     QVERIFY(lastMessage().startsWith(QStringLiteral("УДАЛИТЬ ТОЧКУ можно только если при загрузке\n")));
     click("Command2");
     QVERIFY(lastMessage().startsWith(QStringLiteral("ДОБАВИТЬ ТОЧКУ можно только если при загрузке\n")));
+}
+
+// The date of a point added to the file and the origin year of the fit are read as whole numbers: a month
+// outside 1..12 or a fraction of a month or a year is refused with the box's rule, never rounded to a date of
+// another month or year, and the sample file stays as it was.
+void Form6Test::wholeMonthsAndYears_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    const QString month = QStringLiteral("Задайте правильно месяц: целое число от 1 до 12 | Orvane7");
+    QTest::newRow("month 1,5 of a point") << "Text33" << "1,5" << "Command2" << month;
+    QTest::newRow("month 13 of a point") << "Text33" << "13" << "Command2" << month;
+    QTest::newRow("month 0 of a point") << "Text33" << "0" << "Command2" << month;
+    QTest::newRow("year 2000,5 of a point") << "Text34" << "2000,5" << "Command2"
+                                            << QStringLiteral("Задайте правильно год: целое число | Orvane7");
+    QTest::newRow("origin year 2000,5 of the fit")
+        << "Text23" << "2000,5" << "Command9" << QStringLiteral("Задайте правильно год для k0: целое число | Orvane7mm");
+}
+
+void Form6Test::wholeMonthsAndYears()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    const QString rel = "\\Plan1\\Txt1\\Orvane1Ras1.txt";
+    writeFile(rel, trendFile(2451545.0, 7, 100, [](int c, double t) { return c == 1 ? 1 + t / 1000 : double(c); }));
+    click("Command6");
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    const QByteArray before = readFile(rel);
+    setText("Text4", "1");
+    setText(box, typed);
+    click(button);
+    QCOMPARE(messages_->texts(), QStringList{message});
+    QCOMPARE(readFile(rel), before);
+    QCOMPARE(Stat.NP1max, 7);
+    QCOMPARE(text("Text24"), QString());  // nothing fitted
+}
+
+// A load whose file cannot be read (its last record cut in its middle, as a run stopped by a full disk leaves
+// it) or is not there takes no part of it as the sample, nor keeps the sample loaded before for the file
+// chosen now: the sample holds no point, the message and the boxes say so, and a fit or an edit has nothing
+// to work on.
+void Form6Test::failedLoadLeavesNoSample_data()
+{
+    QTest::addColumn<QByteArray>("bytes");  // of experiment 2's file; empty: no file
+    QTest::addColumn<QString>("message");
+    const QString rel = QStringLiteral("\\Plan1\\Txt1\\Orvane1Ras2.txt");
+    const QByteArray whole = trendFile(2451545.0, 26, 365.25, [](int c, double t) { return c == 1 ? 1 + t / 1000 : double(c); });
+    // The last record (from the line end before it) written to its middle: 25 whole records before it.
+    const qsizetype lastStart = whole.lastIndexOf("\r\n", whole.size() - 3) + 2;
+    const QByteArray cut = whole.left(lastStart + (whole.size() - lastStart) / 2);
+    QTest::newRow("last record cut in its middle")
+        << cut << QStringLiteral("Ошибка чтения данных из файла\n") + rel + QStringLiteral("\nВ выборке нет ни одной точки");
+    QTest::newRow("no file") << QByteArray()
+                             << QStringLiteral("Не могу найти файл\n") + rel + QStringLiteral("\nВ выборке нет ни одной точки");
+}
+
+void Form6Test::failedLoadLeavesNoSample()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    // Experiment 1 loaded: 30 points.
+    writeFile("\\Plan1\\Txt1\\Orvane1Ras1.txt",
+              trendFile(2451545.0, 30, 365.25, [](int c, double t) { return c == 1 ? 5 + t / 3000 : double(c); }));
+    click("Command6");
+    QCOMPARE(Stat.NP1max, 30);
+    if (!bytes.isEmpty())
+        writeFile("\\Plan1\\Txt1\\Orvane1Ras2.txt", bytes);
+    setText("Text10", "2");
+    messages_->messages.clear();
+    click("Command6");
+    QCOMPARE(messages_->texts(), QStringList{message + QStringLiteral(" | Orvane7")});
+    QCOMPARE(Stat.NP1max, 0);
+    QCOMPARE(f_->kodSample, int16_t(0));
+    QCOMPARE(text("Text3"), QStringLiteral("0"));
+    QCOMPARE(text("Text16"), QStringLiteral("0"));
+    // Nothing to fit, edit or pick; no drift shown or stored.
+    setText("Text4", "1");
+    messages_->messages.clear();
+    click("Command9");
+    QCOMPARE(messages_->texts(),
+             QStringList{QStringLiteral("Ошибка при обработке данных или маленькие масштабы\nВ выборке нет ни одной "
+                                        "точки: загрузите выборку (\"Загрузить данные полученные\") | Orvane7mm")});
+    QCOMPARE(text("Text24"), QString());
+    QCOMPARE(Stat.dRas100(1, 1, 2), 0.0);
+    click("Command1");
+    QCOMPARE(lastMessage(), QStringLiteral("У Вас не загружены первичные данные"));
+    control<PictureBox>("Picture1")->onMouseDown(1, 5, 1);
+    QCOMPARE(lastMessage(), QStringLiteral("Не могу найти эту точку"));
+    QCOMPARE(readFile("\\Plan1\\Txt1\\Orvane1Ras2.txt"), bytes);
 }
 
 void Form6Test::driftFiles()
@@ -898,6 +1000,21 @@ void Form6Test::pickAndSave()
         QCOMPARE(messages_->messages.size(), std::size_t(1));
     }
     QCOMPARE(QDir(ProgramPath("Risunki")).entryList(QDir::Files), pictures);
+
+    // A save that the disk stops (here a limit on the size of the files written) names the file not written.
+    setText("Text26", "plot2");
+    messages_->messages.clear();
+    rlimit was{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = 16;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    click("Command7");
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldSignal);
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Risunki\\plot2.bmp | Orvane7")});
+    QVERIFY(!QFileInfo::exists(ProgramPath("Risunki/plot2.bmp")));
 }
 
 void Form6Test::shortModelRunAsAUserWould()

@@ -505,10 +505,12 @@ void FileNumbersTest::addCases()
         &showWindow<Form22>);
     add("Form22 save", "Form22.Text10", "Form22.Command4", enter7, "Dat/dL%1.dat", "", &showWindow<Form22>);
 
-    // ... and the planet that perturbs Mercury first.
-    Case& perturber = add("Form22 perturbing planet", "Form22.Text4", "Form22.Command1", enter7, "", "",
-                          &showWindow<Form22>);
-    perturber.refused = {"1,5", "2,5", "4,5"};
+    // ... and the planet that perturbs Mercury first, a planet from 1 to 9.
+    Case& perturber = add("Form22 perturbing planet", "Form22.Text4", "Form22.Command1",
+                          QStringLiteral("Введите правильно данные\nномер возмущающей планеты для Меркурия: целое "
+                                         "число от 1 до 9 | Orvane7"),
+                          "", "", &showWindow<Form22>);
+    perturber.refused = {"1,5", "2,5", "4,5", "0", "10"};
     perturber.valid = QStringLiteral("4");
     perturber.check = [] { QCOMPARE(int(Main.Npert1[1]), 4); };
 
@@ -545,8 +547,13 @@ void FileNumbersTest::addCases()
     const auto unreadable = [](const QString& file) {
         return QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + file + QStringLiteral(" | Orvane7")};
     };
-    cases_["Form6 plan, sample"].taken = unreadable(QStringLiteral("\\Plan%1\\Txt1\\Orvane1Ras1.txt"));
-    cases_["Form6 experiment, sample"].taken = unreadable(QStringLiteral("\\Plan1\\Txt1\\Orvane1Ras%1.txt"));
+    // The statistics window says, too, that a sample it cannot read leaves it none.
+    const auto noSample = [](const QString& file) {
+        return QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + file +
+                           QStringLiteral("\nВ выборке нет ни одной точки | Orvane7")};
+    };
+    cases_["Form6 plan, sample"].taken = noSample(QStringLiteral("\\Plan%1\\Txt1\\Orvane1Ras1.txt"));
+    cases_["Form6 experiment, sample"].taken = noSample(QStringLiteral("\\Plan1\\Txt1\\Orvane1Ras%1.txt"));
     cases_["Form13 plan, dated point"].taken = unreadable(QStringLiteral("\\Dox\\Plan%1\\Orvane3Nab.txt"));
     cases_["Form15 plan, criterion"].taken = unreadable(QStringLiteral("\\Plan%1\\Orvane1Ras.dat"));
     // The drift file read is plan 1's: a save for plan 2 is refused as one of a file not read.

@@ -310,7 +310,8 @@ class LoopFailureTest : public WindowTest {
                 b.replace(b.indexOf(" 5 "), 3, " x ");
             return b;
         };
-        const QString readError = QStringLiteral("Ошибка чтения данных из файла\n\\Plan1\\Txt1\\Orvane1Ras%1.txt | Orvane7");
+        const QString readError = QStringLiteral(
+            "Ошибка чтения данных из файла\n\\Plan1\\Txt1\\Orvane1Ras%1.txt\nВ выборке нет ни одной точки | Orvane7");
         return {
             {"Form1 orbit check, step 1e300", [this] { return orbitCheck("1E+300"); }},
             {"Form1 orbit check, step -1e300", [this] { return orbitCheck("-1E+300"); }},
