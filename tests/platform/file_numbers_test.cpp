@@ -289,9 +289,9 @@ void FileNumbersTest::addCases()
     const QString fileNumber7m = QStringLiteral("Задайте номер файла | Orvane7m");
     const QString enter7 = QStringLiteral("Введите правильно данные | Orvane7");
     const QString enter70 = QStringLiteral("Введите правильно данные | Orvane7.0");
-    const QString planLoad = QStringLiteral("Введите правильно номер плана и опыта | Orvane7");
-    const QString planWrite = QStringLiteral("Задайте правильно номер плана и опыта | Orvane7");
-    const QString series = QStringLiteral("Ошибка при выполнение плана | Orvane7m");
+    const QString plan = QStringLiteral("Задайте правильно номер плана: целое число от 0 до 32767");
+    const QString experiment = QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767 | Orvane7");
+    const QString series = QStringLiteral("Ошибка при выполнение плана\n");
     const QString drifts = QStringLiteral("Plan1/Orvane1Ras.dat");  // mercuryDrifts()
     const QString levels = QStringLiteral("Plan1/OrvanePlan1.dat");
     const QString planFile = QStringLiteral("Obs/Plan1/SUMM0_101_1.dat");
@@ -430,17 +430,18 @@ void FileNumbersTest::addCases()
         press("Form13.Command2");  // plan 1, experiment 1 written
         press("Form13.Option1");   // "файла"
     };
-    add("Form13 plan, load", "Form13.Text26", "Form13.Command1", planLoad, "Obs/Plan%1/SUMM0_101_1.dat", planFile,
+    add("Form13 plan, load", "Form13.Text26", "Form13.Command1", plan + " | Orvane7", "Obs/Plan%1/SUMM0_101_1.dat", planFile,
         form13FromFile);
-    add("Form13 plan, write", "Form13.Text26", "Form13.Command2", planWrite, "Obs/Plan%1/SUMM0_101_1.dat", "",
+    add("Form13 plan, write", "Form13.Text26", "Form13.Command2", plan + " | Orvane7", "Obs/Plan%1/SUMM0_101_1.dat", "",
         form13);
-    add("Form13 experiment, load", "Form13.Text27", "Form13.Command1", planLoad, "Obs/Plan1/SUMM0_101_%1.dat",
+    add("Form13 experiment, load", "Form13.Text27", "Form13.Command1", experiment, "Obs/Plan1/SUMM0_101_%1.dat",
         planFile, form13FromFile);
-    add("Form13 experiment, write", "Form13.Text27", "Form13.Command2", planWrite, "Obs/Plan1/SUMM0_101_%1.dat", "",
+    add("Form13 experiment, write", "Form13.Text27", "Form13.Command2", experiment, "Obs/Plan1/SUMM0_101_%1.dat", "",
         form13);
-    add("Form13 observation file, write", "Form10.Text56", "Form13.Command2", planWrite, "Obs/Plan1/SUMM0_%1_1.dat",
+    add("Form13 observation file, write", "Form10.Text56", "Form13.Command2",
+        QStringLiteral("Задайте правильно номер файла Obs: целое число от 0 до 32767 | Orvane7"), "Obs/Plan1/SUMM0_%1_1.dat",
         "", form13);
-    add("Form13 plan, dated point", "Form13.Text26", "Form13.Command7", enter7, "Dox/Plan%1/Orvane3Nab.txt", "",
+    add("Form13 plan, dated point", "Form13.Text26", "Form13.Command7", plan + " | Orvane7", "Dox/Plan%1/Orvane3Nab.txt", "",
         [this, form13] {
             form13();
             reduce();  // the mean epoch of the observations, after the date of the plan
@@ -449,21 +450,26 @@ void FileNumbersTest::addCases()
     // The optimisation window: the plan levels file, the drift files of a plan and the run files of a series.
     // Its defaults leave every experiment of a series unrunnable (a mass ratio of 0): a number taken shows
     // that experiment's refusal instead of the number's, and no run starts.
-    add("Form15 plan, load", "Form15.Text4", "Form15.Command14", data7m, "Plan%1/OrvanePlan%1.dat", levels, [] {
+    add("Form15 plan, load", "Form15.Text4", "Form15.Command14", plan + " | Orvane7m", "Plan%1/OrvanePlan%1.dat", levels, [] {
         forms.show<Form15>();
         press("Form15.Command12");  // plan 1 saved
     });
-    add("Form15 plan, save", "Form15.Text4", "Form15.Command12",
-        QStringLiteral("Задайте правильно номер плана | Orvane7m"), "Plan%1/OrvanePlan%1.dat", "",
+    add("Form15 plan, save", "Form15.Text4", "Form15.Command12", plan + " | Orvane7m", "Plan%1/OrvanePlan%1.dat", "",
         &showWindow<Form15>);
-    add("Form15 plan, criterion", "Form15.Text4", "Form15.Command10", data7m, "Plan%1/Orvane1Ras.dat", "", [this] {
+    add("Form15 plan, criterion", "Form15.Text4", "Form15.Command10", plan + " | Orvane7m", "Plan%1/Orvane1Ras.dat", "", [this] {
         forms.show<Form15>();
         press("Form15.Command4");  // the observed drifts (none on file: the criterion may be asked for)
         messages_->messages.clear();
     });
-    add("Form15 plan, series", "Form15.Text4", "Form15.Command8", series, "", "", &showWindow<Form15>);
-    add("Form15 first experiment, series", "Form15.Text5", "Form15.Command8", series, "", "", &showWindow<Form15>);
-    add("Form15 last experiment, series", "Form15.Text6", "Form15.Command8", series, "", "", &showWindow<Form15>);
+    // A series takes plans from 1 and the experiments of the plan built in the tables (25 as the window opens).
+    add("Form15 plan, series", "Form15.Text4", "Form15.Command8",
+        series + "Задайте правильно номер плана: целое число от 1 до 32767 | Orvane7m", "", "", &showWindow<Form15>);
+    add("Form15 first experiment, series", "Form15.Text5", "Form15.Command8",
+        series + "Задайте правильно номер первого эксперимента: целое число от 1 до 25 | Orvane7m", "", "",
+        &showWindow<Form15>);
+    add("Form15 last experiment, series", "Form15.Text6", "Form15.Command8",
+        series + "Задайте правильно номер последнего эксперимента: целое число от 1 до 25 | Orvane7m", "", "",
+        &showWindow<Form15>);
 
     // A plan whose folders the workspace lacks (it has plans 0 to 3): refused before a run or a write.
     // The number is right; the message names the folder that is missing.
@@ -479,17 +485,18 @@ void FileNumbersTest::addCases()
 
     // The weights window: the plan levels file and the drift file of a plan, and the experiment whose drifts
     // a save writes back.
-    add("Form19 plan, load", "Form19.Text7", "Form19.Command4", data7, "Plan%1/OrvanePlan%1.dat", levels, [] {
+    add("Form19 plan, load", "Form19.Text7", "Form19.Command4", plan + " | Orvane7", "Plan%1/OrvanePlan%1.dat", levels, [] {
         forms.show<Form19>();
         press("Form19.Command5");  // plan 1 saved
     });
-    add("Form19 plan, save", "Form19.Text7", "Form19.Command5", data7, "Plan%1/OrvanePlan%1.dat", "",
+    add("Form19 plan, save", "Form19.Text7", "Form19.Command5", plan + " | Orvane7", "Plan%1/OrvanePlan%1.dat", "",
         &showWindow<Form19>);
-    add("Form19 plan, drift view", "Form19.Text7", "Form19.Command1", data7, "Plan%1/Orvane1Ras.dat", drifts, [] {
+    add("Form19 plan, drift view", "Form19.Text7", "Form19.Command1", plan + " | Orvane7", "Plan%1/Orvane1Ras.dat", drifts, [] {
         mercuryDrifts();
         forms.show<Form19>();
     });
-    add("Form19 experiment, drift save", "Form19.Text8", "Form19.Command2", data7, "", "", [] {
+    add("Form19 experiment, drift save", "Form19.Text8", "Form19.Command2",
+        QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 91 | Orvane7"), "", "", [] {
         mercuryDrifts();
         forms.show<Form19>();
         press("Form19.Command1");  // plan 1, Mercury viewed
