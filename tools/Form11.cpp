@@ -30,6 +30,8 @@ constexpr int kBox = 22;
 const QString kTitle = QStringLiteral("Orvane7");
 
 void BadData() { MsgBox(QStringLiteral("Введите правильно данные "), kTitle); }
+// The year box of the date: a whole number, refused under the first line of the wrong-data message.
+constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
 void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }
 
 QString Full(double v) { return NumTextQ(v); }
@@ -361,7 +363,9 @@ bool Form11::Command1_Click()
         MsgBox(MonthRefusal(), kTitle);
         return false;
     }
-    if (!ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
+    if (!ReadWhole(Text43->text(), god, kYear, kTitle))
+        return false;
+    if (!ParseNumber(Text23->text(), den)) {
         BadData();
         return false;
     }
@@ -670,7 +674,9 @@ bool Form11::ReadStep(double& step)
         MsgBox(MonthRefusal(), kTitle);
         return false;
     }
-    if (!ParseNumber(Text9->text(), value) || !ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
+    if (!ReadWhole(Text43->text(), god, kYear, kTitle))
+        return false;
+    if (!ParseNumber(Text9->text(), value) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return false;
     }
@@ -718,7 +724,9 @@ void Form11::Command5_Click()
         MsgBox(MonthRefusal(), kTitle);
         return;
     }
-    if (!ParseNumber(Text9->text(), step) || !ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
+    if (!ReadWhole(Text43->text(), god, kYear, kTitle))
+        return;
+    if (!ParseNumber(Text9->text(), step) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return;
     }
