@@ -361,7 +361,8 @@ void Form11Test::failures_data()
     // The year is a whole number: a fraction is not the year it rounds to.
     const QString year = "Введите правильно данные\nгод: целое число";
     QTest::newRow("year 1987,5") << QStringList{"Text43=1987,5"} << "Command1" << year;
-    QTest::newRow("year 1987,5, stepping") << QStringList{"find", "Text43=1987,5"} << "Command5" << year;
+    // (The year 32768 it would round to lies outside the calendar: a start wrongly taken ends at once.)
+    QTest::newRow("year 32767,5, stepping") << QStringList{"find", "Text43=32767,5"} << "Command5" << year;
     // An iteration asks for the set-up it lacks and calls a typed value wrong data, not a failed calculation.
     QTest::newRow("iteration before any object") << QStringList{} << "Command3"
                                                  << "Найдите параметры Земли и объекта наблюдения";
