@@ -30,9 +30,10 @@ constexpr int kBox = 22;
 const QString kTitle = QStringLiteral("Orvane7");
 
 void BadData() { MsgBox(QStringLiteral("Введите правильно данные "), kTitle); }
+void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }
+
 // The year box of the date: a whole number, refused under the first line of the wrong-data message.
 constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
-void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }
 
 QString Full(double v) { return NumTextQ(v); }
 QString Shown(double v) { return RoundTextQ(v, 6); }
