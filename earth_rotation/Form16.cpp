@@ -49,20 +49,25 @@ void RefuseSettings()
     MsgBox(QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)"), kTitle);
 }
 
+// The year box of the date (Text4): a whole number, refused under the first line of the wrong-data message.
+constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
+
+void RefuseYear()
+{
+    Main.TxtBuf = "Введите правильно данные\n";
+    MsgBox(kYear.refusal(), kTitle);
+}
+
 // The observed body (Text1): a count from 1 to 11, the planets and the Moon (the Earth and 10 are told apart
 // after it); anything else is refused with that range under the first line of the wrong-data message.
-constexpr int kFirstBody = 1;
-constexpr int kLastBody = 11;
+constexpr WholeBox kBody{u"Введите правильно данные\nномер объекта", 1, 11};
 
-bool ReadBody(const QString& text, int16_t& body)
-{
-    return ParseCount16(text, body, kFirstBody, kLastBody);
-}
+bool ReadBody(const QString& text, int16_t& body) { return kBody.read(text, body); }
 
 void RefuseBody()
 {
     Main.TxtBuf = "Введите правильно данные\n";
-    MsgBox(CountRefusal(QStringLiteral("Введите правильно данные\nномер объекта"), kFirstBody, kLastBody), kTitle);
+    MsgBox(kBody.refusal(), kTitle);
 }
 
 // A run observes the bodies the theories and the tables serve: the planets 1, 2, 4 to 9 and the Moon 11. The
@@ -501,8 +506,12 @@ void Form16::StartRun(bool oneStep)
     int32_t year = 0, month = 0;
     if (!ParseNumber(Text[26]->text(), step) || !ParseNumber(Text[24]->text(), obsL) ||
         !ParseNumber(Text[25]->text(), obsB) || !ParseNumber(Text[27]->text(), mdr) ||
-        !ParseInt32(Text[4]->text(), year) || !ParseNumber(Text[2]->text(), day)) {
+        !ParseNumber(Text[2]->text(), day)) {
         RefuseSettings();
+        return;
+    }
+    if (!kYear.read(Text[4]->text(), year)) {
+        RefuseYear();
         return;
     }
     if (!ParseMonth(Text[3]->text(), month)) {
@@ -612,7 +621,9 @@ void Form16::DmyToJD()
         MsgBox(MonthRefusal(), title);
         return;
     }
-    if (!ParseInt32(Text[4]->text(), Main.God1) || !ParseNumber(Text[2]->text(), Main.Den1)) {
+    if (!ReadWhole(Text[4]->text(), Main.God1, kYear, title))
+        return;
+    if (!ParseNumber(Text[2]->text(), Main.Den1)) {
         MsgBox(QStringLiteral("Введите правильно дату"), title);
         return;
     }

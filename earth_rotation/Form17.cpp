@@ -46,10 +46,12 @@ struct TypedLaw {
     int32_t year = 0;
 };
 
-bool readLaw(QLineEdit* a, QLineEdit* b, QLineEdit* c, QLineEdit* year, TypedLaw& law)
+// The epoch year of a law: a whole number, refused under the first line of the wrong-data message.
+constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
+
+bool readCoefficients(QLineEdit* a, QLineEdit* b, QLineEdit* c, TypedLaw& law)
 {
-    return ParseNumber(a->text(), law.a) && ParseNumber(b->text(), law.b) && ParseNumber(c->text(), law.c) &&
-           ParseInt32(year->text(), law.year);
+    return ParseNumber(a->text(), law.a) && ParseNumber(b->text(), law.b) && ParseNumber(c->text(), law.c);
 }
 
 }  // namespace
@@ -172,11 +174,14 @@ bool Form17::Command1_Click()
     // Everything is read and checked before anything is stored.
     TypedLaw law1, law2;
     double dSun = 0, dEarth = 0, dMoon = 0;
-    if (!readLaw(Text1, Text2, Text3, Text10, law1) || !readLaw(Text11, Text12, Text13, Text20, law2) ||
+    const QString title = QStringLiteral("Orvane7.0");
+    if (!readCoefficients(Text1, Text2, Text3, law1) || !readCoefficients(Text11, Text12, Text13, law2) ||
         !ParseNumber(Text6->text(), dSun) || !ParseNumber(Text7->text(), dEarth) || !ParseNumber(Text8->text(), dMoon)) {
-        MsgBox(QStringLiteral("Введите правильно данные"), QStringLiteral("Orvane7.0"));
+        MsgBox(QStringLiteral("Введите правильно данные"), title);
         return false;
     }
+    if (!ReadWhole(Text10->text(), law1.year, kYear, title) || !ReadWhole(Text20->text(), law2.year, kYear, title))
+        return false;
     Main.kodKal = 0;
     Main.Hday = 0;
     Main.ErrDate = 0;

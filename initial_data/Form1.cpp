@@ -357,16 +357,19 @@ const QString kTitle7m = QStringLiteral("Orvane7m");
 
 void WrongData() { MsgBox(QStringLiteral("Задайте правильно данные"), kTitle7m); }
 
+// The number of an object data file, \Dat\Orvane<N>.dat: any whole number from 0 to 32767.
+constexpr WholeBox kFileNumberBox{u"Задайте правильно номер файла", 0, 32767};
+
 // The orbit check's counts: NC0 (the steps from one output to the next) and the divisor of the step, each a
 // whole number from 1. False with the refusal of the first box that holds no such count, which states its range.
 bool ReadCheckCounts(const QString& nc0Text, const QString& divText, int16_t& nc0, int16_t& stepDiv, QString& why)
 {
-    if (!ParseCount16(nc0Text, nc0, 1, 32767)) {
-        why = CountRefusal(QStringLiteral("Задайте правильно число шагов между выводами"), 1, 32767);
+    if (!kOutputStepsBox.read(nc0Text, nc0)) {
+        why = kOutputStepsBox.refusal();
         return false;
     }
-    if (!ParseCount16(divText, stepDiv, 1, 32767)) {
-        why = CountRefusal(QStringLiteral("Задайте правильно делитель шага"), 1, 32767);
+    if (!kStepDivisorBox.read(divText, stepDiv)) {
+        why = kStepDivisorBox.refusal();
         return false;
     }
     return true;
@@ -468,7 +471,9 @@ bool Form1::ReadSetDate(SetLoad& load)
         MsgBox(MonthRefusal(), kTitle7m);
         return false;
     }
-    if (!ParseInt32(Text34->text(), load.god) || !ParseNumber(Text32->text(), load.den)) {
+    if (!ReadWhole(Text34->text(), load.god, kYearBox, kTitle7m))
+        return false;
+    if (!ParseNumber(Text32->text(), load.den)) {
         WrongData();
         return false;
     }
@@ -492,10 +497,8 @@ bool Form1::ReadSetFile(SetLoad& load)
 {
     MainState& M = Main;
     int16_t n = 0;
-    if (!ParseCount16(Text23->text(), n)) {
-        WrongData();
+    if (!ReadWhole(Text23->text(), n, kFileNumberBox, kTitle7m))
         return false;
-    }
     M.Nfile = n;
     QFile f(ObjectDataPath(n));
     if (!f.open(QIODevice::ReadOnly)) {
@@ -663,33 +666,27 @@ void Form1::Command12_Click()
 }
 
 // "Сохранить данные в файле №": the set in memory with the typed start date into \Dat\Orvane<N>.dat. The
-// file is written beside the old one and renamed over it, so a failed save leaves the old file whole.
+// file is written beside the old one and renamed over it, so a failed save leaves the old file whole. A box
+// that holds no number it can take is named, and nothing is saved or stored.
 void Form1::Command4_Click()
 {
     MainState& M = Main;
-    const QString wrongNumber = QStringLiteral("Задайте номер файла");
     int16_t n = 0;
-    if (!ParseCount16(Text23->text(), n)) {
-        MsgBox(wrongNumber, kTitle7m);
-        return;
-    }
-    M.Nfile = n;
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseInt32(Text34->text(), god)) {
-        MsgBox(wrongNumber, kTitle7m);
+    if (!ReadWhole(Text23->text(), n, kFileNumberBox, kTitle7m) || !ReadWhole(Text34->text(), god, kYearBox, kTitle7m))
         return;
-    }
-    M.God0 = god;
     if (!ParseMonth(Text33->text(), mes)) {
         MsgBox(MonthRefusal(), kTitle7m);
         return;
     }
-    M.Mes0 = mes;
     if (!ParseNumber(Text32->text(), den)) {
-        MsgBox(wrongNumber, kTitle7m);
+        MsgBox(QStringLiteral("Задайте правильно день: число"), kTitle7m);
         return;
     }
+    M.Nfile = n;
+    M.God0 = god;
+    M.Mes0 = mes;
     M.Den0 = den;
 
     TextFileWriter w;
@@ -720,7 +717,9 @@ void Form1::Command17_Click()
         MsgBox(MonthRefusal(), kTitle7m);
         return;
     }
-    if (!ParseInt32(Text34->text(), god) || !ParseNumber(Text32->text(), den)) {
+    if (!ReadWhole(Text34->text(), god, kYearBox, kTitle7m))
+        return;
+    if (!ParseNumber(Text32->text(), den)) {
         WrongData();
         return;
     }

@@ -144,10 +144,11 @@ bool ParseInt32(const QString& text, int32_t& value)
 }
 
 namespace {
-// The one rule of a whole-number box: a finite whole value (not "-0") within lo..hi.
+// The one rule of a whole-number box: a finite whole value within lo..hi; "-0" only where the box takes
+// negative numbers (there it is 0).
 bool WholeWithin(double v, double lo, double hi)
 {
-    return std::isfinite(v) && v == std::floor(v) && !(v == 0 && std::signbit(v)) && v >= lo && v <= hi;
+    return std::isfinite(v) && v == std::floor(v) && !(v == 0 && std::signbit(v) && lo >= 0) && v >= lo && v <= hi;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/workspace.h"
 
 #include "core/de405.h"
+#include "platform/text_file.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -246,9 +246,8 @@ Rederived recordWhereMissing(const QString& shared, const QString& jpl, const QS
             return Rederived::Failed;
         record += line->trimmed() + "\r\n";
     }
-    QSaveFile out(jpl + u'/' + QLatin1String(JplChecksumsName));
-    return out.open(QIODevice::WriteOnly) && out.write(record) == record.size() && out.commit() ? Rederived::Recorded
-                                                                                              : Rederived::NotWritten;
+    return WriteWholeFile(jpl + u'/' + QLatin1String(JplChecksumsName), record) ? Rederived::Recorded
+                                                                                 : Rederived::NotWritten;
 }
 
 enum class Layout { Done, NoDe405, Failed };

@@ -32,6 +32,9 @@ const QString kTitle = QStringLiteral("Orvane7");
 void BadData() { MsgBox(QStringLiteral("Введите правильно данные "), kTitle); }
 void BadIteration() { MsgBox(QStringLiteral("Ошибка при расчете"), kTitle); }
 
+// The year box of the date: a whole number, refused under the first line of the wrong-data message.
+constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
+
 QString Full(double v) { return NumTextQ(v); }
 QString Shown(double v) { return RoundTextQ(v, 6); }
 // A velocity in m/s shown in km/s, rounded to six decimals.
@@ -361,7 +364,9 @@ bool Form11::Command1_Click()
         MsgBox(MonthRefusal(), kTitle);
         return false;
     }
-    if (!ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
+    if (!ReadWhole(Text43->text(), god, kYear, kTitle))
+        return false;
+    if (!ParseNumber(Text23->text(), den)) {
         BadData();
         return false;
     }
@@ -670,7 +675,9 @@ bool Form11::ReadStep(double& step)
         MsgBox(MonthRefusal(), kTitle);
         return false;
     }
-    if (!ParseNumber(Text9->text(), value) || !ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
+    if (!ReadWhole(Text43->text(), god, kYear, kTitle))
+        return false;
+    if (!ParseNumber(Text9->text(), value) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return false;
     }
@@ -718,7 +725,9 @@ void Form11::Command5_Click()
         MsgBox(MonthRefusal(), kTitle);
         return;
     }
-    if (!ParseNumber(Text9->text(), step) || !ParseInt32(Text43->text(), god) || !ParseNumber(Text23->text(), den)) {
+    if (!ReadWhole(Text43->text(), god, kYear, kTitle))
+        return;
+    if (!ParseNumber(Text9->text(), step) || !ParseNumber(Text23->text(), den)) {
         BadData();
         return;
     }

@@ -26,6 +26,8 @@ const QString kTitle = QStringLiteral("Orvane7.0");
 const QString kBadData = QStringLiteral("Введите правильно данные");
 const QString kBadDate = QStringLiteral("Введите правильно дату");
 const QString kBadJD = QStringLiteral("Введите правильно юлианскую дату");
+// The year box of the date: a whole number, refused under the first line of the wrong-data message.
+constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
 
 // The default observer: the Pulkovo observatory, east longitude and latitude in degrees.
 const QString kSiteLongitude = QStringLiteral("30,3261");
@@ -273,8 +275,10 @@ bool Form12::Command10_Click()
         MsgBox(MonthRefusal(), kTitle);
         return false;
     }
-    if (!ParseNumber(Text21->text(), lon) || !ParseNumber(Text22->text(), lat) || !ParseInt32(Text34->text(), year) ||
-        !ParseNumber(Text32->text(), day) || !ParseNumber(Text28->text(), zone)) {
+    if (!ReadWhole(Text34->text(), year, kYear, kTitle))
+        return false;
+    if (!ParseNumber(Text21->text(), lon) || !ParseNumber(Text22->text(), lat) || !ParseNumber(Text32->text(), day) ||
+        !ParseNumber(Text28->text(), zone)) {
         MsgBox(kBadDate, kTitle);
         return false;
     }

@@ -38,8 +38,8 @@ void RefuseCheck(const QString& why = QString())
     MsgBox(why.isEmpty() ? QStringLiteral("Задайте правильно данные") : why, kTitle);
 }
 
-const QString kStepDivLead = QStringLiteral("Задайте правильно делитель шага");
-const QString kNC0Lead = QStringLiteral("Задайте правильно число шагов между выводами");
+// The year box of the date row: a whole number, refused under the first line of the wrong-data message.
+constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
 
 bool Finite3(double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 
@@ -241,7 +241,9 @@ bool Form20::Command10_Click()
         MsgBox(MonthRefusal(), QStringLiteral("Orvane7.0"));
         return false;
     }
-    if (!ParseInt32(Text34->text(), god) || !ParseNumber(Text32->text(), den)) {
+    if (!ReadWhole(Text34->text(), god, kYear, QStringLiteral("Orvane7.0")))
+        return false;
+    if (!ParseNumber(Text32->text(), den)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7.0"));
         return false;
     }
@@ -687,14 +689,14 @@ bool Form20::readCheckBoxes(MoonCheckSettings& k, QString& why) const
     double vy = 0;
     if (!ParseNumber(Text44->text(), vy))
         return false;
-    if (!ParseCount16(Text36->text(), k.NC0, 1, 32767)) {
-        why = CountRefusal(kNC0Lead, 1, 32767);
+    if (!kOutputStepsBox.read(Text36->text(), k.NC0)) {
+        why = kOutputStepsBox.refusal();
         return false;
     }
     if (!ParseNumber(Text22->text(), k.dT0))
         return false;
-    if (!ParseCount16(Text23->text(), k.StepDiv, 1, 32767)) {
-        why = CountRefusal(kStepDivLead, 1, 32767);
+    if (!kStepDivisorBox.read(Text23->text(), k.StepDiv)) {
+        why = kStepDivisorBox.refusal();
         return false;
     }
     if (!ParseNumber(Text24->text(), k.dAlfa) || !std::isfinite(vy * 1000))

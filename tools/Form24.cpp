@@ -21,6 +21,8 @@ namespace {
 
 const QString kBadData = QStringLiteral("Задайте правильно данные");
 const QString kTitle = QStringLiteral("Orvane7");
+// "для объекта №": a body of the ephemeris, the Sun 0 to the Moon 11.
+constexpr WholeBox kBodyBox{u"Задайте правильно номер объекта", 0, 11};
 
 }  // namespace
 
@@ -103,7 +105,9 @@ void Form24::Command2_Click()
         MsgBox(MonthRefusal(), kTitle);
         return;
     }
-    if (!ParseInt32(Text9->text(), year) || !ParseNumber(Text7->text(), day)) {
+    if (!ReadWhole(Text9->text(), year, kYearBox, kTitle))
+        return;
+    if (!ParseNumber(Text7->text(), day)) {
         MsgBox(kBadData, kTitle);
         return;
     }
@@ -160,10 +164,14 @@ void Form24::Command1_Click()
         MsgBox(MonthRefusal(), kTitle);
         return;
     }
-    if (!ParseInt32(Text9->text(), year) || !ParseNumber(Text7->text(), day) || !ParseCount16(Text11->text(), body, 0, 11)) {
+    if (!ReadWhole(Text9->text(), year, kYearBox, kTitle))
+        return;
+    if (!ParseNumber(Text7->text(), day)) {
         MsgBox(kBadData, kTitle);
         return;
     }
+    if (!ReadWhole(Text11->text(), body, kBodyBox, kTitle))
+        return;
     Main.kodKal = 0;
     Main.Hday = 0;
     Main.God0 = year;

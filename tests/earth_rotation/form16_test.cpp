@@ -65,6 +65,8 @@ const QString kTwoLines = QStringLiteral("Введите правильно да
 // The body box is a count from 1 to 11: what is not one is refused with that range.
 const QString kBody = QStringLiteral("Введите правильно данные\nномер объекта: целое число от 1 до 11");
 const QString kMonth = QStringLiteral("Задайте правильно месяц: целое число от 1 до 12");
+// The year is a whole number: what is not one is refused under the first line of the wrong-data message.
+const QString kYear = QStringLiteral("Введите правильно данные\nгод: целое число");
 
 }  // namespace
 
@@ -264,11 +266,17 @@ void Form16Test::dateButtons()
     click("Command2");
     set("Text5", "");
     click("Command3");
-    QCOMPARE(int(messages_->messages.size()), 2);
+    set("Text2", "1");
+    set("Text4", "2006,5");
+    click("Command2");
+    QCOMPARE(int(messages_->messages.size()), 3);
     QCOMPARE(messages_->messages[0].text, QString("Введите правильно дату"));
     QCOMPARE(messages_->messages[0].title, QString("Orvane7"));
     QCOMPARE(messages_->messages[1].text, QString("Введите правильно дату"));
     QCOMPARE(messages_->messages[1].title, QString("Orvane7.0"));
+    QCOMPARE(messages_->messages[2].text, kYear);  // a fraction is not the year it rounds to
+    QCOMPARE(messages_->messages[2].title, QString("Orvane7"));
+    QCOMPARE(control("Text4")->text(), QString("2006,5"));
 }
 
 // "Начать" refuses, with its message and before any step: no theory, the Earth, a body the theories do not
@@ -298,7 +306,8 @@ void Form16Test::startRefusals_data()
     QTest::newRow("longitude") << 4 << "Text24" << "" << kTwoLines << 0.0;
     QTest::newRow("latitude") << 4 << "Text25" << "север" << kTwoLines << 0.0;
     QTest::newRow("MdAlfa") << 4 << "Text27" << "q" << kTwoLines << 0.0;
-    QTest::newRow("year") << 4 << "Text4" << "20x6" << kTwoLines << 0.0;
+    QTest::newRow("year") << 4 << "Text4" << "20x6" << kYear << 0.0;
+    QTest::newRow("year 2006,5") << 4 << "Text4" << "2006,5" << kYear << 0.0;
     QTest::newRow("month") << 4 << "Text3" << "" << kMonth << 0.0;
     QTest::newRow("month 1,5") << 4 << "Text3" << "1,5" << kMonth << 0.0;
     QTest::newRow("month 13") << 4 << "Text3" << "13" << kMonth << 0.0;
@@ -322,12 +331,16 @@ void Form16Test::startRefusals()
         click(indexed("Option9", theory));
     if (!box.isEmpty())
         set(box, text);
+    // With "Start+Stop" a start that is wrongly taken makes one step and returns at once: the refusal
+    // checked below then fails right after the click, never waiting on a run that goes on.
+    tick("Check1", true);
     const double jdBefore = Main.JD;
     click("Command1");
+    QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QCOMPARE(int(messages_->messages.size()), 1);
     QCOMPARE(messages_->messages[0].text, message);
     QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
-    if (message == kTwoLines || message == kBody)
+    if (message == kTwoLines || message == kBody || message == kYear)
         QCOMPARE(Main.TxtBuf, std::string("Введите правильно данные\n"));
     if (sunMass != 0)
         QCOMPARE(Main.mPl[0], sunMass);

@@ -217,9 +217,13 @@ void Form17Test::refusedFieldsKeepTheLaws_data()
     QTest::newRow("law 1 a empty") << "Text1" << "" << data;
     QTest::newRow("law 1 b letters") << "Text2" << "abc" << data;
     QTest::newRow("law 1 c two commas") << "Text3" << "1,2,3" << data;
-    QTest::newRow("law 1 year letters") << "Text10" << "19x0" << data;
+    // The epoch year is a whole number: a fraction is not the year it rounds to.
+    const QString year = "Введите правильно данные\nгод: целое число";
+    QTest::newRow("law 1 year letters") << "Text10" << "19x0" << year;
+    QTest::newRow("law 1 year 1999,5") << "Text10" << "1999,5" << year;
     QTest::newRow("law 2 c letters") << "Text13" << "q" << data;
-    QTest::newRow("law 2 year empty") << "Text20" << "" << data;
+    QTest::newRow("law 2 year empty") << "Text20" << "" << year;
+    QTest::newRow("law 2 year 2000,5") << "Text20" << "2000,5" << year;
     QTest::newRow("Sun's diameter") << "Text6" << "большое" << data;
     QTest::newRow("Earth's diameter") << "Text7" << "" << data;
     QTest::newRow("Moon's diameter") << "Text8" << "3,4,7" << data;

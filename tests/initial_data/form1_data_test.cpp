@@ -273,9 +273,15 @@ void Form1DataTest::dateConverters_data()
                                     << QStringList{"2000", "1,5", "1", "7"} << month;
     QTest::newRow("G->J month 0") << gj << QStringList{"2000", "0", "1", "7"} << QStringList{"2000", "0", "1", "7"}
                                   << month;
-    QTest::newRow("G->J not a number") << gj << QStringList{"18x1", "1", "1,5", "7"}
-                                       << QStringList{"18x1", "1", "1,5", "7"}
-                                       << "Задайте правильно данные | Orvane7m";
+    // The year is a whole number: a fraction is refused, not taken as the year it rounds to.
+    const QString year = "Задайте правильно год: целое число | Orvane7m";
+    QTest::newRow("G->J year not a number") << gj << QStringList{"18x1", "1", "1,5", "7"}
+                                            << QStringList{"18x1", "1", "1,5", "7"} << year;
+    QTest::newRow("G->J year 1801,5") << gj << QStringList{"1801,5", "1", "1,5", "7"}
+                                      << QStringList{"1801,5", "1", "1,5", "7"} << year;
+    QTest::newRow("G->J day not a number") << gj << QStringList{"1801", "1", "1,5x", "7"}
+                                           << QStringList{"1801", "1", "1,5x", "7"}
+                                           << "Задайте правильно данные | Orvane7m";
     QTest::newRow("G->J refused date") << gj << QStringList{"40000", "1", "1", "7"}
                                        << QStringList{"40000", "1", "1", "7"}
                                        << "Введите правильно дату | Orvane7.0";
@@ -372,7 +378,10 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
     QTest::addColumn<QString>("message");
 
     const QString wrong = "Задайте правильно данные | Orvane7m";
-    QTest::newRow("year not a number") << "Option8" << "1x" << "1" << "" << "" << wrong;
+    // The year is a whole number: a fraction is not the year it rounds to.
+    const QString year = "Задайте правильно год: целое число | Orvane7m";
+    QTest::newRow("year not a number") << "Option8" << "1x" << "1" << "" << "" << year;
+    QTest::newRow("year 1801,5") << "Option8" << "1801,5" << "1" << "" << "" << year;
     // The month is a count from 1 to 12: a fraction is not a neighbouring month.
     const QString month = "Задайте правильно месяц: целое число от 1 до 12 | Orvane7m";
     QTest::newRow("month 1,5") << "Option8" << "1801" << "1" << "" << "Text33=1,5" << month;
@@ -380,7 +389,10 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
     QTest::newRow("date refused") << "Option5" << "40000" << "1" << "" << "" << "Введите правильно дату | Orvane7.0";
     QTest::newRow("date refused, far past") << "Option8" << "-40000" << "1" << "" << ""
                                             << "Введите правильно дату | Orvane7.0";
-    QTest::newRow("file number not a number") << "Option6" << "1801" << "1,5,1" << "" << "" << wrong;
+    // The file number is a count from 0 to 32767, as the save takes it.
+    const QString fileNumber = "Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m";
+    QTest::newRow("file number not a number") << "Option6" << "1801" << "1,5,1" << "" << "" << fileNumber;
+    QTest::newRow("file number 32768") << "Option6" << "1801" << "32768" << "" << "" << fileNumber;
     QTest::newRow("missing file") << "Option6" << "1801" << "4" << "missing" << ""
                                   << "Не могу найти файл \\Dat\\Orvane4.dat | Orvane7m";
     QTest::newRow("damaged file") << "Option6" << "1801" << "2" << "damaged" << ""
@@ -495,12 +507,22 @@ void Form1DataTest::saveNeverDestroysTheOldFile()
     QCOMPARE(QDir(ProgramPath("Dat")).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Orvane")),
              QStringList{"Orvane1.dat"});
 
+    // A box that holds no number the save can take is named, and the file stays as it was: a year is a
+    // whole number, never the year a fraction rounds to.
     messages_->messages.clear();
     Main.VX[4] = 1;
     setText("Text32", "1,5x");
     press("Command4");
-    QCOMPARE(messageTexts(), QStringList{"Задайте номер файла | Orvane7m"});
+    QCOMPARE(messageTexts(), QStringList{"Задайте правильно день: число | Orvane7m"});
     QCOMPARE(readFile(ProgramPath("Dat/Orvane1.dat")), old);
+    messages_->messages.clear();
+    setText("Text32", "1,5");
+    setText("Text34", "1801,5");
+    press("Command4");
+    QCOMPARE(messageTexts(), QStringList{"Задайте правильно год: целое число | Orvane7m"});
+    QCOMPARE(readFile(ProgramPath("Dat/Orvane1.dat")), old);
+    QCOMPARE(Main.God0, 1801);
+    setText("Text34", "1801");
 
     messages_->messages.clear();
     setText("Text32", "3,25");
@@ -514,7 +536,10 @@ void Form1DataTest::saveNeverDestroysTheOldFile()
     // A path fragment typed as the number is no number.
     setText("Text23", "../1");
     press("Command4");
-    QCOMPARE(messageTexts().last(), QString("Задайте номер файла | Orvane7m"));
+    QCOMPARE(messageTexts().last(), QString("Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m"));
+    setText("Text23", "32768");
+    press("Command4");
+    QCOMPARE(messageTexts().last(), QString("Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m"));
 
     QVERIFY(QDir(ProgramPath("Dat")).removeRecursively());
     messages_->messages.clear();
@@ -688,7 +713,8 @@ void Form1DataTest::everyMessage()
         {"load: New0's Moon", [&] { choose("Option4"); tick("Check3", true); }, "Command3",
          "Для расчета параметров орбиты Луны использована \nтеория Брауна в книге Чеботарева  | Orvane7"},
         {"compute: a mass ratio of 0", [&] { Main.km[6] = 0; }, "Command12", wrong},
-        {"save: no file number", [&] { setText("Text23", "x"); }, "Command4", "Задайте номер файла | Orvane7m"},
+        {"save: no file number", [&] { setText("Text23", "x"); }, "Command4",
+         "Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m"},
         {"save: month 1,5", [&] { setText("Text33", "1,5"); }, "Command4",
          "Задайте правильно месяц: целое число от 1 до 12 | Orvane7m"},
         {"save: a value too large", [&] { Main.Y[2] = 1e300; }, "Command4",

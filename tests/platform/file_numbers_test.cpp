@@ -308,12 +308,14 @@ void FileNumbersTest::addCases()
                         "", [] {});
     divisor.refused = {"1,5", "2,5"};
     divisor.arm = nc0.arm;
-    // The startup window: the object data file.
-    add("Form1 load", "Form1.Text23", "Form1.Command3", data7m, "Dat/Orvane%1.dat", "Dat/Orvane1.dat", [] {
+    // The startup window: the object data file, a count from 0 to 32767 stated by the load and the save alike.
+    const QString objectFile7m =
+        QStringLiteral("Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m");
+    add("Form1 load", "Form1.Text23", "Form1.Command3", objectFile7m, "Dat/Orvane%1.dat", "Dat/Orvane1.dat", [] {
         press("Form1.Command4");  // file 1 saved
         press("Form1.Option6");   // "из файла"
     });
-    add("Form1 save", "Form1.Text23", "Form1.Command4", fileNumber7m, "Dat/Orvane%1.dat", "", [] {});
+    add("Form1 save", "Form1.Text23", "Form1.Command4", objectFile7m, "Dat/Orvane%1.dat", "", [] {});
 
     // The modelling window: the run files of the experiment.
     // A run of the model to 1802 that writes its orbit file: the object picks the body measured and its
@@ -521,9 +523,11 @@ void FileNumbersTest::addCases()
     perturber.valid = QStringLiteral("4");
     perturber.check = [] { QCOMPARE(int(Main.Npert1[1]), 4); };
 
-    // The ephemeris test: the body whose state it shows.
-    Case& state = add("Form24 body, state", "Form24.Text11", "Form24.Command1", data7, "", "", &showWindow<Form24>);
-    state.refused = {"1,5", "2,5", "-0", "1e-320"};
+    // The ephemeris test: the body whose state it shows, from 0 to 11.
+    Case& state = add("Form24 body, state", "Form24.Text11", "Form24.Command1",
+                      QStringLiteral("Задайте правильно номер объекта: целое число от 0 до 11 | Orvane7"), "", "",
+                      &showWindow<Form24>);
+    state.refused = {"1,5", "2,5", "-0", "1e-320", "-1", "12"};
 
     // The two-body bench: the pulsar file.
     add("Form25 load", "Form25.Text2", "Form25.Command7", data7m, "Dat/Pulsar%1.dat", "Dat/Pulsar1913.dat", [] {

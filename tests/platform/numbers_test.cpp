@@ -2,6 +2,7 @@
 // the screens show: rounded to the digits shown, without leading zeros.
 
 #include "core/basic_math.h"
+#include "platform/msgbox.h"
 #include "platform/numbers.h"
 #include "tests/support/test_support.h"
 
@@ -20,6 +21,7 @@ private slots:
     void integers();
     void counts_data();
     void counts();
+    void countMessages_data();
     void countMessages();
     void rounding();
     void patterns_data();
@@ -115,7 +117,11 @@ void NumbersTest::integers()
 }
 
 // Every count box (a file number, a point of a sample, a body, a month, a scale) is read by one rule into
-// the box's range: a number whose value is whole, not below 0 (nor -0) and within lo..hi.
+// the box's range: a number whose value is whole, not below 0 (nor -0) and within lo..hi. Each row goes
+// through every entry point of the rule: ParseCount16 (and its whole-range form over 0..32767), CountOf16,
+// ReadCount, ParseMonth over 1..12, and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
+// A WholeBox may take negative numbers (a year): there "-0" is the number 0, and no count function takes
+// a range below 0.
 void NumbersTest::counts_data()
 {
     QTest::addColumn<QString>("text");
@@ -146,6 +152,22 @@ void NumbersTest::counts_data()
     QTest::newRow("largest count") << "32767" << 0 << 32767 << true << 32767;
     QTest::newRow("beyond 16 bits") << "32768" << 0 << 32767 << false << 0;
     QTest::newRow("inf") << "inf" << 0 << 32767 << false << 0;
+    QTest::newRow("file number 0 of the whole range") << "0" << 0 << 32767 << true << 0;
+    QTest::newRow("file number 1,5 of the whole range") << "1,5" << 0 << 32767 << false << 0;
+    QTest::newRow("file number ../1") << "../1" << 0 << 32767 << false << 0;
+    // Ranges below 0: only a WholeBox reads them.
+    QTest::newRow("year -4712") << "-4712" << -100000 << 100000 << true << -4712;
+    QTest::newRow("year -0 is 0") << "-0" << -100000 << 100000 << true << 0;
+    QTest::newRow("year 1987,5") << "1987,5" << -100000 << 100000 << false << 0;
+    QTest::newRow("year 1,5") << "1,5" << -100000 << 100000 << false << 0;
+    QTest::newRow("year -100001 below the range") << "-100001" << -100000 << 100000 << false << 0;
+    QTest::newRow("year 40000: beyond 16 bits") << "40000" << -100000 << 100000 << true << 40000;
+    QTest::newRow("-32768: the least of 16 bits") << "-32768" << -100000 << 0 << true << -32768;
+    QTest::newRow("any 32-bit year") << "2147483647" << INT32_MIN << INT32_MAX << true << INT32_MAX;
+    QTest::newRow("least 32-bit year") << "-2147483648" << INT32_MIN << INT32_MAX << true << INT32_MIN;
+    QTest::newRow("year beyond 32 bits") << "2147483648" << INT32_MIN << INT32_MAX << false << 0;
+    QTest::newRow("32-bit year 1987,5") << "1987,5" << INT32_MIN << INT32_MAX << false << 0;
+    QTest::newRow("32-bit year in letters") << "1987 г." << INT32_MIN << INT32_MAX << false << 0;
 }
 
 void NumbersTest::counts()
@@ -155,28 +177,86 @@ void NumbersTest::counts()
     QFETCH(int, hi);
     QFETCH(bool, accepted);
     QFETCH(int, value);
+    MsgRecorder messages;
+    const QString lead = QStringLiteral("Задайте правильно число");
+    const WholeBox box{lead, lo, hi};
+
+    // A box of any range: 32 bits, and 16 bits where the number fits them; a refused text leaves the value alone.
+    int32_t w = -5;
+    QCOMPARE(box.read(text, w), accepted);
+    QCOMPARE(w, int32_t(accepted ? value : -5));
+    const bool fits16 = accepted && value >= INT16_MIN && value <= INT16_MAX;
+    int16_t w16 = -5;
+    QCOMPARE(box.read(text, w16), fits16);
+    QCOMPARE(int(w16), fits16 ? value : -5);
+    w = -5;
+    QCOMPARE(ReadWhole(text, w, box, QStringLiteral("T")), accepted);
+    QCOMPARE(w, int32_t(accepted ? value : -5));
+    QCOMPARE(messages.texts(), accepted ? QStringList() : QStringList{box.refusal() + QStringLiteral(" | T")});
+    messages.messages.clear();
+    if (lo < 0 || hi > 32767) {
+        int16_t c = -5;
+        QVERIFY(!ParseCount16(text, c, lo, hi));  // a count is never below 0 nor beyond 16 bits
+        QCOMPARE(c, int16_t(-5));
+        return;
+    }
+
     int16_t n = -5;
     QCOMPARE(ParseCount16(text, n, lo, hi), accepted);
-    QCOMPARE(int(n), accepted ? value : -5);  // a refused text leaves the value alone
+    QCOMPARE(int(n), accepted ? value : -5);
     double v = 0;
     if (ParseNumber(text, v)) {  // a number parsed once is taken by the same rule
         int16_t m = -5;
         QCOMPARE(CountOf16(v, m, lo, hi), accepted);
         QCOMPARE(m, n);
     }
+    if (lo == 0 && hi == 32767) {  // the file numbers: the rule over its whole range
+        int16_t m = -5;
+        QCOMPARE(ParseCount16(text, m), accepted);
+        QCOMPARE(m, n);
+    }
+    int16_t r = -5;
+    QCOMPARE(ReadCount(text, r, lo, hi, lead, QStringLiteral("T")), accepted);
+    QCOMPARE(r, n);
+    QCOMPARE(messages.texts(), accepted ? QStringList() : QStringList{CountRefusal(lead, lo, hi) + QStringLiteral(" | T")});
     if (lo == kFirstMonth && hi == kLastMonth) {
         int32_t month = -5;
         QCOMPARE(ParseMonth(text, month), accepted);
         QCOMPARE(month, int32_t(accepted ? value : -5));
+        int32_t m = -5;
+        QCOMPARE(kMonthBox.read(text, m), accepted);
+        QCOMPARE(m, month);
     }
 }
 
-// The one message of a refused count states the range the rule applied.
+// The one message of a refused count states the range the rule applied; a box of every 32-bit number (a year)
+// states none.
+void NumbersTest::countMessages_data()
+{
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a count") << CountRefusal(QStringLiteral("Задайте правильно номер начальной точки"), 1, 186)
+                             << "Задайте правильно номер начальной точки: целое число от 1 до 186";
+    QTest::newRow("month") << MonthRefusal() << "Задайте правильно месяц: целое число от 1 до 12";
+    QTest::newRow("month box") << kMonthBox.refusal() << "Задайте правильно месяц: целое число от 1 до 12";
+    QTest::newRow("step divisor") << kStepDivisorBox.refusal()
+                                  << "Задайте правильно делитель шага: целое число от 1 до 32767";
+    QTest::newRow("steps between outputs") << kOutputStepsBox.refusal()
+                                           << "Задайте правильно число шагов между выводами: целое число от 1 до 32767";
+    QTest::newRow("a range that depends on the window") << kStepDivisorBox.within(1, 91).refusal()
+                                                        << "Задайте правильно делитель шага: целое число от 1 до 91";
+    QTest::newRow("a range below 0") << WholeBox{u"Задайте правильно год", -4712, 3000}.refusal()
+                                     << "Задайте правильно год: целое число от -4712 до 3000";
+    QTest::newRow("year") << kYearBox.refusal() << "Задайте правильно год: целое число";
+    QTest::newRow("year under another lead") << kYearBox.named(u"Введите правильно данные\nгод").refusal()
+                                             << "Введите правильно данные\nгод: целое число";
+}
+
 void NumbersTest::countMessages()
 {
-    QCOMPARE(CountRefusal(QStringLiteral("Задайте правильно номер начальной точки"), 1, 186),
-             QStringLiteral("Задайте правильно номер начальной точки: целое число от 1 до 186"));
-    QCOMPARE(MonthRefusal(), QStringLiteral("Задайте правильно месяц: целое число от 1 до 12"));
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
 }
 
 void NumbersTest::rounding()

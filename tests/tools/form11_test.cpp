@@ -358,6 +358,11 @@ void Form11Test::failures_data()
     QTest::newRow("month 1,5") << QStringList{"Text33=1,5"} << "Command1" << month;
     QTest::newRow("month 13") << QStringList{"Text33=13"} << "Command1" << month;
     QTest::newRow("month 0, stepping") << QStringList{"find", "Text33=0"} << "Command5" << month;
+    // The year is a whole number: a fraction is not the year it rounds to.
+    const QString year = "Введите правильно данные\nгод: целое число";
+    QTest::newRow("year 1987,5") << QStringList{"Text43=1987,5"} << "Command1" << year;
+    // (The year 32768 it would round to lies outside the calendar: a start wrongly taken ends at once.)
+    QTest::newRow("year 32767,5, stepping") << QStringList{"find", "Text43=32767,5"} << "Command5" << year;
     // An iteration asks for the set-up it lacks and calls a typed value wrong data, not a failed calculation.
     QTest::newRow("iteration before any object") << QStringList{} << "Command3"
                                                  << "Найдите параметры Земли и объекта наблюдения";
@@ -394,7 +399,7 @@ void Form11Test::failures()
     QCOMPARE(messages_->messages.size(), size_t(1));
     QCOMPARE(messages_->messages.front().text, message);
     QCOMPARE(control("Text10")->text(), t10);  // no iteration counted
-    if (message == "Введите правильно дату")
+    if (message == "Введите правильно дату" || edits == QStringList{"Text43=1987,5"})
         QCOMPARE(Main.JD, jd);
     if (edits.contains("tick:4"))
         QCOMPARE(Main.kodStop, int16_t(1));

@@ -543,11 +543,15 @@ void Form12Test::dateStep()
         QCOMPARE(f_->Text26->text(), gmstShown);
     }
     f_->Text33->setText("1");
+    // The year is a whole number: a fraction is refused, not taken as the year it rounds to.
     const QString year = f_->Text34->text();
-    f_->Text34->setText("x");
-    f_->Command6->click();
-    QCOMPARE(messages_->messages.back().text, QString("Введите правильно дату"));
-    QCOMPARE(f_->Text26->text(), gmstShown);
+    for (const char* typed : {"x", "1999,5"}) {
+        f_->Text34->setText(typed);
+        f_->Command6->click();
+        QCOMPARE(messages_->messages.back().text, QString("Введите правильно данные\nгод: целое число"));
+        QCOMPARE(f_->Text26->text(), gmstShown);
+        QCOMPARE(f_->Text34->text(), QString(typed));
+    }
     f_->Text34->setText(year);
 
     f_->Text33->setText("1");

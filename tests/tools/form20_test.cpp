@@ -411,8 +411,12 @@ void Form20Test::failures_data()
     QTest::newRow("zero axis") << QStringList{"Text10=0"} << "Command6" << data << false;
     QTest::newRow("zero mass ratio") << QStringList{"Text21=0"} << "Command6" << data << false;
     QTest::newRow("not a number") << QStringList{"Text8=abc"} << "Command6" << data << false;
-    QTest::newRow("date refused") << QStringList{"click:Option10", "Text34=x"} << "Command6"
+    QTest::newRow("date refused") << QStringList{"click:Option10", "Text32=x"} << "Command6"
                                   << "Введите правильно дату" << false;
+    // The year is a whole number: a fraction is not the year it rounds to.
+    const QString year = "Введите правильно данные\nгод: целое число";
+    QTest::newRow("year not a number") << QStringList{"click:Option10", "Text34=x"} << "Command6" << year << false;
+    QTest::newRow("year 1987,5") << QStringList{"click:Option10", "Text34=1987,5"} << "Command6" << year << false;
     // The month is a count from 1 to 12: a fraction is not the next month.
     const QString month = "Задайте правильно месяц: целое число от 1 до 12";
     QTest::newRow("month not a number") << QStringList{"click:Option10", "Text33=x"} << "Command6" << month << false;

@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -125,8 +126,8 @@ private slots:
     void readerReadingOnGoesOnWithItsNextRecord();
     void dateConverters_data();
     void dateConverters();
-    void monthRefused_data();
-    void monthRefused();
+    void dateAndBodyRefused_data();
+    void dateAndBodyRefused();
 };
 
 // Every body at the dates of the published values: barycentric, J2000 equator, AU and AU/day, to the
@@ -257,9 +258,10 @@ void Form24Test::refusedInput_data()
     QTest::addColumn<int>("damaged");  // the year of the file named as damaged after the text, or 0
     const QString wrong = QStringLiteral("Задайте правильно данные");
     const QString noDate = QStringLiteral("В файлах DE405 нет такой даты");
-    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << wrong << "Orvane7" << 0 << 0;
-    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << wrong << "Orvane7" << 0 << 0;
-    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << wrong << "Orvane7" << 0 << 0;
+    const QString body = QStringLiteral("Задайте правильно номер объекта: целое число от 0 до 11");
+    QTest::newRow("body 12") << "1" << "2000" << "12" << "" << body << "Orvane7" << 0 << 0;
+    QTest::newRow("body -1") << "1" << "2000" << "-1" << "" << body << "Orvane7" << 0 << 0;
+    QTest::newRow("body not a number") << "1" << "2000" << "x" << "" << body << "Orvane7" << 0 << 0;
     QTest::newRow("day not a number") << "1a" << "2000" << "1" << "" << wrong << "Orvane7" << 0 << 0;
     QTest::newRow("before 1600") << "1" << "1500" << "1" << "" << noDate << "Orvane7m" << 0 << 0;
     QTest::newRow("after 2200") << "1" << "2300" << "1" << "" << noDate << "Orvane7m" << 0 << 0;
@@ -454,29 +456,44 @@ void Form24Test::dateConverters()
     QVERIFY(messages_->messages.empty());
 }
 
-// The month is a count from 1 to 12, for "G > J" and for the computation alike: anything else is refused
-// with that range, the Julian date box as it was.
-void Form24Test::monthRefused_data()
+// The month is a count from 1 to 12 and the year a whole number, for "G > J" and for the computation alike,
+// and the body a count from 0 to 11: anything else is refused with the box's rule, the Julian date box as it
+// was.
+void Form24Test::dateAndBodyRefused_data()
 {
-    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("button");
-    for (const char* month : {"1,5", "0", "13", "x"}) {
-        QTest::addRow("%s, G > J", month) << month << "Command2";
-        QTest::addRow("%s, computation", month) << month << "Command1";
+    QTest::addColumn<QString>("message");
+    const QString month = QStringLiteral("Задайте правильно месяц: целое число от 1 до 12");
+    const QString year = QStringLiteral("Задайте правильно год: целое число");
+    for (const auto& [button, what] : {std::pair{"Command2", "G > J"}, std::pair{"Command1", "computation"}}) {
+        for (const char* m : {"1,5", "0", "13", "x"})
+            QTest::addRow("month %s, %s", m, what) << "Text8" << m << button << month;
+        for (const char* y : {"1987,5", "x"})
+            QTest::addRow("year %s, %s", y, what) << "Text9" << y << button << year;
     }
+    const QString body = QStringLiteral("Задайте правильно номер объекта: целое число от 0 до 11");
+    for (const char* b : {"12", "-1", "1,5"})
+        QTest::addRow("body %s, computation", b) << "Text11" << b << "Command1" << body;
 }
 
-void Form24Test::monthRefused()
+void Form24Test::dateAndBodyRefused()
 {
-    QFETCH(QString, month);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
     QFETCH(QString, button);
-    setDate("1", month, "2000");
+    QFETCH(QString, message);
+    setDate("1", "1", "2000");
+    f_->Text11->setText("1");
+    f_->findChild<QLineEdit*>(box)->setText(typed);
     f_->Text10->setText("7");
     (button == u"Command1" ? f_->Command1 : f_->Command2)->click();
     QCOMPARE(messages_->messages.size(), std::size_t(1));
-    QCOMPARE(messages_->messages[0].text, QStringLiteral("Задайте правильно месяц: целое число от 1 до 12"));
+    QCOMPARE(messages_->messages[0].text, message);
     QCOMPARE(messages_->messages[0].title, QStringLiteral("Orvane7"));
     QCOMPARE(f_->Text10->text(), QStringLiteral("7"));
+    QCOMPARE(f_->findChild<QLineEdit*>(box)->text(), typed);
 }
 
 QTEST_MAIN(Form24Test)
