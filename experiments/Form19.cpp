@@ -27,8 +27,6 @@
 
 namespace {
 
-// The experiment whose drifts the boxes show: a column of the drift table (Stat.dRas100 holds 0..91).
-constexpr WholeBox kViewedExperimentBox = kExperimentBox.within(0, 91);
 
 
 constexpr int kWidth = 1344;
@@ -339,7 +337,7 @@ void Form19::RasView()
     }
     Text10->setText(QString::number(n));
     int16_t e = 0;
-    if (!ReadWhole(Text8->text(), e, kViewedExperimentBox, QStringLiteral("Orvane7")))
+    if (!ReadWhole(Text8->text(), e, kDriftExperimentBox, QStringLiteral("Orvane7")))
         return;
     showDrifts(b, e);
 }
@@ -353,7 +351,7 @@ void Form19::RasSave()
         msg(QStringLiteral("Задайте правильно данные"));
         return;
     }
-    if (!ReadWhole(Text8->text(), e, kViewedExperimentBox, QStringLiteral("Orvane7")))
+    if (!ReadWhole(Text8->text(), e, kDriftExperimentBox, QStringLiteral("Orvane7")))
         return;
     const int b = viewBody_, p = viewPlan_;
     for (int k = 1; k <= 6; ++k) {

@@ -7,10 +7,7 @@
 
 #include "platform/numbers.h"
 
-// A plan number names the plan's folders and files (\Plan4\OrvanePlan4.dat, \Tab\Plan4\...).
-inline constexpr WholeBox kPlanBox{u"Задайте правильно номер плана", 0, 32767};
-// An experiment (a run) of a plan: it names the run's files.
-inline constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
+// The plan and experiment numbers themselves, kPlanBox and kExperimentBox, are in platform/numbers.h.
 // The first and the last experiment of a series.
 inline constexpr WholeBox kFirstExperimentBox{u"Задайте правильно номер первого эксперимента", 1, 32767};
 inline constexpr WholeBox kLastExperimentBox{u"Задайте правильно номер последнего эксперимента", 1, 32767};

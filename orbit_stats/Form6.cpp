@@ -54,10 +54,15 @@ void msg(const QString& text, const QString& title = kTitle)
     MsgBox(text, title);
 }
 
-// The plan and experiment numbers name the sample and drift files.
-bool parseFileNumber(const QLineEdit* box, int16_t& v)
+// The plan and experiment numbers name the sample and drift files; a box refused states its range.
+bool readPlan(const QLineEdit* box, int16_t& v)
 {
-    return ParseCount16(box->text(), v);
+    return ReadWhole(box->text(), v, kPlanBox, kTitle);
+}
+
+bool readExperiment(const QLineEdit* box, int16_t& v)
+{
+    return ReadWhole(box->text(), v, kExperimentBox, kTitle);
 }
 
 bool parseNum(const QLineEdit* box, double& v)
@@ -538,8 +543,9 @@ bool Form6::readLoadBoxes(LoadRun& l)
 {
     int16_t ncol = 0;
     double mt = 0, mp = 0;
-    if (!parseFileNumber(Text28, l.p) || !parseFileNumber(Text10, l.e) || !parseNum(Text1, mt) ||
-        !parseNum(Text2, mp)) {
+    if (!readPlan(Text28, l.p) || !readExperiment(Text10, l.e))
+        return false;
+    if (!parseNum(Text1, mt) || !parseNum(Text2, mp)) {
         msg(QStringLiteral("Задайте правильно данные"));
         return false;
     }
@@ -1326,7 +1332,7 @@ bool Form6::storeFittedDrift()
     if (Npar >= 1 && Npar <= 6) {
         double drift = 0;
         int16_t p = 0, e = 0;
-        if (!parseNum(Text24, drift) || !parseFileNumber(Text28, p) || !parseFileNumber(Text10, e) || NplVyb < 1 ||
+        if (!parseNum(Text24, drift) || !ParseCount16(Text28->text(), p) || !ParseCount16(Text10->text(), e) || NplVyb < 1 ||
             NplVyb > 11)
             return fitFailed();
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
@@ -1360,10 +1366,8 @@ void Form6::Command4_Click()
     if (refusedWhileBusy())
         return;
     int16_t p = 0;
-    if (!parseFileNumber(Text28, p)) {
-        msg(QStringLiteral("Задайте правильно данные"));
+    if (!readPlan(Text28, p))
         return;
-    }
     const int b = checkedBody();
     NplVyb = b;
     Npar = int16_t(checkedParameter() == 10 ? 0 : checkedParameter());
@@ -1409,7 +1413,7 @@ void Form6::Command4_Click()
         return;
     }
     int16_t e1 = 0;
-    const bool e1Read = parseFileNumber(Text10, e1) && e1 <= 91;
+    const bool e1Read = kDriftExperimentBox.read(Text10->text(), e1);
     if (!c.title.empty() || r == DriftRead::Ok) {
         Main.Hpic = c.count / 2.0 + 10;
         Main.PicWidth = 42;
@@ -1438,10 +1442,8 @@ void Form6::Command5_Click()
         return;
     const QString badData = QStringLiteral("Задайте правильно данные");
     int16_t p = 0;
-    if (!parseFileNumber(Text28, p)) {
-        msg(badData);
+    if (!readPlan(Text28, p))
         return;
-    }
     const int b = checkedBody();
     const int npar = checkedParameter() == 10 ? 0 : checkedParameter();
     NplVyb = b;
@@ -1477,10 +1479,8 @@ void Form6::Command5_Click()
     }
     if (model) {
         int16_t e1 = 0;
-        if (!parseFileNumber(Text10, e1) || e1 > 91) {
-            msg(badData);
+        if (!ReadWhole(Text10->text(), e1, kDriftExperimentBox, kTitle))
             return;
-        }
         storeRasDrift(b, npar, e1, x);
         if (!WriteRasDriftFile(p, b))
             msg(SaveFailureText(ProgramPath(qs(path)), qs(path), QStringLiteral("Ошибка записи данных в файл\n") + qs(path)));

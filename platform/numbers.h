@@ -122,3 +122,9 @@ inline constexpr WholeBox kStepDivisorBox{u"Задайте правильно д
 inline constexpr WholeBox kOutputStepsBox{u"Задайте правильно число шагов между выводами", 1, 32767};
 inline constexpr WholeBox kMonthBox{u"Задайте правильно месяц", kFirstMonth, kLastMonth};
 inline constexpr WholeBox kYearBox{u"Задайте правильно год", INT32_MIN, INT32_MAX};
+// A plan number names the plan's folders and files (\Plan4\OrvanePlan4.dat, \Tab\Plan4\...); an
+// experiment (a run) of a plan names the run's files (\Plan4\Txt1\Orvane1Ras9.txt).
+inline constexpr WholeBox kPlanBox{u"Задайте правильно номер плана", 0, 32767};
+inline constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
+// An experiment of a drift file (\Plan4\Orvane1Ras.dat): a column of the drift table, which holds 0..91.
+inline constexpr WholeBox kDriftExperimentBox = kExperimentBox.within(0, 91);

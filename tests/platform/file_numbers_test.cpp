@@ -380,15 +380,18 @@ void FileNumbersTest::addCases()
                       });
     group.refused = {"1,5", "0,5", "-0", "1e-320"};
     group.valid.clear();
-    add("Form6 plan, sample", "Form6.Text28", "Form6.Command6", data7, "Plan%1/Txt1/Orvane1Ras1.txt", "",
+    const QString form6Plan = QStringLiteral("Задайте правильно номер плана: целое число от 0 до 32767 | Orvane7");
+    const QString form6Experiment = QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767 | Orvane7");
+    add("Form6 plan, sample", "Form6.Text28", "Form6.Command6", form6Plan, "Plan%1/Txt1/Orvane1Ras1.txt", "",
         &showWindow<Form6>);
-    add("Form6 experiment, sample", "Form6.Text10", "Form6.Command6", data7, "Plan1/Txt1/Orvane1Ras%1.txt", "",
-        &showWindow<Form6>);
-    add("Form6 plan, drift load", "Form6.Text28", "Form6.Command4", data7, "Plan%1/Orvane1Ras.dat", drifts,
+    add("Form6 experiment, sample", "Form6.Text10", "Form6.Command6", form6Experiment, "Plan1/Txt1/Orvane1Ras%1.txt",
+        "", &showWindow<Form6>);
+    add("Form6 plan, drift load", "Form6.Text28", "Form6.Command4", form6Plan, "Plan%1/Orvane1Ras.dat", drifts,
         form6Drifts);
-    add("Form6 plan, drift save", "Form6.Text28", "Form6.Command5", data7, "Plan%1/Orvane1Ras.dat", drifts,
+    add("Form6 plan, drift save", "Form6.Text28", "Form6.Command5", form6Plan, "Plan%1/Orvane1Ras.dat", drifts,
         form6DriftsRead);
-    add("Form6 experiment, drift save", "Form6.Text10", "Form6.Command5", data7, "", "", form6DriftsRead);
+    add("Form6 experiment, drift save", "Form6.Text10", "Form6.Command5",
+        QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 91 | Orvane7"), "", "", form6DriftsRead);
 
     // The reduction window: the observation file, the Good file and the statistics file. A refused start
     // asks for the observatory to be chosen again.
