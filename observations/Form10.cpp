@@ -1471,7 +1471,7 @@ void Form10::StatReport() {
     const QString title = QStringLiteral("Orvane7.0");
     const QString text = QStringLiteral("Введите правильно масштаб");
     int16_t s = 0;  // counts of the histogram to a unit of the picture
-    if (!ReadCount(Text[49]->text(), s, 1, 32767, text, title)) return;
+    if (!ReadWhole(Text[49]->text(), s, WholeBox{text, 1, 32767}, title)) return;
     if (!run.hist.built) {
         MsgBox(text, title);
         return;

@@ -65,8 +65,9 @@ void Form10::RunSeries() {
     if (!ObsFileAsNamed() || !ReadRunSettings()) return;
     // The experiments of the series, from the first to the last, within the plan tables' 91.
     int16_t first = 0, last = 0;
-    if (!ReadCount(Text[26]->text(), first, 1, 91, QStringLiteral("Введите правильно номер первого опыта"), title) ||
-        !ReadCount(Text[27]->text(), last, first, 91, QStringLiteral("Введите правильно номер последнего опыта"), title))
+    constexpr WholeBox firstBox{u"Введите правильно номер первого опыта", 1, 91};
+    if (!ReadWhole(Text[26]->text(), first, firstBox, title) ||
+        !ReadWhole(Text[27]->text(), last, WholeBox{u"Введите правильно номер последнего опыта", first, firstBox.hi}, title))
         return;
     if (!PlanBuilt()) return refuse();
     Stat.Nexp1 = first;

@@ -60,6 +60,9 @@ bool readPlan(const QLineEdit* box, int16_t& v)
     return ReadWhole(box->text(), v, kPlanBox, kTitle);
 }
 
+// The colour of the points drawn: one of the 14 colours of the palette.
+constexpr WholeBox kColourBox{u"Задайте правильно номер цвета", 0, 13};
+
 bool readExperiment(const QLineEdit* box, int16_t& v)
 {
     return ReadWhole(box->text(), v, kExperimentBox, kTitle);
@@ -549,7 +552,7 @@ bool Form6::readLoadBoxes(LoadRun& l)
         msg(QStringLiteral("Задайте правильно данные"));
         return false;
     }
-    if (!ReadCount(Text31->text(), ncol, 0, 13, QStringLiteral("Задайте правильно данные\nномер цвета"), kTitle))
+    if (!ReadWhole(Text31->text(), ncol, kColourBox.named(u"Задайте правильно данные\nномер цвета"), kTitle))
         return false;
     Main.MT = mt;
     Main.MP = mp;
@@ -839,8 +842,10 @@ void Form6::Command1_Click()
         return;
     int16_t n = 0;
     SampleFile edited = LoadedSample().file;
-    if (!ReadCount(Text5->text(), n, 1, int(std::min<std::size_t>(edited.records.size(), 32767)),
-                   QStringLiteral("Задайте правильно номер удаляемой точки"), kTitle))
+    if (!ReadWhole(Text5->text(), n,
+                   WholeBox{u"Задайте правильно номер удаляемой точки", 1,
+                            int32_t(std::min<std::size_t>(edited.records.size(), 32767))},
+                   kTitle))
         return;
     if (!DeleteSamplePoint(edited, n)) {
         msg(QStringLiteral("Ошибка вычислений"));
@@ -982,13 +987,13 @@ bool Form6::readFitBoxes(FitRun& f)
         return false;
     }
     const int loaded = int(std::min<int32_t>(Stat.NP1max, 32767));
-    if (!ReadCount(Text3->text(), nBox, 1, test ? 32000 : loaded,
-                   QStringLiteral("Задайте правильно число точек в выборке"), kFitTitle))
+    if (!ReadWhole(Text3->text(), nBox, WholeBox{u"Задайте правильно число точек в выборке", 1, test ? 32000 : loaded},
+                   kFitTitle))
         return false;
     const int last = test ? int(nBox) : loaded;
-    if (!ReadCount(Text15->text(), i1, 1, last, QStringLiteral("Задайте правильно номер начальной точки"), kFitTitle) ||
-        !ReadCount(Text16->text(), i2, i1, last, QStringLiteral("Задайте правильно номер конечной точки"), kFitTitle) ||
-        !ReadCount(Text31->text(), ncol, 0, 13, QStringLiteral("Задайте правильно номер цвета"), kFitTitle))
+    if (!ReadWhole(Text15->text(), i1, WholeBox{u"Задайте правильно номер начальной точки", 1, last}, kFitTitle) ||
+        !ReadWhole(Text16->text(), i2, WholeBox{u"Задайте правильно номер конечной точки", i1, last}, kFitTitle) ||
+        !ReadWhole(Text31->text(), ncol, kColourBox, kFitTitle))
         return false;
     f.nBox = nBox;
     f.i1 = i1;
@@ -1114,7 +1119,7 @@ bool Form6::readGroupSizes(FitRun& f)
     if (f.search)
         Text4->setText(QStringLiteral("1"));
     int16_t s1 = 0;
-    if (!ReadCount(Text4->text(), s1, 1, 32767, QStringLiteral("Задайте правильно число точек в группе"), kFitTitle))
+    if (!ReadWhole(Text4->text(), s1, WholeBox{u"Задайте правильно число точек в группе", 1, 32767}, kFitTitle))
         return false;
     f.s1 = s1;
     if (!f.search)

@@ -64,11 +64,6 @@ void installCoreMessages()
     CoreMsgHandler = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
 }
 
-bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& lead, const QString& title)
-{
-    return ReadWhole(text, value, WholeBox{lead, lo, hi}, title);
-}
-
 bool ReadWhole(const QString& text, int32_t& value, const WholeBox& box, const QString& title)
 {
     if (box.read(text, value))

@@ -31,11 +31,6 @@ MsgAnswerer setMsgAnswerer(MsgAnswerer answerer);
 
 void installCoreMessages();
 
-// A count typed into a box that counts or picks something within lo..hi (ParseCount16, platform/numbers.h):
-// true with the number in value; otherwise the refusal of the box's lead and that range (CountRefusal)
-// shown under the window's title, false, value unchanged.
-bool ReadCount(const QString& text, int16_t& value, int lo, int hi, const QString& lead, const QString& title);
-
 // A box described by its lead and range (WholeBox, platform/numbers.h): true with the number in value;
 // otherwise the box's refusal shown under the window's title, false, value unchanged.
 struct WholeBox;

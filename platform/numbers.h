@@ -49,9 +49,9 @@
 // and read again). What the rule refuses is told by the one message that states the range it applied:
 // CountRefusal(lead, lo, hi) is the box's own lead and that range, "Задайте правильно номер точки: целое
 // число от 1 до 91"; where the range depends on what the window holds (the points of the sample loaded),
-// the range passed and the range stated are the same two numbers. ReadCount (platform/msgbox.h) does both:
-// it takes the count or shows that message. A month box is such a count from 1 to 12 (ParseMonth), refused
-// with MonthRefusal(): "Задайте правильно месяц: целое число от 1 до 12".
+// the range passed and the range stated are the same two numbers (WholeBox, below, holds both). A month box
+// is such a count from 1 to 12 (ParseMonth), refused with MonthRefusal(): "Задайте правильно месяц: целое
+// число от 1 до 12".
 //
 // Whole-number boxes described once. A WholeBox is a box's lead and the range it takes; from it one helper
 // both reads the box by the rule above and words its refusal, so the range read and the range stated are

@@ -215,10 +215,6 @@ void NumbersTest::counts()
         QCOMPARE(ParseCount16(text, m), accepted);
         QCOMPARE(m, n);
     }
-    int16_t r = -5;
-    QCOMPARE(ReadCount(text, r, lo, hi, lead, QStringLiteral("T")), accepted);
-    QCOMPARE(r, n);
-    QCOMPARE(messages.texts(), accepted ? QStringList() : QStringList{CountRefusal(lead, lo, hi) + QStringLiteral(" | T")});
     if (lo == kFirstMonth && hi == kLastMonth) {
         int32_t month = -5;
         QCOMPARE(ParseMonth(text, month), accepted);
