@@ -160,9 +160,9 @@ const char* GravitySpeedText(double speed);
 // A positive gravity speed vgr (m/s) that does not serve, told with its cause and the factor of the speed of
 // light vsv (m/s) above which a speed serves (rounded up to four significant digits; speeds in km/s):
 //   SlowGravitySpeedText: not above the speed of the fastest body, fastest (m/s): "Скорость гравитации
-//     29,979 км/с не больше скорости самого быстрого тела 56,588 км/с: задайте множитель больше 0,0001888";
+//     29,979 км/с не больше скорости самого быстрого тела 45,691 км/с: задайте множитель больше 0,0001525";
 //   SmallGravitySpeedText: so small that the travel times of gravity leave the range of the numbers, least
-//     (m/s) the least speed that keeps them numbers: "Скорость гравитации 2,998E-193 км/с так мала, что время
+//     (m/s) the least speed that keeps them numbers: "Скорость гравитации 2,998E-165 км/с так мала, что время
 //     пути гравитации выходит за пределы чисел: задайте множитель больше 2,488E-163".
 std::string SlowGravitySpeedText(double vgr, double fastest, double vsv);
 std::string SmallGravitySpeedText(double vgr, double least, double vsv);
