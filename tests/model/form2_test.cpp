@@ -1,7 +1,8 @@
 // The modelling window as a user meets it: opened by the startup window's "К моделированию", its
 // defaults, its views and their scale, the refusals of "Начать" (each with its text and title, and no run
-// file made), the headers of the run files of a fixed start, the hidden trigger box, and the closing
-// buttons that close an open DE405 file whoever changed kodFile.
+// file made), the headers of the run files of a fixed start, the orbit file of a run that reaches a limit on
+// the size of files, the hidden trigger box, and the closing buttons that close an open DE405 file whoever
+// changed kodFile.
 
 #include "app/workbench.h"
 #include "core/de405.h"
