@@ -11,12 +11,18 @@
 #include <QFile>
 
 #include <clocale>
+#include <csignal>
 #include <filesystem>
 
 void startWorkbench()
 {
     // QApplication switched the C library to the user's locale; files are parsed in the C locale.
     std::setlocale(LC_NUMERIC, "C");
+#ifdef SIGXFSZ
+    // A write beyond the limit on the size of files (ulimit -f) fails as a full disk does, and the save that
+    // made it says so; the signal would end the program in the middle of the save.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The core reports its failures in message boxes.
     installCoreMessages();
     // The workspace is prepared (a new one laid out) and checked before anything reads it; what is wrong with

@@ -37,10 +37,30 @@ constexpr int kBox = 22;
 const QString kTitle = QStringLiteral("Orvane7m");
 const QString kTitleMM = QStringLiteral("Orvane7mm");
 
-// The refusal of a gravity speed factor that cannot work (GravitySpeedText).
-QString SpeedRefusal(double factor)
+// The refusal of a gravity speed factor that does not serve the run `state` (TwoBodyRun::SpeedServes): one
+// that is not positive with the speed's own message (GravitySpeedText); a positive one is so small that the
+// travel times and the retarded positions leave the range of the numbers, and is told so with the least
+// factor that serves from this state (SmallGravitySpeedText), found by halving the ratio between the refused
+// factor and 1. A state that even the speed of light does not serve holds wrong data.
+QString SpeedRefusal(const TwoBodyRun& state, double factor)
 {
-    return QString::fromUtf8(GravitySpeedText(factor));
+    if (!(factor > 0))
+        return QString::fromUtf8(GravitySpeedText(factor));
+    TwoBodyRun probe = state;
+    const auto serves = [&probe](double f) {
+        probe.Vgr = f * probe.Vsv;
+        return probe.SpeedServes();
+    };
+    double refused = factor, serving = 1;
+    if (!(factor < serving) || !serves(serving))
+        return QStringLiteral("Задайте правильно данные");
+    while (serving > refused * (1 + 1e-9)) {
+        const double mid = std::sqrt(refused) * std::sqrt(serving);
+        if (!(mid > refused && mid < serving))
+            break;
+        (serves(mid) ? serving : refused) = mid;
+    }
+    return QString::fromStdString(SmallGravitySpeedText(factor * probe.Vsv, serving * probe.Vsv, probe.Vsv));
 }
 
 QColor SeriesColour(PlotSeries s)
@@ -451,14 +471,14 @@ bool Form25::readRunBoxes(TwoBodyStart& s, QString& why) const
     double vx = 0, vy = 0, mtDays = 0;
     if (!ParseNumber(Text21->text(), s.VgrFactor) || !ParseNumber(Text22->text(), s.dT0))
         return false;
-    if (!ParseCount16(Text23->text(), s.StepDiv, 1, 32767)) {
-        why = CountRefusal(QStringLiteral("Задайте правильно делитель шага"), 1, 32767);
+    if (!kStepDivisorBox.read(Text23->text(), s.StepDiv)) {
+        why = kStepDivisorBox.refusal();
         return false;
     }
     if (!ParseNumber(Text24->text(), s.dAlfa))
         return false;
-    if (!ParseCount16(Text36->text(), s.NC0, 1, 32767)) {
-        why = CountRefusal(QStringLiteral("Задайте правильно число шагов между выводами"), 1, 32767);
+    if (!kOutputStepsBox.read(Text36->text(), s.NC0)) {
+        why = kOutputStepsBox.refusal();
         return false;
     }
     if (!ParseNumber(Text6->text(), mtDays) ||
@@ -508,7 +528,7 @@ void Form25::Command1_Click()
         return;
     }
     if (!trial.SpeedServes()) {
-        MsgBox(SpeedRefusal(s.VgrFactor), kTitleMM);
+        MsgBox(SpeedRefusal(trial, s.VgrFactor), kTitleMM);
         return;
     }
     if (!trial.StepsServe(s.dT0, s.StepDiv)) {
@@ -565,7 +585,7 @@ bool Form25::ReadRunSettings()
         }
         const double vgr = run_.Vgr;
         if (!run_.SetGravitySpeed(s.VgrFactor * Main.Vsv)) {
-            MsgBox(SpeedRefusal(s.VgrFactor), kTitleMM);
+            MsgBox(SpeedRefusal(run_, s.VgrFactor), kTitleMM);
             return false;
         }
         if (run_.SetSteps(s.dT0, s.StepDiv)) {

@@ -49,20 +49,14 @@ namespace {
 
 // The count boxes of the run settings besides the object: the step divisor (Text39) and NC0 (Text37), each a
 // count from 1, and the experiment number (Text8), which names the run files, from 0. A box that holds no
-// count within its range is refused with its lead and that range (CountRefusal).
-struct CountBox {
-    int lo, hi;
-    const char* lead;
-};
-constexpr CountBox kStepDivBox{1, 32767, "Задайте правильно делитель шага"};
-constexpr CountBox kNC0Box{1, 32767, "Задайте правильно число шагов между выводами"};
-constexpr CountBox kNfileBox{0, 32767, "Задайте правильно номер опыта"};
+// count within its range is refused with its lead and that range (WholeBox::refusal).
+constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
 
 // ok as it stands; a refusal not yet kept is kept in refusal: the message of the first box refused.
-bool Counted(bool ok, const CountBox& box, QString& refusal)
+bool Counted(bool ok, const WholeBox& box, QString& refusal)
 {
     if (!ok && refusal.isEmpty())
-        refusal = CountRefusal(QString::fromUtf8(box.lead), box.lo, box.hi);
+        refusal = box.refusal();
     return ok;
 }
 
@@ -607,17 +601,17 @@ RunSettings Form2::readSettings() const
     ok = ParseNumber(Text45->text(), s.powR) && ok;
     ok = ParseNumber(Text38->text(), s.dT0) && ok;
     QString counts;  // counts: whole numbers as typed, each within its range
-    const auto count = [&counts](QLineEdit* box, int16_t& value, const CountBox& range) {
-        return Counted(ParseCount16(box->text(), value, range.lo, range.hi), range, counts);
+    const auto count = [&counts](QLineEdit* box, int16_t& value, const WholeBox& whole) {
+        return Counted(whole.read(box->text(), value), whole, counts);
     };
-    ok = count(Text39, s.stepDiv, kStepDivBox) && ok;
-    ok = count(Text37, s.nc0, kNC0Box) && ok;
+    ok = count(Text39, s.stepDiv, kStepDivisorBox) && ok;
+    ok = count(Text37, s.nc0, kOutputStepsBox) && ok;
     if (s.measure)
         ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
     double godEnd = 0;  // a number of any size: one beyond the calendar gets the end year's own message
     ok = ParseNumber(Text40->text(), godEnd) && ok;
     s.godEnd = CInt(godEnd);
-    ok = count(Text8, s.nfile, kNfileBox) && ok;  // names the run files
+    ok = count(Text8, s.nfile, kExperimentBox) && ok;  // names the run files
     ok = ParseNumber(Text5->text(), s.mdAlfa) && ok;
     ok = ParseNumber(Text9->text(), s.mt) && ok;
     ok = ParseNumber(Text21->text(), s.mx) && ok;
@@ -1322,11 +1316,11 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     IntervalRead r;
     IntervalSettings& s = r.steps;
     s.dT0Ok = readNumber(Text38, s.dT0);
-    const auto count = [this, &r](QLineEdit* box, int16_t& value, const CountBox& range) {
-        return Counted(readCount16(box, value, range.lo, range.hi), range, r.countRefusal);
+    const auto count = [this, &r](QLineEdit* box, int16_t& value, const WholeBox& whole) {
+        return Counted(readCount16(box, value, whole.lo, whole.hi), whole, r.countRefusal);
     };
-    s.stepDivOk = count(Text39, s.stepDiv, kStepDivBox);
-    s.nc0Ok = count(Text37, s.nc0, kNC0Box);
+    s.stepDivOk = count(Text39, s.stepDiv, kStepDivisorBox);
+    s.nc0Ok = count(Text37, s.nc0, kOutputStepsBox);
     double v = 0;
     s.godEndRead = true;
     s.godEndOk = readNumber(Text40, v);
@@ -1340,7 +1334,7 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     r.measure = Check4->checkState() != Qt::Unchecked;
     r.objectOk = readCount16(Text13, r.object, ObjectRange(r.measure).lo, ObjectRange(r.measure).hi);
     r.othersOk = readNumber(Text5, r.mdAlfa) && readNumber(Text9, r.mt) && readNumber(Text21, r.mx) &&
-                 readNumber(Text36, r.dy) && count(Text8, r.nfile, kNfileBox) &&
+                 readNumber(Text36, r.dy) && count(Text8, r.nfile, kExperimentBox) &&
                  (!r.measure || readNumber(Text17, r.dAlfa));
     return r;
 }

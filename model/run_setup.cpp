@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -499,13 +500,69 @@ CountRange ObjectRange(bool measure)
 
 RunRefusal ObjectRefusal(bool measure)
 {
-    return measure ? refuse("Номер планеты для вычисления параметров должен быть от 1 до 10", "Orvane7")
-                   : refuse("номер объекта должен быть от 0 до 10", "Orvane7.0");
+    const CountRange r = ObjectRange(measure);
+    const std::string range = " должен быть от " + std::to_string(r.lo) + " до " + std::to_string(r.hi);
+    return measure ? RunRefusal{true, "Номер планеты для вычисления параметров" + range, "Orvane7"}
+                   : RunRefusal{true, "номер объекта" + range, "Orvane7.0"};
 }
 
 const char* GravitySpeedText(double speed)
 {
     return speed < 0 ? "Надо задать скорость гравитации больше нуля" : "Надо задать скорость гравитации отличную от нуля";
+}
+
+namespace {
+
+// x > 0 rounded up to four significant digits: a factor typed above it is above x.
+double UpToFourDigits(double x)
+{
+    const double r = RoundSignificant(x, 4);
+    if (r >= x)
+        return r;
+    return RoundSignificant(r + std::pow(10.0, std::floor(std::log10(r)) - 3), 4);
+}
+
+// A speed in m/s as the messages show it: km/s to three decimals (four significant digits where they show
+// fewer). A speed below the normal numbers (1e-320 of the speed of light) has too few bits for its digits to
+// round to four: it is rounded scaled up by 10^200, and its exponent moved back.
+std::string KmPerSecond(double speed)
+{
+    const double km = speed / 1000;
+    if (km == 0 || std::fabs(km) >= std::numeric_limits<double>::min())
+        return RoundText(km, 3);
+    const std::string scaled = RoundText(km * 1e200, 3);
+    const std::size_t e = scaled.find('E');
+    return scaled.substr(0, e) + "E-" + std::to_string(200 - std::stoi(scaled.substr(e + 1)));
+}
+
+std::string FactorAbove(double speed, double vsv)
+{
+    return "задайте множитель больше " + NumText(UpToFourDigits(speed / vsv));
+}
+
+}  // namespace
+
+double LeastGravitySpeed()
+{
+    static const double least = [] {
+        double v = 1 / std::sqrt(std::numeric_limits<double>::max());
+        while (!std::isfinite(1 / (v * v)))
+            v = std::nextafter(v, std::numeric_limits<double>::infinity());
+        return v;
+    }();
+    return least;
+}
+
+std::string SlowGravitySpeedText(double vgr, double fastest, double vsv)
+{
+    return "Скорость гравитации " + KmPerSecond(vgr) + " км/с не больше скорости самого быстрого тела " +
+           KmPerSecond(fastest) + " км/с: " + FactorAbove(fastest, vsv);
+}
+
+std::string SmallGravitySpeedText(double vgr, double least, double vsv)
+{
+    return "Скорость гравитации " + KmPerSecond(vgr) +
+           " км/с так мала, что время пути гравитации выходит за пределы чисел: " + FactorAbove(least, vsv);
 }
 
 RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool dx3, double vmax)
@@ -514,13 +571,17 @@ RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool d
     if (!std::isfinite(vgr))
         return refuse(kBadData, "Orvane7");
     const bool used = finiteSpeed || oto;
-    const bool serves = !used || (vgr > vmax && std::isfinite(1 / (vgr * vgr)));
-    if (vgr < 0 || (vgr == 0 && (used || dx3)) || !serves) {
+    if (vgr < 0 || (vgr == 0 && (used || dx3))) {
         if (vgr < 0 || finiteSpeed || !oto)
             return refuse(GravitySpeedText(vgr), "Orvane7mmm");
         return refuse("Скорость гравитации в ОТО не может быть равна нулю", "Orvane7mmm");
     }
-    return {};
+    if (!used || (vgr > vmax && std::isfinite(1 / (vgr * vgr))))
+        return {};
+    // A positive speed that does not serve: told with the speed it needs.
+    if (vgr <= vmax && vmax >= LeastGravitySpeed())
+        return RunRefusal{true, SlowGravitySpeedText(vgr, vmax, Main.Vsv), "Orvane7mmm"};
+    return RunRefusal{true, SmallGravitySpeedText(vgr, LeastGravitySpeed(), Main.Vsv), "Orvane7mmm"};
 }
 
 RunRefusal EndYearRefusal(double godEnd)

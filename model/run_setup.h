@@ -129,8 +129,9 @@ double FastestRunSpeed(const MainState& run);
 // (the finite speed on, the post-Newtonian model, the stored-history retardation): "Надо задать скорость
 // гравитации отличную от нуля", or for the post-Newtonian model with the finite speed off "Скорость
 // гравитации в ОТО не может быть равна нулю". Where the run uses the speed (the finite speed
-// on, or the post-Newtonian model) the same message refuses a speed that is not above every body's speed,
-// or whose inverse square 1/Vgr² is not a finite number:
+// on, or the post-Newtonian model) a positive speed is refused, with the factor it needs, when it is not
+// above every body's speed (SlowGravitySpeedText) or when its inverse square 1/Vgr² is not a finite number
+// (below LeastGravitySpeed: SmallGravitySpeedText):
 //   - the retardation looks for the trace of a source where its gravity left it, T = |x_k(t) − x_i(t − T)| /
 //     Vgr; while the source moves slower than gravity (v < Vgr) that equation has one solution and every
 //     pass of the search (each takes T from the separation of the pass before) comes nearer to it, by the
@@ -151,10 +152,22 @@ struct CountRange {
 CountRange ObjectRange(bool measure);
 RunRefusal ObjectRefusal(bool measure);
 
-// The message of a gravity speed (or its factor) that cannot drive a run: the speed must be positive, so a
-// negative one is told "Надо задать скорость гравитации больше нуля"; zero, or a speed too small or too slow
-// to serve, "Надо задать скорость гравитации отличную от нуля". Every window that refuses a speed says it so.
+// The message of a gravity speed (or its factor) that is not positive: the speed must be positive, so a
+// negative one is told "Надо задать скорость гравитации больше нуля", zero "Надо задать скорость гравитации
+// отличную от нуля". Every window that refuses such a speed says it so.
 const char* GravitySpeedText(double speed);
+
+// A positive gravity speed vgr (m/s) that does not serve, told with its cause and the factor of the speed of
+// light vsv (m/s) above which a speed serves (rounded up to four significant digits; speeds in km/s):
+//   SlowGravitySpeedText: not above the speed of the fastest body, fastest (m/s): "Скорость гравитации
+//     29,979 км/с не больше скорости самого быстрого тела 45,691 км/с: задайте множитель больше 0,0001525";
+//   SmallGravitySpeedText: so small that the travel times of gravity leave the range of the numbers, least
+//     (m/s) the least speed that keeps them numbers: "Скорость гравитации 2,998E-165 км/с так мала, что время
+//     пути гравитации выходит за пределы чисел: задайте множитель больше 2,488E-163".
+std::string SlowGravitySpeedText(double vgr, double fastest, double vsv);
+std::string SmallGravitySpeedText(double vgr, double least, double vsv);
+// The least speed (m/s) whose inverse square 1/Vgr² is a finite number.
+double LeastGravitySpeed();
 
 // The settings that a run reads again when it continues ("Продолжить", "NC0 шагов") and at every output
 // interval.

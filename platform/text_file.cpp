@@ -182,11 +182,16 @@ bool TextFileWriter::close()
         ok = commitWhole(*d_->save, d_->pending);
         d_->save.reset();
     } else {
+        // What is appended is added whole or not at all: a write cut short (a full disk, a limit on the size of
+        // files) is taken back to the end the file had, so that the file ends at its last whole line.
         QFile file(d_->path);
-        ok = file.open(QIODevice::WriteOnly | QIODevice::Append)
-             && file.write(d_->pending) == d_->pending.size();
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            const qint64 end = file.size();
+            ok = file.write(d_->pending) == d_->pending.size() && file.error() == QFileDevice::NoError;
+            if (!ok)
+                file.resize(end);
+            file.close();
+        }
     }
     d_->pending.clear();
     return ok;

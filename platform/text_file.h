@@ -25,11 +25,12 @@
 //
 //   Output mode replaces the file through a temporary file in the same folder that is renamed over the old
 //   one at close(): a failure never destroys the stored file. Append mode adds to the end of the file and
-//   creates it when it is missing. The folder must exist: open() fails otherwise (folders are never
-//   created). Nothing reaches the disk before close(); a writer destroyed without close() leaves the file
-//   as it was. Only a regular file is replaced or added to: open() fails when a device, a pipe, a socket or a
-//   folder stands in the file's place (a link is followed: a link to a regular file writes that file and
-//   stays a link).
+//   creates it when it is missing; what one close() appends is added whole or not at all (a write cut short
+//   is taken back, and the file ends where it ended before). The folder must exist: open() fails otherwise
+//   (folders are never created). Nothing reaches the disk before close(); a writer destroyed without close()
+//   leaves the file as it was. Only a regular file is replaced or added to: open() fails when a device, a
+//   pipe, a socket or a folder stands in the file's place (a link is followed: a link to a regular file
+//   writes that file and stays a link).
 //   WriteWholeFile(path, bytes) replaces a file by bytes already in the file's coding in the same way.
 //
 // Reading:

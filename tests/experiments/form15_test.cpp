@@ -1511,7 +1511,8 @@ void Form15Test::seriesRunsThatCannotWork()
     still();
     setBox("Text11(4)", "1e-320");  // every body faster than gravity: the model refuses the speed
     click("Command8");
-    const QString slow = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    const QString slow = QStringLiteral("Скорость гравитации 2,998E-315 км/с не больше скорости самого быстрого тела "
+                                        "45,693 км/с: задайте множитель больше 0,0001525");
     ended("gravity slower than the bodies", slow + first, {});
     QCOMPARE(messages_->messages.front().text, slow + first);
     QCOMPARE(box("Text5")->text(), QStringLiteral("1"));

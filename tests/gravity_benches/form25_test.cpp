@@ -403,6 +403,12 @@ void Form25Test::startChecks_data()
     QTest::newRow("step of zero") << "Text22" << "0" << data;
     QTest::newRow("scale not a number") << "Text45" << "десять" << data;
     QTest::newRow("gravity speed factor of zero") << "Text21" << "0" << speed;
+    // A positive factor so small that the travel times leave the numbers is told so, with the factor that
+    // serves, never as a zero.
+    const QString small = " км/с так мала, что время пути гравитации выходит за пределы чисел: задайте множитель "
+                          "больше 5,559E-79 | Orvane7mm";
+    QTest::newRow("gravity speed factor 1e-200") << "Text21" << "1e-200" << "Скорость гравитации 2,998E-195" + small;
+    QTest::newRow("gravity speed factor 5,5E-79") << "Text21" << "5,5E-79" << "Скорость гравитации 1,649E-73" + small;
     QTest::newRow("divisor of zero") << "Text23" << "0" << divisor;
 }
 

@@ -1,7 +1,8 @@
 // The modelling window as a user meets it: opened by the startup window's "К моделированию", its
 // defaults, its views and their scale, the refusals of "Начать" (each with its text and title, and no run
-// file made), the headers of the run files of a fixed start, the hidden trigger box, and the closing
-// buttons that close an open DE405 file whoever changed kodFile.
+// file made), the headers of the run files of a fixed start, the orbit file of a run that reaches a limit on
+// the size of files, the hidden trigger box, and the closing buttons that close an open DE405 file whoever
+// changed kodFile.
 
 #include "app/workbench.h"
 #include "core/de405.h"
@@ -34,7 +35,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -83,6 +87,7 @@ private slots:
     void refusals();
     void runFileHeaders();
     void missingFolderStopsTheStart();
+    void orbitFileUnderASizeLimit();
     void triggerBoxStartsEveryTime();
     void noStartDuringARun();
     void closingClosesTheDe405File_data();
@@ -230,6 +235,46 @@ void Form2Test::refusals_data()
     QTest::newRow("negative speed unticked") << text("Text35", "-0,5")
                                              << QString("Надо задать скорость гравитации больше нуля")
                                              << QString("Orvane7mmm");
+    // A positive speed that does not serve is told with its cause and the factor it needs, never as a zero:
+    // not above the fastest body's speed (Mercury's at the start, 45,691 km/s; with the system's own velocity
+    // added), or so small that the travel times leave the range of the numbers (every body at rest).
+    const auto ticked = [](const char* factor) {
+        return std::function<void(Form2Test*)>([=](Form2Test* t) {
+            t->setText("Text35", QString::fromUtf8(factor));
+            t->tick("Check13", true);
+        });
+    };
+    const QString belowMercury =
+        QStringLiteral(" км/с не больше скорости самого быстрого тела 45,691 км/с: задайте множитель больше 0,0001525");
+    QTest::newRow("speed 0,0001 ticked") << ticked("0,0001") << "Скорость гравитации 29,979" + belowMercury
+                                         << QString("Orvane7mmm");
+    QTest::newRow("speed 1e-200 ticked") << ticked("1e-200") << "Скорость гравитации 2,998E-195" + belowMercury
+                                         << QString("Orvane7mmm");
+    QTest::newRow("speed 1e-200 post-Newtonian")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->setText("Text35", "1e-200");
+               t->choose("Option8");
+           })
+        << "Скорость гравитации 2,998E-195" + belowMercury << QString("Orvane7mmm");
+    QTest::newRow("speed 0,0003, the system at 100 km/s")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               Main.VXsys = 100;
+               t->setText("Text35", "0,0003");
+               t->tick("Check13", true);
+           })
+        << QStringLiteral("Скорость гравитации 89,938 км/с не больше скорости самого быстрого тела 109,785 км/с: "
+                          "задайте множитель больше 0,0003663")
+        << QString("Orvane7mmm");
+    QTest::newRow("speed 1e-170, every body at rest")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               for (int b = 0; b <= 10; ++b)
+                   Main.VX0[b] = Main.VY0[b] = Main.VZ0[b] = 0;
+               t->setText("Text35", "1e-170");
+               t->tick("Check13", true);
+           })
+        << QStringLiteral("Скорость гравитации 2,998E-165 км/с так мала, что время пути гравитации выходит за пределы "
+                          "чисел: задайте множитель больше 2,488E-163")
+        << QString("Orvane7mmm");
     QTest::newRow("zero speed post-Newtonian")
         << std::function<void(Form2Test*)>([](Form2Test* t) {
                t->setText("Text35", "0");
@@ -278,6 +323,38 @@ void Form2Test::refusals()
     QCOMPARE(messages_->messages[0].title, title);
     QCOMPARE(runFiles(), QStringList());
     QCOMPARE(Main.kodStop, int16_t(1));  // nothing of the run was set
+}
+
+// A run whose orbit file reaches a limit on the size of files (ulimit -f; a full disk stops it the same way)
+// in the middle of a record: the program, started as a user starts it from a shell, is not ended by the
+// limit's signal; the run stops with the file's message, and the file ends at its last whole record (the
+// header and the first two records of the same run made without the limit).
+void Form2Test::orbitFileUnderASizeLimit()
+{
+    endProgram();
+    std::signal(SIGXFSZ, SIG_DFL);  // a shell's default: the signal would end the program
+    openWindow();
+    tick("Check20", true);
+    setText("Text40", "1803");
+    start();
+    QCOMPARE(messages_->texts(), QStringList());
+    const QString relative = QStringLiteral("Plan0/Txt1/Orvane1Ras1.txt");
+    const QByteArray whole = readBytes(relative);
+    QList<qsizetype> ends;  // where each line of the file ends, its CR LF included
+    for (qsizetype at = whole.indexOf("\r\n"); at >= 0; at = whole.indexOf("\r\n", at + 2))
+        ends << at + 2;
+    QVERIFY2(ends.size() >= 8, "the run writes its header and at least three records");
+    const qsizetype twoRecords = ends[6], third = ends[7];
+
+    rlimit was{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = rlim_t(twoRecords + (third - twoRecords) / 2);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    start();
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Plan0\\Txt1\\Orvane1Ras1.txt | Orvane7")});
+    QCOMPARE(readBytes(relative), whole.left(twoRecords));
 }
 
 // The headers of the orbit-measurement and coordinate files of a fixed start, byte for byte, and the

@@ -340,10 +340,19 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
                                            << endYear(2000);
 
     // The gravity speed ("Vgr=Vsv *" ticked): taken from the output interval or "Продолжить" on, or refused
-    // with the message the start gives it; the start refuses speeds below the bodies' own.
-    QTest::newRow("speed 1e-300, before") << "Text35" << "1e-300" << int(Before) << "Check13" << speed << 0 << none;
-    QTest::newRow("speed 1e-320, before") << "Text35" << "1e-320" << int(Before) << "Check13" << speed << 0 << none;
-    QTest::newRow("speed 0,0001, before") << "Text35" << "0,0001" << int(Before) << "Check13" << speed << 0 << none;
+    // with the message the start gives it; the start refuses speeds below the bodies' own, the run speeds
+    // below its bodies' speeds at that moment, each with the factor it needs.
+    const auto slow = [](const char* speed, const char* fastest, const char* factor) {
+        return QStringLiteral("Скорость гравитации %1 км/с не больше скорости самого быстрого тела %2 км/с: задайте "
+                              "множитель больше %3|Orvane7mmm")
+            .arg(QString::fromUtf8(speed), QString::fromUtf8(fastest), QString::fromUtf8(factor));
+    };
+    QTest::newRow("speed 1e-300, before") << "Text35" << "1e-300" << int(Before) << "Check13"
+                                          << slow("2,998E-295", "45,691", "0,0001525") << 0 << none;
+    QTest::newRow("speed 1e-320, before") << "Text35" << "1e-320" << int(Before) << "Check13"
+                                          << slow("2,998E-315", "45,691", "0,0001525") << 0 << none;
+    QTest::newRow("speed 0,0001, before") << "Text35" << "0,0001" << int(Before) << "Check13"
+                                          << slow("29,979", "45,691", "0,0001525") << 0 << none;
     QTest::newRow("speed 0, during") << "Text35" << "0" << int(During) << "Check13" << speed << 2000 << vgr(1);
     QTest::newRow("speed nan, during") << "Text35" << "nan" << int(During) << "Check13" << bad << 2000 << vgr(1);
     QTest::newRow("speed a, during") << "Text35" << "a" << int(During) << "Check13" << bad << 2000 << vgr(1);
@@ -351,12 +360,12 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("speed -1, during") << "Text35" << "-1" << int(During) << "Check13"
                                       << QStringLiteral("Надо задать скорость гравитации больше нуля|Orvane7mmm") << 2000
                                       << vgr(1);
-    QTest::newRow("speed 1e-300, during") << "Text35" << "1e-300" << int(During) << "Check13" << speed << 2000
-                                          << vgr(1);
+    QTest::newRow("speed 1e-300, during") << "Text35" << "1e-300" << int(During) << "Check13"
+                                          << slow("2,998E-295", "48,848", "0,000163") << 2000 << vgr(1);
     QTest::newRow("speed 2, during") << "Text35" << "2" << int(During) << "Check13" << "" << 4000 << vgr(2);
     QTest::newRow("speed 0, paused") << "Text35" << "0" << int(Paused) << "Check13" << speed << 1000 << vgr(1);
-    QTest::newRow("speed 1e-320, paused") << "Text35" << "1e-320" << int(Paused) << "Check13" << speed << 1000
-                                          << vgr(1);
+    QTest::newRow("speed 1e-320, paused") << "Text35" << "1e-320" << int(Paused) << "Check13"
+                                          << slow("2,998E-315", "44,776", "0,0001494") << 1000 << vgr(1);
     QTest::newRow("speed 2, paused") << "Text35" << "2" << int(Paused) << "Check13" << "" << 3000 << vgr(2);
     QTest::newRow("speed 2, after the end")
         << "Text35" << "2" << int(Ended) << "Check13;Text40=1801"

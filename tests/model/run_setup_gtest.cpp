@@ -51,6 +51,13 @@ constexpr const char* kBad = "Задайте правильно данные";
 constexpr const char* kNeedSpeed = "Надо задать скорость гравитации отличную от нуля";
 constexpr const char* kPositiveSpeed = "Надо задать скорость гравитации больше нуля";
 constexpr const char* kOtoSpeed = "Скорость гравитации в ОТО не может быть равна нулю";
+// A positive speed that does not serve, with the factor it needs: Mercury, the fastest body at the start,
+// moves at 45,691 km/s.
+std::string belowMercury(const char* speed)
+{
+    return std::string("Скорость гравитации ") + speed +
+           " км/с не больше скорости самого быстрого тела 45,691 км/с: задайте множитель больше 0,0001525";
+}
 constexpr const char* kPlanet = "Номер планеты для вычисления параметров должен быть от 1 до 10";
 constexpr const char* kObject = "номер объекта должен быть от 0 до 10";
 
@@ -129,13 +136,25 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
          kPositiveSpeed, "Orvane7mmm"},
         // Where the run uses the speed it must be above every included body's: Mercury, the fastest, moves at
         // between 1.3e-4 and 2e-4 of the speed of light, Venus at 1.17e-4; the system's own velocity adds to
-        // every body's.
+        // every body's. The refusal names the factor above which the speed serves.
         {"speed below Mercury's, finite speed on",
          [](RunSettings& s) {
              s.vgrFactor = 1e-4;
              s.finiteSpeed = true;
          },
-         kNeedSpeed, "Orvane7mmm"},
+         belowMercury("29,979"), "Orvane7mmm"},
+        {"speed just below Mercury's, finite speed on",
+         [](RunSettings& s) {
+             s.vgrFactor = 1.524e-4;
+             s.finiteSpeed = true;
+         },
+         belowMercury("45,688"), "Orvane7mmm"},
+        {"speed at the factor the refusal names, finite speed on",
+         [](RunSettings& s) {
+             s.vgrFactor = 1.525e-4;
+             s.finiteSpeed = true;
+         },
+         "", ""},
         {"speed above Mercury's, finite speed on",
          [](RunSettings& s) {
              s.vgrFactor = 3e-4;
@@ -148,7 +167,9 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              s.finiteSpeed = true;
              Main.VXsys = 100;
          },
-         kNeedSpeed, "Orvane7mmm"},
+         "Скорость гравитации 89,938 км/с не больше скорости самого быстрого тела 109,785 км/с: задайте множитель "
+         "больше 0,0003663",
+         "Orvane7mmm"},
         {"speed above every other body's when Mercury is left out",
          [](RunSettings& s) {
              s.vgrFactor = 1.25e-4;
@@ -161,12 +182,12 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              s.vgrFactor = 1e-300;
              s.oto = true;
          },
-         kOtoSpeed, "Orvane7mmm"},
+         belowMercury("2,998E-295"), "Orvane7mmm"},
         {"speed 1e-320, finite speed on", [](RunSettings& s) {
              s.vgrFactor = 1e-320;
              s.finiteSpeed = true;
          },
-         kNeedSpeed, "Orvane7mmm"},
+         belowMercury("2,998E-315"), "Orvane7mmm"},
         {"speed 1e-320 unused: classic, finite speed off", [](RunSettings& s) { s.vgrFactor = 1e-320; }, "", ""},
         {"speed 1e-170 with every body at rest",
          [](RunSettings& s) {
@@ -175,7 +196,17 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              for (int b = 0; b <= 10; ++b)
                  Main.VX0[b] = Main.VY0[b] = Main.VZ0[b] = 0;
          },
-         kNeedSpeed, "Orvane7mmm"},
+         "Скорость гравитации 2,998E-165 км/с так мала, что время пути гравитации выходит за пределы чисел: "
+         "задайте множитель больше 2,488E-163",
+         "Orvane7mmm"},
+        {"speed at the factor the refusal names, every body at rest",
+         [](RunSettings& s) {
+             s.vgrFactor = 2.488e-163;
+             s.finiteSpeed = true;
+             for (int b = 0; b <= 10; ++b)
+                 Main.VX0[b] = Main.VY0[b] = Main.VZ0[b] = 0;
+         },
+         "", ""},
         {"step 0", [](RunSettings& s) { s.dT0 = 0; }, kBad, "Orvane7"},
         {"negative step", [](RunSettings& s) { s.dT0 = -3600; }, kBad, "Orvane7"},
         {"divisor 0", [](RunSettings& s) { s.stepDiv = 0; }, kBad, "Orvane7"},

@@ -179,6 +179,12 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
     const QString twoBodyWrongData = QStringLiteral("Задайте правильно данные");
     const QString checkNC0 = QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767");
     const QString twoBodySpeed = QStringLiteral("Надо задать скорость гравитации отличную от нуля");
+    // A positive speed so small that the pair's travel times leave the numbers, with the factor that serves.
+    const auto tinySpeed = [](const char* speed) {
+        return QStringLiteral("Скорость гравитации %1 км/с так мала, что время пути гравитации выходит за пределы "
+                              "чисел: задайте множитель больше 5,559E-79")
+            .arg(QString::fromUtf8(speed));
+    };
     const std::vector<Case> cases = {
         {"Form25 before its set-up", form25("", "", false), [] { return QStringLiteral("Задайте координаты и скорости"); },
          "Orvane7mm"},
@@ -187,8 +193,8 @@ void FailureCauseMessagesTest::eachFailureNamesItsCause()
         {"Form25, gravity speed 0", form25("Text21", "0"), [=] { return twoBodySpeed; }, "Orvane7mm"},
         {"Form25, gravity speed -1", form25("Text21", "-1"),
          [] { return QStringLiteral("Надо задать скорость гравитации больше нуля"); }, "Orvane7mm"},
-        {"Form25, gravity speed 1e-300", form25("Text21", "1E-300"), [=] { return twoBodySpeed; }, "Orvane7mm"},
-        {"Form25, gravity speed 1e-320", form25("Text21", "1E-320"), [=] { return twoBodySpeed; }, "Orvane7mm"},
+        {"Form25, gravity speed 1e-300", form25("Text21", "1E-300"), [=] { return tinySpeed("2,998E-295"); }, "Orvane7mm"},
+        {"Form25, gravity speed 1e-320", form25("Text21", "1E-320"), [=] { return tinySpeed("2,998E-315"); }, "Orvane7mm"},
         {"Form1 orbit check, NC0 0", form1NC0("0"), [=] { return checkNC0; }, "Orvane7m"},
         {"Form1 orbit check, NC0 -1", form1NC0("-1"), [=] { return checkNC0; }, "Orvane7m"},
         {"Form1 orbit check, NC0 -0", form1NC0("-0"), [=] { return checkNC0; }, "Orvane7m"},

@@ -375,7 +375,8 @@ class LoopFailureTest : public WindowTest {
                  f->Check13->setChecked(true);  // "Vgr=Vsv *"
                  type(f, "Text35", "1E-300");  // below every body's speed: refused before the loop
                  return Loop{f, "Command1", "Command4",
-                             "Надо задать скорость гравитации отличную от нуля | Orvane7mmm",
+                             "Скорость гравитации 2,998E-295 км/с не больше скорости самого быстрого тела "
+                             "45,691 км/с: задайте множитель больше 0,0001525 | Orvane7mmm",
                              {"Plan0/Txt1/Orvane1Ras1.txt"}, {}};
              }},
             {"Form16 sky run, ET2 - UT typed 1e300 before the start",

@@ -344,7 +344,8 @@ void TextFileTest::onlyRegularFilesAreReplaced()
 }
 
 // A save that the system cuts short (a full disk; here a limit on the size of the files the process may write)
-// fails, and the stored file stays as it was: the writer in both modes and the whole-file save.
+// fails, and the stored file stays as it was: the writer in both modes and the whole-file save (an append
+// cut short takes back what it added, so that the file ends at its last whole line).
 void TextFileTest::aWriteCutShortFails()
 {
     QTemporaryDir dir;
@@ -378,8 +379,7 @@ void TextFileTest::aWriteCutShortFails()
         ::setrlimit(RLIMIT_FSIZE, &was);
         std::signal(SIGXFSZ, oldSignal);
         QVERIFY2(!saved, what);
-        if (QByteArray(what) != "append")  // an append may leave what it added before the cut
-            QCOMPARE(fileBytes(path), old);
+        QCOMPARE(fileBytes(path), old);
     }
 }
 
