@@ -49,8 +49,10 @@ namespace {
 
 // The count boxes of the run settings besides the object: the step divisor (Text39) and NC0 (Text37), each a
 // count from 1, and the experiment number (Text8), which names the run files, from 0. A box that holds no
-// count within its range is refused with its lead and that range (WholeBox::refusal).
-constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
+// count within its range is refused with its lead and that range (WholeBox::refusal; the boxes are
+// platform/numbers.h's kStepDivisorBox, kOutputStepsBox and kExperimentBox). The end year (Text40) is a
+// whole number, refused by the year rule; a whole year beyond the calendar has its own message.
+constexpr WholeBox kEndYearBox = kYearBox.named(u"Задайте правильно год окончания");
 
 // ok as it stands; a refusal not yet kept is kept in refusal: the message of the first box refused.
 bool Counted(bool ok, const WholeBox& box, QString& refusal)
@@ -608,9 +610,9 @@ RunSettings Form2::readSettings() const
     ok = count(Text37, s.nc0, kOutputStepsBox) && ok;
     if (s.measure)
         ok = ParseNumber(Text17->text(), s.dAlfa) && ok;
-    double godEnd = 0;  // a number of any size: one beyond the calendar gets the end year's own message
-    ok = ParseNumber(Text40->text(), godEnd) && ok;
-    s.godEnd = CInt(godEnd);
+    double godEnd = 0;  // a whole number of any size: one beyond the calendar gets the end year's own message
+    ok = Counted(ParseNumber(Text40->text(), godEnd) && IsWhole(godEnd), kEndYearBox, counts) && ok;
+    s.godEnd = godEnd;
     ok = count(Text8, s.nfile, kExperimentBox) && ok;  // names the run files
     ok = ParseNumber(Text5->text(), s.mdAlfa) && ok;
     ok = ParseNumber(Text9->text(), s.mt) && ok;
@@ -1323,8 +1325,8 @@ Form2::IntervalRead Form2::readInterval(const MainState& run)
     s.nc0Ok = count(Text37, s.nc0, kOutputStepsBox);
     double v = 0;
     s.godEndRead = true;
-    s.godEndOk = readNumber(Text40, v);
-    s.godEnd = CInt(v);
+    s.godEndOk = Counted(readNumber(Text40, v) && IsWhole(v), kEndYearBox, r.countRefusal);
+    s.godEnd = v;
     s.powRRead = true;
     s.powROk = readNumber(Text45, s.powR);
     s.finiteSpeed = Check13->isChecked();

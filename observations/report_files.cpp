@@ -8,26 +8,19 @@
 #include "platform/numbers.h"
 #include "platform/text_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 constexpr double kMK = 1000000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Replaces the file (Output) or appends to it (Append). An append that fails (a full disk, a file-size limit)
-// cuts the file back to its size before it, so that the file ends with its last whole line.
+// Replaces the file (Output) or appends to it (Append; an append that fails leaves the file as it was,
+// platform/text_file.h).
 bool WriteLines(const std::string& path, TextFileWriter::Mode mode, const std::vector<std::vector<PrintItem>>& lines) {
-    const QFileInfo before(Q(path));
-    const qint64 size = before.exists() ? before.size() : 0;
     TextFileWriter w;
     if (!w.open(Q(path), mode)) return false;
     for (const auto& items : lines) w.print(items);
-    if (w.close()) return true;
-    if (mode == TextFileWriter::Mode::Append && QFileInfo(Q(path)).size() > size) QFile::resize(Q(path), size);
-    return false;
+    return w.close();
 }
 
 bool CreateReport(const std::string& path, int32_t body, const std::string& nameTab, const char* title,

@@ -148,9 +148,14 @@ namespace {
 // negative numbers (there it is 0).
 bool WholeWithin(double v, double lo, double hi)
 {
-    return std::isfinite(v) && v == std::floor(v) && !(v == 0 && std::signbit(v) && lo >= 0) && v >= lo && v <= hi;
+    return IsWhole(v) && !(v == 0 && std::signbit(v) && lo >= 0) && v >= lo && v <= hi;
 }
 }  // namespace
+
+bool IsWhole(double v)
+{
+    return std::isfinite(v) && v == std::floor(v);
+}
 
 bool CountOf16(double v, int16_t& value, int lo, int hi)
 {

@@ -62,7 +62,9 @@
 // A box may take negative numbers too (lo < 0: a year); there "-0" is the number 0. A box of every 32-bit
 // whole number (kYearBox: the calendar in force then says which years it converts) states no range:
 //   kYearBox.refusal()               "Задайте правильно год: целое число"
-// A year is a whole number: "1987,5" is refused, never taken as the year it rounds to.
+// A year is a whole number: "1987,5" is refused, never taken as the year it rounds to. IsWhole(v) is the
+// rule's test of a number already parsed, of any size (an end year beyond every calendar, "-1e10", is whole
+// and then refused by the calendar's own message).
 // ReadWhole (platform/msgbox.h) reads a box or shows its refusal.
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
@@ -106,6 +108,8 @@ inline constexpr int kFirstMonth = 1;
 inline constexpr int kLastMonth = 12;
 bool ParseMonth(const QString& text, int32_t& month);
 QString MonthRefusal();
+
+bool IsWhole(double v);
 
 struct WholeBox {
     QStringView lead;  // the box's own lead: "Задайте правильно делитель шага"

@@ -1604,7 +1604,8 @@ void Form15Test::seriesStoppedByAValueTypedDuringARun_data()
     const QString bad = QStringLiteral("Задайте правильно данные");
     QTest::newRow("step abc") << "Text38" << "abc" << bad << "1";
     QTest::newRow("step 0") << "Text38" << "0" << bad << "1";
-    QTest::newRow("end year abc") << "Text40" << "abc" << bad << "1";
+    QTest::newRow("end year abc") << "Text40" << "abc" << QStringLiteral("Задайте правильно год окончания: целое число")
+                                  << "1";
     QTest::newRow("end year 40000")
         << "Text40" << "40000"
         << QStringLiteral("Год окончания 40000 вне пределов с 01.01.32768 г. до н.э. по 31.12.32767 г. н.э.") << "1";

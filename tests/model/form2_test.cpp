@@ -225,7 +225,9 @@ void Form2Test::refusals_data()
     QTest::newRow("output interval x") << text("Text37", "x") << interval << QString("Orvane7");
     QTest::newRow("experiment beyond 16 bits") << text("Text8", "32768") << experiment << QString("Orvane7");
     QTest::newRow("experiment -1") << text("Text8", "-1") << experiment << QString("Orvane7");
-    QTest::newRow("end year not a number") << text("Text40", "2000г") << bad << QString("Orvane7");
+    const QString endYear = QStringLiteral("Задайте правильно год окончания: целое число");
+    QTest::newRow("end year not a number") << text("Text40", "2000г") << endYear << QString("Orvane7");
+    QTest::newRow("end year 1987,5") << text("Text40", "1987,5") << endYear << QString("Orvane7");
     QTest::newRow("zero speed ticked")
         << std::function<void(Form2Test*)>([](Form2Test* t) {
                t->setText("Text35", "0");

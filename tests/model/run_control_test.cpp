@@ -293,11 +293,13 @@ void RunControlTest::typedValuesAreReadOrRefused_data()
     QTest::newRow("end year passed, during") << "Text40" << "1800" << int(During) << "" << "" << 2000 << year(1801);
     QTest::newRow("end year later, during") << "Text40" << "1802" << int(During) << "Text40=1801" << "" << -1
                                             << year(1803);
-    QTest::newRow("end year text, during") << "Text40" << "abc" << int(During) << "" << bad << 2000 << none;
+    const QString endYearRule = QStringLiteral("Задайте правильно год окончания: целое число|Orvane7");
+    QTest::newRow("end year text, during") << "Text40" << "abc" << int(During) << "" << endYearRule << 2000 << none;
+    QTest::newRow("end year 1801,5, during") << "Text40" << "1801,5" << int(During) << "" << endYearRule << 2000 << none;
     QTest::newRow("end year passed, paused")
         << "Text40" << "1800" << int(Paused) << ""
         << QStringLiteral("Год окончания 1800 уже пройден: время идет вперед от 1801 года|Orvane7") << 1000 << none;
-    QTest::newRow("end year text, paused") << "Text40" << "abc" << int(Paused) << "" << bad << 1000 << none;
+    QTest::newRow("end year text, paused") << "Text40" << "abc" << int(Paused) << "" << endYearRule << 1000 << none;
     QTest::newRow("end year later, after the end") << "Text40" << "1802" << int(Ended) << "Text40=1801" << "" << -1
                                                    << year(1803);
 
