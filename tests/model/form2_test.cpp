@@ -5,6 +5,7 @@
 // changed kodFile.
 
 #include "app/workbench.h"
+#include "tests/support/file_size_limit.h"
 #include "core/de405.h"
 #include "core/main_state.h"
 #include "core/startup.h"
@@ -38,7 +39,6 @@
 #include <csignal>
 #include <functional>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -348,13 +348,11 @@ void Form2Test::orbitFileUnderASizeLimit()
     QVERIFY2(ends.size() >= 8, "the run writes its header and at least three records");
     const qsizetype twoRecords = ends[6], third = ends[7];
 
-    rlimit was{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit small = was;
-    small.rlim_cur = rlim_t(twoRecords + (third - twoRecords) / 2);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    start();
-    ::setrlimit(RLIMIT_FSIZE, &was);
+    {
+        const FileSizeLimit limit(twoRecords + (third - twoRecords) / 2, FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        start();
+    }
     QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Plan0\\Txt1\\Orvane1Ras1.txt | Orvane7")});
     QCOMPARE(readBytes(relative), whole.left(twoRecords));
 }

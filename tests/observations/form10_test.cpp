@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/picture_box.h"
 #include "platform/spreadsheet.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
 
@@ -29,11 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -1047,15 +1046,11 @@ void Form10Test::goodFileThatCannotBeWrittenIsNamed()
     const QString good = ProgramPath(QStringLiteral("Obs/SUMM0_G_41LB.txt"));
     const qint64 header = QByteArray("SUMM\r\n2\r\n3\r\n4\r\n 1900          1900 \r\n").size();
     const qint64 record = SunRecord(1).size() + 2;
-    rlimit was{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit small = was;
-    small.rlim_cur = header + 3 * record + record / 2;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    QTest::mouseClick(command(1), Qt::LeftButton);
-    ::setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, oldSignal);
+    {
+        const FileSizeLimit limit(header + 3 * record + record / 2, FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        QTest::mouseClick(command(1), Qt::LeftButton);
+    }
     QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Obs\\SUMM0_G_41LB.txt | Orvane7.0")});
     QFile f(good);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -17,6 +17,7 @@
 #include "platform/picture_box.h"
 #include "platform/text_boxes.h"
 #include "platform/text_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/record_texts.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/window_test.h"
@@ -34,11 +35,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -1004,15 +1003,11 @@ void Form6Test::pickAndSave()
     // A save that the disk stops (here a limit on the size of the files written) names the file not written.
     setText("Text26", "plot2");
     messages_->messages.clear();
-    rlimit was{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit small = was;
-    small.rlim_cur = 16;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    click("Command7");
-    ::setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, oldSignal);
+    {
+        const FileSizeLimit limit(16, FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        click("Command7");
+    }
     QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Risunki\\plot2.bmp | Orvane7")});
     QVERIFY(!QFileInfo::exists(ProgramPath("Risunki/plot2.bmp")));
 }

@@ -24,6 +24,7 @@
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "platform/workspace.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/missing_de405.h"
 #include "tests/support/record_texts.h"
 #include "tests/support/window_test.h"
@@ -39,11 +40,9 @@
 #include <QtTest>
 
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -574,15 +573,11 @@ void FailureCauseMessagesTest::saveFailingUnseenSaysTheFileWasNotWritten()
     Form10& reduction = openFrom<Form10>(forms.get<Form1>(), "Command20");
     Form22& f = openFrom<Form22>(reduction, "Command17");
     type(&f, "Text10", "7");
-    rlimit was{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit small = was;
-    small.rlim_cur = 16;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    press(&f, "Command4");  // "Записать в файл №"
-    ::setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, oldSignal);
+    {
+        const FileSizeLimit limit(16, FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        press(&f, "Command4");  // "Записать в файл №"
+    }
     QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\dL7.dat | Orvane7")});
     QVERIFY(!QFileInfo::exists(ProgramPath(QStringLiteral("Dat/dL7.dat"))));
 }

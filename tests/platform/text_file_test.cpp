@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
 
 #include <QFile>
@@ -14,9 +15,7 @@
 #include <functional>
 #include <limits>
 
-#include <csignal>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -369,15 +368,12 @@ void TextFileTest::aWriteCutShortFails()
                                                                    {"append", append}};
     for (const auto& [what, save] : cases) {
         writeBytes(path, old);
-        rlimit was{};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
-        rlimit small = was;
-        small.rlim_cur = 64;
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = save();
-        ::setrlimit(RLIMIT_FSIZE, &was);
-        std::signal(SIGXFSZ, oldSignal);
+        bool saved = false;
+        {
+            const FileSizeLimit limit(64, FileSizeLimit::IgnoreSignal::Yes);
+            QVERIFY(limit.set());
+            saved = save();
+        }
         QVERIFY2(!saved, what);
         QCOMPARE(fileBytes(path), old);
     }
