@@ -43,9 +43,8 @@ QString S(const std::string& s) { return QString::fromStdString(s); }
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
 
 // The numbers of the observation window that name a plan experiment file: the object (Form10's "объект №")
-// and, for an observatory's file, its number ("файл Obs №").
+// and, for an observatory's file, its number ("файл Obs №", read by that window's own kObsFileBox).
 constexpr WholeBox kObjectBox{u"Задайте правильно номер объекта", 0, 32767};
-constexpr WholeBox kObsFileBox{u"Задайте правильно номер файла Obs", 0, 32767};
 
 // A table's or observatory's name as part of a file name.
 bool PlainName(const std::string& name) {

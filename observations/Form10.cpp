@@ -50,7 +50,6 @@ QString S(const std::string& s) { return QString::fromStdString(s); }
 
 // The whole-number boxes of the window that the one rule reads (platform/numbers.h): the file numbers that
 // become part of file names, and the end year.
-constexpr WholeBox kObsFileBox{u"Введите правильно данные\nфайл Obs №", 0, 32767};
 constexpr WholeBox kGoodFileBox{u"Введите правильно данные\nGood №", 0, 32767};
 constexpr WholeBox kEndYearBox = kYearBox.named(u"Введите правильно данные\nгод");
 

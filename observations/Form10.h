@@ -16,6 +16,7 @@
 #include "observations/reduction_own_values.h"
 #include "observations/reduction_run.h"
 #include "platform/forms.h"
+#include "platform/numbers.h"
 #include "platform/spreadsheet_engine.h"
 
 #include <QString>
@@ -32,6 +33,10 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QWidget;
+
+// "файл Obs №" (Text56): the number of the observatory's observation file and of the run's report files;
+// the plan experiment files of Form13 are named by it too.
+inline constexpr WholeBox kObsFileBox{u"Введите правильно данные\nфайл Obs №", 0, 32767};
 
 // A data source of the reduction window: a historical table or an observatory's observation file.
 class ReductionSource {

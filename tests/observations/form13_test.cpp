@@ -400,7 +400,7 @@ void Form13Test::planFileRefusals() {
     // The observation file's number names the file too.
     f10_->Text[56]->setText("100,5");
     QTest::mouseClick(f_->Command2, Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{"Задайте правильно номер файла Obs: целое число от 0 до 32767"});
+    QCOMPARE(texts(), QStringList{"Введите правильно данные\nфайл Obs №: целое число от 0 до 32767"});
     messages_->messages.clear();
     f10_->Text[56]->setText("100");
     // A missing folder fails the write.

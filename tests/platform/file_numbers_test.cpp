@@ -444,7 +444,7 @@ void FileNumbersTest::addCases()
     add("Form13 experiment, write", "Form13.Text27", "Form13.Command2", experiment, "Obs/Plan1/SUMM0_101_%1.dat", "",
         form13);
     add("Form13 observation file, write", "Form10.Text56", "Form13.Command2",
-        QStringLiteral("Задайте правильно номер файла Obs: целое число от 0 до 32767 | Orvane7"), "Obs/Plan1/SUMM0_%1_1.dat",
+        QStringLiteral("Введите правильно данные\nфайл Obs №: целое число от 0 до 32767 | Orvane7"), "Obs/Plan1/SUMM0_%1_1.dat",
         "", form13);
     add("Form13 plan, dated point", "Form13.Text26", "Form13.Command7", plan + " | Orvane7", "Dox/Plan%1/Orvane3Nab.txt", "",
         [this, form13] {
