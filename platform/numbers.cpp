@@ -131,18 +131,6 @@ bool ParseNumber(const QString& text, double& value)
     return ParseReal(t.toStdString(), value);
 }
 
-bool ParseInt16(const QString& text, int16_t& value)
-{
-    double v = 0;
-    return ParseNumber(text, v) && CIntTo(v, value);
-}
-
-bool ParseInt32(const QString& text, int32_t& value)
-{
-    double v = 0;
-    return ParseNumber(text, v) && CIntTo(v, value);
-}
-
 namespace {
 // The one rule of a whole-number box: a finite whole value within lo..hi; "-0" only where the box takes
 // negative numbers (there it is 0).

@@ -35,8 +35,8 @@
 // Typed text:
 //   ParseNumber accepts blanks around the number, a comma or a point as the decimal separator, a sign and an
 //   exponent ("1,5", "1.5", " -2 ", "1e3"); it refuses an empty text, two separators, grouping, letters and
-//   anything that is not a finite number. ParseInt16/ParseInt32 take such a number to a whole number half to
-//   even (as a typed "2,5" becomes 2) and refuse it outside the type's range.
+//   anything that is not a finite number. A box of a whole number is never rounded: it is read by the rule
+//   of whole-number boxes below, which refuses "2,5".
 //
 // Counts. Every box that holds a count (a file, plan or experiment number: the number written into the name
 // is the number typed, never a neighbour it rounds to; a point of a sample, a body, a row, a month, the
@@ -97,8 +97,6 @@ QString Format(double v, QStringView pattern);
 QStringList ColumnTextsQ(std::initializer_list<double> values);
 
 bool ParseNumber(const QString& text, double& value);
-bool ParseInt16(const QString& text, int16_t& value);
-bool ParseInt32(const QString& text, int32_t& value);
 bool ParseCount16(const QString& text, int16_t& value);
 bool ParseCount16(const QString& text, int16_t& value, int lo, int hi);
 bool CountOf16(double v, int16_t& value, int lo, int hi);

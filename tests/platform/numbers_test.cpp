@@ -18,7 +18,6 @@ private slots:
     void shownText();
     void parse_data();
     void parse();
-    void integers();
     void counts_data();
     void counts();
     void countMessages_data();
@@ -97,29 +96,10 @@ void NumbersTest::parse()
     QCOMPARE(v, ok ? value : -99.0);  // a failed parse leaves the target alone
 }
 
-void NumbersTest::integers()
-{
-    int16_t n = 0;
-    QVERIFY(ParseInt16("-2", n));
-    QCOMPARE(n, int16_t(-2));
-    QVERIFY(ParseInt16("2,5", n));  // half to even
-    QCOMPARE(n, int16_t(2));
-    QVERIFY(ParseInt16("32767", n));
-    QVERIFY(!ParseInt16("32768", n));
-    QVERIFY(!ParseInt16("-32768,6", n));
-    QVERIFY(!ParseInt16("../x", n));
-    QCOMPARE(n, int16_t(32767));
-    int32_t m = 0;
-    QVERIFY(ParseInt32("2147483647", m));
-    QVERIFY(!ParseInt32("2147483648", m));
-    QVERIFY(ParseInt32("-1801", m));
-    QCOMPARE(m, int32_t(-1801));
-}
-
 // Every count box (a file number, a point of a sample, a body, a month, a scale) is read by one rule into
 // the box's range: a number whose value is whole, not below 0 (nor -0) and within lo..hi. Each row goes
 // through every entry point of the rule: ParseCount16 (and its whole-range form over 0..32767), CountOf16,
-// ReadCount, ParseMonth over 1..12, and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
+// ParseMonth over 1..12, and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
 // A WholeBox may take negative numbers (a year): there "-0" is the number 0, and no count function takes
 // a range below 0.
 void NumbersTest::counts_data()
