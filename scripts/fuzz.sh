@@ -15,10 +15,11 @@ parallel=${2:-$(( cores > 2 ? (cores + 1) / 2 : cores ))}
 shift $(( $# < 2 ? $# : 2 ))
 build=${ORVANE_FUZZ_BUILD:-build-fuzz}
 
-# Twice: where the folder was configured with another compiler, the first run only resets the cache.
+# Twice: where the folder was configured with another compiler, the first run only resets the cache. The
+# debugging information is the line tables alone, all a sanitizer's report reads of it.
 for _ in 1 2; do
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
-    -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 done
 cmake --build "$build" -j "${ORVANE_FUZZ_JOBS:-$(nproc)}"
 
