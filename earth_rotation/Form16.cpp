@@ -514,10 +514,8 @@ void Form16::StartRun(bool oneStep)
         RefuseYear();
         return;
     }
-    if (!ParseMonth(Text[3]->text(), month)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text[3]->text(), month, kMonthBox, kTitle))
         return;
-    }
     Main.Nvyb = body;  // the step stays in the loop's own clock; the model's dT is the model's
     runBody_ = body;
     Main.ObsL = obsL;
@@ -617,10 +615,8 @@ void Form16::Option9_Click(int index)
 void Form16::DmyToJD()
 {
     const QString title = QStringLiteral("Orvane7");
-    if (!ParseMonth(Text[3]->text(), Main.Mes1)) {
-        MsgBox(MonthRefusal(), title);
+    if (!ReadWhole(Text[3]->text(), Main.Mes1, kMonthBox, title))
         return;
-    }
     if (!ReadWhole(Text[4]->text(), Main.God1, kYear, title))
         return;
     if (!ParseNumber(Text[2]->text(), Main.Den1)) {

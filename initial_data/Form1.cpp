@@ -467,10 +467,8 @@ void Form1::Command3_Click()
 bool Form1::ReadSetDate(SetLoad& load)
 {
     MainState& M = Main;
-    if (!ParseMonth(Text33->text(), load.mes)) {
-        MsgBox(MonthRefusal(), kTitle7m);
+    if (!ReadWhole(Text33->text(), load.mes, kMonthBox, kTitle7m))
         return false;
-    }
     if (!ReadWhole(Text34->text(), load.god, kYearBox, kTitle7m))
         return false;
     if (!ParseNumber(Text32->text(), load.den)) {
@@ -676,10 +674,8 @@ void Form1::Command4_Click()
     double den = 0;
     if (!ReadWhole(Text23->text(), n, kFileNumberBox, kTitle7m) || !ReadWhole(Text34->text(), god, kYearBox, kTitle7m))
         return;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle7m);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle7m))
         return;
-    }
     if (!ParseNumber(Text32->text(), den)) {
         MsgBox(QStringLiteral("Задайте правильно день: число"), kTitle7m);
         return;
@@ -713,10 +709,8 @@ void Form1::Command17_Click()
     MainState& M = Main;
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle7m);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle7m))
         return;
-    }
     if (!ReadWhole(Text34->text(), god, kYearBox, kTitle7m))
         return;
     if (!ParseNumber(Text32->text(), den)) {

@@ -416,8 +416,8 @@ void Form10::DmyToJD() {
     const OwnValuesScope own(own_);
     int32_t year = 0, month = 0;
     double day = 0;
-    if (!ParseMonth(Text[3]->text(), month)) {
-        MsgBox(MonthRefusal(), QStringLiteral("Orvane7"));
+    if (!kMonthBox.read(Text[3]->text(), month)) {
+        MsgBox(kMonthBox.refusal(), QStringLiteral("Orvane7"));
         Main.ErrDate = 1;
         return;
     }

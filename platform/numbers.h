@@ -50,8 +50,7 @@
 // CountRefusal(lead, lo, hi) is the box's own lead and that range, "Задайте правильно номер точки: целое
 // число от 1 до 91"; where the range depends on what the window holds (the points of the sample loaded),
 // the range passed and the range stated are the same two numbers (WholeBox, below, holds both). A month box
-// is such a count from 1 to 12 (ParseMonth), refused with MonthRefusal(): "Задайте правильно месяц: целое
-// число от 1 до 12".
+// is such a count from 1 to 12, read through kMonthBox: "Задайте правильно месяц: целое число от 1 до 12".
 //
 // Whole-number boxes described once. A WholeBox is a box's lead and the range it takes; from it one helper
 // both reads the box by the rule above and words its refusal, so the range read and the range stated are
@@ -101,12 +100,6 @@ bool ParseCount16(const QString& text, int16_t& value);
 bool ParseCount16(const QString& text, int16_t& value, int lo, int hi);
 bool CountOf16(double v, int16_t& value, int lo, int hi);
 QString CountRefusal(const QString& lead, int lo, int hi);
-// Months.
-inline constexpr int kFirstMonth = 1;
-inline constexpr int kLastMonth = 12;
-bool ParseMonth(const QString& text, int32_t& month);
-QString MonthRefusal();
-
 bool IsWhole(double v);
 
 struct WholeBox {
@@ -122,7 +115,7 @@ struct WholeBox {
 };
 inline constexpr WholeBox kStepDivisorBox{u"Задайте правильно делитель шага", 1, 32767};
 inline constexpr WholeBox kOutputStepsBox{u"Задайте правильно число шагов между выводами", 1, 32767};
-inline constexpr WholeBox kMonthBox{u"Задайте правильно месяц", kFirstMonth, kLastMonth};
+inline constexpr WholeBox kMonthBox{u"Задайте правильно месяц", 1, 12};
 inline constexpr WholeBox kYearBox{u"Задайте правильно год", INT32_MIN, INT32_MAX};
 // A plan number names the plan's folders and files (\Plan4\OrvanePlan4.dat, \Tab\Plan4\...); an
 // experiment (a run) of a plan names the run's files (\Plan4\Txt1\Orvane1Ras9.txt).

@@ -99,7 +99,7 @@ void NumbersTest::parse()
 // Every count box (a file number, a point of a sample, a body, a month, a scale) is read by one rule into
 // the box's range: a number whose value is whole, not below 0 (nor -0) and within lo..hi. Each row goes
 // through every entry point of the rule: ParseCount16 (and its whole-range form over 0..32767), CountOf16,
-// ParseMonth over 1..12, and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
+// and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
 // A WholeBox may take negative numbers (a year): there "-0" is the number 0, and no count function takes
 // a range below 0.
 void NumbersTest::counts_data()
@@ -195,13 +195,10 @@ void NumbersTest::counts()
         QCOMPARE(ParseCount16(text, m), accepted);
         QCOMPARE(m, n);
     }
-    if (lo == kFirstMonth && hi == kLastMonth) {
-        int32_t month = -5;
-        QCOMPARE(ParseMonth(text, month), accepted);
-        QCOMPARE(month, int32_t(accepted ? value : -5));
+    if (lo == kMonthBox.lo && hi == kMonthBox.hi) {  // the month box, described once
         int32_t m = -5;
         QCOMPARE(kMonthBox.read(text, m), accepted);
-        QCOMPARE(m, month);
+        QCOMPARE(m, int32_t(accepted ? value : -5));
     }
 }
 
@@ -213,7 +210,6 @@ void NumbersTest::countMessages_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("a count") << CountRefusal(QStringLiteral("Задайте правильно номер начальной точки"), 1, 186)
                              << "Задайте правильно номер начальной точки: целое число от 1 до 186";
-    QTest::newRow("month") << MonthRefusal() << "Задайте правильно месяц: целое число от 1 до 12";
     QTest::newRow("month box") << kMonthBox.refusal() << "Задайте правильно месяц: целое число от 1 до 12";
     QTest::newRow("step divisor") << kStepDivisorBox.refusal()
                                   << "Задайте правильно делитель шага: целое число от 1 до 32767";
