@@ -1342,7 +1342,7 @@ bool Form6::storeFittedDrift()
             return fitFailed();
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
         if (p > 0) {
-            if (e > 91)
+            if (e > kMaxRun)
                 return fitFailed();
             storeRasDrift(NplVyb, Npar, e, drift);
         }

@@ -68,6 +68,7 @@
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
+#include "core/plans.h"
 
 #include <QString>
 #include <QStringList>
@@ -121,5 +122,5 @@ inline constexpr WholeBox kYearBox{u"Задайте правильно год", 
 // experiment (a run) of a plan names the run's files (\Plan4\Txt1\Orvane1Ras9.txt).
 inline constexpr WholeBox kPlanBox{u"Задайте правильно номер плана", 0, 32767};
 inline constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
-// An experiment of a drift file (\Plan4\Orvane1Ras.dat): a column of the drift table, which holds 0..91.
-inline constexpr WholeBox kDriftExperimentBox = kExperimentBox.within(0, 91);
+// An experiment of a drift file (\Plan4\Orvane1Ras.dat): a column of the drift table, which holds 0..kMaxRun.
+inline constexpr WholeBox kDriftExperimentBox = kExperimentBox.within(0, kMaxRun);
