@@ -52,10 +52,10 @@ void RefuseSettings()
 // The year box of the date (Text4): a whole number, refused under the first line of the wrong-data message.
 constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
 
-void RefuseYear()
+void RefuseYear(const QString& typed)
 {
     Main.TxtBuf = "Введите правильно данные\n";
-    MsgBox(kYear.refusal(), kTitle);
+    MsgBox(kYear.refusal(typed), kTitle);
 }
 
 // The observed body (Text1): a count from 1 to 11, the planets and the Moon (the Earth and 10 are told apart
@@ -511,7 +511,7 @@ void Form16::StartRun(bool oneStep)
         return;
     }
     if (!kYear.read(Text[4]->text(), year)) {
-        RefuseYear();
+        RefuseYear(Text[4]->text());
         return;
     }
     if (!ReadWhole(Text[3]->text(), month, kMonthBox, kTitle))

@@ -194,6 +194,14 @@ QString WholeBox::refusal() const
     return CountRefusal(lead.toString(), lo, hi);
 }
 
+QString WholeBox::refusal(const QString& text) const
+{
+    double v = 0;
+    if (ParseNumber(text, v) && IsWhole(v) && (v < lo || v > hi))
+        return CountRefusal(lead.toString(), lo, hi);
+    return refusal();
+}
+
 QStringList ColumnTextsQ(std::initializer_list<double> values)
 {
     QStringList texts;

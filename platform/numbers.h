@@ -61,6 +61,10 @@
 // A box may take negative numbers too (lo < 0: a year); there "-0" is the number 0. A box of every 32-bit
 // whole number (kYearBox: the calendar in force then says which years it converts) states no range:
 //   kYearBox.refusal()               "Задайте правильно год: целое число"
+// What the user typed is told by refusal(text): a whole number outside the range (a year "99999999999" or
+// "-1e10") is told the range it is outside of, even where refusal() states none:
+//   kYearBox.refusal("-1e10")        "Задайте правильно год: целое число от -2147483648 до 2147483647"
+// and any other text gets refusal().
 // A year is a whole number: "1987,5" is refused, never taken as the year it rounds to. IsWhole(v) is the
 // rule's test of a number already parsed, of any size (an end year beyond every calendar, "-1e10", is whole
 // and then refused by the calendar's own message).
@@ -111,6 +115,7 @@ struct WholeBox {
     bool read(const QString& text, int32_t& value) const;
     bool read(const QString& text, int16_t& value) const;  // also refused beyond 16 bits
     QString refusal() const;
+    QString refusal(const QString& text) const;  // the refusal of `text` typed in the box
     constexpr WholeBox within(int32_t from, int32_t to) const { return {lead, from, to}; }
     constexpr WholeBox named(QStringView other) const { return {other, lo, hi}; }
 };
@@ -122,5 +127,7 @@ inline constexpr WholeBox kYearBox{u"Задайте правильно год", 
 // experiment (a run) of a plan names the run's files (\Plan4\Txt1\Orvane1Ras9.txt).
 inline constexpr WholeBox kPlanBox{u"Задайте правильно номер плана", 0, 32767};
 inline constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
+// The number of a window's own data file (\Dat\Orvane4.dat, \Dat\Pulsar1913.dat, \Dat\dL1.dat).
+inline constexpr WholeBox kFileNumberBox{u"Задайте правильно номер файла", 0, 32767};
 // An experiment of a drift file (\Plan4\Orvane1Ras.dat): a column of the drift table, which holds 0..kMaxRun.
 inline constexpr WholeBox kDriftExperimentBox = kExperimentBox.within(0, kMaxRun);
