@@ -27,6 +27,7 @@
 #include "core/dyn_matrix.h"
 #include "core/matrix.h"
 #include "core/matrix3.h"
+#include "core/plans.h"
 #include "core/stepped_date.h"
 
 // The settings that the tables of the gravity-pressure laws of a run rest on (the law, its coefficients, the
@@ -89,7 +90,7 @@ struct MainState {
     // ---------------------------------------------------------------------------------------------
     std::array<double, 39> X{};       // current x of each body, m (AU from DE405's equatorial frame); also X(1..k) regression factor vector
     std::array<double, 92> Y{};       // current y of each body, m; also Y(88) = 88 marks a written test-series header
-    std::array<double, 92> Z{};       // current z of each body, m; also Z(i) computed response of regression run i
+    std::array<double, kMaxRun + 1> Z{};  // current z of each body, m; also Z(i) computed response of regression run i
     std::array<double, 15> VX{};      // current velocity x, m/s (AU/day from DE405's equatorial frame); 14 centre of mass
     std::array<double, 15> VY{};      // current velocity y, m/s
     std::array<double, 15> VZ{};      // current velocity z, m/s

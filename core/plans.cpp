@@ -159,7 +159,7 @@ void PlanCheckBuilt() {
     const int k = Stat.Nf;
     // kmax is not checked: a model run with the stored position history reuses it for its length.
     if (k < 2 || k > 6 || Stat.Nint != k * (k - 1) / 2 || Stat.N0 < 0 ||
-        Stat.Nplan != (1 << k) + 2 * k + Stat.N0 || Stat.Nplan > 91)
+        Stat.Nplan != (1 << k) + 2 * k + Stat.N0 || Stat.Nplan > kMaxRun)
         throw PlanFault("Нет плана для " + std::to_string(k) + " факторов");
 }
 

@@ -15,6 +15,11 @@
 
 #include <stdexcept>
 
+// The plan tables hold the runs 0 .. kMaxRun: run 0 the zero levels, runs 1 .. kMaxRun a plan's experiments
+// (the largest plan, of 6 factors with 15 centre runs, has 91). Every table of a plan's runs has kMaxRun + 1
+// slots; a drift file holds the drifts of experiments 1 .. kMaxRun.
+inline constexpr int kMaxRun = 91;
+
 // A fault of the plan, regression and optimum routines: a plan that does not fit the plan tables or
 // the level strings, tables that hold no plan of Nf factors, or a computation that would divide by
 // zero (a singular system of the optimum). Nothing is divided by zero; the tables keep what was
@@ -33,7 +38,7 @@
 //                 constants (a rotatable plan without enough centre runs).
 //   RegrCoef      the tables hold no plan of Nf factors; a plan type without regression formulas;
 //                 an orthogonal plan with a column whose EXi2 is 0.
-//   RegrEval      Nexp outside 0 .. 91.
+//   RegrEval      Nexp outside 0 .. kMaxRun.
 //   OptFind, OptSolve2 .. OptSolve6, OptEliminate   a zero pivot Ksys(m, m, m) or Ksys(1, 1, 1), a
 //                 solution that is not finite, Nsys outside 2 .. 6; the reduced systems, their texts
 //                 and the Xopt solved before the fault stay.

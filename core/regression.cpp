@@ -109,7 +109,7 @@ void RegrCoef() {
 void RegrEval() {
     const int k = Stat.Nf;
     if (k < 2 || k > 6) return;
-    if (Stat.Nexp < 0 || Stat.Nexp > 91) throw PlanFault("Номер опыта вне 0 .. 91: " + std::to_string(Stat.Nexp));
+    if (Stat.Nexp < 0 || Stat.Nexp > kMaxRun) throw PlanFault("Номер опыта вне 0 .. " + std::to_string(kMaxRun) + ": " + std::to_string(Stat.Nexp));
     const int nint = k * (k - 1) / 2;
     double v = Stat.Breg[0];
     for (Main.Nobj = 1; Main.Nobj <= k; ++Main.Nobj) v += Stat.Breg[Main.Nobj] * Main.X[Main.Nobj];

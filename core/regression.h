@@ -24,7 +24,7 @@ void RegrCoef();
 
 // Z(Nexp) := the regression at the point X(1 .. Nf); Yopt := the number of coefficients (6, 10, 15,
 // 21, 28 for k = 2 .. 6). Nothing is written for Nf outside 2 .. 6. Throws PlanFault for Nexp
-// outside 0 .. 91.
+// outside 0 .. kMaxRun.
 void RegrEval();
 
 // The system dY/dx_i = 0 (i = 1 .. Nf) into Ksys(Nf, ., .), Nsys = Nf, solved by OptSolve<Nf> into

@@ -111,7 +111,7 @@ void InitConstants() {
     for (int i = 1; i <= 11; ++i)
         for (int j = 1; j <= 6; ++j) {
             Stat.dNab100(i, j) = 0;
-            for (Stat.Nexp = 1; Stat.Nexp <= 91; ++Stat.Nexp) Stat.dRas100(i, j, Stat.Nexp) = 0;
+            for (Stat.Nexp = 1; Stat.Nexp <= kMaxRun; ++Stat.Nexp) Stat.dRas100(i, j, Stat.Nexp) = 0;
         }
 
     // 7. Plan level strings for 2..6 factors: room for 20, 24, 34, 52 and 91 runs.

@@ -18,6 +18,7 @@
 #include "core/dyn_matrix.h"
 #include "core/matrix.h"
 #include "core/matrix3.h"
+#include "core/plans.h"
 
 struct StatState {
     // ---------------------------------------------------------------------------------------------
@@ -39,8 +40,8 @@ struct StatState {
     double k6 = 0;                    // regression constant k6
     double k7 = 0;                    // regression constant k7
     Mat<std::string, 7, 7> PlanStr{}; // (k, j): level string of factor j = 1..k of a k-factor plan: "+1", "-1" or "+0" per run
-    Mat<double, 28, 92> Xplan0{};     // (column, run): coded levels as read from the strings, before the star arm
-    Mat<double, 28, 92> Xplan{};      // (column, run): the design matrix, columns in the order of Breg, runs 1..N
+    Mat<double, 28, kMaxRun + 1> Xplan0{};     // (column, run): coded levels as read from the strings, before the star arm
+    Mat<double, 28, kMaxRun + 1> Xplan{};     // (column, run): the design matrix, columns in the order of Breg, runs 1..N
     Mat<double, 5, 3> XlawDT{};       // the two ET - UT laws evaluated by DeltaTFit: column 1 the law for the motion of the
                                       // bodies, column 2 for the Earth's rotation; rows 0..2 the coefficients a, b, c,
                                       // row 4 the mode
@@ -56,7 +57,7 @@ struct StatState {
     // ---------------------------------------------------------------------------------------------
     std::array<double, 28> Breg{};    // regression coefficients b in the column order of the design; also Form6 fit coefficients
     std::array<double, 100> Yexp{};   // measured response of each run 1..N; element 99 the divisor of dY (1 or Yopt)
-    std::array<double, 92> Yras{};    // response of each run computed from the regression
+    std::array<double, kMaxRun + 1> Yras{};    // response of each run computed from the regression
     double Yopt = 0;                  // reference value of the response for dY = Y - Yopt; also the coefficient count of the evaluation
     double EY = 0;                    // sum of the responses over all runs; also Form10 sum of distance deviations
     double EBii = 0;                  // sum of the quadratic coefficients of an orthogonal plan
@@ -80,7 +81,7 @@ struct StatState {
     int16_t LevelsPlan = 0;
     std::array<double, 8> LevelsX0{};
     std::array<double, 8> LevelsDX{};
-    Mat<double, 10, 92> Xexp{};       // (factor, run): natural value of each factor in each run (run 0 the zero levels)
+    Mat<double, 10, kMaxRun + 1> Xexp{};       // (factor, run): natural value of each factor in each run (run 0 the zero levels)
     std::array<int16_t, 10> Nfak{};   // (i): factor row 1..9 that is plan factor i
     int16_t Nexp = 0;                 // number of the current run of the plan; shared loop counter of the plan routines
     int16_t Nexp1 = 0;                // first run of the range to execute
@@ -90,14 +91,14 @@ struct StatState {
     // Group V: drifts and weights
     // ---------------------------------------------------------------------------------------------
     Mat<double, 12, 7> dNab100{};     // (body 1..11, parameter 1..6): observed secular drift per 100 years, display units
-    Mat3<double, 12, 7, 92> dRas100{}; // (body, parameter, run 1..N): modelled secular drift per 100 years; also Form10 statistics
+    Mat3<double, 12, 7, kMaxRun + 1> dRas100{}; // (body, parameter, run 1..N): modelled secular drift per 100 years; also Form10 statistics
     // A drift that Form6's trend fit stored into dRas100, with its error: the error goes with the drift while
     // dRas100 holds it (RasDriftError, orbit_files/drift_files.h); error 0 where no fit stored one.
     struct FittedDrift {
         double drift = 0, error = 0;
         friend bool operator==(const FittedDrift&, const FittedDrift&) = default;
     };
-    Mat3<FittedDrift, 12, 7, 92> dRas100Fit{};
+    Mat3<FittedDrift, 12, 7, kMaxRun + 1> dRas100Fit{};
     Mat<double, 12, 8> kVesPl{};      // (body 1..11, parameter 1..6): weight in percent of each drift in the criterion
     std::string TxtPlan1;             // line 1 of the plan levels file last read (Form15, Form19), kept for a rewrite
     std::string TxtPlan2;             // line 2 of that file (plan type and factor count)

@@ -52,10 +52,10 @@ void RefuseSettings()
 // The year box of the date (Text4): a whole number, refused under the first line of the wrong-data message.
 constexpr WholeBox kYear = kYearBox.named(u"Введите правильно данные\nгод");
 
-void RefuseYear()
+void RefuseYear(const QString& typed)
 {
     Main.TxtBuf = "Введите правильно данные\n";
-    MsgBox(kYear.refusal(), kTitle);
+    MsgBox(kYear.refusal(typed), kTitle);
 }
 
 // The observed body (Text1): a count from 1 to 11, the planets and the Moon (the Earth and 10 are told apart
@@ -511,13 +511,11 @@ void Form16::StartRun(bool oneStep)
         return;
     }
     if (!kYear.read(Text[4]->text(), year)) {
-        RefuseYear();
+        RefuseYear(Text[4]->text());
         return;
     }
-    if (!ParseMonth(Text[3]->text(), month)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text[3]->text(), month, kMonthBox, kTitle))
         return;
-    }
     Main.Nvyb = body;  // the step stays in the loop's own clock; the model's dT is the model's
     runBody_ = body;
     Main.ObsL = obsL;
@@ -617,10 +615,8 @@ void Form16::Option9_Click(int index)
 void Form16::DmyToJD()
 {
     const QString title = QStringLiteral("Orvane7");
-    if (!ParseMonth(Text[3]->text(), Main.Mes1)) {
-        MsgBox(MonthRefusal(), title);
+    if (!ReadWhole(Text[3]->text(), Main.Mes1, kMonthBox, title))
         return;
-    }
     if (!ReadWhole(Text[4]->text(), Main.God1, kYear, title))
         return;
     if (!ParseNumber(Text[2]->text(), Main.Den1)) {

@@ -42,9 +42,9 @@ QString S(const std::string& s) { return QString::fromStdString(s); }
 
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
 
-// The numbers of the observation window that name a plan experiment file: the object (Form10's "объект №")
-// and, for an observatory's file, its number ("файл Obs №", read by that window's own kObsFileBox).
-constexpr WholeBox kObjectBox{u"Задайте правильно номер объекта", 0, 32767};
+// The numbers of the observation window that name a plan experiment file: the object (Form10's "объект №",
+// one of the bodies the reduction takes: ReducedBody) and, for an observatory's file, its number ("файл Obs №",
+// read by that window's own kObsFileBox).
 
 // A table's or observatory's name as part of a file name.
 bool PlainName(const std::string& name) {
@@ -240,9 +240,13 @@ void Form13::PlanArraysToFields() {
 // ---- plan experiment files ----------------------------------------------------------------------------
 
 bool Form13::ReadNumbers(int16_t& p, int16_t& e, int16_t& N) {
-    if (!ReadWhole(Text26->text(), p, kPlanBox, kT7) || !ReadWhole(Text27->text(), e, kExperimentBox, kT7) ||
-        !ReadWhole(forms.get<Form10>().Text[1]->text(), N, kObjectBox, kT7))
+    if (!ReadWhole(Text26->text(), p, kPlanBox, kT7) || !ReadWhole(Text27->text(), e, kExperimentBox, kT7))
         return false;
+    QString refusal;
+    if (!ReducedBody(forms.get<Form10>().Text[1]->text(), N, refusal)) {
+        MsgBox(refusal, kT7);
+        return false;
+    }
     Main.Nvyb = N;
     return true;
 }

@@ -46,7 +46,7 @@ struct PlanTables {
     int16_t kodPlan, Nf, N0, kmax, Nstar, Nint, Nplan;
     double AlfaZv, Xi2sr, k1, k2, k3, k4, k5, k6, k7, la2, la4, la4z;
     std::array<int16_t, 10> Nfak;
-    Mat<double, 28, 92> Xplan0, Xplan;
+    Mat<double, 28, kMaxRun + 1> Xplan0, Xplan;
     std::array<double, 28> EXi, EXi2, EXi4;
     std::string TxtK;
 

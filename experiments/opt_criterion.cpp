@@ -129,7 +129,7 @@ CriterionFault CriterionModel(CriterionForm form, const std::array<bool, 11>& bo
             }
     if (ticked && !weighed)
         return CriterionFault::ZeroWeights;
-    std::array<double, 92> y{};
+    std::array<double, kMaxRun + 1> y{};
     double lmin = 1e12, lmax = -1e6;
     // The criteria with the weight of each body and parameter given by `weight`.
     auto criteria = [&](auto weight) {

@@ -104,7 +104,7 @@ ResponseFileData ParseResponseFile(std::string_view bytes, int planFactors, int 
         return d;
     }
     // The plan's own counts bound the tables; a plan outside them has no file to read.
-    if (planFactors < 1 || planFactors > 6 || planRuns < 1 || planRuns > 91) {
+    if (planFactors < 1 || planFactors > 6 || planRuns < 1 || planRuns > kMaxRun) {
         d.status = ResponseFileStatus::CountMismatch;
         return d;
     }

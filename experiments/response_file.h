@@ -16,6 +16,8 @@
 //
 // No shared state is touched: the caller applies the result only when the whole file was read.
 
+#include "core/plans.h"
+
 #include <array>
 #include <string_view>
 
@@ -32,9 +34,9 @@ struct ResponseFileData {
     double yopt = 0;                  // reference value
     std::array<double, 7> x0{};       // zero level of factor 1..k
     std::array<double, 7> dx{};       // interval of factor 1..k
-    std::array<double, 92> y{};       // response of run 1..N
+    std::array<double, kMaxRun + 1> y{}; // response of run 1..N
 };
 
 // Parses the bytes of a response file for a plan of `planFactors` factors (2..6) and `planRuns` runs
-// (at most 91). Never reads outside `bytes`.
+// (at most kMaxRun). Never reads outside `bytes`.
 ResponseFileData ParseResponseFile(std::string_view bytes, int planFactors, int planRuns);

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -36,6 +37,9 @@ constexpr int kBox = 22;
 
 const QString kTitle = QStringLiteral("Orvane7m");
 const QString kTitleMM = QStringLiteral("Orvane7mm");
+
+// "по теории Dox0 для планеты №": a body of the theory's tables.
+constexpr WholeBox kDox0BodyBox{u"Задайте правильно номер планеты", 0, 13};
 
 // The refusal of a gravity speed factor that does not serve the run `state` (TwoBodyRun::SpeedServes): one
 // that is not positive with the speed's own message (GravitySpeedText); a positive one is so small that the
@@ -314,12 +318,8 @@ void Form25::Command7_Click()
 {
     const bool fromFile = Option11->isChecked();
     int16_t n = 0;
-    const bool read =
-        fromFile ? ParseCount16(Text2->text(), n) : ParseCount16(Text12->text(), n, 0, 13);
-    if (!read) {
-        MsgBox(QStringLiteral("Задайте правильно данные"), kTitle);
+    if (!ReadWhole(fromFile ? Text2->text() : Text12->text(), n, fromFile ? kFileNumberBox : kDox0BodyBox, kTitle))
         return;
-    }
     MassDox0();
     Main.mSol = Main.mPl[0];
     if (fromFile) {
@@ -366,18 +366,24 @@ void Form25::Command7_Click()
     Text37->setText(RoundTextQ(M.Betta0[n] * M.kUgol, 6));
 }
 
-// "Сохранить в файле".
+// "Сохранить в файле": the file number, then each value the file keeps, a box that holds no number refused
+// by its caption.
 void Form25::Command8_Click()
 {
     int16_t n = 0;
-    PulsarParams p;
-    if (!ParseCount16(Text2->text(), n) || !ParseNumber(Text4->text(), p.m1Sol) ||
-        !ParseNumber(Text5->text(), p.m2Sol) || !ParseNumber(Text7->text(), p.Eks1) ||
-        !ParseNumber(Text10->text(), p.R1) || !ParseNumber(Text8->text(), p.AlfaP1) ||
-        !ParseNumber(Text37->text(), p.Betta1) || !ParseNumber(Text22->text(), p.P0)) {
-        MsgBox(QStringLiteral("Задайте номер файла"), kTitle);
+    if (!ReadWhole(Text2->text(), n, kFileNumberBox, kTitle))
         return;
-    }
+    PulsarParams p;
+    const std::tuple<QLineEdit*, const char*, double*> values[] = {
+        {Text4, "m1/ Msol", &p.m1Sol},         {Text5, "m2/ Msol", &p.m2Sol},
+        {Text7, "Eks1", &p.Eks1},              {Text10, "R1, тыс.км.", &p.R1},
+        {Text8, "AlfaP1, град", &p.AlfaP1},    {Text37, "Betta1 ,град", &p.Betta1},
+        {Text22, "с шагом, сек", &p.P0}};
+    for (const auto& [box, caption, value] : values)
+        if (!ParseNumber(box->text(), *value)) {
+            MsgBox(QStringLiteral("Задайте правильно данные\n%1: число").arg(QString::fromUtf8(caption)), kTitle);
+            return;
+        }
     switch (WritePulsarFile(n, p)) {
     case PulsarIo::Ok:
         break;

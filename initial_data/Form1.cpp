@@ -357,8 +357,8 @@ const QString kTitle7m = QStringLiteral("Orvane7m");
 
 void WrongData() { MsgBox(QStringLiteral("Задайте правильно данные"), kTitle7m); }
 
-// The number of an object data file, \Dat\Orvane<N>.dat: any whole number from 0 to 32767.
-constexpr WholeBox kFileNumberBox{u"Задайте правильно номер файла", 0, 32767};
+// The day of the date boxes: any number (a fraction is the time of day).
+const QString kDayRefusal = QStringLiteral("Задайте правильно день: число");
 
 // The orbit check's counts: NC0 (the steps from one output to the next) and the divisor of the step, each a
 // whole number from 1. False with the refusal of the first box that holds no such count, which states its range.
@@ -467,14 +467,12 @@ void Form1::Command3_Click()
 bool Form1::ReadSetDate(SetLoad& load)
 {
     MainState& M = Main;
-    if (!ParseMonth(Text33->text(), load.mes)) {
-        MsgBox(MonthRefusal(), kTitle7m);
+    if (!ReadWhole(Text33->text(), load.mes, kMonthBox, kTitle7m))
         return false;
-    }
     if (!ReadWhole(Text34->text(), load.god, kYearBox, kTitle7m))
         return false;
     if (!ParseNumber(Text32->text(), load.den)) {
-        WrongData();
+        MsgBox(kDayRefusal, kTitle7m);
         return false;
     }
     M.ErrDate = 0;
@@ -676,12 +674,10 @@ void Form1::Command4_Click()
     double den = 0;
     if (!ReadWhole(Text23->text(), n, kFileNumberBox, kTitle7m) || !ReadWhole(Text34->text(), god, kYearBox, kTitle7m))
         return;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle7m);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle7m))
         return;
-    }
     if (!ParseNumber(Text32->text(), den)) {
-        MsgBox(QStringLiteral("Задайте правильно день: число"), kTitle7m);
+        MsgBox(kDayRefusal, kTitle7m);
         return;
     }
     M.Nfile = n;
@@ -713,14 +709,12 @@ void Form1::Command17_Click()
     MainState& M = Main;
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle7m);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle7m))
         return;
-    }
     if (!ReadWhole(Text34->text(), god, kYearBox, kTitle7m))
         return;
     if (!ParseNumber(Text32->text(), den)) {
-        WrongData();
+        MsgBox(kDayRefusal, kTitle7m);
         return;
     }
     M.ErrDate = 0;

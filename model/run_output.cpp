@@ -89,7 +89,7 @@ void ReverseTime(int16_t napr)
 bool TestModeResponse()
 {
     const int n = Stat.Nexp;
-    if (n < 1 || n > 91) return false;
+    if (n < 1 || n > kMaxRun) return false;
     const double ref[8] = {0, 100, 100, 100, 100, 1, Main.km5ref, Main.km2ref};
     double y = 0;
     for (int k = 1; k <= 7; ++k) {

@@ -415,8 +415,8 @@ bool Form10::DmyToJD() {
     const OwnValuesScope own(own_);
     int32_t year = 0, month = 0;
     double day = 0;
-    if (!ParseMonth(Text[3]->text(), month)) {
-        MsgBox(MonthRefusal(), QStringLiteral("Orvane7"));
+    if (!kMonthBox.read(Text[3]->text(), month)) {
+        MsgBox(kMonthBox.refusal(), QStringLiteral("Orvane7"));
         return false;
     }
     if (!ReadWhole(Text[4]->text(), year, kYearBox, QStringLiteral("Orvane7"))) return false;
@@ -705,15 +705,26 @@ QString Form10::PerturbationRefusal(int32_t body) const {
         .arg(body);
 }
 
-bool Form10::BodyRefused(int32_t body) {
-    const QString t7 = QStringLiteral("Orvane7.0");
-    if (body == 3) {
-        MsgBox(QStringLiteral("Землю не наблюдали"), t7);
-    } else if ((body < 0 || body > 9) && body != 11) {  // the Sun 0, the planets 1 to 9 and the Moon 11
-        MsgBox(NotReducedText(QString::number(body)), t7);
-    } else {
-        return false;
+bool ReducedBody(const QString& typed, int16_t& body, QString& refusal) {
+    int16_t b = 0;
+    if (!ParseCount16(typed, b))
+        refusal = NotReducedText(typed.trimmed());
+    else if (b == 3)
+        refusal = QStringLiteral("Землю не наблюдали");
+    else if (b > 9 && b != 11)  // the Sun 0, the planets 1 to 9 and the Moon 11
+        refusal = NotReducedText(QString::number(b));
+    else {
+        body = b;
+        return true;
     }
+    return false;
+}
+
+bool Form10::BodyRefused(int32_t body) {
+    int16_t b = 0;
+    QString refusal;
+    if (ReducedBody(QString::number(body), b, refusal)) return false;
+    MsgBox(refusal, QStringLiteral("Orvane7.0"));
     Main.kodStop = 1;
     return true;
 }
@@ -923,7 +934,7 @@ bool Form10::ReadLoopSettings(ReductionSettings& s) {
     const int boxes[12] = {18, 50, 17, 6, 19, 20, 49, 53, 46, 48, 24, 25};
     int32_t godEnd = 0;
     if (!kEndYearBox.read(Text[65]->text(), godEnd)) {
-        Message(kEndYearBox.refusal().toStdString(), t7.toStdString());
+        Message(kEndYearBox.refusal(Text[65]->text()).toStdString(), t7.toStdString());
         return false;
     }
     bool ok = true;

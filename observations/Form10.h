@@ -225,3 +225,9 @@ private:
     QString incompleteFile_;      // the report file of the run whose write failed: the run has ended there
     bool obsOpenedAnew_ = false;  // a choice has opened the observation file since the last run began
 };
+
+// The bodies the reduction takes: the Sun 0, the planets 1, 2, 4 to 9 and the Moon 11. True with the body for
+// one of them as typed (a whole number from 0); else false with the refusal, "Землю не наблюдали" for 3 and
+// "Объект № x не обрабатывается: допустимы 0, 1, 2, 4–9, 11" for any other text. Every window that names
+// files or runs by the reduction's body reads it through this.
+bool ReducedBody(const QString& typed, int16_t& body, QString& refusal);

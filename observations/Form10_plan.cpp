@@ -63,9 +63,9 @@ void Form10::RunSeries() {
     const QString title = QStringLiteral("Orvane7.0");
     const auto refuse = [&title] { MsgBox(QStringLiteral("Введите правильно данные"), title); };
     if (!ObsFileAsNamed() || !ReadRunSettings()) return;
-    // The experiments of the series, from the first to the last, within the plan tables' 91.
+    // The experiments of the series, from the first to the last, within the plan tables' runs 1..kMaxRun.
     int16_t first = 0, last = 0;
-    constexpr WholeBox firstBox{u"Введите правильно номер первого опыта", 1, 91};
+    constexpr WholeBox firstBox{u"Введите правильно номер первого опыта", 1, kMaxRun};
     if (!ReadWhole(Text[26]->text(), first, firstBox, title) ||
         !ReadWhole(Text[27]->text(), last, WholeBox{u"Введите правильно номер последнего опыта", first, firstBox.hi}, title))
         return;
@@ -178,7 +178,7 @@ void Form10::PlanReport() {
        ZoneLine({ShownRound(plan.VXsys / 1000, 3), ShownRound(plan.VYsys / 1000, 3), ShownRound(plan.VZsys / 1000, 3),
                  ShownRound(Main.Prec100, 6), ShownRound(Stat.X0f[10], 6)}));
     at(0, H - 10, QStringLiteral("Номер эксперимента, уровни и значение критерия (экспериментальное и расчетное)"));
-    const int nplan = std::min<int>(Stat.Nplan, 91);
+    const int nplan = std::min<int>(Stat.Nplan, kMaxRun);
     for (int i = 1; i <= Stat.Nf && i <= 6; ++i)
         for (int n = 1; n <= nplan; ++n) {
             at(0, RunRow(n), QString::number(n));

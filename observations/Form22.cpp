@@ -25,6 +25,8 @@ const int kPertBox[4][2] = {{4, 5}, {2, 3}, {6, 7}, {8, 9}};
 const char* const kPertDefault[4][2] = {{"2", "5"}, {"3", "5"}, {"2", "5"}, {"3", "5"}};
 const QString kTitle = QStringLiteral("Orvane7");
 const QString kRefusal = QStringLiteral("Введите правильно данные");
+// The number of the perturbation file, \Dat\dL<N>.dat.
+constexpr WholeBox kPertFileBox = kFileNumberBox.named(u"Введите правильно данные\nномер файла");
 
 // The fault of the file last told by a window's load; a good reading forgets it.
 QString& toldFault() {
@@ -152,7 +154,7 @@ bool Form22::SetPlanetPert() {
 
 bool Form22::FilePath(QString& path) {
     int16_t n = 0;
-    if (!ParseCount16(Text[10]->text(), n)) return false;
+    if (!ReadWhole(Text[10]->text(), n, kPertFileBox, kTitle)) return false;
     path = ProgramPath(QStringLiteral("Dat/") + QString::fromStdString(PertFileName(n)));
     return true;
 }
@@ -160,10 +162,7 @@ bool Form22::FilePath(QString& path) {
 bool Form22::LoadPertFile(bool opening) {
     QString path;
     PertCoefs c{};
-    if (!FilePath(path)) {
-        Refuse();
-        return false;
-    }
+    if (!FilePath(path)) return false;
     std::string fault;
     if (!ReadPertFile(path.toStdString(), c, &fault)) {
         const QString shown = ShownPath(path);
@@ -184,14 +183,28 @@ bool Form22::LoadPertFile(bool opening) {
 
 bool Form22::SavePertFile() {
     QString path;
-    if (!PertBoxesToTable() || !FilePath(path)) {
+    if (!PertBoxesToTable()) {
         Refuse();
         return false;
     }
+    if (!FilePath(path)) return false;
     PertCoefs c{};
     for (int row = 0; row < 2; ++row)
         for (int t = 1; t <= 4; ++t)
-            for (int j = 1; j <= 8; ++j) c[row][t - 1][j - 1] = Main.KvozPl(row + 1, 10 * t + j);
+            for (int j = 1; j <= 8; ++j) {
+                const double v = Main.KvozPl(row + 1, 10 * t + j);
+                c[row][t - 1][j - 1] = v;
+                if (PertCoefFits(v)) continue;
+                // The coefficient named by the term beside its box.
+                QString term = QString::fromUtf8(row == 0 ? kFirst[j - 1] : kSecond[j - 1]).trimmed();
+                if (term.startsWith(u'*')) term = term.mid(1).trimmed();
+                const QString field = QStringLiteral("\nкоэффициент при %1 для %2 = %3: в файл %4 записываются "
+                                                     "значения до %5 по модулю");
+                MsgBox(kRefusal + field.arg(term, QString::fromUtf8(kTargets[t - 1]), NumTextQ(v), ShownPath(path),
+                                            NumTextQ(kPertLargest)),
+                       kTitle);
+                return false;
+            }
     if (!WritePertFile(path.toStdString(), c)) {
         MsgBox(SaveFailureText(path, ShownPath(path)), kTitle);
         return false;

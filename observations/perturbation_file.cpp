@@ -14,6 +14,11 @@ constexpr double kMK = 1000000;
 
 std::string PertFileName(int n) { return "dL" + std::to_string(n) + ".dat"; }
 
+bool PertCoefFits(double v) {
+    const double m = std::trunc(v * kMK);
+    return std::isfinite(m) && std::fabs(m) <= kPertLargest * kMK;
+}
+
 bool WritePertFile(const std::string& path, const PertCoefs& c) {
     TextFileWriter w;
     if (!w.open(QString::fromStdString(path))) return false;
@@ -22,8 +27,8 @@ bool WritePertFile(const std::string& path, const PertCoefs& c) {
         for (int row = 0; row < 2; ++row) {
             std::vector<PrintItem> items;
             for (int j = 0; j < 8; ++j) {
+                if (!PertCoefFits(c[row][t][j])) return false;
                 const double v = std::trunc(c[row][t][j] * kMK);
-                if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return false;
                 items.emplace_back(v == 0 ? 0.0 : v);  // no "-0"
             }
             w.print(items);

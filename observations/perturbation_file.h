@@ -14,8 +14,12 @@ using PertCoefs = std::array<std::array<std::array<double, 8>, 4>, 2>;
 
 // The file name of number n, "dL<n>.dat".
 std::string PertFileName(int n);
+// The largest coefficient the file holds, in degrees: 2147483647 millionths, the largest whole number of 32
+// bits. PertCoefFits(v): the file holds v, a finite number whose millionths cut toward zero are at most that.
+inline constexpr double kPertLargest = 2147.483647;
+bool PertCoefFits(double v);
 // Writes the file through a temporary file renamed over the old one; false when it cannot be written (a
-// missing folder, a coefficient that is not a finite number of whole millionths in range): the old file stays.
+// missing folder, a coefficient the file does not hold): the old file stays.
 bool WritePertFile(const std::string& path, const PertCoefs& c);
 // Reads the file; on any failure (missing, too short, an item that is not a number) returns false and leaves
 // `c` as it was. `fault`, when given, then says what is wrong with the file, for a message that names it:

@@ -74,7 +74,7 @@ DriftRead parseNab(TextFileReader& r, NabDriftContent& out)
 DriftRead parseRas(TextFileReader& r, RasDriftContent& out)
 {
     int16_t n = 0;
-    if (!r.readText(out.title) || !r.readNumber(n) || n < 0 || n > 91)
+    if (!r.readText(out.title) || !r.readNumber(n) || n < 0 || n > kMaxRun)
         return DriftRead::ReadError;
     out.count = n;
     out.countRead = true;
@@ -148,7 +148,7 @@ DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out)
 
 double RasDriftError(int body, int k, int e)
 {
-    if (body < 1 || body > 11 || k < 1 || k > 6 || e < 1 || e > 91)
+    if (body < 1 || body > 11 || k < 1 || k > 6 || e < 1 || e > kMaxRun)
         return 0;
     const auto b = std::size_t(body), kk = std::size_t(k), ee = std::size_t(e);
     const auto& fit = Stat.dRas100Fit(b, kk, ee);
@@ -161,7 +161,7 @@ void StoreRasDriftRows(int body, const RasDriftContent& c)
         return;
     if (c.countRead)
         Stat.Nplan = int16_t(c.count);
-    for (std::size_t e = 1; e <= c.rows.size() && e <= 91; ++e)
+    for (std::size_t e = 1; e <= c.rows.size() && e <= kMaxRun; ++e)
         for (int k = 1; k <= 6; ++k)
             Stat.dRas100(std::size_t(body), std::size_t(k), e) = c.rows[e - 1].drift[std::size_t(k)];
 }
@@ -180,7 +180,7 @@ DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out)
 bool WriteRasDriftFile(int plan, int body)
 {
     const int n = Stat.Nplan;
-    if (n < 0 || n > 91 || body < 1 || body > 11)
+    if (n < 0 || n > kMaxRun || body < 1 || body > 11)
         return false;
     TextFileWriter w;
     if (!w.open(ProgramPath(QString::fromStdString(RasDriftPath(plan, body)))))

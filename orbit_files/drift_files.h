@@ -37,7 +37,7 @@ bool WriteNabDriftFile(const std::string& folder);
 struct RasDriftContent {
     std::string title, columns;
     int count = 0;               // N of line 2
-    bool countRead = false;      // line 2 was read as a count of 0..91
+    bool countRead = false;      // line 2 was read as a count of 0..kMaxRun
     std::vector<DriftRow> rows;
 };
 // Reads the file; stores N into Stat.Nplan and each row read into dRas100(body, ., e).

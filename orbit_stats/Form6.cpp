@@ -868,8 +868,8 @@ void Form6::Command2_Click()
         return;
     double v = 0, day = 0, endYear = 0;
     int32_t month = 0, year = 0;
-    if (!ParseMonth(Text33->text(), month)) {
-        msg(MonthRefusal());
+    if (!kMonthBox.read(Text33->text(), month)) {
+        msg(kMonthBox.refusal());
         return;
     }
     if (!ReadWhole(Text34->text(), year, kYearBox, kTitle))
@@ -1342,7 +1342,7 @@ bool Form6::storeFittedDrift()
             return fitFailed();
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
         if (p > 0) {
-            if (e > 91)
+            if (e > kMaxRun)
                 return fitFailed();
             storeRasDrift(NplVyb, Npar, e, drift);
         }

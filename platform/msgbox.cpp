@@ -68,7 +68,7 @@ bool ReadWhole(const QString& text, int32_t& value, const WholeBox& box, const Q
 {
     if (box.read(text, value))
         return true;
-    MsgBox(box.refusal(), title);
+    MsgBox(box.refusal(text), title);
     return false;
 }
 
@@ -76,6 +76,6 @@ bool ReadWhole(const QString& text, int16_t& value, const WholeBox& box, const Q
 {
     if (box.read(text, value))
         return true;
-    MsgBox(box.refusal(), title);
+    MsgBox(box.refusal(text), title);
     return false;
 }

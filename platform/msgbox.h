@@ -32,7 +32,8 @@ MsgAnswerer setMsgAnswerer(MsgAnswerer answerer);
 void installCoreMessages();
 
 // A box described by its lead and range (WholeBox, platform/numbers.h): true with the number in value;
-// otherwise the box's refusal shown under the window's title, false, value unchanged.
+// otherwise the box's refusal of the text (WholeBox::refusal(text)) shown under the window's title, false, value
+// unchanged.
 struct WholeBox;
 bool ReadWhole(const QString& text, int32_t& value, const WholeBox& box, const QString& title);
 bool ReadWhole(const QString& text, int16_t& value, const WholeBox& box, const QString& title);

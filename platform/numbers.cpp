@@ -169,20 +169,6 @@ QString CountRefusal(const QString& lead, int lo, int hi)
     return QStringLiteral("%1: целое число от %2 до %3").arg(lead).arg(lo).arg(hi);
 }
 
-bool ParseMonth(const QString& text, int32_t& month)
-{
-    int16_t m = 0;
-    if (!ParseCount16(text, m, kFirstMonth, kLastMonth))
-        return false;
-    month = m;
-    return true;
-}
-
-QString MonthRefusal()
-{
-    return kMonthBox.refusal();
-}
-
 bool WholeBox::read(const QString& text, int32_t& value) const
 {
     double v = 0;
@@ -206,6 +192,14 @@ QString WholeBox::refusal() const
     if (lo == INT32_MIN && hi == INT32_MAX)
         return QStringLiteral("%1: целое число").arg(lead);
     return CountRefusal(lead.toString(), lo, hi);
+}
+
+QString WholeBox::refusal(const QString& text) const
+{
+    double v = 0;
+    if (ParseNumber(text, v) && IsWhole(v) && (v < lo || v > hi))
+        return CountRefusal(lead.toString(), lo, hi);
+    return refusal();
 }
 
 QStringList ColumnTextsQ(std::initializer_list<double> values)

@@ -50,8 +50,7 @@
 // CountRefusal(lead, lo, hi) is the box's own lead and that range, "Задайте правильно номер точки: целое
 // число от 1 до 91"; where the range depends on what the window holds (the points of the sample loaded),
 // the range passed and the range stated are the same two numbers (WholeBox, below, holds both). A month box
-// is such a count from 1 to 12 (ParseMonth), refused with MonthRefusal(): "Задайте правильно месяц: целое
-// число от 1 до 12".
+// is such a count from 1 to 12, read through kMonthBox: "Задайте правильно месяц: целое число от 1 до 12".
 //
 // Whole-number boxes described once. A WholeBox is a box's lead and the range it takes; from it one helper
 // both reads the box by the rule above and words its refusal, so the range read and the range stated are
@@ -62,6 +61,10 @@
 // A box may take negative numbers too (lo < 0: a year); there "-0" is the number 0. A box of every 32-bit
 // whole number (kYearBox: the calendar in force then says which years it converts) states no range:
 //   kYearBox.refusal()               "Задайте правильно год: целое число"
+// What the user typed is told by refusal(text): a whole number outside the range (a year "99999999999" or
+// "-1e10") is told the range it is outside of, even where refusal() states none:
+//   kYearBox.refusal("-1e10")        "Задайте правильно год: целое число от -2147483648 до 2147483647"
+// and any other text gets refusal().
 // A year is a whole number: "1987,5" is refused, never taken as the year it rounds to. IsWhole(v) is the
 // rule's test of a number already parsed, of any size (an end year beyond every calendar, "-1e10", is whole
 // and then refused by the calendar's own message).
@@ -69,6 +72,7 @@
 // Files are never parsed here: their readers (platform/text_file.h) use the point and std::from_chars.
 
 #include "core/number_text.h"
+#include "core/plans.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,12 +105,6 @@ bool ParseCount16(const QString& text, int16_t& value);
 bool ParseCount16(const QString& text, int16_t& value, int lo, int hi);
 bool CountOf16(double v, int16_t& value, int lo, int hi);
 QString CountRefusal(const QString& lead, int lo, int hi);
-// Months.
-inline constexpr int kFirstMonth = 1;
-inline constexpr int kLastMonth = 12;
-bool ParseMonth(const QString& text, int32_t& month);
-QString MonthRefusal();
-
 bool IsWhole(double v);
 
 struct WholeBox {
@@ -117,16 +115,19 @@ struct WholeBox {
     bool read(const QString& text, int32_t& value) const;
     bool read(const QString& text, int16_t& value) const;  // also refused beyond 16 bits
     QString refusal() const;
+    QString refusal(const QString& text) const;  // the refusal of `text` typed in the box
     constexpr WholeBox within(int32_t from, int32_t to) const { return {lead, from, to}; }
     constexpr WholeBox named(QStringView other) const { return {other, lo, hi}; }
 };
 inline constexpr WholeBox kStepDivisorBox{u"Задайте правильно делитель шага", 1, 32767};
 inline constexpr WholeBox kOutputStepsBox{u"Задайте правильно число шагов между выводами", 1, 32767};
-inline constexpr WholeBox kMonthBox{u"Задайте правильно месяц", kFirstMonth, kLastMonth};
+inline constexpr WholeBox kMonthBox{u"Задайте правильно месяц", 1, 12};
 inline constexpr WholeBox kYearBox{u"Задайте правильно год", INT32_MIN, INT32_MAX};
 // A plan number names the plan's folders and files (\Plan4\OrvanePlan4.dat, \Tab\Plan4\...); an
 // experiment (a run) of a plan names the run's files (\Plan4\Txt1\Orvane1Ras9.txt).
 inline constexpr WholeBox kPlanBox{u"Задайте правильно номер плана", 0, 32767};
 inline constexpr WholeBox kExperimentBox{u"Задайте правильно номер опыта", 0, 32767};
-// An experiment of a drift file (\Plan4\Orvane1Ras.dat): a column of the drift table, which holds 0..91.
-inline constexpr WholeBox kDriftExperimentBox = kExperimentBox.within(0, 91);
+// The number of a window's own data file (\Dat\Orvane4.dat, \Dat\Pulsar1913.dat, \Dat\dL1.dat).
+inline constexpr WholeBox kFileNumberBox{u"Задайте правильно номер файла", 0, 32767};
+// An experiment of a drift file (\Plan4\Orvane1Ras.dat): a column of the drift table, which holds 0..kMaxRun.
+inline constexpr WholeBox kDriftExperimentBox = kExperimentBox.within(0, kMaxRun);

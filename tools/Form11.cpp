@@ -360,10 +360,8 @@ bool Form11::Command1_Click()
     // The date, as typed (no ET-UT).
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle))
         return false;
-    }
     if (!ReadWhole(Text43->text(), god, kYear, kTitle))
         return false;
     if (!ParseNumber(Text23->text(), den)) {
@@ -671,10 +669,8 @@ bool Form11::ReadStep(double& step)
 {
     double value = 0, den = 0;
     int32_t god = 0, mes = 0;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle))
         return false;
-    }
     if (!ReadWhole(Text43->text(), god, kYear, kTitle))
         return false;
     if (!ParseNumber(Text9->text(), value) || !ParseNumber(Text23->text(), den)) {
@@ -721,10 +717,8 @@ void Form11::Command5_Click()
         return;  // the stepping already runs
     double step = 0, den = 0;
     int32_t god = 0, mes = 0;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, kTitle))
         return;
-    }
     if (!ReadWhole(Text43->text(), god, kYear, kTitle))
         return;
     if (!ParseNumber(Text9->text(), step) || !ParseNumber(Text23->text(), den)) {

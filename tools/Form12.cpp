@@ -271,10 +271,8 @@ bool Form12::Command10_Click()
 {
     double lon = 0, lat = 0, day = 0, zone = 0;
     int32_t year = 0, month = 0;
-    if (!ParseMonth(Text33->text(), month)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text33->text(), month, kMonthBox, kTitle))
         return false;
-    }
     if (!ReadWhole(Text34->text(), year, kYear, kTitle))
         return false;
     if (!ParseNumber(Text21->text(), lon) || !ParseNumber(Text22->text(), lat) || !ParseNumber(Text32->text(), day) ||

@@ -237,10 +237,8 @@ bool Form20::Command10_Click()
 {
     int32_t god = 0, mes = 0;
     double den = 0;
-    if (!ParseMonth(Text33->text(), mes)) {
-        MsgBox(MonthRefusal(), QStringLiteral("Orvane7.0"));
+    if (!ReadWhole(Text33->text(), mes, kMonthBox, QStringLiteral("Orvane7.0")))
         return false;
-    }
     if (!ReadWhole(Text34->text(), god, kYear, QStringLiteral("Orvane7.0")))
         return false;
     if (!ParseNumber(Text32->text(), den)) {

@@ -101,10 +101,8 @@ void Form24::Command2_Click()
 {
     int32_t year = 0, month = 0;
     double day = 0;
-    if (!ParseMonth(Text8->text(), month)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text8->text(), month, kMonthBox, kTitle))
         return;
-    }
     if (!ReadWhole(Text9->text(), year, kYearBox, kTitle))
         return;
     if (!ParseNumber(Text7->text(), day)) {
@@ -160,10 +158,8 @@ void Form24::Command1_Click()
     int32_t year = 0, month = 0;
     int16_t body = 0;
     double day = 0;
-    if (!ParseMonth(Text8->text(), month)) {
-        MsgBox(MonthRefusal(), kTitle);
+    if (!ReadWhole(Text8->text(), month, kMonthBox, kTitle))
         return;
-    }
     if (!ReadWhole(Text9->text(), year, kYearBox, kTitle))
         return;
     if (!ParseNumber(Text7->text(), day)) {

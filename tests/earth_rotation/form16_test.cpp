@@ -308,6 +308,8 @@ void Form16Test::startRefusals_data()
     QTest::newRow("MdAlfa") << 4 << "Text27" << "q" << kTwoLines << 0.0;
     QTest::newRow("year") << 4 << "Text4" << "20x6" << kYear << 0.0;
     QTest::newRow("year 2006,5") << 4 << "Text4" << "2006,5" << kYear << 0.0;
+    QTest::newRow("year 99999999999, out of the range") << 4 << "Text4" << "99999999999"
+                                                        << kYear + QStringLiteral(" от -2147483648 до 2147483647") << 0.0;
     QTest::newRow("month") << 4 << "Text3" << "" << kMonth << 0.0;
     QTest::newRow("month 1,5") << 4 << "Text3" << "1,5" << kMonth << 0.0;
     QTest::newRow("month 13") << 4 << "Text3" << "13" << kMonth << 0.0;
@@ -340,7 +342,7 @@ void Form16Test::startRefusals()
     QCOMPARE(int(messages_->messages.size()), 1);
     QCOMPARE(messages_->messages[0].text, message);
     QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
-    if (message == kTwoLines || message == kBody || message == kYear)
+    if (message == kTwoLines || message == kBody || message.startsWith(kYear))
         QCOMPARE(Main.TxtBuf, std::string("Введите правильно данные\n"));
     if (sunMass != 0)
         QCOMPARE(Main.mPl[0], sunMass);

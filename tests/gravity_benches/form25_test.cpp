@@ -124,6 +124,8 @@ private slots:
     void pulsarFileRoundTrip();
     void pulsarFileFaults_data();
     void pulsarFileFaults();
+    void saveNamesTheBoxRefused_data();
+    void saveNamesTheBoxRefused();
     void theorySource_data();
     void theorySource();
     void startChecks_data();
@@ -316,9 +318,45 @@ void Form25Test::pulsarFileFaults_data()
     QTest::newRow("load: a word") << "Command7" << "77" << head + "1 2 3 x 5 6 7\r\n"
                                   << "Ошибка чтения данных из файла \\Dat\\Pulsar77.dat | Orvane7m";
     QTest::newRow("load: missing") << "Command7" << "78" << QByteArray() << "Не могу найти файл \\Dat\\Pulsar78.dat | Orvane7m";
-    QTest::newRow("load: not a number") << "Command7" << "..\\x" << QByteArray() << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("load: out of range") << "Command7" << "40000" << QByteArray() << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("save: not a number") << "Command8" << "1/2" << QByteArray() << "Задайте номер файла | Orvane7m";
+    const char* const fileNumber = "Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m";
+    QTest::newRow("load: not a number") << "Command7" << "..\\x" << QByteArray() << fileNumber;
+    QTest::newRow("load: out of range") << "Command7" << "40000" << QByteArray() << fileNumber;
+    QTest::newRow("save: not a number") << "Command8" << "1/2" << QByteArray() << fileNumber;
+    QTest::newRow("save: out of range") << "Command8" << "40000" << QByteArray() << fileNumber;
+}
+
+void Form25Test::saveNamesTheBoxRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const auto value = [](const char* caption) {
+        return QStringLiteral("Задайте правильно данные\n%1: число | Orvane7m").arg(QString::fromUtf8(caption));
+    };
+    QTest::newRow("m1") << "Text4" << "abc" << value("m1/ Msol");
+    QTest::newRow("m2") << "Text5" << "1,2,3" << value("m2/ Msol");
+    QTest::newRow("Eks1") << "Text7" << "" << value("Eks1");
+    QTest::newRow("R1") << "Text10" << "384 400" << value("R1, тыс.км.");
+    QTest::newRow("AlfaP1") << "Text8" << "1e400" << value("AlfaP1, град");
+    QTest::newRow("Betta1") << "Text37" << "12°" << value("Betta1 ,град");
+    QTest::newRow("the step") << "Text22" << "60 с" << value("с шагом, сек");
+    // The file number is read first: both wrong, the number is named.
+    QTest::newRow("m1 and the file number") << "Text4" << "abc"
+                                            << "Задайте правильно номер файла: целое число от 0 до 32767 | Orvane7m";
+}
+
+// "Сохранить в файле" with one box wrong names that box, and writes no file.
+void Form25Test::saveNamesTheBoxRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    if (message.contains(QStringLiteral("номер файла")))
+        setText("Text2", "1,5");
+    setText(box.toLatin1().constData(), typed);
+    click("Command8");
+    QCOMPARE(messageTexts(), QStringList{message});
+    QVERIFY(QDir(ProgramPath("Dat")).entryList({"Pulsar*"}).isEmpty());
 }
 
 // A damaged or missing file, or a bad number, changes no box.
@@ -348,8 +386,10 @@ void Form25Test::theorySource_data()
     QTest::addColumn<QString>("m2");  // Text5, or the message
     QTest::newRow("Moon: m2 the Earth alone") << "11" << "";
     QTest::newRow("Mars: m2 the Sun") << "4" << "1";
-    QTest::newRow("14") << "14" << "Задайте правильно данные | Orvane7m";
-    QTest::newRow("-1") << "-1" << "Задайте правильно данные | Orvane7m";
+    const char* const body = "Задайте правильно номер планеты: целое число от 0 до 13 | Orvane7m";
+    QTest::newRow("14") << "14" << body;
+    QTest::newRow("-1") << "-1" << body;
+    QTest::newRow("1,5") << "1,5" << body;
 }
 
 void Form25Test::theorySource()

@@ -279,9 +279,16 @@ void Form1DataTest::dateConverters_data()
                                             << QStringList{"18x1", "1", "1,5", "7"} << year;
     QTest::newRow("G->J year 1801,5") << gj << QStringList{"1801,5", "1", "1,5", "7"}
                                       << QStringList{"1801,5", "1", "1,5", "7"} << year;
+    // A whole year outside the box's range is told that range.
+    const QString years = "Задайте правильно год: целое число от -2147483648 до 2147483647 | Orvane7m";
+    QTest::newRow("G->J year 99999999999") << gj << QStringList{"99999999999", "1", "1,5", "7"}
+                                           << QStringList{"99999999999", "1", "1,5", "7"} << years;
+    QTest::newRow("G->J year -1e10") << gj << QStringList{"-1e10", "1", "1,5", "7"}
+                                     << QStringList{"-1e10", "1", "1,5", "7"} << years;
+    // The day is named, as the save names it.
     QTest::newRow("G->J day not a number") << gj << QStringList{"1801", "1", "1,5x", "7"}
                                            << QStringList{"1801", "1", "1,5x", "7"}
-                                           << "Задайте правильно данные | Orvane7m";
+                                           << "Задайте правильно день: число | Orvane7m";
     QTest::newRow("G->J refused date") << gj << QStringList{"40000", "1", "1", "7"}
                                        << QStringList{"40000", "1", "1", "7"}
                                        << "Введите правильно дату | Orvane7.0";
@@ -382,6 +389,12 @@ void Form1DataTest::failedLoadsLeaveTheSet_data()
     const QString year = "Задайте правильно год: целое число | Orvane7m";
     QTest::newRow("year not a number") << "Option8" << "1x" << "1" << "" << "" << year;
     QTest::newRow("year 1801,5") << "Option8" << "1801,5" << "1" << "" << "" << year;
+    const QString years = "Задайте правильно год: целое число от -2147483648 до 2147483647 | Orvane7m";
+    QTest::newRow("year 99999999999") << "Option8" << "99999999999" << "1" << "" << "" << years;
+    QTest::newRow("year -1e10") << "Option8" << "-1e10" << "1" << "" << "" << years;
+    // The day is named, as the save names it.
+    QTest::newRow("day not a number") << "Option8" << "1801" << "1" << "" << "Text32=1,5x"
+                                      << "Задайте правильно день: число | Orvane7m";
     // The month is a count from 1 to 12: a fraction is not a neighbouring month.
     const QString month = "Задайте правильно месяц: целое число от 1 до 12 | Orvane7m";
     QTest::newRow("month 1,5") << "Option8" << "1801" << "1" << "" << "Text33=1,5" << month;
@@ -721,7 +734,7 @@ void Form1DataTest::everyMessage()
          "Ошибка записи в файл \\Dat\\Orvane1.dat | Orvane7m"},
         {"save: no folder", [&] { setText("Text23", "8"); QDir(ProgramPath("Dat")).removeRecursively(); }, "Command4",
          "Не могу записать файл \\Dat\\Orvane8.dat\nнет папки \\Dat | Orvane7m"},
-        {"G->J: no day", [&] { setText("Text32", ""); }, "Command17", wrong},
+        {"G->J: no day", [&] { setText("Text32", ""); }, "Command17", "Задайте правильно день: число | Orvane7m"},
         {"J->G: refused", [&] { setText("Text24", "-1E+300"); }, "Command18",
          "Введите правильно юлианскую дату | Orvane7.0"},
     };

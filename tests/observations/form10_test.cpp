@@ -1035,6 +1035,9 @@ void Form10Test::boxesStateTheirRule_data()
                                              << "Введите правильно данные\nGood №: целое число от 0 до 32767 | Orvane7.0";
     QTest::newRow("end year 1900,5 at the start") << QStringList() << QStringList{"Text65=1900,5"} << false
                                                   << "Введите правильно данные\nгод: целое число | Orvane7.0";
+    QTest::newRow("end year -1e10 at the start")
+        << QStringList() << QStringList{"Text65=-1e10"} << false
+        << "Введите правильно данные\nгод: целое число от -2147483648 до 2147483647 | Orvane7.0";
     QTest::newRow("start year 1900,5 at the start") << QStringList() << QStringList{"Text4=1900,5"} << false
                                                     << "Задайте правильно год: целое число | Orvane7";
     QTest::newRow("Good № of the file read") << QStringList() << QStringList() << true

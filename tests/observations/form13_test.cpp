@@ -345,7 +345,11 @@ void Form13Test::planFileRefusals() {
         {f_->Text26, "1e-320", plan},
         {f_->Text26, "", plan},
         {f_->Text27, "-1", QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767")},
-        {f10_->Text[1], "11,5", QStringLiteral("Задайте правильно номер объекта: целое число от 0 до 32767")},
+        // The object: a body the reduction takes, refused as the reduction window refuses it.
+        {f10_->Text[1], "11,5", QStringLiteral("Объект № 11,5 не обрабатывается: допустимы 0, 1, 2, 4–9, 11")},
+        {f10_->Text[1], "12", QStringLiteral("Объект № 12 не обрабатывается: допустимы 0, 1, 2, 4–9, 11")},
+        {f10_->Text[1], "10", QStringLiteral("Объект № 10 не обрабатывается: допустимы 0, 1, 2, 4–9, 11")},
+        {f10_->Text[1], "3", QStringLiteral("Землю не наблюдали")},
     };
     for (const auto& n : numbers) {
         const QString kept = n.box->text();
@@ -360,6 +364,11 @@ void Form13Test::planFileRefusals() {
     f_->Option2->setChecked(true);
     for (const auto& [box, text, message] :
          {std::tuple{f10_->Text[4], "1987,5", QStringLiteral("Задайте правильно год: целое число")},
+          // A whole year beyond the box's range is told that range.
+          std::tuple{f10_->Text[4], "99999999999",
+                     QStringLiteral("Задайте правильно год: целое число от -2147483648 до 2147483647")},
+          std::tuple{f10_->Text[4], "-1e10",
+                     QStringLiteral("Задайте правильно год: целое число от -2147483648 до 2147483647")},
           std::tuple{f10_->Text[3], "1,5", QStringLiteral("Задайте правильно месяц: целое число от 1 до 12")}}) {
         const QString kept = box->text();
         const QString label = f_->Label20->text();

@@ -136,6 +136,29 @@ TEST(PerturbationFile, AFailedReadOrWriteChangesNothing) {
     EXPECT_EQ(ReadBytes(QString::fromStdString(good)), whole);
 }
 
+// The file holds a coefficient whose millionths, cut toward zero, are a whole number of 32 bits: the largest
+// is 2147,483647 either way; a value the file does not hold is refused by the write, the old file kept.
+TEST(PerturbationFile, HoldsCoefficientsUpToItsLargest) {
+    EXPECT_EQ(kPertLargest * 1e6, 2147483647.0);
+    const struct {
+        double v;
+        bool fits;
+    } rows[] = {{2147.483647, true},  {-2147.483647, true}, {2147.4836479, true}, {2147.483648, false},
+                {-2147.483648, false}, {99999, false},      {1e300, false},       {INFINITY, false},
+                {NAN, false},          {0, true},           {1e-300, true}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = (dir.path() + "/dL1.dat").toStdString();
+    for (const auto& r : rows) {
+        EXPECT_EQ(PertCoefFits(r.v), r.fits) << r.v;
+        PertCoefs c{};
+        c[1][3][7] = r.v;
+        QFile::remove(QString::fromStdString(path));
+        EXPECT_EQ(WritePertFile(path, c), r.fits) << r.v;
+        EXPECT_EQ(QFile::exists(QString::fromStdString(path)), r.fits) << r.v;
+    }
+}
+
 // ---- observation records ------------------------------------------------------------------------------------
 
 struct Rec {

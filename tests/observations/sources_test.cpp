@@ -260,12 +260,13 @@ void SourcesTest::perturbationWindows() {
         QPushButton* button;
         const char* message;
     };
-    const char* const wrong = "Введите правильно данные";
+    const char* const fileNumber = "Введите правильно данные\nномер файла: целое число от 0 до 32767";
     // A perturber is read by the rule of whole numbers: the refusal names the planet perturbed and the range.
     const Refusal refusals[] = {
         {"file 9 is missing", 10, "9", f.Command3, "Не могу найти файл \\Dat\\dL9.dat"},
-        {"file number x", 10, "x", f.Command3, wrong},
-        {"file number x on writing", 10, "x", f.Command4, wrong},
+        {"file number x", 10, "x", f.Command3, fileNumber},
+        {"file number x on writing", 10, "x", f.Command4, fileNumber},
+        {"file number 40000 on writing", 10, "40000", f.Command4, fileNumber},
         {"perturber 10", 5, "10", f.Command1,
          "Введите правильно данные\nномер возмущающей планеты для Меркурия: целое число от 1 до 9"},
         {"perturber 0", 8, "0", f.Command1,

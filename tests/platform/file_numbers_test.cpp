@@ -284,11 +284,6 @@ void FileNumbersTest::rule()
 
 void FileNumbersTest::addCases()
 {
-    const QString data7 = QStringLiteral("Задайте правильно данные | Orvane7");
-    const QString data7m = QStringLiteral("Задайте правильно данные | Orvane7m");
-    const QString fileNumber7m = QStringLiteral("Задайте номер файла | Orvane7m");
-    const QString enter7 = QStringLiteral("Введите правильно данные | Orvane7");
-    const QString enter70 = QStringLiteral("Введите правильно данные | Orvane7.0");
     const QString plan = QStringLiteral("Задайте правильно номер плана: целое число от 0 до 32767");
     const QString experiment = QStringLiteral("Задайте правильно номер опыта: целое число от 0 до 32767 | Orvane7");
     const QString series = QStringLiteral("Ошибка при выполнение плана\n");
@@ -443,6 +438,20 @@ void FileNumbersTest::addCases()
         planFile, form13FromFile);
     add("Form13 experiment, write", "Form13.Text27", "Form13.Command2", experiment, "Obs/Plan1/SUMM0_101_%1.dat", "",
         form13);
+    // The object: one of the bodies the reduction takes, refused as the reduction window refuses it.
+    Case& planBody = add("Form13 object, write", "Form10.Text1", "Form13.Command2",
+                         QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7"),
+                         "Obs/Plan1/SUMM%1_101_1.dat", "", form13);
+    planBody.refused = {"12", "10", "32768", "1,5", "-1"};
+    Case& planEarth = add("Form13 object Earth, write", "Form10.Text1", "Form13.Command2",
+                          QStringLiteral("Землю не наблюдали | Orvane7"), "Obs/Plan1/SUMM%1_101_1.dat", "", form13);
+    planEarth.refused = {"3"};
+    planEarth.valid.clear();  // as "Form13 object, write"
+    Case& planBodyLoad = add("Form13 object, load", "Form10.Text1", "Form13.Command1",
+                             QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11 | Orvane7"),
+                             "Obs/Plan1/SUMM%1_101_1.dat", planFile, form13FromFile);
+    planBodyLoad.refused = {"12", "1,5"};
+    planBodyLoad.valid.clear();  // a plan file of another body: the load goes on to its own checks
     add("Form13 observation file, write", "Form10.Text56", "Form13.Command2",
         QStringLiteral("Введите правильно данные\nфайл Obs №: целое число от 0 до 32767 | Orvane7"), "Obs/Plan1/SUMM0_%1_1.dat",
         "", form13);
@@ -513,9 +522,24 @@ void FileNumbersTest::addCases()
     weights4.valid.clear();  // as "Form19 plan, save"
 
     // The planets' perturbations: the perturbation file.
-    add("Form22 load", "Form22.Text10", "Form22.Command3", enter7, "Dat/dL%1.dat", "Dat/dL1.dat",
+    const QString pertFile =
+        QStringLiteral("Введите правильно данные\nномер файла: целое число от 0 до 32767 | Orvane7");
+    add("Form22 load", "Form22.Text10", "Form22.Command3", pertFile, "Dat/dL%1.dat", "Dat/dL1.dat",
         &showWindow<Form22>);
-    add("Form22 save", "Form22.Text10", "Form22.Command4", enter7, "Dat/dL%1.dat", "", &showWindow<Form22>);
+    add("Form22 save", "Form22.Text10", "Form22.Command4", pertFile, "Dat/dL%1.dat", "", &showWindow<Form22>);
+    // ... and a coefficient beyond the file's field (its millionths a whole number of 32 bits): named with the
+    // largest value the file holds, the file left as it was. The largest is written whole.
+    const QString pertField = QStringLiteral("Введите правильно данные\nкоэффициент при %2 для %3 = %1: в файл "
+                                             "\\Dat\\dL1.dat записываются значения до 2147,483647 по модулю | Orvane7");
+    Case& coefficient = add("Form22 coefficient, save", "Form22.Text1(11)", "Form22.Command4",
+                            pertField.arg("%1", "sin ( L - 2 D1 )", "Меркурия"), "", "", &showWindow<Form22>);
+    coefficient.refused = {"99999", "-99999", "2147,483648", "-2147,4836481"};
+    coefficient.valid = QStringLiteral("-2147,4836479");
+    coefficient.check = [] { QVERIFY(readFile("Dat/dL1.dat").contains("-2147483647 ")); };
+    Case& coefficient2 = add("Form22 coefficient of the second planet, save", "Form22.Text1(88)", "Form22.Command4",
+                             pertField.arg("%1", "sin(L2-2D)", "Марса"), "", "", &showWindow<Form22>);
+    coefficient2.refused = {"99999"};
+    coefficient2.valid.clear();
 
     // ... and the planet that perturbs Mercury first, a planet from 1 to 9.
     Case& perturber = add("Form22 perturbing planet", "Form22.Text4", "Form22.Command1",
@@ -532,18 +556,19 @@ void FileNumbersTest::addCases()
                       &showWindow<Form24>);
     state.refused = {"1,5", "2,5", "-0", "1e-320", "-1", "12"};
 
-    // The two-body bench: the pulsar file.
-    add("Form25 load", "Form25.Text2", "Form25.Command7", data7m, "Dat/Pulsar%1.dat", "Dat/Pulsar1913.dat", [] {
+    // The two-body bench: the pulsar file, a count from 0 to 32767 stated by the load and the save alike.
+    add("Form25 load", "Form25.Text2", "Form25.Command7", objectFile7m, "Dat/Pulsar%1.dat", "Dat/Pulsar1913.dat", [] {
         forms.show<Form25>();
         press("Form25.Command8");  // file 1913 saved
     });
-    add("Form25 save", "Form25.Text2", "Form25.Command8", fileNumber7m, "Dat/Pulsar%1.dat", "", &showWindow<Form25>);
-    // ... and the body whose parameters the Dox0 theory gives.
-    Case& dox0 = add("Form25 body, Dox0", "Form25.Text12", "Form25.Command7", data7m, "", "", [] {
+    add("Form25 save", "Form25.Text2", "Form25.Command8", objectFile7m, "Dat/Pulsar%1.dat", "", &showWindow<Form25>);
+    // ... and the body whose parameters the Dox0 theory gives, one of its tables' 0 to 13.
+    Case& dox0 = add("Form25 body, Dox0", "Form25.Text12", "Form25.Command7",
+                     QStringLiteral("Задайте правильно номер планеты: целое число от 0 до 13 | Orvane7m"), "", "", [] {
         forms.show<Form25>();
         press("Form25.Option12");  // "по теории Dox0 для планеты №"
     });
-    dox0.refused = {"1,5", "2,5", "-0", "1e-320"};
+    dox0.refused = {"1,5", "2,5", "-0", "1e-320", "-1", "14"};
     // ... and the steps between the outputs of its run (stopped at its first output should it run).
     Case& twoBodySteps = add("Form25 NC0, start", "Form25.Text36", "Form25.Command1",
                              QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до "

@@ -99,7 +99,7 @@ void NumbersTest::parse()
 // Every count box (a file number, a point of a sample, a body, a month, a scale) is read by one rule into
 // the box's range: a number whose value is whole, not below 0 (nor -0) and within lo..hi. Each row goes
 // through every entry point of the rule: ParseCount16 (and its whole-range form over 0..32767), CountOf16,
-// ParseMonth over 1..12, and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
+// and a WholeBox of that range read into 32 and 16 bits and by ReadWhole.
 // A WholeBox may take negative numbers (a year): there "-0" is the number 0, and no count function takes
 // a range below 0.
 void NumbersTest::counts_data()
@@ -172,7 +172,7 @@ void NumbersTest::counts()
     w = -5;
     QCOMPARE(ReadWhole(text, w, box, QStringLiteral("T")), accepted);
     QCOMPARE(w, int32_t(accepted ? value : -5));
-    QCOMPARE(messages.texts(), accepted ? QStringList() : QStringList{box.refusal() + QStringLiteral(" | T")});
+    QCOMPARE(messages.texts(), accepted ? QStringList() : QStringList{box.refusal(text) + QStringLiteral(" | T")});
     messages.messages.clear();
     if (lo < 0 || hi > 32767) {
         int16_t c = -5;
@@ -195,25 +195,21 @@ void NumbersTest::counts()
         QCOMPARE(ParseCount16(text, m), accepted);
         QCOMPARE(m, n);
     }
-    if (lo == kFirstMonth && hi == kLastMonth) {
-        int32_t month = -5;
-        QCOMPARE(ParseMonth(text, month), accepted);
-        QCOMPARE(month, int32_t(accepted ? value : -5));
+    if (lo == kMonthBox.lo && hi == kMonthBox.hi) {  // the month box, described once
         int32_t m = -5;
         QCOMPARE(kMonthBox.read(text, m), accepted);
-        QCOMPARE(m, month);
+        QCOMPARE(m, int32_t(accepted ? value : -5));
     }
 }
 
 // The one message of a refused count states the range the rule applied; a box of every 32-bit number (a year)
-// states none.
+// states none, but for a whole number typed outside it.
 void NumbersTest::countMessages_data()
 {
     QTest::addColumn<QString>("got");
     QTest::addColumn<QString>("expected");
     QTest::newRow("a count") << CountRefusal(QStringLiteral("Задайте правильно номер начальной точки"), 1, 186)
                              << "Задайте правильно номер начальной точки: целое число от 1 до 186";
-    QTest::newRow("month") << MonthRefusal() << "Задайте правильно месяц: целое число от 1 до 12";
     QTest::newRow("month box") << kMonthBox.refusal() << "Задайте правильно месяц: целое число от 1 до 12";
     QTest::newRow("step divisor") << kStepDivisorBox.refusal()
                                   << "Задайте правильно делитель шага: целое число от 1 до 32767";
@@ -226,6 +222,18 @@ void NumbersTest::countMessages_data()
     QTest::newRow("year") << kYearBox.refusal() << "Задайте правильно год: целое число";
     QTest::newRow("year under another lead") << kYearBox.named(u"Введите правильно данные\nгод").refusal()
                                              << "Введите правильно данные\nгод: целое число";
+    // What was typed: a whole number outside the range is told the range, even by a box that states none.
+    const QString years = QStringLiteral("Задайте правильно год: целое число от -2147483648 до 2147483647");
+    QTest::newRow("year 99999999999") << kYearBox.refusal("99999999999") << years;
+    QTest::newRow("year -1e10") << kYearBox.refusal("-1e10") << years;
+    QTest::newRow("year 2147483648") << kYearBox.refusal("2147483648") << years;
+    QTest::newRow("year 1987,5: no whole number") << kYearBox.refusal("1987,5") << "Задайте правильно год: целое число";
+    QTest::newRow("year 1e400: no number") << kYearBox.refusal("1e400") << "Задайте правильно год: целое число";
+    QTest::newRow("year out of range under another lead")
+        << kYearBox.named(u"Введите правильно данные\nгод").refusal("1e11")
+        << "Введите правильно данные\nгод: целое число от -2147483648 до 2147483647";
+    QTest::newRow("month 13") << kMonthBox.refusal("13") << "Задайте правильно месяц: целое число от 1 до 12";
+    QTest::newRow("month 1,5") << kMonthBox.refusal("1,5") << "Задайте правильно месяц: целое число от 1 до 12";
 }
 
 void NumbersTest::countMessages()

@@ -12,6 +12,7 @@
 #include "initial_data/Form1.h"
 #include "initial_data/Form4.h"
 #include "model/Form2.h"
+#include "observations/Form22.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
 #include "platform/picture_box.h"
@@ -182,7 +183,8 @@ void WindowBoxesTest::overflowingInputIsRefused_data()
                                  "Form1 screen set, a mean distance", "Form4 decomposed speed",
                                  "Form4 system velocity",             "Form12 typed distance R",
                                  "Form12 typed X",                    "Form14 Eks2 = 1e300",
-                                 "Form14 Eks2 = -1e300",              "Form25 distance R1"};
+                                 "Form14 Eks2 = -1e300",              "Form25 distance R1",
+                                 "Form22 coefficient 1e300, saved"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -231,6 +233,15 @@ void WindowBoxesTest::overflowingInputIsRefused()
         box(&f25, QStringLiteral("Text10"))->setText(QStringLiteral("1E+300"));
         findByName<QAbstractButton>(&f25, "Command6")->click();
     };
+    // A coefficient beyond the perturbation file's field, at "Записать в файл №".
+    auto form22 = [this] {
+        Form22& f22 = forms.show<Form22>();
+        messages_->messages.clear();  // what the window's load said of the file
+        f22.Text1[11]->setText(QStringLiteral("1E+300"));
+        f22.Command4->click();
+    };
+    const QString form22Field = "Введите правильно данные\nкоэффициент при sin ( L - 2 D1 ) для Меркурия = 1E+300: в "
+                                "файл \\Dat\\dL1.dat записываются значения до 2147,483647 по модулю | Orvane7";
     struct Row {
         std::function<void()> act;
         QString message;
@@ -247,6 +258,7 @@ void WindowBoxesTest::overflowingInputIsRefused()
         {[&] { form14(QStringLiteral("1E+300")); }, form14Wrong, true},
         {[&] { form14(QStringLiteral("-1E+300")); }, form14Wrong, true},
         {form25, form25Wrong, true},
+        {form22, form22Field, true},
     };
     const MainState before = Main;
     rows[row].act();
