@@ -243,6 +243,8 @@ private:
     bool rereadIntervalSettings(int16_t napr);
     void stopRun();
     void stopOnRefusal();
+    bool unwrittenFileRefuses();
+    void recordNotWritten(const std::string& file, const std::string& error);
     void setRunning(bool running);
     bool readNumber(QLineEdit* box, double& value);
     bool readCount16(QLineEdit* box, int16_t& value, int lo = 0, int hi = 32767);
