@@ -554,8 +554,8 @@ bool Form2::unwrittenFileRefuses()
 {
     if (g_runUnwrittenFile.empty())
         return false;
-    MsgBox(QStringLiteral("Расчет закончен: в файл ") + qs(g_runUnwrittenFile) +
-               QStringLiteral(" не записана запись расчета, и он остался неполным; чтобы начать расчет снова, "
+    MsgBox(QStringLiteral("Расчет закончен: файл ") + qs(g_runUnwrittenFile) +
+               QStringLiteral(" остался неполным (запись в него не удалась); чтобы начать расчет снова, "
                               "нажмите «Начать»"),
            QStringLiteral("Orvane7"));
     return true;

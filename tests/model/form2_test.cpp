@@ -406,8 +406,8 @@ void Form2Test::orbitFileUnderASizeLimit()
     QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Plan0\\Txt1\\Orvane1Ras1.txt\nпревышен предельный размер файла | Orvane7")});
     QCOMPARE(readBytes(relative), whole.left(twoRecords));
 
-    const QString ended = QStringLiteral("Расчет закончен: в файл \\Plan0\\Txt1\\Orvane1Ras1.txt не записана запись "
-                                         "расчета, и он остался неполным; чтобы начать расчет снова, нажмите «Начать» | Orvane7");
+    const QString ended = QStringLiteral("Расчет закончен: файл \\Plan0\\Txt1\\Orvane1Ras1.txt остался неполным "
+                                         "(запись в него не удалась); чтобы начать расчет снова, нажмите «Начать» | Orvane7");
     for (const char* button : {"Command5", "Command2"}) {  // "Продолжить", "NC0 шагов"
         messages_->messages.clear();
         click(button);
