@@ -85,6 +85,7 @@ private slots:
     void scaleAndMap();
     void refusals_data();
     void refusals();
+    void refusedGoingOnKeepsFiles();
     void runFileHeaders();
     void missingFolderStopsTheStart();
     void orbitFileUnderASizeLimit();
@@ -373,6 +374,55 @@ void Form2Test::refusals()
     left.sort();
     QCOMPARE(files, left);
     QCOMPARE(Main.kodStop, int16_t(1));  // nothing of the run was set
+}
+
+// A stopped run that cannot go on with what is typed now: "Продолжить" and "NC0 шагов" each give one message
+// and leave the run's files byte for byte as they were (an end year already passed ends the run at once,
+// before any step; the other values are refused before it goes on). The run then goes on once the value is
+// put back.
+void Form2Test::refusedGoingOnKeepsFiles()
+{
+    tick("Check20", true);
+    tick("Check2", true);
+    stopSoon();
+    start();
+    QCOMPARE(messages_->texts(), QStringList());
+    const QStringList files = {QStringLiteral("Plan0/Txt1/Orvane1Ras1.txt"), QStringLiteral("Dat/Orvane1XYZ1.txt")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << readBytes(file);
+    QVERIFY(!before[0].isEmpty() && !before[1].isEmpty());
+
+    const struct {
+        const char* box;
+        const char* typed;
+        QString text;
+    } rows[] = {
+        {"Text40", "1800", QStringLiteral("Год окончания 1800 уже пройден: время идет вперед от 1801 года")},
+        {"Text40", "1987,5", QStringLiteral("Задайте правильно год окончания: целое число")},
+        {"Text39", "0", QStringLiteral("Задайте правильно делитель шага: целое число от 1 до 32767")},
+        {"Text37", "x", QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767")},
+        {"Text38", "0", QStringLiteral("Задайте правильно данные")},
+        {"Text8", "5", QStringLiteral("Номер эксперимента 5 вступит в силу при следующем «Начать»; чтобы продолжить "
+                                      "этот расчет, задайте 1")},
+    };
+    for (const auto& row : rows)
+        for (const char* button : {"Command5", "Command2"}) {  // "Продолжить", "NC0 шагов"
+            const QString was = control<QLineEdit>(row.box)->text();
+            setText(row.box, row.typed);
+            messages_->messages.clear();
+            click(button);
+            QVERIFY2(messages_->messages.size() == 1, row.typed);
+            QCOMPARE(messages_->messages[0].text, row.text);
+            for (qsizetype i = 0; i < files.size(); ++i)
+                QCOMPARE(readBytes(files[i]), before[i]);
+            setText(row.box, was);
+        }
+    messages_->messages.clear();
+    stopSoon();
+    click("Command5");
+    QCOMPARE(messages_->texts(), QStringList());
+    QVERIFY(readBytes(files[1]).startsWith(before[1]) && readBytes(files[1]).size() > before[1].size());
 }
 
 // A run whose orbit file reaches a limit on the size of files (ulimit -f; a full disk stops it the same way)
