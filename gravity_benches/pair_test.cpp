@@ -285,12 +285,12 @@ bool PairTraces(bool useDX, SledPrint& print1, SledPrint& print2)
     for (const auto& [i, Tik] : {std::pair{a, m.Tik(a, b)}, std::pair{b, m.Tik(b, a)}}) {
         const double T = dx.delay * Tik;  // how far back the retardation takes the trace
         double x = m.X[i], y = m.Y[i], z = m.Z[i];
-        if (dx.motion > 0) {
+        if (dx.retards) {
             x -= T * m.VX[i];
             y -= T * m.VY[i];
             z -= T * m.VZ[i];
         }
-        if (dx.motion == 2) {
+        if (KernelTakesAcceleration(dx.geo)) {
             x += T * T * m.AX[i] / 2;
             y += T * T * m.AY[i] / 2;
             z += T * T * m.AZ[i] / 2;

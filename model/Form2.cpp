@@ -78,6 +78,9 @@ bool g_runMeasured = false;
 // file ("Записать координаты  X, Y, Z"): a box ticked later writes nowhere else.
 bool g_runOrbitFile = false;
 bool g_runXyzFile = false;
+// A run file of that run into which a record could not be written (a full disk, a file-size limit): the run
+// ended there as a finished run does, and it does not go on, for the file would lack that record.
+std::string g_runUnwrittenFile;
 // The start of the run on a monotonic clock (the real time shown is not upset by midnight).
 std::chrono::steady_clock::time_point g_runStart;
 
@@ -506,7 +509,7 @@ void Form2::Command5_Click()
         return;
     const int16_t napr = Option2->isChecked() ? int16_t(-1) : int16_t(1);
     const MainState* run = PausedRunState();
-    if (!run || !intervalSettingsServe(*run, napr) || !ResumeRunState())
+    if (!run || unwrittenFileRefuses() || !intervalSettingsServe(*run, napr) || !ResumeRunState())
         return;
     setRunning(true);
     struct Release {
@@ -529,7 +532,7 @@ void Form2::Command2_Click()
     if (runActive() || !g_runReady || ReductionGoing())
         return;
     const MainState* run = PausedRunState();
-    if (!run || !intervalSettingsServe(*run, run->Napr) || !ResumeRunState())
+    if (!run || unwrittenFileRefuses() || !intervalSettingsServe(*run, run->Napr) || !ResumeRunState())
         return;
     setRunning(true);
     struct Release {
@@ -543,6 +546,28 @@ void Form2::Command2_Click()
     if (!isUnloaded())
         setRunning(false);
     afterRun(windowLeft);
+}
+
+// A run whose file lacks a record that could not be written does not go on: "Продолжить" and "NC0 шагов"
+// are refused with the message that names the file.
+bool Form2::unwrittenFileRefuses()
+{
+    if (g_runUnwrittenFile.empty())
+        return false;
+    MsgBox(QStringLiteral("Расчет закончен: файл ") + qs(g_runUnwrittenFile) +
+               QStringLiteral(" остался неполным (запись в него не удалась); чтобы начать расчет снова, "
+                              "нажмите «Начать»"),
+           QStringLiteral("Orvane7"));
+    return true;
+}
+
+// A record of the run that could not be written into `file`: the message that names the file and the cause,
+// and the run ends there (stopped as a refusal stops it, then not to go on: unwrittenFileRefuses).
+void Form2::recordNotWritten(const std::string& file, const std::string& error)
+{
+    g_runUnwrittenFile = file;
+    runMessage(qs(error), QStringLiteral("Orvane7"));
+    stopOnRefusal();
 }
 
 void Form2::writeText53(const QString& text)
@@ -628,6 +653,7 @@ RunSettings Form2::readSettings() const
     s.simNew0 = Option5->isChecked();
     s.simJpl2 = Option6->isChecked();
     s.backward = Option2->isChecked();
+    s.endAtYear = Check14->isChecked();
     s.finiteSpeed = Check13->isChecked();
     s.energy = Check12->isChecked();
     s.centreSun = Check17->isChecked();
@@ -710,7 +736,22 @@ int Form2::setUpAndRun()
     runOrbitFile_.clear();
     runRecords_ = 0;
     const RunSettings s = readSettings();
-    const RunRefusal refusal = CheckRunSettings(s);
+    // The run files this start writes: the orbit-measurement file (outside a test series' test mode), the
+    // test series' file (its first run creates it), the coordinate file.
+    const bool orbitFile = Check20->isChecked();
+    const bool xyzFile = Check2->isChecked();
+    const int32_t objectJ = ObjectOfFiles(s.object);
+    const std::string orbitPath = orbitFile && !s.testMode ? OrbitFilePath(Main.NumPlan, objectJ, s.nfile) : "";
+    const std::string nabPlanPath = orbitFile && s.testMode ? NabPlanFilePath(Stat.Nf) : "";
+    const bool nabPlanHeader = !nabPlanPath.empty() && Main.Y[88] != 88;
+    const std::string xyzPath = xyzFile ? XyzFilePath(objectJ, s.nfile) : "";
+    // Every check that can refuse the start comes before any file is written: a refused start leaves every
+    // file as it was (and a paused run as it stands).
+    RunRefusal refusal = CheckRunSettings(s);
+    if (!refusal.refused)
+        if (const std::string file = RunFilesObstacle({orbitPath, nabPlanPath, xyzPath});
+            !file.empty())
+            refusal = RunRefusal{true, file, "Orvane7"};
     if (refusal.refused) {
         if (!refusal.text.empty())
             runMessage(qs(refusal.text), qs(refusal.title));
@@ -760,17 +801,15 @@ int Form2::setUpAndRun()
                               RoundTextQ(Main.kodVgr * Main.Vgr / Main.Vsv, 2) + QStringLiteral(" (Vsv)") +
                               QStringLiteral("  k1= ") + NumTextQ(Main.kPgr1) + QStringLiteral("  k2= ") +
                               NumTextQ(Main.kPgr2);
-    const bool orbitFile = Check20->isChecked();
     g_runOrbitFile = orbitFile;
-    g_runXyzFile = Check2->isChecked();
+    g_runXyzFile = xyzFile;
+    g_runUnwrittenFile.clear();
     // Records of this run go only to the files this run starts (a simulator's sample file included).
     if (Main.kodModel == 1)
         Main.PathRas.clear();
     Main.PathFile.clear();
-    if (orbitFile && Main.flagTest == 0) {
-        const std::string o = std::to_string(Main.NobjJ);
-        Main.PathRas = "\\Plan" + std::to_string(Main.NumPlan) + "\\Txt" + o + "\\Orvane" + o + "Ras" +
-                       std::to_string(Main.Nfile) + ".txt";
+    if (!orbitPath.empty()) {
+        Main.PathRas = orbitPath;
         const std::string error = WriteOrbitHeader(today, s.energy);
         if (!error.empty()) {
             runMessage(qs(error), QStringLiteral("Orvane7"));
@@ -784,9 +823,9 @@ int Form2::setUpAndRun()
         printOnOrbitView(-10, 9, speedLine);
     }
     // Every run of a test series appends its response to the series' file; the first one creates it.
-    if (orbitFile && Main.flagTest == 1)
-        Main.PathRas = "\\Dat\\NabPlan" + std::to_string(Stat.Nf) + ".txt";
-    if (orbitFile && Main.flagTest == 1 && Main.Y[88] != 88) {
+    if (!nabPlanPath.empty())
+        Main.PathRas = nabPlanPath;
+    if (nabPlanHeader) {
         const bool roto = forms.get<Form15>().Option2->isChecked();  // the plan type of the test series
         const std::string error = WriteNabPlanHeader(roto);
         if (!error.empty()) {
@@ -797,9 +836,8 @@ int Form2::setUpAndRun()
         printOnOrbitView(-10, 9, speedLine);
         Sleep(5000);
     }
-    if (Check2->isChecked()) {
-        const std::string o = std::to_string(Main.NobjJ);
-        Main.PathFile = "\\Dat\\Orvane" + o + "XYZ" + std::to_string(Main.Nfile) + ".txt";
+    if (!xyzPath.empty()) {
+        Main.PathFile = xyzPath;
         const std::string error = WriteXyzHeader(today);
         if (!error.empty()) {
             runMessage(qs(error), QStringLiteral("Orvane7"));
@@ -1007,9 +1045,9 @@ void Form2::writeOrbitRecord(const OrbitRecord& r, bool energyMode)
         ++runRecords_;
         return;
     }
+    const std::string file = Main.PathRas;
     Main.PathRas.clear();
-    Main.kodStop = 1;
-    runMessage(qs(error), QStringLiteral("Orvane7"));
+    recordNotWritten(file, error);
 }
 
 void Form2::showMeasurement(const MeasureResult& r)
@@ -1119,8 +1157,9 @@ void Form2::testMode()
         return;
     const std::string error = WriteNabPlanRecord();
     if (!error.empty()) {
+        const std::string file = Main.PathRas;
         Main.PathRas.clear();
-        runMessage(qs(error), QStringLiteral("Orvane7"));
+        recordNotWritten(file, error);
     }
 }
 
@@ -1162,9 +1201,9 @@ bool Form2::outputInterval()
     if (Check2->isChecked() && !Main.PathFile.empty()) {
         const std::string error = WriteXyzRecord();
         if (!error.empty()) {
+            const std::string file = Main.PathFile;
             Main.PathFile.clear();
-            runMessage(qs(error), QStringLiteral("Orvane7"));
-            stopOnRefusal();
+            recordNotWritten(file, error);
         }
     }
     if (Check3->isChecked())

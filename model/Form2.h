@@ -1,7 +1,12 @@
 #pragma once
 // The modelling window: the run settings (right column), the display of the measured orbit, the orbit view
 // Picture1 and the map of the whole system Picture2, the plot scales and the buttons. "Начать" (and the
-// hidden trigger box Text53) checks the settings, builds the run and hands it to the run loop.
+// hidden trigger box Text53) checks the settings, builds the run and hands it to the run loop. Every check
+// that can refuse the start (the settings, an end year the start date has passed, a run file that cannot be
+// written where it stands) comes before any run file is created or emptied, and before a stopped run is
+// dropped: a refused start changes no file. A record that cannot be written (a full disk, a file-size limit)
+// ends the run with the message that names the file and the cause; that run does not go on ("Продолжить"
+// and "NC0 шагов" name the incomplete file), since its file would lack the record.
 //
 // One run at a time: while a run goes, "Начать" is disabled and a write into Text53 starts nothing;
 // "Закрыть форму" and "Выход" stop the run, then close. A stopped run goes on ("Продолжить", "NC0 шагов")
@@ -243,6 +248,8 @@ private:
     bool rereadIntervalSettings(int16_t napr);
     void stopRun();
     void stopOnRefusal();
+    bool unwrittenFileRefuses();
+    void recordNotWritten(const std::string& file, const std::string& error);
     void setRunning(bool running);
     bool readNumber(QLineEdit* box, double& value);
     bool readCount16(QLineEdit* box, int16_t& value, int lo = 0, int hi = 32767);

@@ -22,8 +22,8 @@
 //
 // Retardations is the table of the retardations: each entry gives the code, the caption of its option in the
 // interaction window (Form23), what it does (RetardationTraits: whether the sources are taken at their
-// traces and how far back, which trace by the motion the law kinematics after a step take, whether the run
-// keeps the stored history), the scalar reference form (the formula above for one pair) and the vector
+// traces and how far back, its kernel, whose trace by the motion (KernelTakesAcceleration) the law kinematics
+// after a step take, whether the run keeps the stored history), the scalar reference form (the formula above for one pair) and the vector
 // form: the retarded stages' kernel kGeo (model/retarded_stages.inc, reached through this table). Whatever
 // asks what the retardation does asks its entry (RetardationTraitsOf), not its code: the stages, the law
 // kinematics and their trace velocity, the pair test's traces, the interaction window's group and the
@@ -86,8 +86,6 @@ struct RetardationTraits {
     bool retards;           // the sources are taken at their traces
     double delay;           // δ, the trace's time before the stage in travel times T: the trace by the motion
                             // is taken δ T back (TraceInverseSpeed), the laws' trace velocity is u = v_i − δ T a_i
-    int motion;             // the trace by the motion of the law kinematics after a step (they use no stored
-                            // history): 1 by the velocity, 2 with the kept acceleration, 0 none
     bool storedHistory;     // the run keeps the stored history of the positions (XDX3 .. ZDX3)
 };
 
@@ -142,7 +140,6 @@ struct RetardationEntry {
     static constexpr RetardationKernel kGeo = kKernel;
     static constexpr bool retards = KernelRetards(kKernel);
     static constexpr double delay = kDelay;
-    static constexpr int motion = !retards ? 0 : (KernelTakesAcceleration(kKernel) ? 2 : 1);
     static constexpr bool storedHistory = KernelReadsHistory(kKernel);
 };
 
@@ -196,8 +193,7 @@ static_assert(Retardations::kernelsKnown, "every kernel of the table is one the 
 template <class Entry>
 constexpr RetardationTraits TraitsOfEntry()
 {
-    return {Entry::kodDX, Entry::caption, Entry::kGeo, Entry::retards, Entry::delay, Entry::motion,
-            Entry::storedHistory};
+    return {Entry::kodDX, Entry::caption, Entry::kGeo, Entry::retards, Entry::delay, Entry::storedHistory};
 }
 
 template <class... Entries>

@@ -66,6 +66,34 @@ std::string writeFile(const std::string& relative, TextFileWriter::Mode mode,
 
 }  // namespace
 
+std::string OrbitFilePath(int32_t numPlan, int32_t objectJ, int32_t nfile)
+{
+    const std::string o = std::to_string(objectJ);
+    return "\\Plan" + std::to_string(numPlan) + "\\Txt" + o + "\\Orvane" + o + "Ras" + std::to_string(nfile) + ".txt";
+}
+
+std::string NabPlanFilePath(int32_t nf)
+{
+    return "\\Dat\\NabPlan" + std::to_string(nf) + ".txt";
+}
+
+std::string XyzFilePath(int32_t objectJ, int32_t nfile)
+{
+    return "\\Dat\\Orvane" + std::to_string(objectJ) + "XYZ" + std::to_string(nfile) + ".txt";
+}
+
+std::string RunFilesObstacle(const std::vector<std::string>& files)
+{
+    for (const std::string& relative : files) {
+        if (relative.empty())
+            continue;
+        const QString path = ProgramPath(QString::fromStdString(relative));
+        if (!WriteObstacle(path).isEmpty())
+            return SaveFailureText(path, QString::fromStdString(relative)).toStdString();
+    }
+    return {};
+}
+
 std::vector<std::string> OrbitHeaderLines(const std::string& today, bool energyMode)
 {
     std::string l1 = "эксперимент № " + num(Main.Nfile) + " для объекта № " + num(Main.NobjJ) + " из " +

@@ -18,6 +18,7 @@
 #include "model/orbit_measure.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@
 std::vector<std::string> OrbitHeaderLines(const std::string& today, bool energyMode);
 std::vector<std::string> NabPlanHeaderLines(bool roto);
 std::vector<std::string> XyzHeaderLines(const std::string& today);
+
+// The files that a start of the model window writes, below the program's folder as the messages show them:
+// the orbit-measurement file of plan numPlan, object objectJ and experiment nfile, the test series' file of
+// an nf-factor plan, and the coordinate file.
+std::string OrbitFilePath(int32_t numPlan, int32_t objectJ, int32_t nfile);
+std::string NabPlanFilePath(int32_t nf);
+std::string XyzFilePath(int32_t objectJ, int32_t nfile);
+// The message of the first of `files` that cannot be written where it stands (a folder or a device in its
+// place, its folder missing, no right to write: WriteObstacle, platform/file_messages.h), as a failed write
+// of it says it; empty when each can be. An empty name stands for a file the start does not write. A start asks it before it writes any of them, so that a start
+// refused for one file leaves the others as they were.
+std::string RunFilesObstacle(const std::vector<std::string>& files);
 
 // The header writers of the run's start: the orbit-measurement and test-series headers go to PathRas, the
 // coordinate header to PathFile.

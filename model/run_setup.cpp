@@ -13,6 +13,7 @@
 #include "model/pressure_kinematics.h"
 #include "model/pressure_laws.h"
 #include "model/retardations.h"
+#include "model/run_loop.h"
 #include "model/step_caches.h"
 
 #include <algorithm>
@@ -27,11 +28,6 @@ const char* const kBadData = "Задайте правильно данные";
 RunRefusal refuse(const char* text, const char* title)
 {
     return RunRefusal{true, text, title};
-}
-
-int32_t objectOfFiles(int32_t object)
-{
-    return Main.kodMoon == 1 ? 11 : object;
 }
 
 // Planned number of records of the orbit-measurement file; not finite when the inputs give none.
@@ -62,6 +58,11 @@ double wrapAbove(double a)
 }
 
 }  // namespace
+
+int32_t ObjectOfFiles(int32_t object)
+{
+    return Main.kodMoon == 1 ? 11 : object;
+}
 
 void ModelWindowDefaults(MainState& m)
 {
@@ -151,7 +152,7 @@ RunRefusal CheckRunSettings(const RunSettings& s)
     if (s.nc0 <= 0 || !RunStepsMove(s.dT0, s.stepDiv, 0, 0, Main.JDstart, s.backward ? -1 : 1))
         return refuse(kBadData, "Orvane7");
     if (dx3 && !FitsInt16(HistoryLength(vgr, s.dT0)))
-        return refuse(kBadData, "Orvane7");
+        return RunRefusal{true, LongHistoryText(s.vgrFactor, s.dT0), "Orvane7"};
 
     if (!s.model) {
         if (s.energy && Main.kodMoon == 1)
@@ -190,10 +191,14 @@ RunRefusal CheckRunSettings(const RunSettings& s)
     JDToDate(Main.JDstart);
     if (Main.ErrDate == 1)
         return RunRefusal{true, {}, {}};
-    const int32_t objectJ = objectOfFiles(s.object);
+    const int32_t objectJ = ObjectOfFiles(s.object);
     const double records = plannedRecords(s.energy, objectJ, s.godEnd, Main.God, s.dT0, s.nc0);
     if (!FitsInt32(records))
         return refuse(kBadData, "Orvane7");
+    const int16_t napr = s.backward ? -1 : 1;
+    const int32_t godEnd = static_cast<int32_t>(s.godEnd);  // within the calendar's years (EndYearRefusal)
+    if (s.endAtYear && !s.testMode && EndYearPassed(Main.God, godEnd, napr))
+        return RunRefusal{true, EndYearPassedText(godEnd, Main.God, napr), kRunDateTitle};
     return {};
 }
 
@@ -277,7 +282,7 @@ bool StartRun(const RunSettings& s)
         Main.NameTab += tags[static_cast<int>(s.source)];
     } else {
         MassJPL();
-        Main.NobjJ = objectOfFiles(s.object);
+        Main.NobjJ = ObjectOfFiles(s.object);
         const std::string objectJ = std::to_string(Main.NobjJ);
         if (!s.simJpl2) {
             if (s.simNew0) {
@@ -441,7 +446,7 @@ void BuildRunState(const RunSettings& s)
     Main.X[15] = Main.Y[15] = Main.Z[15] = 0;
     Main.Ncentr = CentreOf(s.centreSun, s.centreEarth, s.centreMass);
     Main.DZpred = Main.Z[Main.Nvyb] - Main.Z[Main.Ncentr];
-    Main.NobjJ = objectOfFiles(Main.Nvyb);
+    Main.NobjJ = ObjectOfFiles(Main.Nvyb);
     Main.Period = Main.Period0[Main.NobjJ];
     Main.PeriodRef = Main.Period;
     Stat.NP1max = static_cast<int32_t>(
@@ -582,6 +587,18 @@ RunRefusal GravitySpeedRefusal(double factor, bool finiteSpeed, bool oto, bool d
     if (vgr <= vmax && vmax >= LeastGravitySpeed())
         return RunRefusal{true, SlowGravitySpeedText(vgr, vmax, Main.Vsv), "Orvane7mmm"};
     return RunRefusal{true, SmallGravitySpeedText(vgr, LeastGravitySpeed(), Main.Vsv), "Orvane7mmm"};
+}
+
+std::string LongHistoryText(double factor, double dT0)
+{
+    const double vsv = Main.Vsv;
+    // The least factor whose history fits, up to four significant digits: the count rounds to 32767 below
+    // 32767,5 points.
+    double least = UpToFourDigits(vsv * 5 * 3600 / 32767.5 / dT0 / vsv);
+    while (!FitsInt16(HistoryLength(least * vsv, dT0)))
+        least = UpToFourDigits(std::nextafter(least, std::numeric_limits<double>::infinity()));
+    return "Массив для DX3 из " + NumText(HistoryLength(factor * vsv, dT0)) + " точек больше 32767 точек: " +
+           "задайте множитель больше " + NumText(least) + " (или шаг больше)";
 }
 
 RunRefusal EndYearRefusal(double godEnd)

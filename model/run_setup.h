@@ -46,6 +46,7 @@ struct RunSettings {
     bool simNew0 = false;     // "New0"
     bool simJpl2 = false;     // "JPL2" (neither: "JPL0")
     bool backward = false;    // "Назад"
+    bool endAtYear = false;   // "закончить в": the run ends at its end year (a caller without the box: never)
     bool finiteSpeed = false; // "Vgr=Vsv *"
     bool measure = true;      // "Найти показатели планеты №"
     bool energy = false;      // "dEsys, dMsys, %"
@@ -89,8 +90,14 @@ void StartHistory();
 void ModelWindowDefaults(MainState& m);
 
 // Checks every setting of a run against the shared state; stores nothing but the calendar scratch of the
-// date routine (God, Mes, Den).
+// date routine (God, Mes, Den). Its last check: a run that would end at an end year its start date has
+// already passed in its direction of time (endAtYear, outside a test series' test mode) is refused with the
+// message the run loop would end it with (EndYearPassedText, model/run_loop.h), "Год окончания 1800 уже
+// пройден: время идет вперед от 1801 года", before any run file is written.
 RunRefusal CheckRunSettings(const RunSettings& s);
+
+// The object whose number the run files carry (NobjJ): the Moon (11) in the Earth–Moon mode, else `object`.
+int32_t ObjectOfFiles(int32_t object);
 
 // An end year ("закончить в") outside the calendar's years (kCalendarYears, core/calendar.h), refused with the
 // message that names it: the run's date stays within those years, so that the bound of such a year cannot be
@@ -165,6 +172,11 @@ const char* GravitySpeedText(double speed);
 //     (m/s) the least speed that keeps them numbers: "Скорость гравитации 2,998E-165 км/с так мала, что время
 //     пути гравитации выходит за пределы чисел: задайте множитель больше 2,488E-163".
 std::string SlowGravitySpeedText(double vgr, double fastest, double vsv);
+// The stored history (DX3) of a gravity-speed factor and a base step dT0 (s) whose count of points
+// (HistoryLength) is beyond 32767, told with that count and the least factor (to four significant digits)
+// whose history fits at that step: "Массив для DX3 из 120000 точек больше 32767 точек: задайте множитель
+// больше 0,003663 (или шаг больше)".
+std::string LongHistoryText(double factor, double dT0);
 std::string SmallGravitySpeedText(double vgr, double least, double vsv);
 // The least speed (m/s) whose inverse square 1/Vgr² is a finite number.
 double LeastGravitySpeed();

@@ -198,7 +198,6 @@ TEST(Retardations, TableCodesAndTraits)
         EXPECT_GT(std::strlen(r.caption), 0u);
         EXPECT_TRUE(RetardationKnown(r.kodDX));
         EXPECT_EQ(&RetardationTraitsOf(r.kodDX), &r);
-        EXPECT_EQ(r.retards, r.motion > 0) << r.kodDX;
         EXPECT_EQ(r.retards, r.delay != 0) << r.kodDX;
     }
     const struct {
@@ -206,25 +205,25 @@ TEST(Retardations, TableCodesAndTraits)
         RetardationKernel geo;
         bool retards;
         double delay;
-        int motion;
+        bool acceleration;  // the trace by the motion takes the kept acceleration
         bool history;
-    } kStored[] = {{0, kNoTrace, false, 0.0, 0, false},
-                   {1, kVelocityTrace, true, 1.0, 1, false},
-                   {2, kAccelerationTrace, true, 1.0, 2, false},
-                   {3, kHistoryTrace, true, 1.0, 2, true}};
+    } kStored[] = {{0, kNoTrace, false, 0.0, false, false},
+                   {1, kVelocityTrace, true, 1.0, false, false},
+                   {2, kAccelerationTrace, true, 1.0, true, false},
+                   {3, kHistoryTrace, true, 1.0, true, true}};
     for (const auto& c : kStored) {
         const RetardationTraits& r = RetardationTraitsOf(c.code);
         EXPECT_EQ(r.kodDX, c.code);
         EXPECT_EQ(r.geo, c.geo) << c.code;
         EXPECT_EQ(r.retards, c.retards) << c.code;
         EXPECT_EQ(r.delay, c.delay) << c.code;
-        EXPECT_EQ(r.motion, c.motion) << c.code;
+        EXPECT_EQ(KernelTakesAcceleration(r.geo), c.acceleration) << c.code;
         EXPECT_EQ(r.storedHistory, c.history) << c.code;
     }
     for (int code : {-1, 4, 7, 32767}) {
         EXPECT_FALSE(RetardationKnown(code)) << code;
         const RetardationTraits& r = RetardationTraitsOf(code);
-        EXPECT_FALSE(r.retards || r.storedHistory || r.motion != 0 || r.geo != kNoTrace || r.delay != 0) << code;
+        EXPECT_FALSE(r.retards || r.storedHistory || r.geo != kNoTrace || r.delay != 0) << code;
     }
     // An entry standing in for the table's entry of its code gives its traits while it lives, and the
     // table's entry's again after.

@@ -85,6 +85,7 @@ private slots:
     void scaleAndMap();
     void refusals_data();
     void refusals();
+    void refusedGoingOnKeepsFiles();
     void runFileHeaders();
     void missingFolderStopsTheStart();
     void orbitFileUnderASizeLimit();
@@ -306,15 +307,54 @@ void Form2Test::refusals_data()
         << QString("     В имитаторах New0 и JPL0 не может быть номер объекта 0 или 10\n"
                    "и не может быть задано на форме 1 отдельно движение Луны и Земли")
         << QString("Orvane7");
+    // The stored history (DX3) of a slow gravity speed at a short step: 5 light hours of gravity's path at
+    // 0,001 of the speed of light are 120000 steps of 150 s.
+    QTest::newRow("stored history beyond 32767 points")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               Main.kodDX = 3;
+               t->setText("Text35", "0,001");
+               t->tick("Check13", true);
+               t->setText("Text38", "150");
+           })
+        << QString("Массив для DX3 из 120000 точек больше 32767 точек: задайте множитель больше 0,003663 (или шаг больше)")
+        << QString("Orvane7");
+    // An end year that the start date (1801) has already passed in the run's direction of time: refused
+    // before any file is written, as every other refusal.
+    QTest::newRow("end year already passed") << text("Text40", "1800")
+                                             << QString("Год окончания 1800 уже пройден: время идет вперед от 1801 года")
+                                             << QString("Orvane7");
+    QTest::newRow("end year already passed backward")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               t->setText("Text40", "1810");
+               t->choose("Option2");
+           })
+        << QString("Год окончания 1810 уже пройден: время идет назад от 1801 года") << QString("Orvane7");
+    // One run file that cannot be written where it stands refuses the start before the others are touched.
+    QTest::newRow("a folder in the coordinate file's place")
+        << std::function<void(Form2Test*)>([](Form2Test*) {
+               QVERIFY(QFile::remove(ProgramPath("Dat/Orvane1XYZ1.txt")));
+               QVERIFY(QDir(ProgramPath("Dat")).mkdir("Orvane1XYZ1.txt"));
+           })
+        << QString("Не могу записать файл \\Dat\\Orvane1XYZ1.txt\nна месте файла папка с тем же именем")
+        << QString("Orvane7");
 }
 
-// Each refused setting gives its message and title, and no run file is made.
+// Each refused setting gives its message and title, and the run files of the experiment that a user already
+// has (the orbit-measurement and coordinate files of an earlier run) stay byte for byte as they were: every
+// check that refuses the start comes before any file is written. No other run file is made.
 void Form2Test::refusals()
 {
     QFETCH(std::function<void(Form2Test*)>, set);
     QFETCH(QString, text);
     QFETCH(QString, title);
 
+    const QStringList kept = {QStringLiteral("Plan0/Txt1/Orvane1Ras1.txt"), QStringLiteral("Dat/Orvane1XYZ1.txt")};
+    const QByteArray earlier = "an earlier run's file\r\n 3             1234 \r\n";
+    for (const QString& file : kept) {
+        QFile f(ProgramPath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(earlier), qint64(earlier.size()));
+    }
     tick("Check20", true);
     tick("Check2", true);
     Main.kodStop = 1;
@@ -323,14 +363,74 @@ void Form2Test::refusals()
     QCOMPARE(messages_->messages.size(), std::size_t(1));
     QCOMPARE(messages_->messages[0].text, text);
     QCOMPARE(messages_->messages[0].title, title);
-    QCOMPARE(runFiles(), QStringList());
+    QStringList left;  // the kept files that are files still (a row may put a folder in one's place)
+    for (const QString& file : kept)
+        if (QFileInfo(ProgramPath(file)).isFile()) {
+            QCOMPARE(readBytes(file), earlier);
+            left << ProgramPath(file);
+        }
+    QStringList files = runFiles();
+    files.sort();
+    left.sort();
+    QCOMPARE(files, left);
     QCOMPARE(Main.kodStop, int16_t(1));  // nothing of the run was set
+}
+
+// A stopped run that cannot go on with what is typed now: "Продолжить" and "NC0 шагов" each give one message
+// and leave the run's files byte for byte as they were (an end year already passed ends the run at once,
+// before any step; the other values are refused before it goes on). The run then goes on once the value is
+// put back.
+void Form2Test::refusedGoingOnKeepsFiles()
+{
+    tick("Check20", true);
+    tick("Check2", true);
+    stopSoon();
+    start();
+    QCOMPARE(messages_->texts(), QStringList());
+    const QStringList files = {QStringLiteral("Plan0/Txt1/Orvane1Ras1.txt"), QStringLiteral("Dat/Orvane1XYZ1.txt")};
+    QList<QByteArray> before;
+    for (const QString& file : files)
+        before << readBytes(file);
+    QVERIFY(!before[0].isEmpty() && !before[1].isEmpty());
+
+    const struct {
+        const char* box;
+        const char* typed;
+        QString text;
+    } rows[] = {
+        {"Text40", "1800", QStringLiteral("Год окончания 1800 уже пройден: время идет вперед от 1801 года")},
+        {"Text40", "1987,5", QStringLiteral("Задайте правильно год окончания: целое число")},
+        {"Text39", "0", QStringLiteral("Задайте правильно делитель шага: целое число от 1 до 32767")},
+        {"Text37", "x", QStringLiteral("Задайте правильно число шагов между выводами: целое число от 1 до 32767")},
+        {"Text38", "0", QStringLiteral("Задайте правильно данные")},
+        {"Text8", "5", QStringLiteral("Номер эксперимента 5 вступит в силу при следующем «Начать»; чтобы продолжить "
+                                      "этот расчет, задайте 1")},
+    };
+    for (const auto& row : rows)
+        for (const char* button : {"Command5", "Command2"}) {  // "Продолжить", "NC0 шагов"
+            const QString was = control<QLineEdit>(row.box)->text();
+            setText(row.box, row.typed);
+            messages_->messages.clear();
+            click(button);
+            QVERIFY2(messages_->messages.size() == 1, row.typed);
+            QCOMPARE(messages_->messages[0].text, row.text);
+            for (qsizetype i = 0; i < files.size(); ++i)
+                QCOMPARE(readBytes(files[i]), before[i]);
+            setText(row.box, was);
+        }
+    messages_->messages.clear();
+    stopSoon();
+    click("Command5");
+    QCOMPARE(messages_->texts(), QStringList());
+    QVERIFY(readBytes(files[1]).startsWith(before[1]) && readBytes(files[1]).size() > before[1].size());
 }
 
 // A run whose orbit file reaches a limit on the size of files (ulimit -f; a full disk stops it the same way)
 // in the middle of a record: the program, started as a user starts it from a shell, is not ended by the
-// limit's signal; the run stops with the file's message, and the file ends at its last whole record (the
-// header and the first two records of the same run made without the limit).
+// limit's signal; the run stops with the file's message, which names the cause the system gave, and the
+// file ends at its last whole record (the header and the first two records of the same run made without the
+// limit). The run has ended there: with the limit gone, "Продолжить" and "NC0 шагов" are refused with the
+// message that names the incomplete file, which stays as it is, and "Начать" makes the whole file again.
 void Form2Test::orbitFileUnderASizeLimit()
 {
     endProgram();
@@ -355,6 +455,19 @@ void Form2Test::orbitFileUnderASizeLimit()
     }
     QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Plan0\\Txt1\\Orvane1Ras1.txt\nпревышен предельный размер файла | Orvane7")});
     QCOMPARE(readBytes(relative), whole.left(twoRecords));
+
+    const QString ended = QStringLiteral("Расчет закончен: файл \\Plan0\\Txt1\\Orvane1Ras1.txt остался неполным "
+                                         "(запись в него не удалась); чтобы начать расчет снова, нажмите «Начать» | Orvane7");
+    for (const char* button : {"Command5", "Command2"}) {  // "Продолжить", "NC0 шагов"
+        messages_->messages.clear();
+        click(button);
+        QCOMPARE(messages_->texts(), QStringList{ended});
+        QCOMPARE(readBytes(relative), whole.left(twoRecords));
+    }
+    messages_->messages.clear();
+    start();
+    QCOMPARE(messages_->texts(), QStringList());
+    QCOMPARE(readBytes(relative), whole);
 }
 
 // The headers of the orbit-measurement and coordinate files of a fixed start, byte for byte, and the

@@ -357,7 +357,7 @@ void CheckTablesAfterAStep(int law, int kodDX, int flagDRdt, int flagD2R, bool s
         PairAfterStep q{bi[0], bi[1], bi[2], bi[3], bi[4], bi[5], bi[6], bi[7], bi[8],
                         bk[0], bk[1], bk[2], bk[3], bk[4], bk[5],
                         pred[i][0], pred[i][1], pred[i][2], kStep, kC, sameStep,
-                        dx.motion > 0, dx.motion == 2, dx.delay, flagDRdt == 1 && flagD2R == 1,
+                        dx.retards, KernelTakesAcceleration(dx.geo), dx.delay, flagDRdt == 1 && flagD2R == 1,
                         flagDRdt == 0, law == LienardWiechertLaw::kodPgr};
         const PairTablesAfterStep want = KinematicsAfterStepReference(q, KeptOfFixedPair(n));
         const LawPairState& w = want.t;

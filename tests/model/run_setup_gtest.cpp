@@ -161,6 +161,28 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              s.finiteSpeed = true;
          },
          "", ""},
+        // The bound itself: a speed equal to the fastest body's is refused, one a hair above it serves (every
+        // body at rest but Mercury, which moves at exactly 3e-4 of the speed of light, or just below it).
+        {"speed equal to the fastest body's",
+         [](RunSettings& s) {
+             s.vgrFactor = 3e-4;
+             s.finiteSpeed = true;
+             for (int b = 0; b <= 10; ++b)
+                 Main.VX0[b] = Main.VY0[b] = Main.VZ0[b] = 0;
+             Main.VX0[1] = s.vgrFactor * Main.Vsv;
+         },
+         "Скорость гравитации 89,938 км/с не больше скорости самого быстрого тела 89,938 км/с: задайте множитель "
+         "больше 0,0003",
+         "Orvane7mmm"},
+        {"speed just above the fastest body's",
+         [](RunSettings& s) {
+             s.vgrFactor = 3e-4;
+             s.finiteSpeed = true;
+             for (int b = 0; b <= 10; ++b)
+                 Main.VX0[b] = Main.VY0[b] = Main.VZ0[b] = 0;
+             Main.VX0[1] = std::nextafter(s.vgrFactor * Main.Vsv, 0.0);
+         },
+         "", ""},
         {"speed above Mercury's, below the system's own velocity added",
          [](RunSettings& s) {
              s.vgrFactor = 3e-4;
@@ -212,12 +234,21 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
         {"divisor 0", [](RunSettings& s) { s.stepDiv = 0; }, kBad, "Orvane7"},
         {"negative divisor", [](RunSettings& s) { s.stepDiv = -2; }, kBad, "Orvane7"},
         {"output interval 0", [](RunSettings& s) { s.nc0 = 0; }, kBad, "Orvane7"},
+        // The stored history of 5 light hours at the base step must fit a 16-bit count: the refusal names its
+        // size and the least factor that fits (1,526e-4 at 3600 s: 32765 points).
         {"history beyond 16 bits",
          [](RunSettings& s) {
              Main.kodDX = 3;
              s.vgrFactor = 1e-4;
          },
-         kBad, "Orvane7"},
+         "Массив для DX3 из 50000 точек больше 32767 точек: задайте множитель больше 0,0001526 (или шаг больше)",
+         "Orvane7"},
+        {"history at the factor the refusal names",
+         [](RunSettings& s) {
+             Main.kodDX = 3;
+             s.vgrFactor = 1.526e-4;
+         },
+         "", ""},
         {"planned records beyond 32 bits",
          [](RunSettings& s) {
              s.energy = true;
