@@ -123,6 +123,7 @@ private slots:
     void shortModelRunAsAUserWould();
     void shortSampleSpreadOverThePlotArea();
     void aFileChangedSinceItsLoadIsNotRewritten();
+    void aNewerRunIsNotOverwrittenByTheSampleLoaded();
     void fitOfTheSampleLoaded();
 };
 
@@ -1197,6 +1198,50 @@ void Form6Test::aFileChangedSinceItsLoadIsNotRewritten()
     QTest::mouseClick(f19.Command2, Qt::LeftButton);
     QCOMPARE(lastMessage(), QStringLiteral("Файл \\Plan1\\Orvane2Ras.dat изменился после загрузки: загрузите его снова"));
     QCOMPARE(readFile(ras), written);
+}
+
+// The model run made with its orbit file, the file loaded here, the same experiment run again further: adding
+// or deleting a point here is refused and the newer run's file stays whole.
+void Form6Test::aNewerRunIsNotOverwrittenByTheSampleLoaded()
+{
+    Form2& f2 = forms.get<Form2>();
+    findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
+    findByName<QLineEdit>(&f2, "Text40")->setText("1802");
+    findByName<QLineEdit>(&f2, "Text39")->setText("100");
+    const QString rel = QStringLiteral("Plan0/Txt1/Orvane1Ras1.txt");
+    // Each run stopped ("Остановить") once its file holds `records` records.
+    const auto run = [&](int records) {
+        QTimer stop;
+        stop.setInterval(0);
+        connect(&stop, &QTimer::timeout, &f2, [&] {
+            if (FileRecords(rel).size() >= records) {
+                stop.stop();
+                QTest::mouseClick(findByName<QPushButton>(&f2, "Command4"), Qt::LeftButton);
+            }
+        });
+        stop.start();
+        QTest::mouseClick(findByName<QPushButton>(&f2, "Command1"), Qt::LeftButton);
+        stop.stop();
+    };
+    run(3);
+    setText("Text28", "0");
+    click("Command6");
+    const int loaded = Stat.NP1max;
+    QVERIFY2(loaded >= 3, qPrintable(QString::number(loaded)));
+    run(loaded + 3);
+    const QByteArray newer = readFile(rel);
+    QVERIFY(FileRecords(rel).size() >= loaded + 3);
+    const QString changed = QStringLiteral("Файл \\Plan0\\Txt1\\Orvane1Ras1.txt изменился после загрузки: "
+                                           "загрузите его снова | Orvane7");
+    setText("Text34", "1801");
+    setText("Text38", "1801");
+    setText("Text5", "2");
+    for (const char* button : {"Command2", "Command1"}) {
+        messages_->messages.clear();
+        click(button);
+        QVERIFY2(messages_->texts() == QStringList{changed}, qPrintable(lastMessage()));
+        QCOMPARE(readFile(rel), newer);
+    }
 }
 
 // A sample of 186 points loaded at a scale whose picture cannot be made ("MP, ед./см" 0,000001) is refused
