@@ -778,6 +778,7 @@ Form6::PictureChoice Form6::newSamplePicture(const LoadRun& l)
         const double span = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25;
         const PlotLayout p = plotLayout(span, Main.MT, Main.MP);
         if (!pictureFits(p.width, p.height)) {
+            Picture1->Cls();  // no picture of another sample beside this sample's boxes
             msg(scaleRefusal(span));
             return PictureChoice::Failed;
         }
