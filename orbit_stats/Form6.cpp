@@ -757,7 +757,8 @@ QString Form6::scaleRefusal(double span) const
         const double square = std::min(side, std::sqrt(area));
         fix = atLeast(mt, mtFor(square)) + QStringLiteral(" и ") + atLeast(mp, mpFor(square));
     }
-    return QStringLiteral("График выборки в масштабе ") + at + QStringLiteral(" не помещается в рисунок: задайте ") + fix;
+    return QStringLiteral("График выборки в масштабе ") + at + QStringLiteral(" не помещается в рисунок: задайте ") +
+           fix;
 }
 
 // A new picture sized for the sample (a plot, or the listing), after asking whether a large one is
@@ -1485,7 +1486,8 @@ bool Form6::keepDriftFile(const std::string& path, DriftRead read, const FileSta
     if (read == DriftRead::Ok)
         return true;
     Picture1->Cls();
-    msg(read == DriftRead::CannotOpen ? cannotFind(path) : QStringLiteral("Ошибка чтения данных из файла\n") + qs(path));
+    msg(read == DriftRead::CannotOpen ? cannotFind(path)
+                                      : QStringLiteral("Ошибка чтения данных из файла\n") + qs(path));
     return false;
 }
 

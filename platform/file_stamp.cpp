@@ -41,7 +41,8 @@ QString FileStamp::changedText() const
 {
     if (holds())
         return {};
-    return QStringLiteral("Файл ") + ShownPath(path_) + QStringLiteral(" изменился после загрузки: загрузите его снова");
+    return QStringLiteral("Файл ") + ShownPath(path_) +
+           QStringLiteral(" изменился после загрузки: загрузите его снова");
 }
 
 bool ReadStampedFile(const QString& path, QByteArray& bytes, FileStamp& stamp)

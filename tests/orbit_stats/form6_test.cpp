@@ -630,10 +630,12 @@ void Form6Test::failedLoadLeavesNoSample_data()
     const qsizetype lastStart = whole.lastIndexOf("\r\n", whole.size() - 3) + 2;
     const QByteArray cut = whole.left(lastStart + (whole.size() - lastStart) / 2);
     const QString cutLine = QStringLiteral("Ошибка чтения данных из файла\n") + rel +
-                            QStringLiteral("\nпоследняя строка файла оборвана: в ней нет конца строки\nВ выборке нет ни одной точки");
+                            QStringLiteral("\nпоследняя строка файла оборвана: в ней нет конца строки\nВ выборке нет "
+                                           "ни одной точки");
     QTest::newRow("last record cut in its middle") << cut << cutLine;
     // The last record cut inside its last number (W0 555555 read as 555 before): a line without its end.
-    const QByteArray lastNumber = trendFile(2451545.0, 25, 365.25, [](int c, double) { return c == 6 ? 0.00555555 : 1.0; });
+    const QByteArray lastNumber =
+        trendFile(2451545.0, 25, 365.25, [](int c, double) { return c == 6 ? 0.00555555 : 1.0; });
     QVERIFY(lastNumber.endsWith(" 555555 \r\n"));
     QTest::newRow("last record cut inside its last number") << lastNumber.left(lastNumber.size() - 7) << cutLine;
     QTest::newRow("more records than a sample holds")
@@ -1196,7 +1198,8 @@ void Form6Test::aFileChangedSinceItsLoadIsNotRewritten()
     QVERIFY(written.contains(ZonedLine({1, 7000000, 0, 0, 0, 0, 0})));
     QVERIFY(written.contains(ZonedLine({2, -12250000, 0, 0, 0, 0, 0})));
     QTest::mouseClick(f19.Command2, Qt::LeftButton);
-    QCOMPARE(lastMessage(), QStringLiteral("Файл \\Plan1\\Orvane2Ras.dat изменился после загрузки: загрузите его снова"));
+    QCOMPARE(lastMessage(),
+             QStringLiteral("Файл \\Plan1\\Orvane2Ras.dat изменился после загрузки: загрузите его снова"));
     QCOMPARE(readFile(ras), written);
 }
 
@@ -1252,7 +1255,8 @@ void Form6Test::fitOfTheSampleLoaded()
 {
     const QString rel = "\\Plan1\\Txt1\\Orvane1Ras1.txt";
     // A perihelion rising faster and faster: the fit of the first 25 points differs from that of all 186.
-    writeFile(rel, trendFile(2451545.0, 186, 30, [](int c, double t) { return c == 1 ? 1 + (t / 1000) * (t / 1000) : double(c); }));
+    writeFile(rel, trendFile(2451545.0, 186, 30,
+                             [](int c, double t) { return c == 1 ? 1 + (t / 1000) * (t / 1000) : double(c); }));
     setText("Text4", "5");
     click("Command6");
     QCOMPARE(text("Text3"), QStringLiteral("186"));
