@@ -511,7 +511,7 @@ void Form13::DoxPointAdd() {
         return;
     }
     const auto readError = [&] { MsgBox(QStringLiteral("Ошибка чтения данных из файла\n") + qpath, kT7); };
-    if (read == SampleRead::ReadError) return readError();
+    if (read != SampleRead::Ok) return readError();
     std::array<double, 11> values{};
     static const int fieldOfColumn[10] = {0, 4, 5, 3, 2, 1, 6, 7, 8, 9};
     for (int c = 1; c <= 9; ++c) {
@@ -556,7 +556,14 @@ void Form13::DoxPointAdd() {
     }
     file.header[2] = (QStringLiteral("по плану №  ") + QString::number(p) + QStringLiteral("   от ") + DateText())
                          .toStdString();
-    if (!WriteSampleFile(path, file)) {
+    // The file read above is rewritten only while it still holds what was read (a question was asked since).
+    switch (WriteSampleFile(path, file)) {
+    case SampleWrite::Written:
+        break;
+    case SampleWrite::Changed:
+        MsgBox(file.stamp.changedText(), kT7);
+        return;
+    case SampleWrite::Failed:
         MsgBox(SaveFailureText(ProgramPath(qpath), qpath, QStringLiteral("Ошибка записи данных в файл\n") + qpath), kT7);
         return;
     }

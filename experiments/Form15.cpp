@@ -580,8 +580,8 @@ void Form15::NabDriftLoad()
     kodNab = 1;
     const std::string folder = Option11->isChecked() ? "\\JPL" : (Option9->isChecked() ? "\\NEW" : "\\Dox");
     const QString rel = qs(NabDriftPath(folder));
-    // The rows read are stored as the statistics window's read stores them; a file with fewer than the ten
-    // bodies is refused after that.
+    // The rows are stored as the statistics window's read stores them; a file that is not read whole is
+    // refused, with nothing of it stored.
     NabDriftContent content;
     if (ReadNabDriftFile(folder, content) == DriftRead::CannotOpen) {
         msg7m(QStringLiteral("Не могу найти файл ") + rel);

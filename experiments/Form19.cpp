@@ -286,12 +286,11 @@ void Form19::RasView()
             b = k;
     const QString rel = QString::fromStdString(RasDriftPath(p, b));
     const QString readFail = QStringLiteral("Ошибка при чтении данных из файла \\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b);
-    QFile file(ProgramPath(rel));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!ReadStampedFile(ProgramPath(rel), bytes, viewStamp_)) {
         msg(QStringLiteral("Не могу найти файл \\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b));
         return;
     }
-    const QByteArray bytes = file.readAll();
     // The items through the drift file's own reader; the title and column lines are also kept whole, so that
     // a save writes them back as they were.
     RasDriftContent content;
@@ -304,10 +303,9 @@ void Form19::RasView()
     viewBody_ = b;
     viewCount_ = 0;
     if (read != DriftRead::Ok || !lines.readLine(line1) || !lines.readNumber(count) || !lines.readLine(line3)) {
-        // A view that could not read its file whole gives its save nothing to write.
+        // A view that could not read its file whole gives its save nothing to write, and reads no record.
         viewed_ = false;
-        if (content.countRead)
-            Text10->setText(QString::number(content.count));
+        Text10->setText(QStringLiteral("0"));
         msg(readFail);
         return;
     }
@@ -354,6 +352,11 @@ void Form19::RasSave()
     if (!ReadWhole(Text8->text(), e, kDriftExperimentBox, QStringLiteral("Orvane7")))
         return;
     const int b = viewBody_, p = viewPlan_;
+    // The file is written again from the view: refused while it holds something else than was viewed.
+    if (const QString changed = viewStamp_.changedText(); !changed.isEmpty()) {
+        msg(changed);
+        return;
+    }
     for (int k = 1; k <= 6; ++k) {
         double v = 0;
         if (!ParseNumber(drift[k][b]->text(), v)) {
@@ -379,6 +382,9 @@ void Form19::RasSave()
             items.emplace_back(ScaledInt(Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(n)), 1e6));
         w.print(items);
     }
-    if (!w.close())
+    if (!w.close()) {
         msg(fail());
+        return;
+    }
+    viewStamp_ = FileStamp::Of(path);
 }

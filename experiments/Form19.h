@@ -3,6 +3,7 @@
 // written into a plan levels file, and the modelled drifts of one body over the experiments of a plan,
 // listed, corrected for one experiment and written back.
 
+#include "platform/file_stamp.h"
 #include "platform/forms.h"
 
 #include <array>
@@ -65,4 +66,5 @@ private:
     int viewBody_ = 0;
     int viewCount_ = 0;
     std::string viewLine1_, viewLine3_;
+    FileStamp viewStamp_;  // the viewed file as read
 };

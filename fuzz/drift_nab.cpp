@@ -1,6 +1,5 @@
-// The observed drift file OrvaneNab.dat on any bytes. The reading changes nothing shared; storing what was
-// read (after a refusal too, as the statistics window lists and keeps the rows read before it) changes the
-// rows read of dNab100 and nothing else.
+// The observed drift file OrvaneNab.dat on any bytes. The reading changes nothing shared, and a refusal
+// keeps nothing of the file; storing what was read changes the rows of dNab100 and nothing else.
 
 #include <cstdint>
 
@@ -15,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::RequireState(fuzz::BaseMain(), fuzz::BaseStat(), "reading a drift file changed the shared state");
     fuzz::Require(read == DriftRead::ReadError || c.rows.size() == 11, "an accepted drift file without 11 rows");
     fuzz::Require(c.rows.size() <= 11, "more than 11 rows read");
+    fuzz::Require(read == DriftRead::Ok || (c.rows.empty() && c.title.empty()),
+                  "a refused drift file keeps part of the file");
     StoreNabDriftRows(c);
     for (std::size_t b = 0; b < Stat.dNab100.rows(); ++b)
         for (std::size_t k = 0; k < Stat.dNab100.cols(); ++k) {

@@ -1,6 +1,6 @@
-// The modelled drift file Orvane<b>Ras.dat on any bytes. The reading changes nothing shared; storing what was
-// read (after a refusal too, as the statistics window keeps the rows read before it) changes Nplan (once the
-// count was read) and the rows read of the body's dRas100, and nothing else.
+// The modelled drift file Orvane<b>Ras.dat on any bytes. The reading changes nothing shared, and a refusal
+// keeps nothing of the file; storing what was read changes Nplan and the rows of the body's dRas100, and
+// nothing else.
 
 #include <cstdint>
 
@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::Require(c.rows.size() <= std::size_t(c.count), "more rows read than the count");
     fuzz::Require(read == DriftRead::ReadError || (c.countRead && c.rows.size() == std::size_t(c.count)),
                   "an accepted drift file without its rows");
+    fuzz::Require(read == DriftRead::Ok || (!c.countRead && c.rows.empty() && c.title.empty()),
+                  "a refused drift file keeps part of the file");
     StoreRasDriftRows(body, c);
     fuzz::Require(Stat.Nplan == (c.countRead ? c.count : fuzz::BaseStat().Nplan), "Nplan is not the count read");
     const auto& d = Stat.dRas100;

@@ -98,11 +98,20 @@ TextFileReader bytesReader(std::string_view bytes)
 
 }  // namespace
 
+// A read that fails leaves nothing of the file: no title, no count, no row.
+template <typename Content>
+DriftRead keptIfWhole(DriftRead read, Content& out)
+{
+    if (read != DriftRead::Ok)
+        out = {};
+    return read;
+}
+
 DriftRead ParseNabDriftFile(std::string_view bytes, NabDriftContent& out)
 {
     out = {};
     TextFileReader r = bytesReader(bytes);
-    return parseNab(r, out);
+    return keptIfWhole(parseNab(r, out), out);
 }
 
 void StoreNabDriftRows(const NabDriftContent& c)
@@ -115,11 +124,16 @@ void StoreNabDriftRows(const NabDriftContent& c)
 DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out)
 {
     out = {};
-    TextFileReader r;
-    if (!r.open(ProgramPath(QString::fromStdString(NabDriftPath(folder)))))
+    const QString path = ProgramPath(QString::fromStdString(NabDriftPath(folder)));
+    QByteArray bytes;
+    FileStamp stamp;
+    if (!ReadStampedFile(path, bytes, stamp))
         return DriftRead::CannotOpen;
-    const DriftRead read = parseNab(r, out);
-    StoreNabDriftRows(out);
+    const DriftRead read = ParseNabDriftFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), out);
+    if (read == DriftRead::Ok) {
+        out.stamp = stamp;
+        StoreNabDriftRows(out);
+    }
     return read;
 }
 
@@ -143,7 +157,7 @@ DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out)
 {
     out = {};
     TextFileReader r = bytesReader(bytes);
-    return parseRas(r, out);
+    return keptIfWhole(parseRas(r, out), out);
 }
 
 double RasDriftError(int body, int k, int e)
@@ -169,11 +183,16 @@ void StoreRasDriftRows(int body, const RasDriftContent& c)
 DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out)
 {
     out = {};
-    TextFileReader r;
-    if (!r.open(ProgramPath(QString::fromStdString(RasDriftPath(plan, body)))))
+    const QString path = ProgramPath(QString::fromStdString(RasDriftPath(plan, body)));
+    QByteArray bytes;
+    FileStamp stamp;
+    if (!ReadStampedFile(path, bytes, stamp))
         return DriftRead::CannotOpen;
-    const DriftRead read = parseRas(r, out);
-    StoreRasDriftRows(body, out);
+    const DriftRead read = ParseRasDriftFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), out);
+    if (read == DriftRead::Ok) {
+        out.stamp = stamp;
+        StoreRasDriftRows(body, out);
+    }
     return read;
 }
 

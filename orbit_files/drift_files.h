@@ -6,6 +6,11 @@
 //   RasDriftFile  \Plan<p>\Orvane<b>Ras.dat: a title, the number N of experiments, the column titles,
 //                 then one row per experiment 1..N from Stat.dRas100(b, ., e)
 // Writers replace the file through a temporary file (a failure leaves the old one whole).
+// A read that fails leaves nothing of the file behind: the content holds nothing of it and nothing is
+// stored. A read of the file stamps it (FileStamp): the window that rewrites the file from the drifts it
+// read checks the stamp first.
+
+#include "platform/file_stamp.h"
 
 #include <array>
 #include <string>
@@ -24,12 +29,13 @@ enum class DriftRead { Ok, CannotOpen, ReadError };
 
 struct NabDriftContent {
     std::string title, columns;
-    std::vector<DriftRow> rows;  // the rows read (11 when complete)
+    std::vector<DriftRow> rows;  // the 11 rows
+    FileStamp stamp;             // the file as read by ReadNabDriftFile
 };
-// Reads the file and stores each row read into dNab100 by its position 1..11.
+// Reads the file and, when it is read whole, stores each row into dNab100 by its position 1..11.
 DriftRead ReadNabDriftFile(const std::string& folder, NabDriftContent& out);
-// The reading of a file's bytes already in memory, into `out` only (Ok or ReadError; on a read error `out`
-// holds what was read before it). StoreNabDriftRows then stores the rows read, as the read of the file does.
+// The reading of a file's bytes already in memory, into `out` only (Ok or ReadError). StoreNabDriftRows
+// then stores the rows, as the read of the file does.
 DriftRead ParseNabDriftFile(std::string_view bytes, NabDriftContent& out);
 void StoreNabDriftRows(const NabDriftContent& c);
 bool WriteNabDriftFile(const std::string& folder);
@@ -39,11 +45,12 @@ struct RasDriftContent {
     int count = 0;               // N of line 2
     bool countRead = false;      // line 2 was read as a count of 0..kMaxRun
     std::vector<DriftRow> rows;
+    FileStamp stamp;             // the file as read by ReadRasDriftFile
 };
-// Reads the file; stores N into Stat.Nplan and each row read into dRas100(body, ., e).
+// Reads the file; when it is read whole, stores N into Stat.Nplan and each row into dRas100(body, ., e).
 DriftRead ReadRasDriftFile(int plan, int body, RasDriftContent& out);
 // The reading of a file's bytes already in memory, into `out` only; StoreRasDriftRows then stores N (when it
-// was read) and the rows read for body 1..11, as the read of the file does.
+// was read) and the rows for body 1..11, as the read of the file does.
 DriftRead ParseRasDriftFile(std::string_view bytes, RasDriftContent& out);
 void StoreRasDriftRows(int body, const RasDriftContent& c);
 bool WriteRasDriftFile(int plan, int body);

@@ -66,8 +66,19 @@ double ColumnScale(int column)
 
 namespace {
 
+// Whether the last line of `bytes` lacks its line end and holds more than blanks: a line cut short.
+bool cutLastLine(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.lastIndexOf('\n') + 1;
+    const qsizetype cr = bytes.lastIndexOf('\r') + 1;
+    for (qsizetype i = std::max(end, cr); i < bytes.size(); ++i)
+        if (bytes[i] != ' ' && bytes[i] != '\t')
+            return true;
+    return false;
+}
+
 // The file's text from its first line on, into `out` (emptied before).
-SampleRead parseSample(TextFileReader& r, bool dox, SampleFile& out)
+SampleRead parseSampleText(TextFileReader& r, bool dox, SampleFile& out)
 {
     for (auto& line : out.header)
         if (!r.readLine(line))
@@ -105,32 +116,51 @@ SampleRead parseSample(TextFileReader& r, bool dox, SampleFile& out)
     return SampleRead::Ok;
 }
 
+// The file's bytes read into `out`; nothing of them is left there when the read fails.
+SampleRead parseSample(const QByteArray& bytes, bool dox, SampleFile& out)
+{
+    out = SampleFile{};
+    out.dox = dox;
+    TextFileReader r;
+    r.openBytes(bytes);
+    SampleRead read = cutLastLine(bytes) ? SampleRead::CutLine : parseSampleText(r, dox, out);
+    if (read != SampleRead::Ok) {
+        out = SampleFile{};
+        out.dox = dox;
+    }
+    return read;
+}
+
 }  // namespace
 
 SampleRead ReadSampleFile(const std::string& relative, bool dox, SampleFile& out)
 {
-    out = SampleFile{};
-    out.dox = dox;
-    TextFileReader r;
-    if (!r.open(ProgramPath(QString::fromStdString(relative))))
+    QByteArray bytes;
+    FileStamp stamp;
+    if (!ReadStampedFile(ProgramPath(QString::fromStdString(relative)), bytes, stamp)) {
+        out = SampleFile{};
+        out.dox = dox;
         return SampleRead::CannotOpen;
-    return parseSample(r, dox, out);
+    }
+    const SampleRead read = parseSample(bytes, dox, out);
+    if (read == SampleRead::Ok)
+        out.stamp = stamp;
+    return read;
 }
 
 SampleRead ParseSampleFile(std::string_view bytes, bool dox, SampleFile& out)
 {
-    out = SampleFile{};
-    out.dox = dox;
-    TextFileReader r;
-    r.openBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
-    return parseSample(r, dox, out);
+    return parseSample(QByteArray(bytes.data(), qsizetype(bytes.size())), dox, out);
 }
 
-bool WriteSampleFile(const std::string& relative, const SampleFile& file)
+SampleWrite WriteSampleFile(const std::string& relative, SampleFile& file)
 {
+    const QString path = ProgramPath(QString::fromStdString(relative));
+    if (!file.stamp.holds())
+        return SampleWrite::Changed;
     TextFileWriter w;
-    if (!w.open(ProgramPath(QString::fromStdString(relative))))
-        return false;
+    if (!w.open(path))
+        return SampleWrite::Failed;
     for (const auto& line : file.header)
         w.print({line});
     w.print({double(file.records.size()), storedItem(file.jd0x100)});
@@ -146,7 +176,10 @@ bool WriteSampleFile(const std::string& relative, const SampleFile& file)
             w.print({i, storedItem(rec.t), storedItem(rec.col[1]), storedItem(rec.col[2]), storedItem(rec.col[3]),
                      storedItem(rec.col[4]), storedItem(rec.col[5]), storedItem(rec.col[6])});
     }
-    return w.close();
+    if (!w.close())
+        return SampleWrite::Failed;
+    file.stamp = FileStamp::Of(path);
+    return SampleWrite::Written;
 }
 
 bool DeleteSamplePoint(SampleFile& file, int n)

@@ -12,11 +12,18 @@
 // rewrite writes every other number exactly as it was read; what a window does to the values it shows
 // (angles reduced into [0, 360), cleared intervals, a column shown in place of another) never reaches the
 // file. A rewrite replaces the file through a temporary file: a failed write leaves the old file whole.
+// A file read from disk carries the stamp of the bytes read: it is written back only while the file still
+// holds them, so that what reached the file since it was read (the records of a newer model run) is never
+// replaced by the older copy.
+//
+// The program ends every record it writes with its line end: a file whose last line has none was cut in
+// that line (a number cut short reads as another number), and is not read.
 //
 // The sample in memory (Stat.ParVyb, dTvyb, ddT, NP1max, Main.JD0, TxtArr(3)) is filled from the kept
 // file by FillSampleArrays; SampleView says what the window changes for display.
 
 #include "core/number_text.h"  // ScaledInt: the stored whole numbers
+#include "platform/file_stamp.h"
 
 #include <array>
 #include <cstdint>
@@ -36,22 +43,28 @@ struct SampleFile {
     double planned = 0;                  // H of line 5 as read (a rewrite writes the count of points)
     double jd0x100 = 0;                  // Fix(JD0 * 100) of line 5
     std::vector<SampleRecord> records;   // points 1..N in file order
+    FileStamp stamp;                     // the file as read (not taken for a file parsed from bytes or made)
 };
 
 // The scale of a column in the file: 1e8, and 1e6 for AlfaL0 (column 7).
 double ColumnScale(int column);
 
-enum class SampleRead { Ok, CannotOpen, ReadError };
+// CutLine: the last line has no line end (and is not blank): the file was cut in its last record.
+enum class SampleRead { Ok, CannotOpen, ReadError, CutLine };
 
-// Reads the file at `relative` (below the program's folder). The planned count H of line 5 only limits
-// the records: one record more is a read error. On a read error `out` holds the records read before it.
+// Reads the file at `relative` (below the program's folder) and stamps it. The planned count H of line 5
+// only limits the records: one record more is a read error. A read that fails leaves nothing of the file
+// in `out` (no header, no record).
 SampleRead ReadSampleFile(const std::string& relative, bool dox, SampleFile& out);
-// The same reading of a file's bytes already in memory (Ok or ReadError). Touches no shared state.
+// The same reading of a file's bytes already in memory (Ok, ReadError or CutLine). Touches no shared state.
 SampleRead ParseSampleFile(std::string_view bytes, bool dox, SampleFile& out);
 
+// Changed: the file read no longer holds what was read (file.stamp), and is left as it is.
+enum class SampleWrite { Written, Changed, Failed };
 // Writes `file` to `relative`: the header lines, line 5 with the count of points and JD0, the records
-// numbered 1..N. False when the file cannot be written; the old file then stays as it was.
-bool WriteSampleFile(const std::string& relative, const SampleFile& file);
+// numbered 1..N; then file.stamp is the file as written. Failed when the file cannot be written; the old
+// file then stays as it was.
+SampleWrite WriteSampleFile(const std::string& relative, SampleFile& file);
 
 // Deletes point n (1..N); deleting point 1 re-bases the times on the earliest remaining point (on
 // 2 * JD2000 when none remains). False (and nothing changed) for n outside 1..N.
@@ -88,7 +101,7 @@ void EmptySample();
 // window that fills the sample from a file or rewrites it keeps that file here, so that the next edit
 // starts from the integers on disk.
 struct LoadedSampleFile {
-    SampleFile file;
+    SampleFile file;  // with the stamp of the file on disk that it is a copy of
     std::string path;
     SampleView view;
 };

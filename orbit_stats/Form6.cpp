@@ -38,6 +38,16 @@ constexpr double kUnitPx = 24.9;  // pixels of one picture unit
 // The largest picture made: beyond this many pixels the drawing operation fails with its message.
 constexpr double kMaxPicturePixels = 268435456.0;  // 2^28 pixels, 1 GiB of image
 constexpr double kMaxPictureSide = 16777215.0;
+// The most points a sample holds.
+constexpr std::size_t kMaxSamplePoints = 32000;
+
+// Whether a picture of w x h picture units can be made (sizePicture).
+bool pictureFits(double w, double h)
+{
+    const double pw = w * kUnitPx, ph = h * kUnitPx;
+    return std::isfinite(pw) && std::isfinite(ph) && pw >= 1 && ph >= 1 && pw <= kMaxPictureSide &&
+           ph <= kMaxPictureSide && std::round(pw) * std::round(ph) <= kMaxPicturePixels;
+}
 
 const QString kTitle = QStringLiteral("Orvane7");
 const QString kFitTitle = QStringLiteral("Orvane7mm");
@@ -364,10 +374,9 @@ int Form6::fitDegree() const
 
 bool Form6::sizePicture()
 {
-    const double w = Main.PicWidth * kUnitPx, h = Main.Hpic * kUnitPx;
-    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide ||
-        std::round(w) * std::round(h) > kMaxPicturePixels)
+    if (!pictureFits(Main.PicWidth, Main.Hpic))
         return false;
+    const double w = Main.PicWidth * kUnitPx, h = Main.Hpic * kUnitPx;
     Picture1->setPictureSize(int(std::lround(w)), int(std::lround(h)));
     return !Picture1->image().isNull();
 }
@@ -513,14 +522,9 @@ bool Form6::LoadSample()
     if (!readSample(l))
         return false;
     keepSample(l);
-    if (l.n > 32000) {
-        msg(QStringLiteral("У Вас в файле ") + QString::number(l.n) + QStringLiteral(" записей. Это больше допустимых\n") +
-            QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
-            QStringLiteral("т.е. количество шагов для вывода данных в файл"));
-        return false;
-    }
     ApplySampleView(l.view);
     findValueRange(l.n);
+    showSampleRange(l);
     if (!Check3->isChecked()) {
         const PictureChoice picture = newSamplePicture(l);
         if (picture == PictureChoice::Failed)
@@ -594,21 +598,34 @@ void Form6::chooseSampleFile(LoadRun& l)
     view.clearIntervals = (b == 11 && (Npar == 1 || Npar == 2)) || Npar == 7;
 }
 
-// The file read into the shared sample. False when it cannot be opened or read: then no part of it becomes
-// the sample (a record cut in its middle would leave the records before it), nor does the sample loaded
-// before stay in its place (it is of another file than the one chosen now): the sample holds no point, and
-// the message, the boxes of the sample's range and the emptied picture say so.
+// The file read into the shared sample. False when it cannot be opened or read, or holds more points than a
+// sample holds: then no part of it becomes the sample (a record cut in its middle would leave the records
+// before it), nor does the sample loaded before stay in its place (it is of another file than the one chosen
+// now): the sample holds no point, and the message, the boxes of the sample's range and the emptied picture
+// say so.
 bool Form6::readSample(LoadRun& l)
 {
     const SampleRead read = ReadSampleFile(l.path, l.kind == 5, l.file);
-    if (read != SampleRead::Ok) {
+    const QString readError = QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path);
+    QString refusal;
+    if (read == SampleRead::CannotOpen)
+        refusal = cannotFind(l.path);
+    else if (read == SampleRead::CutLine)
+        refusal = readError + QStringLiteral("\nпоследняя строка файла оборвана: в ней нет конца строки");
+    else if (read != SampleRead::Ok)
+        refusal = readError;
+    else if (l.file.records.size() > kMaxSamplePoints)
+        refusal = QStringLiteral("У Вас в файле ") + QString::number(l.file.records.size()) +
+                  QStringLiteral(" записей. Это больше допустимых\n") +
+                  QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
+                  QStringLiteral("т.е. количество шагов для вывода данных в файл");
+    if (!refusal.isEmpty()) {
+        l.file = SampleFile{};
         EmptySample();
         Text3->setText(QStringLiteral("0"));
         Text16->setText(QStringLiteral("0"));
         Picture1->Cls();
-        msg((read == SampleRead::CannotOpen ? cannotFind(l.path)
-                                            : QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path)) +
-            u'\n' + kNoPoints);
+        msg(refusal + u'\n' + kNoPoints);
         return false;
     }
     Main.PathNab = l.path;
@@ -680,87 +697,163 @@ bool usableScale(double scale)
     return std::isnormal(scale) && scale > 0;
 }
 
+// x rounded up to two significant digits (x > 0).
+double upTo2Digits(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return x;
+    const double unit = std::pow(10.0, std::floor(std::log10(x)) - 1);
+    return std::ceil(x / unit * (1 - 1e-12)) * unit;
+}
+
 }  // namespace
 
+// The plot of the sample at the scales mt, mp (years and units per picture unit): the scales it is drawn at
+// and the picture's size in units, span / mt + 2 by Fix(values / mp) + 3. A sample whose picture would be
+// smaller than the plot area is spread over it: the years it spans across the area's width, its values over
+// the area's height.
+Form6::PlotLayout Form6::plotLayout(double span, double mt, double mp) const
+{
+    const double areaW = Picture3->width() / kUnitPx, areaH = (Picture3->height() - 4) / kUnitPx;
+    PlotLayout p{mt, mp, 0, 0};
+    if (mt > 0 && span > 0 && span / mt + 2 < areaW)
+        p.mt = span / (areaW - 2);
+    if (mp > 0 && Ymax > Ymin && Fix(Ymax / mp - Ymin / mp) + 3 < areaH)
+        p.mp = (Ymax - Ymin) / (areaH - 3);
+    p.height = Fix(Ymax / p.mp - Ymin / p.mp) + 3;
+    p.width = span / p.mt + 2;
+    return p;
+}
+
+// The refusal of a plot that cannot be drawn at the scales of the boxes: the box (or boxes) to change, with
+// the least scale that makes it fit while the other box keeps its scale (each side at most the square of the
+// largest picture when neither box alone can make it fit).
+QString Form6::scaleRefusal(double span) const
+{
+    const double range = Ymax - Ymin;
+    const PlotLayout typed = plotLayout(span, Main.MT, Main.MP);
+    // The narrowest and the lowest picture: the scales that spread the sample over the plot area.
+    const PlotLayout least = plotLayout(span, 1e300, 1e300);
+    const double side = kMaxPictureSide / kUnitPx - 1, area = kMaxPicturePixels / (kUnitPx * kUnitPx) * 0.99;
+    auto mpFor = [&](double height) { return upTo2Digits(range / (height - 3)); };
+    auto mtFor = [&](double width) { return upTo2Digits(span / (width - 2)); };
+    const QString mt = QStringLiteral("MX1, лет/см"), mp = QStringLiteral("MP, ед./см");
+    auto atLeast = [](const QString& box, double v) { return box + QStringLiteral(" не меньше ") + NumTextQ(v); };
+    const bool byMP = pictureFits(typed.width, least.height), byMT = pictureFits(least.width, typed.height);
+    const QString both = mt + " = " + Text1->text() + ", " + mp + " = " + Text2->text();
+    QString at, fix;
+    if (byMP && byMT) {
+        at = both;
+        fix = atLeast(mp, mpFor(std::min(side, area / typed.width))) + QStringLiteral(" или ") +
+              atLeast(mt, mtFor(std::min(side, area / typed.height)));
+    } else if (byMP) {
+        at = mp + " = " + Text2->text();
+        fix = atLeast(mp, mpFor(std::min(side, area / typed.width)));
+    } else if (byMT) {
+        at = mt + " = " + Text1->text();
+        fix = atLeast(mt, mtFor(std::min(side, area / typed.height)));
+    } else {
+        at = both;
+        const double square = std::min(side, std::sqrt(area));
+        fix = atLeast(mt, mtFor(square)) + QStringLiteral(" и ") + atLeast(mp, mpFor(square));
+    }
+    return QStringLiteral("График выборки в масштабе ") + at + QStringLiteral(" не помещается в рисунок: задайте ") +
+           fix;
+}
+
 // A new picture sized for the sample (a plot, or the listing), after asking whether a large one is
-// wanted. Failed when a scale is wrong, the sample is empty or the picture cannot be made (its message
-// shown).
+// wanted. Failed when a scale is wrong, the sample is empty or the picture cannot be made at the scales of
+// the boxes (its message shown, naming the box to change).
 Form6::PictureChoice Form6::newSamplePicture(const LoadRun& l)
 {
     const int n = l.n;
-    const QString readError = QStringLiteral("Ошибка чтения данных из файла\n") + qs(l.path);
     if (!l.asText) {
         if (!usableScale(Main.MP) || !usableScale(Main.MT)) {
             msg(kWrongData);
             return PictureChoice::Failed;
         }
         if (n < 1) {
-            msg(readError);
+            msg(QStringLiteral("Файл ") + qs(l.path) + QStringLiteral(" прочитан\n") + kNoPoints);
             return PictureChoice::Failed;
         }
-        // A sample whose picture would be smaller than the plot area is spread over it: the years it
-        // spans across the area's width, its values over the area's height.
         const double span = (Stat.ddT[std::size_t(n)] + Stat.dTvyb[std::size_t(n)]) / 365.25;
-        const double areaW = Picture3->width() / kUnitPx, areaH = (Picture3->height() - 4) / kUnitPx;
-        boxMT_ = plotMT_ = Main.MT;
-        boxMP_ = plotMP_ = Main.MP;
-        if (Main.MT > 0 && span > 0 && span / Main.MT + 2 < areaW)
-            plotMT_ = span / (areaW - 2);
-        if (Main.MP > 0 && Ymax > Ymin && Fix(Ymax / Main.MP - Ymin / Main.MP) + 3 < areaH)
-            plotMP_ = (Ymax - Ymin) / (areaH - 3);
-        Main.Hpic = Fix(Ymax / plotMP_ - Ymin / plotMP_) + 3;
-        Main.PicWidth = span / plotMT_ + 2;
+        const PlotLayout p = plotLayout(span, Main.MT, Main.MP);
+        if (!pictureFits(p.width, p.height)) {
+            Picture1->Cls();  // no picture of another sample beside this sample's boxes
+            msg(scaleRefusal(span));
+            return PictureChoice::Failed;
+        }
+        boxMT_ = Main.MT;
+        boxMP_ = Main.MP;
+        plotMT_ = p.mt;
+        plotMP_ = p.mp;
+        Main.Hpic = p.height;
+        Main.PicWidth = p.width;
     } else {
-        Main.Hpic = n / 2.0 + 20;
-        Main.PicWidth = 52;
+        const double h = n / 2.0 + 20, w = 52;
+        if (!pictureFits(w, h)) {
+            msg(QStringLiteral("Список выборки из ") + QString::number(n) +
+                QStringLiteral(" точек не помещается в рисунок: снимите отметку \"") + Check2->text() + u'"');
+            return PictureChoice::Failed;
+        }
+        Main.Hpic = h;
+        Main.PicWidth = w;
     }
     if (Main.PicWidth * Main.Hpic >= 3000 &&
         MsgBox(QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, то придется подождать"),
                kTitle, MsgButtons::YesNo) == MsgAnswer::No)
         return PictureChoice::Declined;
     if (!SampleFrame()) {
-        msg(readError);
+        // The size was checked above: only a picture the system cannot make (no memory) comes here.
+        msg(QStringLiteral("Не могу построить график: не хватает памяти"));
         return PictureChoice::Failed;
     }
     return PictureChoice::Drawn;
 }
 
-// The sample's range in the boxes (points, values, dates) and, unless it is listed, its plot. False when
-// a scale or the colour is wrong (its message shown).
+// The sample's range in the boxes (points, values, dates), whether it is drawn or not.
+void Form6::showSampleRange(const LoadRun& l)
+{
+    const int n = l.n;
+    if (n < 1) {
+        Text3->setText(QStringLiteral("0"));
+        Text16->setText(QStringLiteral("0"));
+        return;
+    }
+    const std::size_t N = std::size_t(n);
+    Text15->setText(QStringLiteral("1"));
+    Text17->setText(NumTextQ(Stat.ParVyb(1, std::size_t(Npar))));
+    Text3->setText(QString::number(n));
+    Text16->setText(QString::number(n));
+    Text18->setText(NumTextQ(Stat.ParVyb(N, std::size_t(Npar))));
+    JDToDate(Main.JD0 + Stat.dTvyb[1]);
+    Text9->setText(NumTextQ(Main.God));
+    Text8->setText(NumTextQ(Main.Mes));
+    Text6->setText(NumTextQ(Main.Den));
+    JDToDate(Main.JD0 + Stat.dTvyb[N]);
+    Text22->setText(NumTextQ(Main.God));
+    Text21->setText(NumTextQ(Main.Mes));
+    Text20->setText(NumTextQ(Main.Den));
+}
+
+// The plot of the sample, unless it is listed. False when a scale or the colour is wrong (its message
+// shown).
 bool Form6::showSample(const LoadRun& l)
 {
     const int n = l.n;
-    if (n >= 1) {
-        const std::size_t N = std::size_t(n);
-        Text15->setText(QStringLiteral("1"));
-        Text17->setText(NumTextQ(Stat.ParVyb(1, std::size_t(Npar))));
-        Text3->setText(QString::number(n));
-        Text16->setText(QString::number(n));
-        Text18->setText(NumTextQ(Stat.ParVyb(N, std::size_t(Npar))));
-        JDToDate(Main.JD0);
-        const int y0 = Main.God;
-        JDToDate(Main.JD0 + Stat.dTvyb[1]);
-        Text9->setText(NumTextQ(Main.God));
-        Text8->setText(NumTextQ(Main.Mes));
-        Text6->setText(NumTextQ(Main.Den));
-        JDToDate(Main.JD0 + Stat.dTvyb[N]);
-        const int y1 = Main.God;
-        Text22->setText(NumTextQ(Main.God));
-        Text21->setText(NumTextQ(Main.Mes));
-        Text20->setText(NumTextQ(Main.Den));
-        if (!l.asText) {
-            double mt = Main.MT, mp = Main.MP;
-            plotScale(mt, mp);
-            if (Ncol < 0 || Ncol > 13 || !usableScale(mt) || !usableScale(mp)) {
-                msg(kWrongData);
-                return false;
-            }
-            drawSample(l.p, y0, y1, mt, mp);
-        }
-    } else {
-        Text3->setText(QStringLiteral("0"));
-        Text16->setText(QStringLiteral("0"));
+    if (n < 1 || l.asText)
+        return true;
+    JDToDate(Main.JD0);
+    const int y0 = Main.God;
+    JDToDate(Main.JD0 + Stat.dTvyb[std::size_t(n)]);
+    const int y1 = Main.God;
+    double mt = Main.MT, mp = Main.MP;
+    plotScale(mt, mp);
+    if (Ncol < 0 || Ncol > 13 || !usableScale(mt) || !usableScale(mp)) {
+        msg(kWrongData);
+        return false;
     }
+    drawSample(l.p, y0, y1, mt, mp);
     return true;
 }
 
@@ -822,18 +915,32 @@ bool Form6::editAllowed(bool add)
             QStringLiteral("     или W* и один из чекбоксов dP11 или dU11"));
         return false;
     }
-    return true;
-}
-
-// Writes the edited file kept in LoadedSample(): false (with the message) when it cannot be written.
-bool Form6::rewriteSample()
-{
-    if (!WriteSampleFile(Main.PathNab, LoadedSample().file)) {
-        msg(SaveFailureText(ProgramPath(qs(Main.PathNab)), qs(Main.PathNab),
-                            QStringLiteral("Ошибка записи данных в файл\n") + qs(Main.PathNab)));
+    // The file is rewritten from the copy loaded: refused before any question while the file holds
+    // something else (a newer run's records), which the rewrite would drop (rewriteSample checks it again).
+    if (const QString changed = LoadedSample().file.stamp.changedText(); !changed.isEmpty()) {
+        msg(changed);
         return false;
     }
     return true;
+}
+
+// Writes the edited file kept in LoadedSample() over the file it was loaded from: false (with the message)
+// when that file changed since it was loaded or cannot be written.
+bool Form6::rewriteSample()
+{
+    LoadedSampleFile& loaded = LoadedSample();
+    const QString shown = qs(loaded.path);
+    switch (WriteSampleFile(loaded.path, loaded.file)) {
+    case SampleWrite::Written:
+        return true;
+    case SampleWrite::Changed:
+        msg(loaded.file.stamp.changedText());
+        return false;
+    case SampleWrite::Failed:
+        break;
+    }
+    msg(SaveFailureText(ProgramPath(shown), shown, QStringLiteral("Ошибка записи данных в файл\n") + shown));
+    return false;
 }
 
 void Form6::Command1_Click()
@@ -858,7 +965,7 @@ void Form6::Command1_Click()
         return;
     }
     Main.Nscr = n;
-    FillSampleArrays(edited, LoadedSample().view);
+    FillSampleArrays(LoadedSample().file, LoadedSample().view);
     ApplySampleView(LoadedSample().view);
 }
 
@@ -913,7 +1020,7 @@ void Form6::Command2_Click()
     }
     if (point != 0)
         Main.Nscr = int16_t(point);
-    FillSampleArrays(edited, LoadedSample().view);
+    FillSampleArrays(LoadedSample().file, LoadedSample().view);
     ApplySampleView(LoadedSample().view);
 }
 
@@ -941,6 +1048,7 @@ struct Form6::FitRun {
     bool search = false;  // every group size from 1 on
     int32_t s1 = 0;
     int smax = 0;
+    int16_t plan = 0, experiment = 0;  // where the drift fitted is stored (storeFittedDrift)
     std::vector<double> value, weight;  // the column and the weights of every point
     TrendInput in;
 };
@@ -960,7 +1068,7 @@ bool Form6::FitSample()
         return false;
     if (f.search && !showGroupSizeSearch(f))
         return false;
-    return storeFittedDrift();
+    return storeFittedDrift(f);
 }
 
 void Form6::printAt(double x, double y, const QString& text)
@@ -1001,6 +1109,12 @@ bool Form6::readFitBoxes(FitRun& f)
     if (!parseNum(Text29, f.mx2) || !parseNum(Text19, f.ig))
         return fitFailed();
     if (!ReadWhole(Text23->text(), f.y0, kYearBox.named(u"Задайте правильно год для k0"), kFitTitle))
+        return false;
+    // The drift of a column with a unit is stored for the plan's experiment (a column of the drift table):
+    // its boxes are read before anything is drawn.
+    if (!test && Npar >= 1 && Npar <= 6 &&
+        (!ReadWhole(Text28->text(), f.plan, kPlanBox, kFitTitle) ||
+         (f.plan > 0 && !ReadWhole(Text10->text(), f.experiment, kDriftExperimentBox, kFitTitle))))
         return false;
     Ncol = ncol;
     Main.ErrDate = 0;
@@ -1332,20 +1446,15 @@ void Form6::storeRasDrift(int b, int k, int e, double drift)
 
 // The drift in the box stored as the body's and column's drift of the drift file in memory (and of the
 // plan's experiment when a plan is given).
-bool Form6::storeFittedDrift()
+bool Form6::storeFittedDrift(const FitRun& f)
 {
     if (Npar >= 1 && Npar <= 6) {
         double drift = 0;
-        int16_t p = 0, e = 0;
-        if (!parseNum(Text24, drift) || !ParseCount16(Text28->text(), p) || !ParseCount16(Text10->text(), e) || NplVyb < 1 ||
-            NplVyb > 11)
+        if (!parseNum(Text24, drift) || NplVyb < 1 || NplVyb > 11)
             return fitFailed();
         Stat.dNab100(std::size_t(NplVyb), std::size_t(Npar)) = drift;
-        if (p > 0) {
-            if (e > kMaxRun)
-                return fitFailed();
-            storeRasDrift(NplVyb, Npar, e, drift);
-        }
+        if (f.plan > 0)
+            storeRasDrift(NplVyb, Npar, f.experiment, drift);
     }
     return true;
 }
@@ -1366,6 +1475,22 @@ void Form6::scrollDriftListing(int row)
     VScroll1->setValue(travel > 0 && up > 0 ? std::clamp(int(std::ceil(up * 100 / travel)), 0, 100) : 0);
 }
 
+// The drift file just read (or looked for) as the one "Изменить смещение в файле" may rewrite, with its
+// stamp; false (its message shown) when it was not read whole. A file that is not there may be written
+// anew; a file that failed to read leaves nothing behind to write from, and the picture keeps no listing.
+bool Form6::keepDriftFile(const std::string& path, DriftRead read, const FileStamp& stamp)
+{
+    flagDrift = read == DriftRead::ReadError ? 0 : 1;
+    driftPathRead_ = path;
+    driftStamp_ = read == DriftRead::Ok ? stamp : FileStamp::Of(ProgramPath(qs(path)));
+    if (read == DriftRead::Ok)
+        return true;
+    Picture1->Cls();
+    msg(read == DriftRead::CannotOpen ? cannotFind(path)
+                                      : QStringLiteral("Ошибка чтения данных из файла\n") + qs(path));
+    return false;
+}
+
 void Form6::Command4_Click()
 {
     if (refusedWhileBusy())
@@ -1376,7 +1501,6 @@ void Form6::Command4_Click()
     const int b = checkedBody();
     NplVyb = b;
     Npar = int16_t(checkedParameter() == 10 ? 0 : checkedParameter());
-    const QString readErrorText = QStringLiteral("Ошибка чтения данных из файла\n");
     if (Option7->isChecked()) {
         const std::string folder = imitatorFolder();
         const std::string path = NabDriftPath(folder);
@@ -1384,14 +1508,10 @@ void Form6::Command4_Click()
         Main.PicWidth = 42;
         SampleFrame();
         kodSample = 1;
-        flagDrift = 1;
-        driftPathRead_ = path;
         NabDriftContent c;
         const DriftRead r = ReadNabDriftFile(folder, c);
-        if (r == DriftRead::CannotOpen) {
-            msg(cannotFind(path));
+        if (!keepDriftFile(path, r, c.stamp))
             return;
-        }
         const double H = Main.Hpic;
         // The rows start under the title, clear of the numbers of the frame's left axis.
         printAt(1.6, H - 0.5, qs(c.title));
@@ -1399,27 +1519,19 @@ void Form6::Command4_Click()
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             printAt(1.6, H - 1 - double(i + 1) / 2, qs(DriftRowText(c.rows[i], false)));
         scrollDriftListing(std::size_t(b) <= c.rows.size() ? b : 0);
-        if (r == DriftRead::ReadError) {
-            msg(readErrorText + qs(path));
-            return;
-        }
         if (Npar != 7)
             Text25->setText(NumTextQ(Stat.dNab100(std::size_t(b), std::size_t(Npar))));
         return;
     }
     const std::string path = RasDriftPath(p, b);
     kodSample = 2;
-    flagDrift = 1;
-    driftPathRead_ = path;
     RasDriftContent c;
     const DriftRead r = ReadRasDriftFile(p, b, c);
-    if (r == DriftRead::CannotOpen) {
-        msg(cannotFind(path));
+    if (!keepDriftFile(path, r, c.stamp))
         return;
-    }
     int16_t e1 = 0;
     const bool e1Read = kDriftExperimentBox.read(Text10->text(), e1);
-    if (!c.title.empty() || r == DriftRead::Ok) {
+    {
         Main.Hpic = c.count / 2.0 + 10;
         Main.PicWidth = 42;
         SampleFrame();
@@ -1433,8 +1545,8 @@ void Form6::Command4_Click()
         }
         scrollDriftListing(e1Read && e1 >= 1 && std::size_t(e1) <= c.rows.size() ? e1 : 0);
     }
-    if (r == DriftRead::ReadError || !e1Read) {
-        msg(readErrorText + qs(path));
+    if (!e1Read) {
+        msg(kDriftExperimentBox.refusal());
         return;
     }
     if (Npar != 7)
@@ -1482,16 +1594,21 @@ void Form6::Command5_Click()
         msg(badData);
         return;
     }
-    if (model) {
-        int16_t e1 = 0;
-        if (!ReadWhole(Text10->text(), e1, kDriftExperimentBox, kTitle))
-            return;
-        storeRasDrift(b, npar, e1, x);
-        if (!WriteRasDriftFile(p, b))
-            msg(SaveFailureText(ProgramPath(qs(path)), qs(path), QStringLiteral("Ошибка записи данных в файл\n") + qs(path)));
+    int16_t e1 = 0;
+    if (model && !ReadWhole(Text10->text(), e1, kDriftExperimentBox, kTitle))
+        return;
+    // The file is written from the drifts read from it: refused while it holds something else.
+    if (const QString changed = driftStamp_.changedText(); !changed.isEmpty()) {
+        msg(changed);
         return;
     }
-    Stat.dNab100(std::size_t(b), std::size_t(npar)) = x;
-    if (!WriteNabDriftFile(folder))
+    if (model)
+        storeRasDrift(b, npar, e1, x);
+    else
+        Stat.dNab100(std::size_t(b), std::size_t(npar)) = x;
+    if (!(model ? WriteRasDriftFile(p, b) : WriteNabDriftFile(folder))) {
         msg(SaveFailureText(ProgramPath(qs(path)), qs(path), QStringLiteral("Ошибка записи данных в файл\n") + qs(path)));
+        return;
+    }
+    driftStamp_ = FileStamp::Of(ProgramPath(qs(path)));
 }

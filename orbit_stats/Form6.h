@@ -8,6 +8,7 @@
 // 4 a model sample, 5 dated element points, 6 test data), the body NplVyb, the column Npar, the value
 // range Ymin..Ymax, the drift-file flag and the reference level of the group-size search.
 
+#include "platform/file_stamp.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ class QRadioButton;
 class QScrollBar;
 class QWidget;
 struct SampleFile;
+enum class DriftRead;
 struct TrendResult;
 
 class Form6 : public Form {
@@ -184,7 +186,14 @@ private:
     void keepSample(const LoadRun& l);
     QString sampleListing(const SampleFile& file, int n) const;
     void findValueRange(int n);
+    struct PlotLayout {
+        double mt, mp;          // the scales drawn at
+        double width, height;   // the picture's size in units
+    };
+    PlotLayout plotLayout(double span, double mt, double mp) const;
+    QString scaleRefusal(double span) const;
     PictureChoice newSamplePicture(const LoadRun& l);
+    void showSampleRange(const LoadRun& l);
     bool showSample(const LoadRun& l);
 
     // The steps of the trend fit (FitSample), with the state they pass on.
@@ -200,7 +209,7 @@ private:
     void drawGroupMeans(const FitRun& f, const TrendResult& r);
     void showTrend(const FitRun& f, const TrendResult& r);
     bool showGroupSizeSearch(const FitRun& f);
-    bool storeFittedDrift();
+    bool storeFittedDrift(const FitRun& f);
     void printAt(double x, double y, const QString& text);
     void scrollDriftListing(int row);
 
@@ -208,6 +217,8 @@ private:
     int fitDegree() const;
     bool busy_ = false;           // the pass over all experiments of a plan is going
     std::string driftPathRead_;   // the drift file that the last read read or tried to read
+    FileStamp driftStamp_;        // that file as read (or missing)
+    bool keepDriftFile(const std::string& path, DriftRead read, const FileStamp& stamp);
     // The scale of the sample on the picture (years and parameter units per picture unit): the scale of the
     // boxes, or, for a sample whose picture would be smaller than the plot area, the scale that spreads it
     // over the area; and the boxes' scale it was made from.

@@ -244,14 +244,21 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes)
 
 // ---- reading ----
 
-bool TextFileReader::open(const QString& path)
+bool ReadWholeFile(const QString& path, QByteArray& bytes)
 {
-    close();
+    bytes.clear();
     QFile file(path);
     if (!RegularFileOrNone(path) || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool TextFileReader::open(const QString& path)
+{
+    close();
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes))
         return false;
     openBytes(bytes);
     return true;

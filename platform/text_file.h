@@ -121,6 +121,8 @@ bool RegularFileOrNone(const QString& path);
 // Replaces the file at `path` by `bytes` as TextFileWriter's Output mode does; false when it cannot be
 // written (the old file then stays as it was).
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+// The bytes of the file at `path` (a regular file only); false when it does not exist or cannot be read.
+bool ReadWholeFile(const QString& path, QByteArray& bytes);
 
 class TextFileReader {
 public:

@@ -550,6 +550,7 @@ void Form15Test::driftFileViewedAndSaved()
     click(&f19, "Command1");
     QCOMPARE(messageTexts().last(), QStringLiteral("Ошибка при чтении данных из файла \\Plan3\\Orvane5Ras.dat"));
     QVERIFY(Stat.dRas100 == drifts);
+    QCOMPARE(control<QLineEdit>(&f19, "Text10")->text(), QStringLiteral("0"));  // no record read, not the 15 declared
     click(&f19, "Command2");
     QCOMPARE(messageTexts().last(), QStringLiteral("Задайте правильно данные"));
     QCOMPARE(readBytes("Plan3/Orvane5Ras.dat"), saved.left(saved.size() - 12));

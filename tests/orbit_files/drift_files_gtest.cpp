@@ -1,5 +1,5 @@
-// Drift files: rows go to the body of their position whatever number they carry, a short file keeps the
-// rows read before the failure, and the listed rows use the patterns of their file.
+// Drift files: rows go to the body of their position whatever number they carry, a file that fails to read
+// leaves nothing of it behind, and the listed rows use the patterns of their file.
 
 #include "core/stat_state.h"
 #include "orbit_files/drift_files.h"
@@ -33,7 +33,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DriftFilesTest, RowsGoByPositionAndAShortFileKeepsWhatWasRead)
+TEST_F(DriftFilesTest, RowsGoByPositionAndAFileThatFailsLeavesNothing)
 {
     std::string text = "title\r\ncolumns\r\n";
     for (int r = 1; r <= 11; ++r)
@@ -48,15 +48,27 @@ TEST_F(DriftFilesTest, RowsGoByPositionAndAShortFileKeepsWhatWasRead)
     EXPECT_EQ(Stat.dNab100(11, 1), 11.0);
     EXPECT_EQ(Stat.dNab100(3, 6), -2.5);
 
+    EXPECT_TRUE(c.stamp.taken());
+
+    // Cut in its second row: no row kept, none stored.
     Stat = {};
     put("NEW/OrvaneNab.dat", "title\r\ncolumns\r\n 1 4500000 0 0 0 0 0\r\n 2 7 0\r\n");
     EXPECT_EQ(ReadNabDriftFile("\\NEW", c), DriftRead::ReadError);
-    EXPECT_EQ(c.rows.size(), 1u);
-    EXPECT_EQ(Stat.dNab100(1, 1), 4.5);
+    EXPECT_TRUE(c.rows.empty());
+    EXPECT_TRUE(c.title.empty());
+    EXPECT_EQ(Stat.dNab100(1, 1), 0.0);
 
-    // More than 91 experiments is a read error before any row.
-    put("Plan2/Orvane3Ras.dat", "title\r\n 92 \r\ncolumns\r\n");
+    // A modelled drift file declaring 3 experiments and cut inside its rows: neither the count nor a row is
+    // kept or stored (a view would say the file holds 3); more than 91 experiments is a read error too.
+    put("Plan2/Orvane3Ras.dat", "title\r\n 3 \r\ncolumns\r\n 1 1000000 0 0 0 0 0\r\n 2 2000000 0 0");
     RasDriftContent r;
+    EXPECT_EQ(ReadRasDriftFile(2, 3, r), DriftRead::ReadError);
+    EXPECT_FALSE(r.countRead);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_EQ(Stat.Nplan, 0);
+    EXPECT_EQ(Stat.dRas100(3, 1, 1), 0.0);
+    put("Plan2/Orvane3Ras.dat", "title\r\n 92 \r\ncolumns\r\n");
     EXPECT_EQ(ReadRasDriftFile(2, 3, r), DriftRead::ReadError);
     EXPECT_EQ(ReadRasDriftFile(2, 4, r), DriftRead::CannotOpen);
 }

@@ -1,6 +1,8 @@
 // Sample files read and rewritten as the whole numbers they store: the records as read, the planned
-// count as a limit only, deletes and additions byte for byte (renumbering, re-basing the times in whole
-// hundredths of a day), values that a round trip through reals would change, and a rewrite that fails.
+// count as a limit only, a read that fails keeping nothing (a last line without its end among the failures),
+// deletes and additions byte for byte (renumbering, re-basing the times in whole hundredths of a day), values
+// that a round trip through reals would change, a rewrite that fails and one of a file changed since it was
+// read.
 
 #include "core/main_state.h"
 #include "core/stat_state.h"
@@ -115,22 +117,39 @@ TEST_F(SampleFileTest, PlannedCountLimitsTheRecordsAndBadLinesAreReadErrors)
         std::size_t records;
     };
     const std::string rec = record({1, 0, 1, 2, 3, 4, 5, 6});
+    // The last record written to the middle of its last number: 555555 would read as 555.
+    const std::string cutRecord = record({2, 0, 1, 2, 3, 4, 5, 555555}).substr(0, 14 * 7 + 4);
     const std::vector<Case> cases = {
         {"more planned than held", kHeader + record({10, 1}) + rec + rec, SampleRead::Ok, 2},
         {"exactly as planned", kHeader + record({2, 1}) + rec + rec, SampleRead::Ok, 2},
-        {"fewer planned than held", kHeader + record({1, 1}) + rec + rec, SampleRead::ReadError, 1},
+        {"fewer planned than held", kHeader + record({1, 1}) + rec + rec, SampleRead::ReadError, 0},
         {"a huge planned count sizes nothing", kHeader + record({2000000000, 1}) + rec, SampleRead::Ok, 1},
-        {"a short record", kHeader + record({5, 1}) + rec + record({2, 0, 1, 2}), SampleRead::ReadError, 1},
-        {"a word in a record", kHeader + record({5, 1}) + rec + zoned({" 2 ", "x"}), SampleRead::ReadError, 1},
+        {"a short record", kHeader + record({5, 1}) + rec + record({2, 0, 1, 2}), SampleRead::ReadError, 0},
+        {"a word in a record", kHeader + record({5, 1}) + rec + zoned({" 2 ", "x"}), SampleRead::ReadError, 0},
         {"only three header lines", "a\r\nb\r\nc\r\n", SampleRead::ReadError, 0},
         {"line 5 with one number", kHeader + record({5}) + rec, SampleRead::ReadError, 0},
         {"a blank line at the end", kHeader + record({5, 1}) + rec + "   \r\n", SampleRead::Ok, 1},
+        {"blanks after the last line end", kHeader + record({5, 1}) + rec + "   ", SampleRead::Ok, 1},
+        {"the last record cut in its last number", kHeader + record({5, 1}) + rec + cutRecord, SampleRead::CutLine, 0},
+        {"the last record without its line end", kHeader + record({5, 1}) + rec + rec.substr(0, rec.size() - 2),
+         SampleRead::CutLine, 0},
+        {"line 5 cut", kHeader + record({5, 245154500}).substr(0, 20), SampleRead::CutLine, 0},
+        {"old line ends (CR)", "a\rb\rc\rd\r 1  1 \r 1 0 1 2 3 4 5 6\r", SampleRead::Ok, 1},
     };
+    ASSERT_EQ(cutRecord.substr(cutRecord.size() - 4), " 555");
     for (const Case& c : cases) {
         put(kModelRel, c.bytes);
         SampleFile f;
         EXPECT_EQ(ReadSampleFile(kModelPath, false, f), c.expected) << c.what;
         EXPECT_EQ(f.records.size(), c.records) << c.what;
+        if (c.expected != SampleRead::Ok) {
+            EXPECT_EQ(f.header[0], "") << c.what;  // nothing of the file is kept
+            EXPECT_EQ(f.planned, 0) << c.what;
+            EXPECT_FALSE(f.stamp.taken()) << c.what;
+        }
+        SampleFile parsed;
+        EXPECT_EQ(ParseSampleFile(c.bytes, false, parsed), c.expected) << c.what;
+        EXPECT_EQ(parsed.records.size(), c.records) << c.what;
     }
     SampleFile f;
     EXPECT_EQ(ReadSampleFile("\\Plan1\\Txt1\\missing.txt", false, f), SampleRead::CannotOpen);
@@ -144,20 +163,20 @@ TEST_F(SampleFileTest, DeletesRewriteEveryOtherNumberAsRead)
     SampleFile f;
     ASSERT_EQ(ReadSampleFile(kModelPath, false, f), SampleRead::Ok);
     ASSERT_TRUE(DeleteSamplePoint(f, 2));
-    ASSERT_TRUE(WriteSampleFile(kModelPath, f));
+    ASSERT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
     EXPECT_EQ(get(kModelRel), kHeader + record({2, 245154500}) +
                                   record({1, 0, 123456789, -511000000, 0, 1670000, 14959787069, 62831853071}) +
                                   record({2, 2000, 36250000000, -513000000, 2, 1670002, 14959787071, 62831853073}));
 
     // Point 1: the times are re-based on the earliest remaining point, in whole hundredths.
     ASSERT_TRUE(DeleteSamplePoint(f, 1));
-    ASSERT_TRUE(WriteSampleFile(kModelPath, f));
+    ASSERT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
     EXPECT_EQ(get(kModelRel), kHeader + record({1, 245156500}) +
                                   record({1, 0, 36250000000, -513000000, 2, 1670002, 14959787071, 62831853073}));
 
     // The last point: no records, JD0 = 2 * JD2000; a point added then is point 1 on its own date.
     ASSERT_TRUE(DeleteSamplePoint(f, 1));
-    ASSERT_TRUE(WriteSampleFile(kModelPath, f));
+    ASSERT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
     EXPECT_EQ(get(kModelRel), kHeader + record({0, 490309000}));
     EXPECT_EQ(InsertSamplePoint(f, 2378862.25, 4, 0.0167, 0), 1);
     EXPECT_EQ(f.jd0x100, 237886225);
@@ -223,7 +242,7 @@ TEST_F(SampleFileTest, AddsByDateBeforeBetweenAfterAndReplacesOnTheSameDate)
     SampleFile f;
     ASSERT_EQ(ReadSampleFile(kModelPath, false, f), SampleRead::Ok);
     InsertSamplePoint(f, 2451550.07, 1, 0.57, 0);
-    ASSERT_TRUE(WriteSampleFile(kModelPath, f));
+    ASSERT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
     EXPECT_EQ(get(kModelRel), kHeader + record({4, 245154500}) +
                                   record({1, 0, 123456789, -511000000, 0, 1670000, 14959787069, 62831853071}) +
                                   record({2, 507, 57000000, 0, 0, 0, 0, 0}) +
@@ -235,7 +254,7 @@ TEST_F(SampleFileTest, AddsByDateBeforeBetweenAfterAndReplacesOnTheSameDate)
     ASSERT_EQ(ReadSampleFile(kModelPath, false, f), SampleRead::Ok);
     EXPECT_EQ(SamePointsAt(f, 2451555.0), std::vector<int>{2});
     ReplaceInSamplePoint(f, 2, 4, 0.29, 0);
-    ASSERT_TRUE(WriteSampleFile(kModelPath, f));
+    ASSERT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
     EXPECT_EQ(get(kModelRel), kHeader + record({3, 245154500}) +
                                   record({1, 0, 123456789, -511000000, 0, 1670000, 14959787069, 62831853071}) +
                                   record({2, 1000, 29999999, -512000000, 1, 29000000, 14959787070, 62831853072}) +
@@ -261,7 +280,7 @@ TEST_F(SampleFileTest, DatedPointsKeepThirteenItemsAndTheirIntervals)
 
     // A new point at the date of neither: weight 1, its interval, the value in its column.
     EXPECT_EQ(InsertSamplePoint(f, 2388000.5, 7, 12.5, 730.5), 3);
-    ASSERT_TRUE(WriteSampleFile(path, f));
+    ASSERT_EQ(WriteSampleFile(path, f), SampleWrite::Written);
     EXPECT_EQ(get(rel), kHeader + record({3, 230000050}) +
                             record({1, 0, 3652500, 50000000, 13100000000, 7660000000, 339000000, 678000, 10820000000,
                                     1021300000000, 181979800, 0, 0}) +
@@ -278,10 +297,55 @@ TEST_F(SampleFileTest, AFailedRewriteLeavesTheOldFileWhole)
     ASSERT_EQ(ReadSampleFile(kModelPath, false, f), SampleRead::Ok);
     ASSERT_TRUE(DeleteSamplePoint(f, 3));
     f.records[1].col[2] = std::nan("");  // a number that cannot be written
-    EXPECT_FALSE(WriteSampleFile(kModelPath, f));
+    EXPECT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Failed);
     EXPECT_EQ(get(kModelRel), before);
     // A missing folder.
-    EXPECT_FALSE(WriteSampleFile("\\Plan9\\Txt1\\Orvane1Ras1.txt", f));
+    EXPECT_EQ(WriteSampleFile("\\Plan9\\Txt1\\Orvane1Ras1.txt", f), SampleWrite::Failed);
+}
+
+TEST_F(SampleFileTest, ARewriteOfAFileChangedSinceItWasReadIsRefused)
+{
+    // Changed after the read: records appended (a newer run), the same length with one digit changed within
+    // the same second, the file removed. Each rewrite is refused and the file stays as it is.
+    struct Case {
+        const char* what;
+        std::string bytes;  // the file after the read; empty: removed
+    };
+    const std::string read = modelFile();
+    std::string sameLength = read;
+    sameLength[sameLength.size() - 5] = sameLength[sameLength.size() - 5] == '1' ? '2' : '1';
+    const std::vector<Case> cases = {
+        {"records appended", read + record({4, 3000, 1, 2, 3, 4, 5, 6})},
+        {"one digit changed", sameLength},
+        {"removed", ""},
+    };
+    for (const Case& c : cases) {
+        put(kModelRel, read);
+        SampleFile f;
+        ASSERT_EQ(ReadSampleFile(kModelPath, false, f), SampleRead::Ok) << c.what;
+        ASSERT_TRUE(DeleteSamplePoint(f, 2));
+        if (c.bytes.empty())
+            fs::remove(dir_.path() / kModelRel);
+        else
+            put(kModelRel, c.bytes);
+        EXPECT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Changed) << c.what;
+        EXPECT_EQ(get(kModelRel), c.bytes.empty() ? "<missing>" : c.bytes) << c.what;  // not written anew
+        EXPECT_EQ(f.stamp.changedText(),
+                  QStringLiteral("Файл \\Plan1\\Txt1\\Orvane1Ras1.txt изменился после загрузки: загрузите его снова"))
+            << c.what;
+    }
+    // Unchanged: written; the next rewrite starts from the file as written.
+    put(kModelRel, read);
+    SampleFile f;
+    ASSERT_EQ(ReadSampleFile(kModelPath, false, f), SampleRead::Ok);
+    ASSERT_TRUE(DeleteSamplePoint(f, 3));
+    EXPECT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
+    EXPECT_TRUE(f.stamp.changedText().isEmpty());
+    ASSERT_TRUE(DeleteSamplePoint(f, 2));
+    EXPECT_EQ(WriteSampleFile(kModelPath, f), SampleWrite::Written);
+    SampleFile back;
+    ASSERT_EQ(ReadSampleFile(kModelPath, false, back), SampleRead::Ok);
+    EXPECT_EQ(back.records.size(), 1u);
 }
 
 TEST(SampleNumbers, ScaledIntegersAndTheReducedAngle)

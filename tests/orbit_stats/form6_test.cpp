@@ -122,6 +122,9 @@ private slots:
     void pickAndSave();
     void shortModelRunAsAUserWould();
     void shortSampleSpreadOverThePlotArea();
+    void aFileChangedSinceItsLoadIsNotRewritten();
+    void aNewerRunIsNotOverwrittenByTheSampleLoaded();
+    void fitOfTheSampleLoaded();
 };
 
 void Form6Test::loadingFromTheThreeSources()
@@ -167,17 +170,13 @@ void Form6Test::loadingLimitsAndDisplayChanges()
 {
     const QString rel = "\\Plan1\\Txt11\\Orvane11Ras1.txt";
     choose("Option3(11)");
-    // 32000 records load; 32001 are refused and stay in memory with their kind.
-    for (int n : {32000, 32001}) {
-        writeFile(rel, trendFile(2451545.0, n, 1, [](int c, double) { return double(c); }, 40000));
-        messages_->messages.clear();
-        tick("Check2", false);
-        click("Command6");
-        QCOMPARE(Stat.NP1max, n);
-        QCOMPARE(f_->kodSample, int16_t(4));
-        if (n == 32001)
-            QVERIFY(lastMessage().startsWith(QStringLiteral("У Вас в файле 32001 записей. Это больше допустимых")));
-    }
+    // 32000 records load; 32001 are refused and leave no sample (failedLoadLeavesNoSample).
+    writeFile(rel, trendFile(2451545.0, 32000, 1, [](int c, double) { return double(c); }, 40000));
+    tick("Check2", false);
+    click("Command6");
+    QCOMPARE(Stat.NP1max, 32000);
+    QCOMPARE(f_->kodSample, int16_t(4));
+    QCOMPARE(text("Text3"), QStringLiteral("32000"));
 
     // Fewer records planned than held: the read error; the count of records read is not a box's number.
     writeFile(rel, trendFile(2451545.0, 3, 1, [](int c, double) { return double(c); }, 2));
@@ -243,15 +242,17 @@ void Form6Test::loadingLimitsAndDisplayChanges()
                  return c == 1 ? angles[std::size_t(std::lround(t / 1000))] : c == 6 ? 1000.0 : double(c);
              }, 3));
 
-    // A picture too large to make: the question, then the load's own failure message, no crash.
+    // A picture too large to make: refused before the question of a large picture, with the scale box named,
+    // the sample kept (fitOfTheSampleLoaded).
     choose("Option4(1)");
     tick("Check1", false);
     setText("Text2", "0,000000001");
     messages_->messages.clear();
     click("Command6");
-    QCOMPARE(messages_->messages.size(), std::size_t(2));
-    QVERIFY(messages_->messages[0].text.startsWith(QStringLiteral("Вы действительно хотите")));
-    QCOMPARE(lastMessage(), QStringLiteral("Ошибка чтения данных из файла\n") + jplRel);
+    QCOMPARE(messages_->messages.size(), std::size_t(1));
+    QVERIFY2(lastMessage().startsWith(QStringLiteral("График выборки в масштабе MP, ед./см = 0,000000001 не помещается "
+                                                     "в рисунок: задайте MP, ед./см не меньше ")),
+             qPrintable(lastMessage()));
     QCOMPARE(f_->kodSample, int16_t(3));
 }
 
@@ -390,6 +391,11 @@ void Form6Test::trendFitRefusals()
         {"Text16", "8", "Задайте правильно номер конечной точки: целое число от 1 до 7"},
         {"Text3", "8", "Задайте правильно число точек в выборке: целое число от 1 до 7"},
         {"Text3", "32001", "Задайте правильно число точек в выборке: целое число от 1 до 7"},
+        // The plan's experiment whose drift the fit stores: a column of the drift table.
+        {"Text10", "92", "Задайте правильно номер опыта: целое число от 0 до 91"},
+        {"Text10", "1,5", "Задайте правильно номер опыта: целое число от 0 до 91"},
+        {"Text10", "abc", "Задайте правильно номер опыта: целое число от 0 до 91"},
+        {"Text28", "abc", "Задайте правильно номер плана: целое число от 0 до 32767"},
     };
     for (const auto& p : points) {
         const QString before = text(p.box);
@@ -623,8 +629,20 @@ void Form6Test::failedLoadLeavesNoSample_data()
     // The last record (from the line end before it) written to its middle: 25 whole records before it.
     const qsizetype lastStart = whole.lastIndexOf("\r\n", whole.size() - 3) + 2;
     const QByteArray cut = whole.left(lastStart + (whole.size() - lastStart) / 2);
-    QTest::newRow("last record cut in its middle")
-        << cut << QStringLiteral("Ошибка чтения данных из файла\n") + rel + QStringLiteral("\nВ выборке нет ни одной точки");
+    const QString cutLine = QStringLiteral("Ошибка чтения данных из файла\n") + rel +
+                            QStringLiteral("\nпоследняя строка файла оборвана: в ней нет конца строки\nВ выборке нет "
+                                           "ни одной точки");
+    QTest::newRow("last record cut in its middle") << cut << cutLine;
+    // The last record cut inside its last number (W0 555555 read as 555 before): a line without its end.
+    const QByteArray lastNumber =
+        trendFile(2451545.0, 25, 365.25, [](int c, double) { return c == 6 ? 0.00555555 : 1.0; });
+    QVERIFY(lastNumber.endsWith(" 555555 \r\n"));
+    QTest::newRow("last record cut inside its last number") << lastNumber.left(lastNumber.size() - 7) << cutLine;
+    QTest::newRow("more records than a sample holds")
+        << trendFile(2451545.0, 32001, 1, [](int c, double) { return double(c); }, 40000)
+        << QStringLiteral("У Вас в файле 32001 записей. Это больше допустимых\n32000 записей. Надо переделать "
+                          "эксперимент увеличив NC0\nт.е. количество шагов для вывода данных в файл\nВ выборке нет "
+                          "ни одной точки");
     QTest::newRow("no file") << QByteArray()
                              << QStringLiteral("Не могу найти файл\n") + rel + QStringLiteral("\nВ выборке нет ни одной точки");
 }
@@ -1091,6 +1109,198 @@ void Form6Test::shortSampleSpreadOverThePlotArea()
     const double x31 = pic->fromPixel(QPointF((left + right) / 2, 0)).x();
     pic->onMouseDown(1, x31, 1);
     QCOMPARE(text("Text15"), QStringLiteral("31"));
+}
+
+// A file rewritten from the copy this window loaded: once the file holds something else (the same run made
+// again to a later year; the plans window saved the drift file), every rewrite is refused with one message
+// that names the file, before any question, and the file stays byte for byte; the copy stays as loaded. Loaded
+// again, the edit goes through and keeps what the file held, and the next edit starts from the file as this
+// window wrote it.
+void Form6Test::aFileChangedSinceItsLoadIsNotRewritten()
+{
+    const QString rel = "\\Plan1\\Txt1\\Orvane1Ras1.txt";
+    const auto value = [](int c, double t) { return c == 1 ? 1 + t / 1000 : double(c); };
+    const QByteArray older = trendFile(2451545.0, 3, 100, value);
+    const QByteArray newer = trendFile(2451545.0, 5, 100, value);  // days 0..400
+    const QString changed = QStringLiteral("Файл \\Plan1\\Txt1\\Orvane1Ras1.txt изменился после загрузки: "
+                                           "загрузите его снова | Orvane7");
+    // The point added on 1,5.1.2001 (day 366), then on the same date again ("Yes": replaced); point 2 deleted.
+    setText("Text32", "1,5");
+    setText("Text33", "1");
+    setText("Text34", "2001");
+    setText("Text38", "2001");
+    setText("Text30", "0,5");
+    setText("Text5", "2");
+    const struct {
+        const char* what;
+        const char* button;
+        int afterReload, afterNext;  // points after the edit of the file loaded again, and after one more
+    } edits[] = {{"add", "Command2", 6, 6}, {"delete", "Command1", 4, 3}};
+    for (const auto& e : edits) {
+        writeFile(rel, older);
+        click("Command6");
+        QCOMPARE(Stat.NP1max, 3);
+        writeFile(rel, newer);
+        messages_->messages.clear();
+        click(e.button);
+        QVERIFY2(messages_->texts() == QStringList{changed}, qPrintable(e.what + (" " + lastMessage())));
+        QCOMPARE(readFile(rel), newer);
+        QCOMPARE(Stat.NP1max, 3);
+
+        click("Command6");
+        QCOMPARE(Stat.NP1max, 5);
+        messages_->messages.clear();
+        click(e.button);
+        QVERIFY2(messages_->messages.empty(), qPrintable(e.what + (" " + lastMessage())));
+        QCOMPARE(Stat.NP1max, e.afterReload);
+        QCOMPARE(FileRecords(rel).size(), qsizetype(e.afterReload));
+        messages_->answers = {MsgAnswer::Yes};
+        click(e.button);
+        QVERIFY2(!messages_->texts().contains(changed), qPrintable(e.what));
+        QCOMPARE(Stat.NP1max, e.afterNext);
+        QCOMPARE(FileRecords(rel).size(), qsizetype(e.afterNext));
+    }
+
+    // The drift file of plan 1, body 2, read here, then viewed and saved by the plans window with another
+    // drift: "Изменить смещение в файле" is refused and the plans window's row stays.
+    const QString ras = "Plan1/Orvane2Ras.dat";
+    writeFile(ras, ToCp1251(QStringLiteral("title\r\n")) + ZonedLine({2}) + "columns\r\n" +
+                       ZonedLine({1, 1000000, 0, 0, 0, 0, 0}) + ZonedLine({2, 2000000, 0, 0, 0, 0, 0}));
+    choose("Option8");
+    choose("Option3(2)");
+    choose("Option4(1)");
+    setText("Text28", "1");
+    setText("Text10", "2");
+    click("Command4");
+    QCOMPARE(text("Text25"), QStringLiteral("2"));
+    Form19& f19 = forms.show<Form19>();
+    f19.Text7->setText("1");
+    f19.Text8->setText("1");
+    f19.Option9[2]->setChecked(true);
+    QTest::mouseClick(f19.Command1, Qt::LeftButton);
+    f19.drift[1][2]->setText("7");
+    QTest::mouseClick(f19.Command2, Qt::LeftButton);
+    const QByteArray saved = readFile(ras);
+    QVERIFY(saved.contains(ZonedLine({1, 7000000, 0, 0, 0, 0, 0})));
+    setText("Text24", "-12,25");
+    messages_->messages.clear();
+    click("Command5");
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Файл \\Plan1\\Orvane2Ras.dat изменился после загрузки: "
+                                                            "загрузите его снова | Orvane7")});
+    QCOMPARE(readFile(ras), saved);
+    // Read again here and written: the row of experiment 1 kept; now the plans window's view is the older.
+    click("Command4");
+    setText("Text24", "-12,25");
+    messages_->messages.clear();
+    click("Command5");
+    QVERIFY2(messages_->messages.empty(), qPrintable(lastMessage()));
+    const QByteArray written = readFile(ras);
+    QVERIFY(written.contains(ZonedLine({1, 7000000, 0, 0, 0, 0, 0})));
+    QVERIFY(written.contains(ZonedLine({2, -12250000, 0, 0, 0, 0, 0})));
+    QTest::mouseClick(f19.Command2, Qt::LeftButton);
+    QCOMPARE(lastMessage(),
+             QStringLiteral("Файл \\Plan1\\Orvane2Ras.dat изменился после загрузки: загрузите его снова"));
+    QCOMPARE(readFile(ras), written);
+}
+
+// The model run made with its orbit file, the file loaded here, the same experiment run again further: adding
+// or deleting a point here is refused and the newer run's file stays whole.
+void Form6Test::aNewerRunIsNotOverwrittenByTheSampleLoaded()
+{
+    Form2& f2 = forms.get<Form2>();
+    findByName<QCheckBox>(&f2, "Check20")->setChecked(true);
+    findByName<QLineEdit>(&f2, "Text40")->setText("1802");
+    findByName<QLineEdit>(&f2, "Text39")->setText("100");
+    const QString rel = QStringLiteral("Plan0/Txt1/Orvane1Ras1.txt");
+    // Each run stopped ("Остановить") once its file holds `records` records.
+    const auto run = [&](int records) {
+        QTimer stop;
+        stop.setInterval(0);
+        connect(&stop, &QTimer::timeout, &f2, [&] {
+            if (FileRecords(rel).size() >= records) {
+                stop.stop();
+                QTest::mouseClick(findByName<QPushButton>(&f2, "Command4"), Qt::LeftButton);
+            }
+        });
+        stop.start();
+        QTest::mouseClick(findByName<QPushButton>(&f2, "Command1"), Qt::LeftButton);
+        stop.stop();
+    };
+    run(3);
+    setText("Text28", "0");
+    click("Command6");
+    const int loaded = Stat.NP1max;
+    QVERIFY2(loaded >= 3, qPrintable(QString::number(loaded)));
+    run(loaded + 3);
+    const QByteArray newer = readFile(rel);
+    QVERIFY(FileRecords(rel).size() >= loaded + 3);
+    const QString changed = QStringLiteral("Файл \\Plan0\\Txt1\\Orvane1Ras1.txt изменился после загрузки: "
+                                           "загрузите его снова | Orvane7");
+    setText("Text34", "1801");
+    setText("Text38", "1801");
+    setText("Text5", "2");
+    for (const char* button : {"Command2", "Command1"}) {
+        messages_->messages.clear();
+        click(button);
+        QVERIFY2(messages_->texts() == QStringList{changed}, qPrintable(lastMessage()));
+        QCOMPARE(readFile(rel), newer);
+    }
+}
+
+// A sample of 186 points loaded at a scale whose picture cannot be made ("MP, ед./см" 0,000001) is refused
+// with one message that names the scale box and the least scale that fits (no question, no read error), the
+// sample kept and its boxes showing it whole, so the fit is the fit of the 186 points; declined at the
+// question of a large picture, the same. The scale named fits.
+void Form6Test::fitOfTheSampleLoaded()
+{
+    const QString rel = "\\Plan1\\Txt1\\Orvane1Ras1.txt";
+    // A perihelion rising faster and faster: the fit of the first 25 points differs from that of all 186.
+    writeFile(rel, trendFile(2451545.0, 186, 30,
+                             [](int c, double t) { return c == 1 ? 1 + (t / 1000) * (t / 1000) : double(c); }));
+    setText("Text4", "5");
+    click("Command6");
+    QCOMPARE(text("Text3"), QStringLiteral("186"));
+    click("Command9");
+    const QString whole = text("Text24");
+    QVERIFY(!whole.isEmpty());
+
+    struct Case {
+        const char* what;
+        const char* mp;
+        MsgAnswer answer;
+        QString message;  // the first message of the load
+    };
+    const std::vector<Case> cases = {
+        {"no picture at the scale", "0,000001", MsgAnswer::Yes,
+         QStringLiteral("График выборки в масштабе MP, ед./см = 0,000001 не помещается в рисунок: задайте MP, ед./см "
+                        "не меньше 0,0025 | Orvane7")},
+        {"a large picture declined", "0,01", MsgAnswer::No,
+         QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, то придется подождать | Orvane7")},
+    };
+    for (const Case& c : cases) {
+        for (const char* box : {"Text3", "Text16"})
+            setText(box, "25");
+        setText("Text24", QString());
+        setText("Text2", c.mp);
+        messages_->messages.clear();
+        messages_->answers = {c.answer};
+        click("Command6");
+        QVERIFY2(messages_->texts() == QStringList{c.message}, qPrintable(c.what + (" " + lastMessage())));
+        QCOMPARE(f_->kodSample, int16_t(4));
+        QCOMPARE(Stat.NP1max, 186);
+        QCOMPARE(text("Text3"), QStringLiteral("186"));
+        QCOMPARE(text("Text16"), QStringLiteral("186"));
+        click("Command9");
+        QCOMPARE(text("Text24"), whole);
+    }
+    // At the scale named the picture is made (after the question of a large picture).
+    setText("Text2", "0,0025");
+    messages_->messages.clear();
+    messages_->answers = {MsgAnswer::Yes};
+    click("Command6");
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Вы действительно хотите\nтакой большой график.\nЕсли Да, "
+                                                            "то придется подождать | Orvane7")});
+    QVERIFY(!control<PictureBox>("Picture1")->image().isNull());
 }
 
 QTEST_MAIN(Form6Test)

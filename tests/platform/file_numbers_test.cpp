@@ -586,10 +586,12 @@ void FileNumbersTest::addCases()
     const auto unreadable = [](const QString& file) {
         return QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + file + QStringLiteral(" | Orvane7")};
     };
-    // The statistics window says, too, that a sample it cannot read leaves it none.
+    // The statistics window says, too, that a sample it cannot read leaves it none (the user's line has no
+    // line end: a line cut short).
     const auto noSample = [](const QString& file) {
         return QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + file +
-                           QStringLiteral("\nВ выборке нет ни одной точки | Orvane7")};
+                           QStringLiteral("\nпоследняя строка файла оборвана: в ней нет конца строки\nВ выборке нет "
+                                          "ни одной точки | Orvane7")};
     };
     cases_["Form6 plan, sample"].taken = noSample(QStringLiteral("\\Plan%1\\Txt1\\Orvane1Ras1.txt"));
     cases_["Form6 experiment, sample"].taken = noSample(QStringLiteral("\\Plan1\\Txt1\\Orvane1Ras%1.txt"));
