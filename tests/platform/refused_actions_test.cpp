@@ -59,6 +59,8 @@ QWidget* through(QWidget* from, const char* button)
     return forms.isLoaded<Window>() ? &forms.get<Window>() : nullptr;
 }
 
+// Every window that writes a file has its opener here, the model, reduction and sky windows included, so that
+// a refusal of any of them is one more row of the table.
 QWidget* startup() { return &forms.get<Form1>(); }
 QWidget* model() { return through<Form2>(startup(), "Command1"); }
 QWidget* reduction() { return through<Form10>(startup(), "Command20"); }
@@ -85,6 +87,15 @@ QWidget* twoBodyWithMasses()
     Main.mSol = Main.mPl[0];
     Main.kodBary = 0;
     return twoBody();
+}
+
+// The reduction plan window with the epoch and mean epoch of a plan's reduction (1.1.2000 and 100 days on).
+QWidget* reductionPlanAtEpoch()
+{
+    QWidget* w = reductionPlan();
+    Main.JDepoh = 2451545.0;
+    Main.JDsr = 2451645.0;
+    return w;
 }
 
 // The Moon-check window with the constant of gravitation its set-up reads.
@@ -114,6 +125,17 @@ QByteArray sample()
     QByteArray s = "h1\r\nh2\r\nh3\r\nh4\r\n" + ZonedLine({32000, std::llround(2433283.0 * 100)});
     for (int i = 1; i <= 30; ++i)
         s += ZonedLine({i, std::llround(365.25 * (i - 1) * 100), 1000000000LL + i * 1000, 2, 3, 4, 5, 6});
+    return s;
+}
+
+// Dated element points of body 11 (\Dox\Plan1\Orvane11Nab.txt): four header lines, the count line and three
+// points 100 days apart from JD 2451600.
+QByteArray elementPoints()
+{
+    QByteArray s = "line one\r\nline two\r\nline three\r\nline four\r\n" + ZonedLine({3, 245160000});
+    for (long long i = 1; i <= 3; ++i)
+        s += ZonedLine({i, (i - 1) * 10000, 100 * i, 100000000, 1000 * i, 2000 * i, 3000 * i, 4000 * i, 5000 * i,
+                        6000 * i, 7000 * i, 8000 * i, 9000 * i});
     return s;
 }
 
@@ -224,6 +246,9 @@ const std::vector<Row>& rows()
          "Command4", "Введите правильно данные"},
         // The reduction plan window: the plan file and the dated element points.
         {"Form13 plan file, no source", {}, reductionPlan, {}, "Command2", "Выберете источник данных наблюдений"},
+        {"Form13 element point, AlfaP 1e308", {{"Dox/Plan1/Orvane11Nab.txt", elementPoints}}, reductionPlanAtEpoch,
+         {{"Text26", "1"}, {"Text1(6)", "1e308"}}, "Command7",
+         "Ошибка чтения данных из файла\n\\Dox\\Plan1\\Orvane11Nab.txt"},
         {"Form13 element point, plan abc", {{"Dox/Plan1/Orvane3Nab.txt", kept}}, reductionPlan, {{"Text26", "abc"}},
          "Command7", "Задайте правильно номер плана: целое число от 0 до 32767"},
     };
