@@ -40,6 +40,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include <fcntl.h>
