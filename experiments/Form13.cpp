@@ -520,8 +520,10 @@ void Form13::DoxPointAdd() {
         values[c] = c == 5 ? v / 1000 : v;
     }
     values[10] = Stat.X0f[10];
-    for (double v : values)
-        if (!std::isfinite(v)) return readError();
+    // Each value as the file stores it (a whole number of its column's scale): one too large for that is refused
+    // before the file is written.
+    for (int c = 1; c <= 10; ++c)
+        if (!std::isfinite(ScaledInt(values[c], ColumnScale(c)))) return readError();
 
     const int nRead = static_cast<int>(file.records.size());
     const double jd0Read = file.jd0x100 / 100;

@@ -538,8 +538,9 @@ void Form15::OptPlanSave()
     for (int i = 1; i <= 7; ++i) {
         double v[4] = {};
         QLineEdit* boxes[4] = {Text11[i], Text12[i], Text14[i], Text15[i]};
+        // The file holds each level in millionths: a value too large for that is refused with the row.
         for (int c = 0; c < 4; ++c)
-            if (!ParseNumber(boxes[c]->text(), v[c])) {
+            if (!ParseNumber(boxes[c]->text(), v[c]) || !std::isfinite(ScaledInt(v[c], 1e6))) {
                 msg7m(QStringLiteral("Задайте правильно данные\n") + Check3[i]->text());
                 return;
             }

@@ -25,6 +25,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 
@@ -357,14 +360,16 @@ void Form19::RasSave()
         msg(changed);
         return;
     }
-    for (int k = 1; k <= 6; ++k) {
-        double v = 0;
-        if (!ParseNumber(drift[k][b]->text(), v)) {
+    // Every box is read before anything is stored or written; a drift too large for the file's whole number
+    // (millionths) is refused as a box that holds no number.
+    std::array<double, 7> v{};
+    for (int k = 1; k <= 6; ++k)
+        if (!ParseNumber(drift[k][b]->text(), v[std::size_t(k)]) || !std::isfinite(ScaledInt(v[std::size_t(k)], 1e6))) {
             msg(QStringLiteral("Задайте правильно данные"));
             return;
         }
-        Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v;
-    }
+    for (int k = 1; k <= 6; ++k)
+        Stat.dRas100(std::size_t(b), std::size_t(k), std::size_t(e)) = v[std::size_t(k)];
     TextFileWriter w;
     const QString shown = QStringLiteral("\\Plan%1\\Orvane%2Ras.dat").arg(p).arg(b);
     const QString path = ProgramPath(QString::fromStdString(RasDriftPath(p, b)));

@@ -66,16 +66,21 @@ PulsarIo ParsePulsarFile(std::string_view bytes, PulsarParams& p)
 
 PulsarIo WritePulsarFile(int16_t n, const PulsarParams& p)
 {
+    // Whole numbers (+ 0.0 writes a negative zero as 0); the inclination goes through radians and back as
+    // the set-up stores it. A value too large for a number is refused before the file is opened.
+    auto whole = [](double v) { return Fix(v) + 0.0; };
+    const double betta = p.Betta1 / Main.kUgol * Main.kUgol;
+    const std::array<double, 7> values{whole(1e6 * p.m1Sol), whole(1e6 * p.m2Sol), whole(1e6 * p.Eks1),
+                                       whole(1e6 * p.AlfaP1), whole(1e6 * betta),  whole(p.R1 * 1e6),
+                                       whole(1e6 * p.P0)};
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return PulsarIo::WriteError;
     TextFileWriter w;
     if (!w.open(PulsarPath(n)))
         return PulsarIo::CannotOpen;
     w.print({kCaption});
     w.print({"  "});
-    // Whole numbers (+ 0.0 writes a negative zero as 0); the inclination goes through radians and back as
-    // the set-up stores it.
-    auto whole = [](double v) { return Fix(v) + 0.0; };
-    const double betta = p.Betta1 / Main.kUgol * Main.kUgol;
-    w.print({whole(1e6 * p.m1Sol), whole(1e6 * p.m2Sol), whole(1e6 * p.Eks1), whole(1e6 * p.AlfaP1),
-             whole(1e6 * betta), whole(p.R1 * 1e6), whole(1e6 * p.P0)});
+    w.print({values[0], values[1], values[2], values[3], values[4], values[5], values[6]});
     return w.close() ? PulsarIo::Ok : PulsarIo::WriteError;
 }

@@ -685,21 +685,24 @@ void Form1::Command4_Click()
     M.Mes0 = mes;
     M.Den0 = den;
 
+    // The set is made into the file's numbers before the file is opened: a value the file cannot hold refuses
+    // the save with nothing opened.
+    const auto failed = [n] {
+        MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n), QStringLiteral("Ошибка записи в файл ") + ObjectDataName(n)),
+               kTitle7m);
+    };
+    ObjectData data;
+    if (!ObjectDataFromState(M.Den0, M.Mes0, M.God0, data))
+        return failed();
     TextFileWriter w;
     if (!w.open(ObjectDataPath(n))) {
         MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n)), kTitle7m);
         return;
     }
-    ObjectData data;
-    bool ok = ObjectDataFromState(M.Den0, M.Mes0, M.God0, data);
-    if (ok) {
-        for (const std::string& line : ObjectDataLines(data))
-            w.print({QString::fromStdString(line)});
-        ok = w.close();
-    }
-    if (!ok)
-        MsgBox(SaveFailureText(ObjectDataPath(n), ObjectDataName(n), QStringLiteral("Ошибка записи в файл ") + ObjectDataName(n)),
-               kTitle7m);
+    for (const std::string& line : ObjectDataLines(data))
+        w.print({QString::fromStdString(line)});
+    if (!w.close())
+        failed();
 }
 
 // "G->J": the typed date with its days carried into the following months, and its Julian date. Nothing is

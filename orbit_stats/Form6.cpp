@@ -990,7 +990,10 @@ void Form6::Command2_Click()
     if (Main.ErrDate == 1)
         return;
     const double interval = (endYear - year) * 365.25;
-    if (!std::isfinite(jd) || !std::isfinite(interval) || !std::isfinite(v)) {
+    // The point as the file stores it (whole hundredths of a day, the column's scale): a value too large for
+    // that is refused before anything is written.
+    const double stored[] = {ScaledInt(jd, 100), ScaledInt(interval, 100), ScaledInt(v, ColumnScale(checkedParameter()))};
+    if (!std::all_of(std::begin(stored), std::end(stored), [](double x) { return std::isfinite(x); })) {
         msg(QStringLiteral("Ошибка вычислений"));
         return;
     }
@@ -1589,8 +1592,9 @@ void Form6::Command5_Click()
         if (failed)
             return;
     }
+    // A drift too large for the drift file's whole number (millionths) is refused before it is stored or written.
     double x = 0;
-    if (npar == 7 || !parseNum(Text24, x)) {
+    if (npar == 7 || !parseNum(Text24, x) || !std::isfinite(ScaledInt(x, 1e6))) {
         msg(badData);
         return;
     }
