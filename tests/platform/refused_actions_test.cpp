@@ -166,6 +166,17 @@ struct Row {
 const std::vector<Row>& rows()
 {
     static const std::vector<Row> table = {
+        // The model window: a start refused for its end year keeps the files of the run before it; so does a
+        // series whose first run that end year refuses.
+        {"Form2 start, end year passed", {{"Plan0/Txt1/Orvane1Ras1.txt", kept}, {"Dat/Orvane1XYZ1.txt", kept}}, model,
+         {{"Check20", "1"}, {"Check2", "1"}, {"Text40", "1800"}}, "Command1",
+         "Год окончания 1800 уже пройден: время идет вперед от 1801 года"},
+        {"Form15 series, the model window's end year passed", {{"Plan1/Txt1/Orvane1Ras1.txt", kept}}, planningOfSet,
+         {{"Text4", "1"}, {"Text5", "1"}, {"Text6", "1"}, {"Text11(6)", "1000"}, {"Text11(7)", "1000"},
+          {"Form2:Text40", "1800"}},
+         "Command8",
+         "Год окончания 1800 уже пройден: время идет вперед от 1801 года\nСерия экспериментов остановлена: "
+         "эксперимент № 1 плана № 1 не выполнен"},
         // The startup window: "Сохранить данные в файле №".
         {"Form1 save, file number abc", {{"Dat/Orvane5.dat", kept}}, startup, {{"Text23", "abc"}}, "Command4",
          "Задайте правильно номер файла: целое число от 0 до 32767"},
@@ -178,7 +189,7 @@ const std::vector<Row>& rows()
          "Задайте правильно число шагов между выводами: целое число от 1 до 32767"},
         // The two-body bench: "Сохранить в файле", and its run.
         {"Form25 save, m1 abc", {{"Dat/Pulsar4.dat", kept}}, twoBodyWithMasses, {{"Text2", "4"}, {"Text4", "abc"}},
-         "Command8", "Задайте номер файла"},
+         "Command8", "Задайте правильно данные\nm1/ Msol: число"},
         {"Form25 save, m1 1e303", {{"Dat/Pulsar4.dat", kept}}, twoBodyWithMasses, {{"Text2", "4"}, {"Text4", "1e303"}},
          "Command8", "Ошибка записи в файл \\Dat\\Pulsar4.dat"},
         {"Form25 run before its set-up", {{"Dat/Pulsar1913.dat", kept}}, twoBodyWithMasses, {}, "Command1",
