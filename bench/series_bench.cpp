@@ -9,7 +9,8 @@
 // With the argument "readme" it follows instead the README's "First run" and "A first plan" through the
 // windows' buttons with the README's runs of 1801 to 2000 (the classic and the "ОТО" run, the plan's nine
 // runs, the two check runs; about 38 s each on the AMD EPYC) and prints every figure those steps quote, in
-// the README's form: the box as it is painted, then the whole number its tool tip gives.
+// the README's form: the box as it is painted, then the whole number its tool tip gives; then it makes the
+// classic run of "First run" again, in the model window as the series left it, and prints its drift.
 //
 // Prints: seconds per experiment of the model series (mean and median) and the ratio of its median to
 // that of the Newtonian runs (target <= 3); for its first and last run the time outside the run loop
@@ -237,6 +238,15 @@ int ReadmeSteps(Form2& f2)
         LoadAndFit(f6, 2, 9, 2);
         PrintFit((title + ", AlfaU").constData(), f6);
     }
+    // After the plan: "First run" made again in the same program run (experiment 1 outside a plan, the
+    // classic model), with the model window as the series left it.
+    std::printf("After the plan, the model window: \"Vgr=Vsv *\" %s, its factor %s\n",
+                f2.Check13->isChecked() ? "ticked" : "unticked", qPrintable(f2.Text35->text()));
+    f2.Text8->setText(QStringLiteral("1"));
+    f2.Check20->setChecked(true);
+    clickTimed(f2.Command1, "the classic run again");
+    LoadAndFit(f6, 0, 1, 1);
+    PrintFit("After the plan, First run again, classic AlfaP", f6);
     std::printf("%d messages\n", AnsweredMessages());
     forms.resetForTests();
     return 0;
