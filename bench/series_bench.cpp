@@ -9,7 +9,9 @@
 // With the argument "readme" it follows instead the README's "First run" and "A first plan" through the
 // windows' buttons with the README's runs of 1801 to 2000 (the classic and the "ОТО" run, the plan's nine
 // runs, the two check runs; about 38 s each on the AMD EPYC) and prints every figure those steps quote, in
-// the README's form: the box as it is painted, then the whole number its tool tip gives.
+// the README's form: the box as it is painted, then the whole number its tool tip gives. After the series of
+// step 3 and at the end it makes the classic run of "First run" again, in the model window as the series
+// left it, and prints its drift and time.
 //
 // Prints: seconds per experiment of the model series (mean and median) and the ratio of its median to
 // that of the Newtonian runs (target <= 3); for its first and last run the time outside the run loop
@@ -142,6 +144,18 @@ int ReadmeSteps(Form2& f2)
         std::printf("(%s: %.1f s)\n", what, ms(t0, SteadyClock::now()) / 1000);
         std::fflush(stdout);
     };
+    // "First run" made again in the same program run (experiment 1 outside a plan, the classic model, "Начать"),
+    // with the model window as a series left it; the statistics window fits it as it stands.
+    const auto firstRunAgain = [&](const char* when) {
+        std::printf("First run again %s: the model window's \"Vgr=Vsv *\" %s, its factor %s\n", when,
+                    f2.Check13->isChecked() ? "ticked" : "unticked", qPrintable(f2.Text35->text()));
+        f2.Text8->setText(QStringLiteral("1"));
+        f2.Check20->setChecked(true);
+        clickTimed(f2.Command1, "the classic run again");
+        Form6& f6 = forms.get<Form6>();
+        LoadAndFit(f6, 0, 1, 1);
+        PrintFit("First run again, classic AlfaP", f6);
+    };
     // First run: the classic run, then the "ОТО" run, each fitted (AlfaP, the points in groups of 5).
     f2.Check20->setChecked(true);  // "Записать параметры орбиты в файл"
     clickTimed(f2.Command1, "the classic run");
@@ -183,6 +197,7 @@ int ReadmeSteps(Form2& f2)
     f15.Command5->click();  // "1-Создать план"
     std::printf("A first plan, step 2: \"по №\" %s\n", qPrintable(f15.Text6->text()));
     clickTimed(f15.Command8, "the series of nine runs");
+    firstRunAgain("after the series of step 3");
 
     // Step 4: the runs' drifts into \Plan1\Orvane1Ras.dat.
     f6.Option8->setChecked(true);
@@ -237,6 +252,7 @@ int ReadmeSteps(Form2& f2)
         LoadAndFit(f6, 2, 9, 2);
         PrintFit((title + ", AlfaU").constData(), f6);
     }
+    firstRunAgain("after the checks of step 7");
     std::printf("%d messages\n", AnsweredMessages());
     forms.resetForTests();
     return 0;

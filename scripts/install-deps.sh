@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # install-deps.sh [--test]: installs from Debian 12 what the workbench needs to be built and run; with --test
 # also what its tests need (GoogleTest, ERFA, the clang tool chain of the sanitizers and the fuzzing).
+# libxkbcommon-dev: Qt's CMake files for Qt Gui look for it (XKB) at every configure and say "Could NOT
+# find XKB" where it is missing; the workbench itself calls none of it.
 set -euo pipefail
 pkgs=(
   cmake g++ ninja-build zlib1g-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev fonts-dejavu-core
+  libxkbcommon-dev
   xvfb xauth
   casacore-data-jpl-de405 python3-casacore
 )
