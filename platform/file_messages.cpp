@@ -1,9 +1,12 @@
 #include "platform/file_messages.h"
 
 #include "platform/paths.h"
+#include "platform/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 QString ShownPath(const QString& path)
 {
@@ -68,6 +71,28 @@ QString WriteObstacle(const QString& path)
     return {};
 }
 
+QString WriteFailureCause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("нет места на диске");
+    case EFBIG:
+        return QStringLiteral("превышен предельный размер файла");
+    case EDQUOT:
+        return QStringLiteral("превышена квота диска");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    default:
+        return {};
+    }
+}
+
+QString WithWriteFailureCause(const QString& text)
+{
+    const QString cause = WriteFailureCause(LastWriteError());
+    return cause.isEmpty() ? text : text + u'\n' + cause;
+}
+
 QString SaveFailureText(const QString& path, const QString& shown)
 {
     return SaveFailureText(path, shown, QStringLiteral("Не могу записать файл ") + shown);
@@ -77,6 +102,6 @@ QString SaveFailureText(const QString& path, const QString& shown, const QString
 {
     const QString obstacle = WriteObstacle(path);
     if (obstacle.isEmpty())
-        return otherwise;
+        return WithWriteFailureCause(otherwise);
     return QStringLiteral("Не могу записать файл ") + shown + u'\n' + obstacle;
 }

@@ -10,8 +10,11 @@
 //   "Не могу записать файл \Dat\Orvane5.dat" + "\n" + "это ссылка на /dev/full - не обычный файл"
 // A failure that the file system does not explain (a number that cannot be written, a full disk) keeps the
 // window's own text when it names the file and the writing (a failure of the writing itself); else it says
-// that the file could not be written: "Не могу записать файл \Dat\dL7.dat". Every save of the program builds
-// its failure message here.
+// that the file could not be written: "Не могу записать файл \Dat\dL7.dat". Where the system gave a cause
+// for the failed write (platform/text_file.h LastWriteError), it follows on a line of its own:
+//   "Ошибка записи в файл \Plan0\Txt1\Orvane1Ras1.txt" + "\n" + "нет места на диске"
+//   "Не могу записать файл \Dat\dL7.dat" + "\n" + "превышен предельный размер файла"
+// Every save of the program builds its failure message here, right after the failed write.
 
 #include <QString>
 
@@ -23,7 +26,16 @@ QString WriteObstacle(const QString& path);
 // place, a folder on its way that is a file or is missing; empty when only the file itself is missing.
 QString ReadObstacle(const QString& path);
 
-// "Не могу записать файл <shown>" and the obstacle on the next line, or `otherwise` when there is none.
+// The cause of a failed write as the messages word it, from the system's error number: ENOSPC "нет места на
+// диске", EFBIG "превышен предельный размер файла", EDQUOT "превышена квота диска", EIO "ошибка
+// ввода-вывода"; empty for any other (and for 0).
+QString WriteFailureCause(int error);
+// `text` with the cause of the last failed write of this thread (LastWriteError) on a line of its own, or
+// `text` alone when the system gave none: for a window's own message about a write that failed.
+QString WithWriteFailureCause(const QString& text);
+
+// "Не могу записать файл <shown>" and the obstacle on the next line, or `otherwise` (with the cause of the
+// failed write, WithWriteFailureCause) when there is none.
 QString SaveFailureText(const QString& path, const QString& shown, const QString& otherwise);
 // The same, "Не могу записать файл <shown>" alone when there is none.
 QString SaveFailureText(const QString& path, const QString& shown);

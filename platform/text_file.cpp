@@ -7,10 +7,17 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// The system's error number of the last write of this thread that failed (0 when it gave none).
+thread_local int lastWriteError = 0;
+
+// Records the cause of a failed call made just before (errno as the call left it).
+void noteWriteError() { lastWriteError = errno; }
 
 // Unicode of the bytes 0x80..0xFF of Windows-1251 (0x98 is unassigned).
 constexpr char16_t kCp1251High[128] = {
@@ -53,17 +60,29 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 // took fewer of them (a full disk), which a buffered write would let pass unseen.
 bool commitWhole(QSaveFile& out, const QByteArray& bytes)
 {
+    errno = 0;
     if (out.write(bytes) != bytes.size() || out.error() != QFileDevice::NoError) {
+        noteWriteError();
         out.cancelWriting();
         out.commit();
         return false;
     }
-    return out.commit();
+    errno = 0;
+    if (!out.commit()) {
+        noteWriteError();
+        return false;
+    }
+    return true;
 }
 
 constexpr QIODevice::OpenMode kSaveMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
 
 }  // namespace
+
+int LastWriteError()
+{
+    return lastWriteError;
+}
 
 bool RegularFileOrNone(const QString& path)
 {
@@ -135,18 +154,23 @@ bool TextFileWriter::open(const QString& path, Mode mode)
     d_ = std::make_unique<Impl>();
     d_->mode = mode;
     d_->path = path;
+    lastWriteError = 0;
     if (!RegularFileOrNone(path))
         return false;
+    errno = 0;
     if (mode == Mode::Output) {
         d_->save = std::make_unique<QSaveFile>(path);
         if (!d_->save->open(kSaveMode)) {
+            noteWriteError();
             d_->save.reset();
             return false;
         }
     } else {
         QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            noteWriteError();
             return false;
+        }
     }
     d_->open = true;
     return true;
@@ -171,6 +195,7 @@ bool TextFileWriter::close()
     if (!d_->open)
         return false;
     d_->open = false;
+    lastWriteError = 0;
     if (d_->failed) {
         if (d_->save)
             d_->save->cancelWriting();
@@ -185,12 +210,18 @@ bool TextFileWriter::close()
         // What is appended is added whole or not at all: a write cut short (a full disk, a limit on the size of
         // files) is taken back to the end the file had, so that the file ends at its last whole line.
         QFile file(d_->path);
+        errno = 0;
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             const qint64 end = file.size();
+            errno = 0;
             ok = file.write(d_->pending) == d_->pending.size() && file.error() == QFileDevice::NoError;
-            if (!ok)
+            if (!ok) {
+                noteWriteError();
                 file.resize(end);
+            }
             file.close();
+        } else {
+            noteWriteError();
         }
     }
     d_->pending.clear();
@@ -199,10 +230,16 @@ bool TextFileWriter::close()
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
+    lastWriteError = 0;
     if (!RegularFileOrNone(path))
         return false;
     QSaveFile out(path);
-    return out.open(kSaveMode) && commitWhole(out, bytes);
+    errno = 0;
+    if (!out.open(kSaveMode)) {
+        noteWriteError();
+        return false;
+    }
+    return commitWhole(out, bytes);
 }
 
 // ---- reading ----

@@ -107,6 +107,12 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// The error number the system gave for the last save or append of this thread that failed (ENOSPC for a full
+// disk, EFBIG for a file-size limit, ...): set by a failed TextFileWriter::open()/close() or WriteWholeFile(),
+// reset to 0 when the next one starts; 0 also when the system named no cause (a number that cannot be written,
+// a device in the file's place). SaveFailureText (platform/file_messages.h) words it in every failure message.
+int LastWriteError();
+
 // Whether `path` names a regular file (a link followed) or nothing. Files are read and written only there: a
 // device, a pipe or a socket in a file's place would be replaced by a plain file at the rename of a save, would
 // take the text meant for the file, or would keep a read waiting for a writer.

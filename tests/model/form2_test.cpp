@@ -353,7 +353,7 @@ void Form2Test::orbitFileUnderASizeLimit()
         QVERIFY(limit.set());
         start();
     }
-    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Plan0\\Txt1\\Orvane1Ras1.txt | Orvane7")});
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Plan0\\Txt1\\Orvane1Ras1.txt\nпревышен предельный размер файла | Orvane7")});
     QCOMPARE(readBytes(relative), whole.left(twoRecords));
 }
 

@@ -1051,7 +1051,7 @@ void Form10Test::goodFileThatCannotBeWrittenIsNamed()
         QVERIFY(limit.set());
         QTest::mouseClick(command(1), Qt::LeftButton);
     }
-    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Obs\\SUMM0_G_41LB.txt | Orvane7.0")});
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Obs\\SUMM0_G_41LB.txt\nпревышен предельный размер файла | Orvane7.0")});
     QFile f(good);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

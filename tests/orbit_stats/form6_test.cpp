@@ -1008,7 +1008,7 @@ void Form6Test::pickAndSave()
         QVERIFY(limit.set());
         click("Command7");
     }
-    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Risunki\\plot2.bmp | Orvane7")});
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Risunki\\plot2.bmp\nпревышен предельный размер файла | Orvane7")});
     QVERIFY(!QFileInfo::exists(ProgramPath("Risunki/plot2.bmp")));
 }
 

@@ -578,7 +578,7 @@ void FailureCauseMessagesTest::saveFailingUnseenSaysTheFileWasNotWritten()
         QVERIFY(limit.set());
         press(&f, "Command4");  // "Записать в файл №"
     }
-    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\dL7.dat | Orvane7")});
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\dL7.dat\nпревышен предельный размер файла | Orvane7")});
     QVERIFY(!QFileInfo::exists(ProgramPath(QStringLiteral("Dat/dL7.dat"))));
 }
 

@@ -1,5 +1,6 @@
 // Print zones, number items, the Windows-1251 files and the item reader.
 
+#include "platform/file_messages.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "tests/support/file_size_limit.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -344,7 +346,9 @@ void TextFileTest::onlyRegularFilesAreReplaced()
 
 // A save that the system cuts short (a full disk; here a limit on the size of the files the process may write)
 // fails, and the stored file stays as it was: the writer in both modes and the whole-file save (an append
-// cut short takes back what it added, so that the file ends at its last whole line).
+// cut short takes back what it added, so that the file ends at its last whole line). The failure keeps the
+// system's cause, and the message of the failed save names it on a line of its own; the next save that
+// succeeds clears it.
 void TextFileTest::aWriteCutShortFails()
 {
     QTemporaryDir dir;
@@ -376,7 +380,24 @@ void TextFileTest::aWriteCutShortFails()
         }
         QVERIFY2(!saved, what);
         QCOMPARE(fileBytes(path), old);
+        QCOMPARE(LastWriteError(), EFBIG);
+        QCOMPARE(SaveFailureText(path, "\\Dat\\kept.dat"),
+                 QStringLiteral("Не могу записать файл \\Dat\\kept.dat\nпревышен предельный размер файла"));
+        QCOMPARE(SaveFailureText(path, "\\Dat\\kept.dat", "Ошибка записи в файл \\Dat\\kept.dat"),
+                 QStringLiteral("Ошибка записи в файл \\Dat\\kept.dat\nпревышен предельный размер файла"));
+        QVERIFY2(save(), what);
+        QCOMPARE(LastWriteError(), 0);
+        QCOMPARE(SaveFailureText(path, "\\Dat\\kept.dat"), QStringLiteral("Не могу записать файл \\Dat\\kept.dat"));
     }
+    // The causes a message words; any other error number adds no line.
+    const std::pair<int, const char*> causes[] = {{ENOSPC, "нет места на диске"},
+                                                  {EFBIG, "превышен предельный размер файла"},
+                                                  {EDQUOT, "превышена квота диска"},
+                                                  {EIO, "ошибка ввода-вывода"},
+                                                  {EACCES, ""},
+                                                  {0, ""}};
+    for (const auto& [error, text] : causes)
+        QCOMPARE(WriteFailureCause(error), QString::fromUtf8(text));
 }
 
 QTEST_MAIN(TextFileTest)
