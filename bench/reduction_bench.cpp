@@ -35,9 +35,10 @@ struct QuietHost : ReductionHost {
     RunOptions options;
     void ReadOptions(RunOptions& o) override { o = options; }
     bool ReadLoopSettings(ReductionSettings&) override { return true; }
-    void EvalTable() override {
+    bool EvalTable() override {
         Main.LamB[Main.Nvyb] = 120;
         Main.BetB[Main.Nvyb] = 1;
+        return true;
     }
     ObservationFile::Result ReadObsRecord() override { return ObservationFile::Result::End; }
     void RewindObsFile() override {}

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
         loop.settings.LonTab = t->lon;
         loop.hooks.evalTable = [&engine] {
             AncientShown shown;
-            return EvalAncientTable(engine, false, shown);
+            return static_cast<bool>(EvalAncientTable(engine, false, shown));
         };
         const double rate = Run(loop, steps);
         std::printf("table mode (%-11s, office) %10.1f steps/s  (%.2f ms a step)\n", name, rate, 1000 / rate);

@@ -132,36 +132,32 @@ void JDToDate(double jd) {
     Main.God = static_cast<int32_t>(Main.Mes > 2.5 ? c - 4716 : c - 4715);
 }
 
-void NormDate(double day, int32_t month, int32_t year) {
-    const int16_t cal = Main.kodKal;
-    if (cal < 0 || cal > 2 || !std::isfinite(day) || !FitsInt32(std::trunc(day))) {
+bool NormDate(double day, int32_t month, int32_t year) {
+    const auto Refused = [] {
         Main.ErrDate = 1;
-        return;
-    }
+        return false;
+    };
+    const int16_t cal = Main.kodKal;
+    if (cal < 0 || cal > 2 || !std::isfinite(day) || !FitsInt32(std::trunc(day)))
+        return Refused();
     auto& dm = Main.DaysMon;
 
     // A month table with a negative length or a year of no days would never carry the count.
     int64_t yearDays = 0;
     for (int m = 0; m <= 13; ++m) {
-        if (dm(cal, m) < 0) {
-            Main.ErrDate = 1;
-            return;
-        }
+        if (dm(cal, m) < 0)
+            return Refused();
         if (m >= 1 && m <= 12 && !(cal <= 1 && m == 2)) yearDays += dm(cal, m);
     }
     if (cal <= 1) yearDays += 28;
-    if (yearDays <= 0) {
-        Main.ErrDate = 1;
-        return;
-    }
+    if (yearDays <= 0)
+        return Refused();
 
     // A month outside 1..12 is first carried into the year by whole years, as DateToJD does.
     const int64_t m1 = static_cast<int64_t>(month) - 1;
     const int64_t carry = m1 >= 0 ? m1 / 12 : -((11 - m1) / 12);
-    if (!FitsInt32(static_cast<int64_t>(year) + carry)) {
-        Main.ErrDate = 1;
-        return;
-    }
+    if (!FitsInt32(static_cast<int64_t>(year) + carry))
+        return Refused();
     int32_t nday = static_cast<int32_t>(std::trunc(day));
     const double hour = (day - nday) * 24;
     int32_t m = static_cast<int32_t>(month - 12 * carry);
@@ -184,10 +180,8 @@ void NormDate(double day, int32_t month, int32_t year) {
         nday -= dm(cal, m);
         ++m;
         if (m > 12) {
-            if (y == INT32_MAX) {
-                Main.ErrDate = 1;
-                return;
-            }
+            if (y == INT32_MAX)
+                return Refused();
             ++y;
             m = 1;
             if (nday >= dm(cal, 1)) setFebruary();
@@ -199,6 +193,7 @@ void NormDate(double day, int32_t month, int32_t year) {
     Main.Mes = m;
     Main.God = y;
     Main.Den = nday + hour / 24;
+    return true;
 }
 
 void DayFracToHMS(double days) {
@@ -215,7 +210,7 @@ namespace {
 // the shared calendar settings and the scratch values of DateToJD stay as they were.
 double GregorianJD(double day, int32_t month, int32_t year) {
     MainState& m = Main;
-    const int16_t kal = m.kodKal, err = m.ErrDate;
+    const int16_t kal = m.kodKal;
     const double hday = m.Hday, eanom = m.Eanom;
     const int32_t cnt = m.Cnt;
     m.kodKal = 0;
@@ -225,7 +220,6 @@ double GregorianJD(double day, int32_t month, int32_t year) {
     m.Hday = hday;
     m.Eanom = eanom;
     m.Cnt = cnt;
-    m.ErrDate = err;
     return jd;
 }
 

@@ -10,7 +10,8 @@
 // JDToDate takes them off.
 //
 // The caller sets kodKal and Hday, calls, and reads God, Mes, Den (or Chas, Min, Sek) at once:
-// the next call overwrites them. No routine clears ErrDate; a caller that tests it clears it first.
+// the next call overwrites them. ErrDate = 1 says one thing: a date routine refused a date. No routine
+// clears it; a caller that tests it clears it first (NormDate also returns whether it refused).
 
 #include <cstdint>
 #include <string>
@@ -41,11 +42,11 @@ bool JDConvertible(double jd);
 // before, month 15 March of the next year). Then only day counts beyond the month are carried; a day
 // below 1 is returned unchanged in its month. In calendars 0 and 1 it rewrites February of
 // DaysMon(kodKal, 2) for each year it passes and leaves the date key in Eanom.
-// Refused, with ErrDate = 1 and God, Mes, Den, Nday, Hour untouched: a calendar other than 0, 1, 2;
+// Refused (false, and ErrDate = 1) with God, Mes, Den, Nday, Hour untouched: a calendar other than 0, 1, 2;
 // a calendar whose month table holds no days (DaysMon not loaded); a day that is not a finite number
 // or whose whole part leaves the 32-bit range; a year that would leave the 32-bit range. It shows no
 // message of its own: the caller reports the failure.
-void NormDate(double day, int32_t month, int32_t year);
+bool NormDate(double day, int32_t month, int32_t year);
 
 // Whole hours, minutes and seconds of the fraction of days into Chas, Min, Sek (each cut toward
 // zero; a negative fraction gives negative hours, minutes and seconds).

@@ -230,7 +230,7 @@ struct MainState {
     Mat<int32_t, 4, 14> DaysMon{};    // (calendar 0..2, month 1..12): month lengths, days
     int16_t kodKal = 0;               // calendar: 0 Gregorian (Julian before 1582-10-15), 1 Julian, 2 Egyptian
     double Hday = 0;                  // hour origin of dates: 0 or 12 hours
-    int16_t ErrDate = 0;              // 1 after a failed date conversion; also Form10 end-of-data flag
+    int16_t ErrDate = 0;              // 1 after a date routine refused a date (core/calendar.h)
     int32_t GodEnd = 0;               // end year of the run or of the data
     double Tts = 0;                   // working T of the time-scale routines, Julian centuries (kept apart from the run's Tmod)
     double UTts = 0;                  // UT hours of the day inside SiderealTime (kept apart from the run's Trk)

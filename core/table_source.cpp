@@ -116,13 +116,15 @@ const BodyCells* CellsOf(const TableMap& m, int32_t body) {
 }
 
 // A cell as a number: an empty cell is 0; text or an error value fails.
-double Number(TableEngine& e, const Cell& c) {
-    const TableCell v = e.Value(c.sheet, c.a1);
+double Number(TableCells& c, const Cell& cell) {
+    const TableCell v = c.Value(cell.sheet, cell.a1);
     switch (v.kind) {
     case TableCell::Kind::Empty: return 0;
     case TableCell::Kind::Number: return v.number;
-    default: throw TableEngineError(std::string("no number in ") + c.a1);
+    case TableCell::Kind::Text:
+    case TableCell::Kind::Error: break;
     }
+    throw TableEngineError(std::string("no number in ") + cell.a1);
 }
 
 }  // namespace
@@ -163,32 +165,39 @@ bool TableHasBody(const std::string& name, int32_t body) {
     return m && CellsOf(*m, body);
 }
 
-bool TableSource::EvalTable() {
+std::string TableFailureText(const std::string& path, const TableEval& failed, const std::string& epoch) {
+    std::string text = "Ошибка вычислений в таблицах\n" + path + "\nячейка " + failed.cell + " листа " +
+                       std::to_string(failed.sheet);
+    if (!epoch.empty()) text += "\n" + epoch;
+    return text;
+}
+
+TableEval TableSource::EvalTable() {
     const TableMap* m = MapOf(Main.NameTab);
     const int32_t n = Main.Nvyb;
     const bool slot = n > 0 && n < static_cast<int32_t>(Main.LamB.size());
+    TableCells c{*engine_};
     try {
         if (m) {
             ++evaluations;
-            TableEngine& e = *engine_;
-            e.SetValue(1, m->year, Main.GodD);
-            e.SetValue(1, m->month, Main.MesD);
-            e.SetValue(1, m->day, Main.Nday);
-            e.SetValue(1, m->hours, Main.Hour);
+            c.Set(m->year, Main.GodD);
+            c.Set(m->month, Main.MesD);
+            c.Set(m->day, Main.Nday);
+            c.Set(m->hours, Main.Hour);
             switch (m->prec) {
             case Prec::Zero: Main.Pprec = 0; break;
-            case Prec::Cell: Main.Pprec = Number(e, m->precCell); break;
+            case Prec::Cell: Main.Pprec = Number(c, m->precCell); break;
             case Prec::Almagest: Main.Pprec = 3.9 + (Main.JDut - Main.JDepoh) / 36525; break;
             }
             if (const BodyCells* b = CellsOf(*m, n)) {
-                Main.LamB[n] = Number(e, b->lon);
+                Main.LamB[n] = Number(c, b->lon);
                 switch (b->kind) {
-                case Lat::Cell: Main.BetB[n] = Number(e, b->lat); break;
+                case Lat::Cell: Main.BetB[n] = Number(c, b->lat); break;
                 case Lat::Zero: Main.BetB[n] = 0; break;
-                case Lat::Minutes: Main.BetB[n] = Number(e, b->lat) / 60; break;
+                case Lat::Minutes: Main.BetB[n] = Number(c, b->lat) / 60; break;
                 case Lat::MinutesS: {
-                    Main.BetB[n] = Number(e, b->lat) / 60;
-                    const TableCell s = e.Value(6, "AE30");
+                    Main.BetB[n] = Number(c, b->lat) / 60;
+                    const TableCell s = c.Value(6, "AE30");
                     if (s.kind == TableCell::Kind::Error) throw TableEngineError("error value in AE30");
                     if (s.kind == TableCell::Kind::Text && s.text == "S") Main.BetB[n] = -Main.BetB[n];
                     break;
@@ -201,16 +210,14 @@ bool TableSource::EvalTable() {
             }
         }
     } catch (const std::exception&) {
-        if (message) message("Ошибка вычислений в таблицах" + Main.NameTab, "Orvane7.0");
-        Main.kodStop = 1;
-        return false;
+        return c.Failed();
     }
     if (uniformPrecession && uniformPrecession()) {
         Main.dPrec = (Main.JDut - Main.JDepoh) * 5025 / 36525 / 3600;
         Main.LamB[0] = Main.LamB[0] - Main.Pprec + Main.PrecTab + Main.dPrec;
         if (slot) Main.LamB[n] = Main.LamB[n] - Main.Pprec + Main.PrecTab + Main.dPrec;
     }
-    return true;
+    return {};
 }
 
 bool TableSource::CloseBook() {

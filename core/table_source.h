@@ -70,21 +70,58 @@ std::string TableOpenFailureText(const std::string& path, bool exists);
 // Whether the table of that name has cells for body n (its longitude is read).
 bool TableHasBody(const std::string& name, int32_t body);
 
+// How an evaluation of a table ended: done, or failed at a cell of the workbook (one that holds no number
+// where a number is read, or whose write or read the spreadsheet refused). The caller says what failed and
+// decides whether its run goes on; the evaluation shows nothing and leaves the user's stop alone.
+struct TableEval {
+    enum class Status { Done, Failed };
+    Status status = Status::Done;
+    int sheet = 0;     // the failed cell's worksheet (from 1) ...
+    std::string cell;  // ... and its A1 name
+    explicit operator bool() const { return status == Status::Done; }
+    static TableEval FailedAt(int sheet, const char* a1) { return {Status::Failed, sheet, a1}; }
+};
+
+// The operations of one evaluation of a table's cells, each noting the cell it works on: when one throws,
+// `at` is the cell that failed.
+struct TableCells {
+    struct Cell {
+        int sheet = 0;
+        const char* a1 = nullptr;
+    };
+    TableEngine& engine;
+    Cell at{};
+
+    // A cell of worksheet 1 written.
+    template <typename T>
+    void Set(const char* a1, T value) {
+        at = {1, a1};
+        engine.SetValue(1, a1, value);
+    }
+    TableCell Value(int sheet, const char* a1) {
+        at = {sheet, a1};
+        return engine.Value(sheet, a1);
+    }
+    TableEval Failed() const { return TableEval::FailedAt(at.sheet, at.a1 ? at.a1 : ""); }
+};
+
+// The message of a failed evaluation: "Ошибка вычислений в таблицах", the workbook at `path`, the cell, and
+// the epoch whose date the table was given (`epoch`, a line of its own when not empty).
+std::string TableFailureText(const std::string& path, const TableEval& failed, const std::string& epoch);
+
 class TableSource {
 public:
     explicit TableSource(TableEngine& engine) : engine_(&engine) {}
     void setEngine(TableEngine& engine) { engine_ = &engine; }
     TableEngine& engine() { return *engine_; }
 
-    // Shown for a failure: text and title.
-    std::function<void(const std::string&, const std::string&)> message;
     // "+/-прецесс Tab*", read at every evaluation.
     std::function<bool()> uniformPrecession;
 
     // The table of NameTab for the epoch in GodD, MesD, Nday, Hour, JDut (with JDepoh, PrecTab, Nvyb): writes
-    // LamB, BetB (Nvyb; the Sun's too as the map says), Pprec and dPrec. A failure shows "Ошибка вычислений в
-    // таблицах<name>" and sets kodStop = 1; the values already stored stay.
-    bool EvalTable();
+    // LamB, BetB (Nvyb; the Sun's too as the map says), Pprec and dPrec. A failure returns the cell that failed;
+    // the values already stored stay.
+    TableEval EvalTable();
     // Saves and closes the open workbook, keeping the application object; false when saving failed (the
     // workbook is closed all the same).
     bool CloseBook();

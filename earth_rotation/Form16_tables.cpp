@@ -205,8 +205,10 @@ void Form16::Option4_Click(int index)
 bool Form16::EvalTable()
 {
     AncientShown shown;
-    if (!EvalAncientTable(*tables_, Check[4]->isChecked(), shown))
+    if (!EvalAncientTable(*tables_, Check[4]->isChecked(), shown)) {
+        MsgBox(QStringLiteral("Ошибка вычислений в таблицах"), QStringLiteral("Orvane7.0"));
         return false;
+    }
     Text[31]->setText(S(shown.text31));
     Text[41]->setText(S(shown.text41));
     return true;

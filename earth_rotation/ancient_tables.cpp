@@ -1,7 +1,6 @@
 #include "earth_rotation/ancient_tables.h"
 
 #include "core/main_state.h"
-#include "core/messages.h"
 #include "core/number_text.h"
 
 namespace {
@@ -93,9 +92,9 @@ const CellMap* MapOf(const std::string& name) {
 }
 
 // The number a cell holds; anything else fails.
-double Number(TableEngine& e, const Cell& c) {
-    const TableCell v = e.Value(c.sheet, c.a1);
-    if (v.kind != TableCell::Kind::Number) throw TableEngineError(std::string("no number in ") + c.a1);
+double Number(TableCells& c, const Cell& cell) {
+    const TableCell v = c.Value(cell.sheet, cell.a1);
+    if (v.kind != TableCell::Kind::Number) throw TableEngineError(std::string("no number in ") + cell.a1);
     return v.number;
 }
 
@@ -113,35 +112,37 @@ const AncientTable* AncientTableNamed(const std::string& name) {
     return nullptr;
 }
 
-bool EvalAncientTable(TableEngine& engine, bool uniformPrecession, AncientShown& shown) {
+TableEval EvalAncientTable(TableEngine& engine, bool uniformPrecession, AncientShown& shown) {
     const CellMap* m = MapOf(Main.NameTab);
     const int32_t n = Main.Nvyb;
     const bool slot = n >= 0 && n < static_cast<int32_t>(Main.LamB.size());
     if (m) {
+        TableCells c{engine};
         try {
+            c.at = {1, m->year};
             if (!engine.IsOpen()) throw TableEngineError("the workbook is not open");
-            engine.SetValue(1, m->year, Main.GodD);
-            engine.SetValue(1, m->month, Main.MesD);
-            engine.SetValue(1, m->day, Main.Nday);
-            engine.SetValue(1, m->hours, Main.Hour);
+            c.Set(m->year, Main.GodD);
+            c.Set(m->month, Main.MesD);
+            c.Set(m->day, Main.Nday);
+            c.Set(m->hours, Main.Hour);
             switch (m->prec) {
             case Prec::Zero: Main.Pprec = 0; break;
-            case Prec::Cell: Main.Pprec = Number(engine, m->precCell); break;
+            case Prec::Cell: Main.Pprec = Number(c, m->precCell); break;
             case Prec::Almagest: Main.Pprec = 6.83 + (Main.JDut - Main.JDepoh) / 36525; break;
             }
-            Main.LamB[0] = Number(engine, m->sun);
+            Main.LamB[0] = Number(c, m->sun);
             Main.BetB[0] = 0;
             for (const BodyCells& b : m->bodies) {
                 if (b.body != n) continue;
-                const double lon = Number(engine, b.lon);
+                const double lon = Number(c, b.lon);
                 double lat = 0;
                 switch (b.kind) {
-                case Lat::Cell: lat = Number(engine, b.lat); break;
+                case Lat::Cell: lat = Number(c, b.lat); break;
                 case Lat::Zero: lat = 0; break;
-                case Lat::Minutes: lat = Number(engine, b.lat) / 60; break;
+                case Lat::Minutes: lat = Number(c, b.lat) / 60; break;
                 case Lat::MinutesS: {
-                    lat = Number(engine, b.lat) / 60;
-                    const TableCell s = engine.Value(6, "AE30");
+                    lat = Number(c, b.lat) / 60;
+                    const TableCell s = c.Value(6, "AE30");
                     if (s.kind == TableCell::Kind::Error) throw TableEngineError("an error value in AE30");
                     if (s.kind == TableCell::Kind::Text && s.text == "S") lat = -lat;
                     break;
@@ -155,9 +156,7 @@ bool EvalAncientTable(TableEngine& engine, bool uniformPrecession, AncientShown&
                 if (slot && n != 0) Main.LamB[n] += Main.Pprec;
             }
         } catch (const std::exception&) {
-            CoreMsg("Ошибка вычислений в таблицах", "Orvane7.0");
-            Main.kodStop = 1;
-            return false;
+            return c.Failed();
         }
     }
     shown.text31 = NumText(Main.Pprec);
@@ -168,5 +167,5 @@ bool EvalAncientTable(TableEngine& engine, bool uniformPrecession, AncientShown&
         if (slot && n != 0) Main.LamB[n] = Main.LamB[n] - Main.Pprec + Main.PrecTab + Main.dPrec;
         shown.text41 = NumText(Main.PrecTab + Main.dPrec);
     }
-    return true;
+    return {};
 }

@@ -36,6 +36,7 @@ struct AncientShown {
 // bodies keep theirs); AlKhwarizmi adds Pprec to LamB(0) and LamB(Nvyb). With `uniformPrecession` (Check4)
 // dPrec = 5025" per century since the epoch replaces the table's precession since its epoch in LamB(0) and
 // LamB(Nvyb). A name none of the seven writes and reads nothing.
-// A cell that holds no number (empty, text, an error value) or a workbook that is not open is a failure:
-// "Ошибка вычислений в таблицах" (through CoreMsg), kodStop = 1, false; what was stored before stays.
-bool EvalAncientTable(TableEngine& engine, bool uniformPrecession, AncientShown& shown);
+// A cell that holds no number (empty, text, an error value) or a workbook that is not open is a failure,
+// returned with its cell (a workbook not open: the year cell); what was stored before stays, and the caller
+// says what failed.
+TableEval EvalAncientTable(TableEngine& engine, bool uniformPrecession, AncientShown& shown);

@@ -99,14 +99,14 @@ struct ClockBefore {
 double FirstDateOfYear(int32_t year, double jd)
 {
     MainState& m = Main;
-    const int16_t err = m.ErrDate;
     auto yearOf = [&m](double x) {
         JDToDate(x);
         return m.God;
     };
+    m.ErrDate = 0;
     double lo = DateToJD(1, 1, year) - 2, hi = lo + 4;
     double bound = hi;
-    if (m.ErrDate == err && yearOf(lo) < year && yearOf(hi) >= year) {
+    if (m.ErrDate == 0 && yearOf(lo) < year && yearOf(hi) >= year) {
         while (true) {
             const double mid = lo + (hi - lo) / 2;
             if (!(mid > lo && mid < hi)) break;
@@ -119,7 +119,6 @@ double FirstDateOfYear(int32_t year, double jd)
     } else {
         bound = std::numeric_limits<double>::quiet_NaN();  // no bound: the date is tested at every step
     }
-    m.ErrDate = err;
     JDToDate(jd);
     return bound;
 }

@@ -330,7 +330,6 @@ Form10::Form10() {
     HScroll1->setPageStep(10);
     HScroll1->setValue(0);
 
-    tables_.message = [](const std::string& text, const std::string& title) { MsgBox(text, title); };
     tables_.uniformPrecession = [this] { return Check[19]->isChecked(); };
 
     // Handlers.
@@ -412,45 +411,35 @@ void Form10::Command13_Click() {
 
 // ---- dates ----------------------------------------------------------------------------------------------
 
-void Form10::DmyToJD() {
+bool Form10::DmyToJD() {
     const OwnValuesScope own(own_);
     int32_t year = 0, month = 0;
     double day = 0;
     if (!ParseMonth(Text[3]->text(), month)) {
         MsgBox(MonthRefusal(), QStringLiteral("Orvane7"));
-        Main.ErrDate = 1;
-        return;
+        return false;
     }
-    if (!ReadWhole(Text[4]->text(), year, kYearBox, QStringLiteral("Orvane7"))) {
-        Main.ErrDate = 1;
-        return;
-    }
+    if (!ReadWhole(Text[4]->text(), year, kYearBox, QStringLiteral("Orvane7"))) return false;
     if (!ParseNumber(Text[2]->text(), day)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
-        Main.ErrDate = 1;
-        return;
+        return false;
     }
     Main.GodD = year;
     Main.MesD = month;
     Main.DenD = day;
     Main.kodKal = Option[6]->isChecked() ? 1 : (Option[7]->isChecked() ? 2 : 0);
     Main.Hday = Option[16]->isChecked() ? 12 : 0;
-    const int16_t before = Main.ErrDate;
-    Main.ErrDate = 0;
-    NormDate(day, month, year);
-    if (Main.ErrDate == 1) {
+    if (!NormDate(day, month, year)) {
         MsgBox(QStringLiteral("Введите правильно дату"), QStringLiteral("Orvane7"));
-        return;
+        return false;
     }
-    Main.ErrDate = before;
     Text[4]->setText(QString::number(Main.God));
     Text[3]->setText(QString::number(Main.Mes));
     Text[2]->setText(NumTextQ(Main.Den));
     Main.ErrDate = 0;
-    Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
-    const bool refused = Main.ErrDate == 1;
-    if (!refused) Main.ErrDate = before;
+    Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);  // a refused date shows its message
     Text[5]->setText(RoundTextQ(Main.JD, 4));
+    return Main.ErrDate == 0;
 }
 
 void Form10::JDToDmy() {
@@ -519,6 +508,10 @@ bool Form10::ReadRunSettings() {
         return false;
     }
     if (BodyRefused(body)) return false;
+    if (const QString refusal = PerturbationRefusal(body); !refusal.isEmpty()) {
+        MsgBox(refusal, t7);
+        return false;
+    }
     // A table run needs the body's cells in the chosen table: without them the observed place would be the
     // computed place of the epoch before.
     if (Option[1]->isChecked() && !TableHasBody(Main.NameTab, body)) {
@@ -548,9 +541,7 @@ bool Form10::ReadRunSettings() {
         *target = v;
     }
     Main.X[15] = Main.Y[15] = Main.Z[15] = 0;
-    Main.ErrDate = 0;
-    DmyToJD();
-    if (Main.ErrDate == 1) {  // a refused date keeps its message and starts nothing
+    if (!DmyToJD()) {  // a refused date keeps its message and starts nothing
         Main.kodStop = 1;
         return false;
     }
@@ -620,6 +611,12 @@ bool Form10::ReadRunSettings() {
     return true;
 }
 
+// The refusal of going on with a run whose report file `path` could not be written.
+static QString IncompleteFileText(const QString& path, const QString& start) {
+    return QStringLiteral("Расчет закончен: запись в файл %1 не удалась, файл неполон; чтобы начать расчет снова, нажмите «%2»")
+        .arg(ShownPath(path), start);
+}
+
 // The message for a body the window does not reduce, named as typed.
 static QString NotReducedText(const QString& body) {
     return QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body);
@@ -658,6 +655,16 @@ QString Form10::RunChoiceChanged() const {
 }
 
 bool Form10::GoingOnAllowed() {
+    // A run whose report file could not be written has ended there: going on would leave the file without the
+    // record or lines that failed, as if the run had written them all.
+    if (!incompleteFile_.isEmpty()) {
+        MsgBox(IncompleteFileText(incompleteFile_, Command[1]->text()), QStringLiteral("Orvane7.0"));
+        return false;
+    }
+    if (const QString refusal = PerturbationRefusal(runChoice_.body); !refusal.isEmpty()) {
+        MsgBox(refusal, QStringLiteral("Orvane7.0"));
+        return false;
+    }
     // A run that has reached its end (its years, or the end of its data) stays ended.
     if (run.ended()) {
         MsgBox(QStringLiteral("Расчет закончен; чтобы начать его снова, нажмите «%1»").arg(Command[1]->text()),
@@ -686,6 +693,16 @@ bool Form10::readBody(int32_t& body) {
     MsgBox(NotReducedText(Text[1]->text().trimmed()), QStringLiteral("Orvane7.0"));
     Main.kodStop = 1;
     return false;
+}
+
+// "+dLp" asks for the planets' periodic terms of the body observed (a planet; the Sun and the Moon take
+// none): a body that has none would fail every epoch, so a start or going on is refused first.
+QString Form10::PerturbationRefusal(int32_t body) const {
+    if (!Check[27]->isChecked() || body == 0 || body == 11 || PerturbedPlanet(body)) return {};
+    return QStringLiteral("«%1»: возмущения планет рассчитываются для объектов 1, 2, 4, не для объекта № %2; "
+                          "снимите этот флажок")
+        .arg(Check[27]->text())
+        .arg(body);
 }
 
 bool Form10::BodyRefused(int32_t body) {
@@ -718,6 +735,7 @@ void Form10::Command1_Click() {
     if (!ReadRunSettings()) return;
     run.Reset(Check[21]->isChecked());
     run.files.Forget();
+    incompleteFile_.clear();
     runStarted_ = false;
 
     const std::string body = std::to_string(Main.Nvyb);
@@ -930,25 +948,34 @@ bool Form10::ReadLoopSettings(ReductionSettings& s) {
     return true;
 }
 
-void Form10::EvalTable() {
-    if (source_) source_->EvalTable();
-    else tables_.EvalTable();
+QString Form10::WorkbookPath() const { return ProgramPath(S("Tab/" + Main.NameTab + ".xls")); }
+
+// The date and hours that the table was given (its calendar, the observer's local time), as the epoch boxes
+// write a date.
+static std::string TableEpochText() {
+    const double minutes = std::trunc((Main.Hour - std::trunc(Main.Hour)) * 60);
+    return "эпоха " + EpochText(std::trunc(Main.Hour), minutes, Main.Nday, Main.MesD, Main.GodD);
+}
+
+bool Form10::EvalTable() {
+    const TableEval e = source_ ? source_->EvalTable() : tables_.EvalTable();
+    if (e) return true;
+    Message(TableFailureText(WorkbookPath().toStdString(), e, TableEpochText()), "Orvane7.0");
+    return false;
 }
 
 ObservationFile::Result Form10::ReadObsRecord() {
     using Result = ObservationFile::Result;
-    if (source_) {
-        source_->ReadObsRecord();
-        return Main.ErrDate == 1 ? Result::End : Result::Accepted;
-    }
     // A record whose date, time or place cannot be is not compared: it goes into the Bad file as read (while
     // "++File Bad, Good №" is ticked), and the next record is read.
     using Skip = ObservationFile::Skip;
     using A = ReductionRun::SetAside;
+    const bool file = !source_ && kodObsFile == 9;
     for (;;) {
-        const Result r = kodObsFile == 9 ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
-                                         : Result::Failed;
-        if (kodObsFile == 9) {
+        const Result r = source_ ? source_->ReadObsRecord()
+                         : file  ? obsFile_.ReadObsRecord(Main.Nvyb, Main.God0, Main.GodEnd, Option[18]->isChecked())
+                                 : Result::Failed;
+        if (file) {
             run.readCount += obsFile_.lastRecords();
             switch (obsFile_.lastSkip()) {
             case Skip::None: break;
@@ -969,7 +996,7 @@ ObservationFile::Result Form10::ReadObsRecord() {
         }
         if (r == Result::Failed) {
             // The line that cannot be read is named, so that it can be found in the file.
-            const int64_t line = kodObsFile == 9 ? obsFile_.lastLine() : 0;
+            const int64_t line = file ? obsFile_.lastLine() : 0;
             CloseObsFile();
             Message((QStringLiteral("Ошибка чтения данных из файла\n") + pathObs_ +
                      (line > 0 ? QStringLiteral("\nстрока ") + QString::number(line) : QString()))
@@ -1115,12 +1142,12 @@ void Form10::Option4_Click(int i) {
     DmyToJD();
     Main.JDepoh = Main.JD;
     Main.JDut = Main.JD;
-    tables_.EvalTable();
+    const TableEval e = tables_.EvalTable();
     wait.reset();
+    if (!e) MsgBox(S(TableFailureText(path.toStdString(), e, TableEpochText())), QStringLiteral("Orvane7.0"));
     Main.PrecTab = Main.Pprec;
     if (Main.NameTab == "AlKhwarizmi" && Check[19]->isChecked()) Main.PrecTab -= Main.Prec100 * 15 / 100 / 3600;
     Main.kodStop = 0;
-    Main.ErrDate = 0;
 }
 
 namespace {
@@ -1187,7 +1214,6 @@ bool Form10::OpenObsFile(const QString& path) {
     Text[14]->setText(QString::number(last));
     DmyToJD();
     Main.kodStop = 0;
-    Main.ErrDate = 0;
     return true;
 }
 
@@ -1268,6 +1294,7 @@ void Form10::Message(const std::string& text, const std::string& title) {
 void Form10::FileFailed(const std::string& path) {
     runFailed_ = true;
     const QString file = S(path);
+    incompleteFile_ = file;
     MsgBox(SaveFailureText(file, ShownPath(file), QStringLiteral("Ошибка записи в файл ") + ShownPath(file)),
            QStringLiteral("Orvane7.0"));
 }

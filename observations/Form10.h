@@ -38,12 +38,13 @@ class QWidget;
 // the plan experiment files of Form13 are named by it too.
 inline constexpr WholeBox kObsFileBox{u"Введите правильно данные\nфайл Obs №", 0, 32767};
 
-// A data source of the reduction window: a historical table or an observatory's observation file.
+// A data source of the reduction window in place of the tables and the observation file: it answers as they
+// do (a table's evaluation, the observation reader's result with its record in the shared variables).
 class ReductionSource {
 public:
     virtual ~ReductionSource() = default;
-    virtual void EvalTable() = 0;
-    virtual void ReadObsRecord() = 0;
+    virtual TableEval EvalTable() = 0;
+    virtual ObservationFile::Result ReadObsRecord() = 0;
     virtual void RewindObsFile() = 0;
 };
 
@@ -81,7 +82,7 @@ public:
     const QString& PathObs() const { return pathObs_; }
 
     // Operations that other windows call.
-    void DmyToJD();
+    bool DmyToJD();  // false, its message shown, when a date box is refused
     void JDToDmy();
     void RestoreJD0();
     bool ReadRunSettings();  // false (kodStop = 1) when a run may not start
@@ -136,7 +137,10 @@ private:
     // from 0 (kodStop = 1 then). BodyRefused then refuses the Earth and the numbers of no body reduced.
     bool readBody(int32_t& body);
     bool BodyRefused(int32_t body);
+    // The refusal of "+dLp" for a body that has no periodic terms of the planets, or empty.
+    QString PerturbationRefusal(int32_t body) const;
     void CloseObsFile();
+    QString WorkbookPath() const;  // the workbook of the chosen table
     void TheoryOption_Click(int option);
     void HScroll2_Change();
     void VScroll1_Change();
@@ -176,7 +180,7 @@ private:
     // ReductionHost
     void ReadOptions(RunOptions& o) override;
     bool ReadLoopSettings(ReductionSettings& s) override;
-    void EvalTable() override;
+    bool EvalTable() override;
     ObservationFile::Result ReadObsRecord() override;
     void RewindObsFile() override;
     void SetBox(int n, const std::string& text) override;
@@ -218,5 +222,6 @@ private:
     bool GoingOnAllowed();
     bool seriesRunning_ = false;  // "Выполнить эксперименты с" is running its experiments
     bool runFailed_ = false;      // the current run ended on a failure message of its own
+    QString incompleteFile_;      // the report file of the run whose write failed: the run has ended there
     bool obsOpenedAnew_ = false;  // a choice has opened the observation file since the last run began
 };

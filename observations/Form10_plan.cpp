@@ -88,6 +88,7 @@ void Form10::RunSeries() {
         Main.kodStop = 0;
         run.Reset(Check[21]->isChecked());
         run.files.Forget();
+        incompleteFile_.clear();
         Stat.Nexp = static_cast<int16_t>(n);
         Stat.Yexp[n] = 0;  // no criterion is left from an earlier run
         runFailed_ = false;

@@ -52,10 +52,11 @@ void HorizonOf(int16_t i, double T) {
     SphToXYZ(i, Main.Azim, Main.Hgt, Main.Rdist);
 }
 
-bool IsPerturbable(int b) { return b >= 1 && b <= 4; }
 bool IsSlot(int b) { return b >= 0 && b <= 13; }
 
 }  // namespace
+
+bool PerturbedPlanet(int b) { return b >= 1 && b <= 4; }
 
 bool TheoryJPL0() {
     MassJPL();
@@ -101,7 +102,7 @@ bool TheoryPlan(bool epochJD, double Prec100) {
 
 bool PlanetPerturb(bool pertPlan) {
     const int b = Main.Nobj;
-    if (!IsPerturbable(b)) return false;
+    if (!PerturbedPlanet(b)) return false;
     const int p1 = Main.Npert1[b], p2 = Main.Npert2[b];
     if (!IsSlot(p1) || !IsSlot(p2)) return false;
     const int col = Main.kodPert;

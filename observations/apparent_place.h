@@ -72,6 +72,9 @@ bool TheoryJPL0();
 bool TheoryDox0(int16_t earthTheory);
 bool TheoryPlan(bool epochJD, double Prec100);
 
+// Whether body b has periodic terms of the planets ("+dLp"): Mercury to Mars (1..4).
+bool PerturbedPlanet(int b);
+
 // Periodic terms of planet Nobj (1..4) by its two perturbing planets added to LamB(Nobj), degrees.
 // False, changing nothing, for any other body or a perturber or plan column outside the tables.
 bool PlanetPerturb(bool pertPlan);

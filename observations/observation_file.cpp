@@ -80,10 +80,7 @@ bool DayOfItsMonth(int32_t day, int32_t month, int32_t year) {
     const int32_t february = table ? Main.DaysMon(cal, 2) : 0;
     const int32_t god = Main.God, mes = Main.Mes, nday = Main.Nday;
     const double den = Main.Den, hour = Main.Hour, eanom = Main.Eanom;
-    const int16_t err = Main.ErrDate;
-    Main.ErrDate = 0;
-    NormDate(day, month, year);
-    const bool inMonth = Main.ErrDate == 0 && Main.Mes == month && Main.God == year && Main.Nday == day;
+    const bool inMonth = NormDate(day, month, year) && Main.Mes == month && Main.God == year && Main.Nday == day;
     if (table) Main.DaysMon(cal, 2) = february;
     Main.God = god;
     Main.Mes = mes;
@@ -91,7 +88,6 @@ bool DayOfItsMonth(int32_t day, int32_t month, int32_t year) {
     Main.Den = den;
     Main.Hour = hour;
     Main.Eanom = eanom;
-    Main.ErrDate = err;
     return inMonth;
 }
 

@@ -79,7 +79,6 @@ void ReductionRun::Reset(bool statistics) {
     Stat.Nobor = 0;
     Nplus = 0;
     Stat.EY = Stat.EwX = Stat.EdL = Stat.EwX2 = Stat.EdLabs = Stat.EdB = Stat.EwX3 = Stat.EdBabs = Stat.EwX4 = 0;
-    Main.ErrDate = 0;
     readCount = 0;
     firstAside = SetAside::None;
     ended_ = false;
@@ -110,9 +109,23 @@ void ReductionRun::ReduceObsRun(ReductionHost& host) {
     snapshot->Restore();
 }
 
-bool ReductionRun::TableEpoch(ReductionHost& host) {
+// The next epoch of a table run and the table's place at it. An epoch that is not made (Failed, the message
+// not shown yet; TableFailed, the host has said why) leaves the run at the epoch before, so that the run goes
+// on with this one again and compares no place of another date.
+ReductionRun::Epoch ReductionRun::TableEpoch(ReductionHost& host) {
+    const SteppedDate before = epoch_;
+    const double jdBefore = Main.JD;
+    const int32_t jdInt = Main.JDint;
+    const double jdFrac = Main.JDfrac;
+    const auto notMade = [&](Epoch why) {
+        epoch_ = before;
+        Main.JD = jdBefore;
+        Main.JDint = jdInt;
+        Main.JDfrac = jdFrac;
+        return why;
+    };
     Main.JD = epoch_.Step(Main.JDint + Main.JDfrac, set.dT, 1);
-    if (!FitsInt32(std::trunc(Main.JD))) return false;
+    if (!FitsInt32(std::trunc(Main.JD))) return notMade(Epoch::Failed);
     Main.JDint = static_cast<int32_t>(std::trunc(Main.JD));
     Main.JDfrac = Main.JD - Main.JDint;
     const double jd = Main.JD;
@@ -127,19 +140,14 @@ bool ReductionRun::TableEpoch(ReductionHost& host) {
     host.SetBox(4, std::to_string(Main.God));
     host.SetBox(3, std::to_string(Main.Mes));
     host.SetBox(2, NumText(Main.Den));
-    const int16_t errBefore = Main.ErrDate;
-    Main.ErrDate = 0;
-    NormDate(Main.Den + Main.ObsL / 15 / 24, Main.Mes, Main.God);
-    const bool normFailed = Main.ErrDate == 1;
-    Main.ErrDate = errBefore;
-    if (normFailed) return false;
+    if (!NormDate(Main.Den + Main.ObsL / 15 / 24, Main.Mes, Main.God)) return notMade(Epoch::Failed);
     Main.GodD = Main.God;
     Main.MesD = Main.Mes;
     Main.DenD = Main.Den;
     godLocal = Main.God;
     Main.JDut = Main.JD;
-    host.EvalTable();
-    return true;
+    if (!host.EvalTable()) return notMade(Epoch::TableFailed);
+    return Epoch::Made;
 }
 
 ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
@@ -150,15 +158,16 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
         return Pass::Fail;
     }
     // 1. The epoch and the observed place.
-    bool compare = true;
+    bool compare = true, dataEnded = false;
     if (opt_.table) {
         if (!TableStepServes(set.dT)) {
             host.Message(kWrongDataText, kFailTitle);
             return Pass::Fail;
         }
-        if (!TableEpoch(host)) {
-            host.Message(kFailText, kFailTitle);
-            return Pass::Fail;
+        switch (TableEpoch(host)) {
+        case Epoch::Made: break;
+        case Epoch::Failed: return FailFlushed(host);
+        case Epoch::TableFailed: files.Flush(); return Pass::Fail;  // the host has said why
         }
         ++readCount;
     } else {
@@ -168,6 +177,7 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
             return Pass::Fail;
         }
         compare = read == Read::Record;
+        dataEnded = read == Read::End;
     }
     // 2 to 6. The computed place, the deviations, the pictures and the rejection.
     if (compare && !CompareEpoch(host, N)) return Pass::Fail;
@@ -180,7 +190,7 @@ ReductionRun::Pass ReductionRun::OnePass(ReductionHost& host) {
         host.FileFailed(files.rasPath);
         return Pass::Fail;
     }
-    return EndTests(host);
+    return EndTests(host, dataEnded);
 }
 
 // The report files flushed and the failure shown.
@@ -197,7 +207,8 @@ bool ReductionRun::FileFailedFlushed(ReductionHost& host, const std::string& pat
 }
 
 // The next observation record of the body at or after JDepoh, with its date in the boxes (Record); End at the
-// end of the data (ErrDate = 1), Failed when the reader fails (it has said why). A stop asked before the pass
+// end of the data, Failed when the reader fails (it has said why) or the date routine refuses the record's
+// date (the message shown). A stop asked before the pass
 // ("Остановить" during the pause or the events, "Сделать 1 шаг") is the user's alone: the record read is
 // compared and the run ends after this epoch, so that a stopped and continued run reads no record without
 // comparing it.
@@ -207,16 +218,21 @@ ReductionRun::Read ReductionRun::NextObservation(ReductionHost& host) {
     for (;;) {
         switch (host.ReadObsRecord()) {
         case ObservationFile::Result::Accepted: break;
-        case ObservationFile::Result::End: Main.ErrDate = 1; return Read::End;
-        default: return Read::Failed;
+        case ObservationFile::Result::End: return Read::End;
+        case ObservationFile::Result::Failed: return Read::Failed;
+        // A record that the host has set aside (its date, time or place cannot be): the next one is read.
+        case ObservationFile::Result::OutOfRange: NoteAside(SetAside::NotRead); continue;
         }
-        NormDate(Main.DenD, Main.MesD, Main.GodD);
-        if (Main.ErrDate == 1) return Read::End;
+        if (!NormDate(Main.DenD, Main.MesD, Main.GodD)) {
+            host.Message(kFailText, kFailTitle);
+            return Read::Failed;
+        }
         host.SetBox(4, std::to_string(Main.God));
         host.SetBox(3, std::to_string(Main.Mes));
         host.SetBox(2, NumText(Main.Den));
+        Main.ErrDate = 0;
         Main.JD = DateToJD(Main.Den, Main.Mes, Main.God);
-        if (Main.ErrDate == 1) return Read::End;
+        if (Main.ErrDate == 1) return Read::Failed;  // the date routine has shown its message
         if (Main.JD >= Main.JDepoh) break;
         NoteAside(SetAside::BeforeStart);
     }
@@ -376,8 +392,8 @@ bool ReductionRun::Rejection(ReductionHost& host, double x, bool& accepted) {
 
 // 9. End tests. The run's end ends it also in a pass that the user stopped: a run stopped in its last epoch
 // has ended as an unbroken one ends, and does not go on past it.
-ReductionRun::Pass ReductionRun::EndTests(ReductionHost& host) {
-    if (opt_.table ? godLocal > Main.GodEnd : Main.ErrDate == 1) {
+ReductionRun::Pass ReductionRun::EndTests(ReductionHost& host, bool dataEnded) {
+    if (opt_.table ? godLocal > Main.GodEnd : dataEnded) {
         ended_ = true;
         if (!opt_.table && Stat.Nexp == 0) host.RewindObsFile();
         return Pass::End;

@@ -63,11 +63,13 @@ public:
     // The boxes of the settings that the loop re-reads (those of ReductionSettings, and the shared ones the
     // start reads too); false, after its one message, when the run may not go on with them.
     virtual bool ReadLoopSettings(ReductionSettings& s) = 0;
-    // The data source: LamB, BetB(Nvyb) of the table at the epoch in GodD, MesD, Nday, Hour, JDut ...
-    virtual void EvalTable() = 0;
+    // The data source: LamB, BetB(Nvyb) of the table at the epoch in GodD, MesD, Nday, Hour, JDut; false when
+    // the table fails (the host has said why, naming the workbook, the cell and the epoch) ...
+    virtual bool EvalTable() = 0;
     // ... or the next accepted observation record: Accepted (its date in GodD, MesD, DenD and its place in
     // LamB, BetB(Nvyb)), End at the end of the data, or Failed when it cannot be read (the host has shown
-    // why). The user's stop (kodStop) is no answer of the reader's: the reader leaves it alone.
+    // why); OutOfRange, a record that cannot be compared and that the host has set aside, makes the run read
+    // the next. The user's stop (kodStop) is no answer of the reader's: the reader leaves it alone.
     virtual ObservationFile::Result ReadObsRecord() = 0;
     // The observation file rewound to its first record after the end of the data outside a series.
     virtual void RewindObsFile() = 0;
@@ -147,8 +149,9 @@ private:
     bool ShowAndJudge(ReductionHost& host, int32_t N);
     void ShowGeoView(ReductionHost& host, int32_t N);
     bool Rejection(ReductionHost& host, double x, bool& accepted);
-    Pass EndTests(ReductionHost& host);
-    bool TableEpoch(ReductionHost& host);
+    Pass EndTests(ReductionHost& host, bool dataEnded);
+    enum class Epoch { Made, Failed, TableFailed };
+    Epoch TableEpoch(ReductionHost& host);
     bool Accept(ReductionHost& host);  // false on a failure
     double GraphX() const;
 

@@ -209,8 +209,8 @@ TEST_F(AncientTables, UniformPrecessionReplacesTheTablesOwn) {
 }
 
 TEST_F(AncientTables, CellsWithoutANumberFail) {
-    // Every cell read of a table, in turn, holding text, an error value or nothing: the evaluation fails with
-    // its message and the stop flag, and never takes the cell as 0.
+    // Every cell read of a table, in turn, holding text, an error value or nothing: the evaluation returns the
+    // failure with that cell, shows nothing, leaves the user's stop alone, and never takes the cell as 0.
     const TableCell bad[] = {{TableCell::Kind::Text, 0, "12°30'"},
                              {TableCell::Kind::Error, 0, "#DIV/0!"},
                              {TableCell::Kind::Empty, 0, ""}};
@@ -234,11 +234,12 @@ TEST_F(AncientTables, CellsWithoutANumberFail) {
                 Main.Nvyb = c.body;
                 Main.kodStop = 0;
                 AncientShown shown;
-                EXPECT_FALSE(EvalAncientTable(e, false, shown)) << c.table << " " << cell.second;
-                EXPECT_EQ(Main.kodStop, 1);
-                ASSERT_EQ(msgs.texts.size(), 1u);
-                EXPECT_EQ(msgs.texts[0], "Ошибка вычислений в таблицах");
-                EXPECT_EQ(msgs.titles[0], "Orvane7.0");
+                const TableEval r = EvalAncientTable(e, false, shown);
+                EXPECT_EQ(r.status, TableEval::Status::Failed) << c.table << " " << cell.second;
+                EXPECT_EQ(r.sheet, cell.first) << c.table << " " << cell.second;
+                EXPECT_EQ(r.cell, cell.second) << c.table;
+                EXPECT_EQ(Main.kodStop, 0);
+                EXPECT_TRUE(msgs.texts.empty());
                 if (cell == c.cells.back()) {
                     EXPECT_EQ(Main.BetB[c.body], 7) << "a failed latitude is not stored";
                 }
@@ -251,8 +252,10 @@ TEST_F(AncientTables, CellsWithoutANumberFail) {
     Main.NameTab = "Almagest";
     Main.Nvyb = 4;
     AncientShown shown;
-    EXPECT_FALSE(EvalAncientTable(e, false, shown));
-    EXPECT_EQ(msgs.texts.size(), 1u);
+    const TableEval r = EvalAncientTable(e, false, shown);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.sheet, 6);
+    EXPECT_EQ(r.cell, "AE30");
 }
 
 TEST_F(AncientTables, AClosedWorkbookIsNeverEvaluated) {
@@ -262,11 +265,13 @@ TEST_F(AncientTables, AClosedWorkbookIsNeverEvaluated) {
     Main.NameTab = "Wing";
     Main.Nvyb = 11;
     AncientShown shown;
-    EXPECT_FALSE(EvalAncientTable(e, false, shown));
+    Main.kodStop = 0;
+    const TableEval r = EvalAncientTable(e, false, shown);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.cell, "C14");  // the first cell it would write
     EXPECT_TRUE(e.ops.empty());
-    EXPECT_EQ(Main.kodStop, 1);
-    ASSERT_EQ(msgs.texts.size(), 1u);
-    EXPECT_EQ(msgs.texts[0], "Ошибка вычислений в таблицах");
+    EXPECT_EQ(Main.kodStop, 0);
+    EXPECT_TRUE(msgs.texts.empty());
 }
 
 TEST_F(AncientTables, AnUnknownNameReadsAndWritesNothing) {

@@ -18,6 +18,7 @@
 #include "platform/spreadsheet.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/record_texts.h"
+#include "tests/support/stand_in_tables.h"
 #include "tests/support/window_test.h"
 
 #include <QCheckBox>
@@ -40,13 +41,14 @@ namespace {
 class StandInTable : public ReductionSource {
 public:
     int evaluations = 0;
-    void EvalTable() override {
+    TableEval EvalTable() override {
         ++evaluations;
         const int n = Main.Nvyb;
         Main.LamB[n] = 100 + evaluations;
         Main.BetB[n] = 0.5;
+        return {};
     }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
+    ObservationFile::Result ReadObsRecord() override { return ObservationFile::Result::End; }
     void RewindObsFile() override {}
 };
 
@@ -76,6 +78,35 @@ QList<QByteArray> GoodRecords(const QString& path)
     for (int i = 5; i < lines.size(); ++i)
         if (!lines[i].trimmed().isEmpty()) records << lines[i].trimmed();
     return records;
+}
+
+// The stand-in sheet whose longitude cell of body 4 in Wing (sheet 6, V48) holds an error value while the
+// month given to the table (D14) is June or later, as a workbook whose formula divides by 0 from June on.
+class SheetFailingFromJune : public StandInTables {
+public:
+    bool failing = true;
+    int month = 0;
+    int lonReads = 0;
+    using StandInTables::SetValue;
+    void SetValue(int sheet, const char* a1, int32_t value) override
+    {
+        if (sheet == 1 && std::strcmp(a1, "D14") == 0) month = value;
+        StandInTables::SetValue(sheet, a1, value);
+    }
+    TableCell Value(int sheet, const char* a1) override
+    {
+        if (sheet == 6 && std::strcmp(a1, "V48") == 0) {
+            ++lonReads;
+            if (failing && month >= 6) return {TableCell::Kind::Error, 0, "#DIV/0!"};
+        }
+        return StandInTables::Value(sheet, a1);
+    }
+};
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 // What a row checks beyond the message and the epochs made: empty when it holds, else what went wrong.
@@ -157,6 +188,10 @@ private slots:
     void boxesStateTheirRule();
     void goodFileThatCannotBeWrittenIsNamed();
     void stopAndReadFailureAreTwoThings();
+    void tableCellThatFailsEndsTheRunThere();
+    void sourceReadFailureEndsTheRun();
+    void refusalsLeaveTheFiles_data();
+    void refusalsLeaveTheFiles();
 };
 
 void Form10Test::defaultsAndLoad()
@@ -442,10 +477,11 @@ void Form10Test::tableStepThatCannotMoveOn()
     QFETCH(QString, step);
     QFETCH(bool, during);
     struct Guarded : StandInTable {
-        void EvalTable() override
+        TableEval EvalTable() override
         {
             StandInTable::EvalTable();
             if (evaluations >= 50) Main.kodStop = 1;
+            return {};
         }
     } source;
     chooseStandInTable(source);
@@ -550,10 +586,11 @@ void Form10Test::typedValuesAreTakenOrRefused()
     if (message.contains(QLatin1String("%1"))) message = message.arg(f_->Option4[3]->text(), f_->Option4[10]->text());
     struct Stopped : StandInTable {
         QPushButton* stop = nullptr;
-        void EvalTable() override
+        TableEval EvalTable() override
         {
             StandInTable::EvalTable();
             if (stop && evaluations == 2) QTest::mouseClick(stop, Qt::LeftButton);
+            return {};
         }
     } source;
     if (when == QLatin1String("stopped")) source.stop = command(4);
@@ -659,10 +696,11 @@ void Form10Test::closeFromInsideARun()
     text(65)->setText("2000");  // runs of one year
     struct ClosingTable : StandInTable {
         QPushButton* close = nullptr;
-        void EvalTable() override
+        TableEval EvalTable() override
         {
             StandInTable::EvalTable();
             if (evaluations == 2) QTest::mouseClick(close, Qt::LeftButton);
+            return {};
         }
     } source;
     source.close = command(14);
@@ -909,10 +947,11 @@ void Form10Test::finishedRunStaysFinished()
     struct Stopped : StandInTable {
         QPushButton* stop = nullptr;
         int at = 0;
-        void EvalTable() override
+        TableEval EvalTable() override
         {
             StandInTable::EvalTable();
             if (evaluations == at) QTest::mouseClick(stop, Qt::LeftButton);
+            return {};
         }
     } source;
     source.stop = command(4);
@@ -1057,6 +1096,25 @@ void Form10Test::goodFileThatCannotBeWrittenIsNamed()
     const QByteArray bytes = f.readAll();
     QCOMPARE(bytes.size(), header + 3 * record);
     QVERIFY(bytes.endsWith(SunRecord(3) + "\r\n"));
+    // The run has ended there, the space free again or not: going on would leave the file without the record
+    // whose write failed, so "Продолжить" and "Сделать 1 шаг" are refused, naming the file.
+    messages_->messages.clear();
+    const QString count = text(23)->text();
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QTest::mouseClick(command(6), Qt::LeftButton);
+    const QString refusal = QStringLiteral("Расчет закончен: запись в файл \\Obs\\SUMM0_G_41LB.txt не удалась, файл "
+                                           "неполон; чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
+    QCOMPARE(messages_->texts(), (QStringList{refusal, refusal}));
+    QCOMPARE(text(23)->text(), count);
+    QCOMPARE(ReadBytes(good), bytes);
+    // "Начать" runs the file whole.
+    messages_->messages.clear();
+    QVERIFY(WriteSunFile());
+    QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+    set("Text57", "41");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(GoodRecords(good).size(), 28);
 }
 
 // The user's stop, a refused start and the reader's failure are three things. A run stopped by the user has read
@@ -1096,6 +1154,183 @@ void Form10Test::stopAndReadFailureAreTwoThings()
     messages_->messages.clear();
     QTest::mouseClick(command(1), Qt::LeftButton);
     QCOMPARE(messages_->texts(), QStringList{again});
+}
+
+// A table whose cell fails at an epoch (the stand-in sheet, from June on): the run ends there with one box that
+// names the workbook, the cell and the epoch; the failed epoch is neither counted nor compared with the place
+// of another date. "Продолжить" evaluates that epoch again (the same box, nothing counted), and once the cell
+// gives a number the run goes on to its end with the counts and files of the unbroken run. A cell failing at
+// the first epoch: "Начать" raises one box.
+void Form10Test::tableCellThatFailsEndsTheRunThere()
+{
+    SheetFailingFromJune sheet;
+    sheet.failing = false;
+    f_->setTableEngine(&sheet);
+    QTest::mouseClick(option("Option4(10)"), Qt::LeftButton, {}, QPoint(6, 9));  // Wing, from 1.1.1640
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    set("Text1", "4");
+    set("Text18", "30");
+    set("Text65", "1640");
+    check(13)->setChecked(true);  // "+File Отладка": the trace of every epoch
+    const QString ras = ProgramPath(QStringLiteral("Dat/Ras_data_Wing4_100.txt"));
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    const int unbroken = Stat.Nobor;
+    const QByteArray trace = ReadBytes(ras);
+    QVERIFY(unbroken > 8);
+
+    sheet.failing = true;
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    const QRegularExpression box(QStringLiteral("^Ошибка вычислений в таблицах\n") +
+                                 QRegularExpression::escape(ProgramPath(QStringLiteral("Tab/Wing.xls"))) +
+                                 QStringLiteral("\nячейка V48 листа 6\nэпоха \\d\\d:\\d\\d - \\d\\d\\.06\\.1640 года н\\.э\\. \\| Orvane7\\.0$"));
+    QCOMPARE(messages_->texts().size(), 1);
+    QVERIFY2(box.match(messages_->texts()[0]).hasMatch(), qPrintable(messages_->texts()[0]));
+    const int before = Stat.Nobor;  // the epochs before June
+    QVERIFY(before > 3 && before < unbroken);
+    QCOMPARE(text(23)->text(), QString::number(before));
+    QCOMPARE(Main.kodStop, int16_t(0));  // a failure, not the user's stop
+    const int reads = sheet.lonReads;
+    QTest::mouseClick(command(5), Qt::LeftButton);  // the same epoch again
+    QCOMPARE(messages_->texts(), QStringList(2, messages_->texts()[0]));
+    QCOMPARE(Stat.Nobor, before);
+    QCOMPARE(sheet.lonReads, reads + 1);
+    sheet.failing = false;  // the workbook mended
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QCOMPARE(messages_->texts().size(), 2);
+    QCOMPARE(Stat.Nobor, unbroken);
+    QCOMPARE(ReadBytes(ras), trace);
+
+    // A run that starts in June: one box, nothing counted.
+    messages_->messages.clear();
+    sheet.failing = true;
+    set("Text4", "1640");
+    set("Text3", "6");
+    set("Text2", "1");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(messages_->texts().size(), 1);
+    QVERIFY2(box.match(messages_->texts()[0]).hasMatch(), qPrintable(messages_->texts()[0]));
+    QCOMPARE(Stat.Nobor, 0);
+}
+
+// The tests' data source answers as the program's reader does: a record that it cannot read (Failed) ends the
+// run after the records before it with the reader's message; no stop, no end of the data.
+void Form10Test::sourceReadFailureEndsTheRun()
+{
+    struct Records : ReductionSource {
+        int read = 0;
+        TableEval EvalTable() override { return {}; }
+        ObservationFile::Result ReadObsRecord() override
+        {
+            if (++read == 4) return ObservationFile::Result::Failed;
+            if (read > 6) return ObservationFile::Result::End;
+            Main.GodD = 1900;
+            Main.MesD = 1;
+            Main.Nday = read;
+            Main.Hour = 12;
+            Main.DenD = read + 0.5;
+            Main.LamB[0] = 281 + read;
+            Main.BetB[0] = -23;
+            Main.TxtObs = "record " + std::to_string(read);
+            return ObservationFile::Result::Accepted;
+        }
+        void RewindObsFile() override {}
+    } source;
+    QTest::mouseClick(option("Option2"), Qt::LeftButton, {}, QPoint(6, 9));
+    f_->Option9[6]->setChecked(true);
+    f_->setSource(&source);
+    set("Text1", "0");
+    set("Text4", "1900");
+    set("Text3", "1");
+    set("Text2", "1");
+    set("Text65", "1900");
+    QTest::mouseClick(command(1), Qt::LeftButton);
+    QCOMPARE(messages_->texts(), QStringList{QStringLiteral("Ошибка чтения данных из файла\n") + f_->PathObs() +
+                                             QStringLiteral(" | Orvane7")});
+    QCOMPARE(Stat.Nobor, 3);
+    QCOMPARE(Main.kodStop, int16_t(0));
+    QCOMPARE(Main.ErrDate, int16_t(0));  // the date routine refused nothing
+    // Not ended: the run goes on to the end of the data.
+    messages_->messages.clear();
+    QTest::mouseClick(command(5), Qt::LeftButton);
+    QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+    QCOMPARE(Stat.Nobor, 5);
+}
+
+// Every refusal of a start, and of going on with a stopped run, comes before any file of the run is created,
+// cut or appended to: the Good, Bad and trace files as they were stay byte for byte.
+void Form10Test::refusalsLeaveTheFiles_data()
+{
+    QTest::addColumn<bool>("goingOn");      // refused at "Продолжить" and "Сделать 1 шаг" after a stop
+    QTest::addColumn<QStringList>("typed");  // "Text65=x", or "Check27" ticked
+    QTest::addColumn<QString>("expected");
+    const QString dLp = QStringLiteral("«+dLp»: возмущения планет рассчитываются для объектов 1, 2, 4, не для "
+                                       "объекта № 5; снимите этот флажок | Orvane7.0");
+    const QString year = QStringLiteral("Введите правильно данные\nгод: целое число | Orvane7.0");
+    QTest::newRow("+dLp for Jupiter") << false << QStringList{"Check27"} << dLp;
+    QTest::newRow("end year x") << false << QStringList{"Text65=x"} << year;
+    QTest::newRow("Good № 1,5") << false << QStringList{"Text57=1,5"}
+                                << "Введите правильно данные\nGood №: целое число от 0 до 32767 | Orvane7.0";
+    QTest::newRow("ObsL x") << false << QStringList{"Text24=x"} << "Введите правильно данные | Orvane7.0";
+    QTest::newRow("no record from the start year") << false << QStringList{"Text4=1901"}
+                                                   << "В файле\n%1\nнет записей с 1901 года | Orvane7.0";
+    QTest::newRow("+dLp ticked after a stop") << true << QStringList{"Check27"} << dLp;
+    QTest::newRow("end year x after a stop") << true << QStringList{"Text65=x"} << year;
+}
+
+void Form10Test::refusalsLeaveTheFiles()
+{
+    QFETCH(bool, goingOn);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, expected);
+    // Jupiter's file of the Sun's records.
+    QVERIFY(WriteSunFile());
+    const QString obs = ProgramPath(QStringLiteral("Obs/SUMM5_G_101.txt"));
+    QFile::remove(obs);
+    QVERIFY(QFile::copy(ProgramPath(QStringLiteral("Obs/SUMM0_G_101.txt")), obs));
+    const QStringList files{ProgramPath(QStringLiteral("Obs/SUMM5_G_101LB.txt")),
+                            ProgramPath(QStringLiteral("Dat/Bad_dataSUMM5_101.txt")),
+                            ProgramPath(QStringLiteral("Dat/Ras_data_SUMM5_101.txt"))};
+    for (const QString& p : files) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("an earlier run's file\r\n" + p.toUtf8() + "\r\n");
+    }
+    QTest::mouseClick(option("Option2"), Qt::LeftButton, {}, QPoint(6, 9));
+    set("Text1", "5");
+    set("Text56", "101");
+    QTest::mouseClick(option("Option9(6)"), Qt::LeftButton, {}, QPoint(6, 9));
+    set("Text65", "1900");
+    check(22)->setChecked(true);
+    check(13)->setChecked(true);
+    if (goingOn) {
+        check(28)->setChecked(true);  // "пауза", stopped after the second record
+        set("Text17", "0");
+        int pauses = 0;
+        setSleepHook([&](int) {
+            if (++pauses == 2) QTest::mouseClick(command(4), Qt::LeftButton);
+        });
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        setSleepHook({});
+        QVERIFY2(messages_->messages.empty(), qPrintable(texts().join("; ")));
+        QCOMPARE(Stat.Nobor, 3);
+    }
+    QList<QByteArray> before;
+    for (const QString& p : files) before << ReadBytes(p);
+    for (const QString& t : typed) {
+        if (t.startsWith(QLatin1String("Check"))) check(t.mid(5).toInt())->setChecked(true);
+        else set(t.section(u'=', 0, 0), t.section(u'=', 1));
+    }
+    if (goingOn) {
+        QTest::mouseClick(command(5), Qt::LeftButton);
+        QTest::mouseClick(command(6), Qt::LeftButton);
+    } else {
+        QTest::mouseClick(command(1), Qt::LeftButton);
+    }
+    if (expected.contains(QLatin1String("%1"))) expected = expected.arg(obs);
+    QCOMPARE(messages_->texts(), QStringList(goingOn ? 2 : 1, expected));
+    QCOMPARE(Stat.Nobor, goingOn ? 3 : 0);
+    for (int i = 0; i < files.size(); ++i) QVERIFY2(ReadBytes(files[i]) == before[i], qPrintable(files[i]));
 }
 
 QTEST_MAIN(Form10Test)

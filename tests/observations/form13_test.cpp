@@ -44,7 +44,7 @@ public:
     Form10* window = nullptr;
     std::set<int> experiments;
     int depth = 0, nested = 0, evaluations = 0;
-    void EvalTable() override {
+    TableEval EvalTable() override {
         ++evaluations;
         if (++depth > 1) ++nested;
         experiments.insert(Stat.Nexp);
@@ -60,8 +60,9 @@ public:
             window->Command[4]->click();
         }
         --depth;
+        return {};
     }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
+    ObservationFile::Result ReadObsRecord() override { return ObservationFile::Result::End; }
     void RewindObsFile() override {}
 };
 

@@ -114,7 +114,10 @@ struct Host : ReductionHost {
         Main.LamB[n] = p.LamRas - dl / 3600;
         Main.BetB[n] = p.BetRas - db / 3600;
     }
-    void EvalTable() override { Shifted(true); }
+    bool EvalTable() override {
+        Shifted(true);
+        return true;
+    }
     std::size_t failAt = SIZE_MAX;  // the reader fails when asked for the record of this index
     ObservationFile::Result ReadObsRecord() override {
         if (rec == failAt) return ObservationFile::Result::Failed;
@@ -452,12 +455,13 @@ TEST(ReductionRun, TableEpochsAreTheStartPlusTheExactSumOfTheSteps) {
         struct Stepping : Host {
             std::size_t k = 0;
             double dT2 = 0;
-            void EvalTable() override {
+            bool EvalTable() override {
                 Host::EvalTable();
                 if (epochs.size() == k) {
                     settings.dT = dT2;
                     Main.kodStop = 1;
                 }
+                return true;
             }
         } host;
         host.options = TableOptions();
@@ -623,9 +627,10 @@ TEST(ReductionRun, StopInTheLastEpochEndsTheRun) {
         Init();
         struct Stopping : Host {
             bool stopLast = false;
-            void EvalTable() override {
+            bool EvalTable() override {
                 Host::EvalTable();
                 if (stopLast && Main.God > 2000) Main.kodStop = 1;  // "Остановить" during the last epoch
+                return true;
             }
         } host;
         host.stopLast = stopLast;
@@ -640,6 +645,61 @@ TEST(ReductionRun, StopInTheLastEpochEndsTheRun) {
         EXPECT_TRUE(run.ended());
         EXPECT_FALSE(run.running());
     }
+}
+
+// A table that fails at an epoch: the run ends there (the host has said why) with that epoch neither counted
+// nor compared, and is not ended; going on evaluates the same epoch again, and once the table gives it the
+// run ends with the counts, sums and epochs of the unbroken run.
+TEST(ReductionRun, FailedTableEpochIsNotComparedAndIsEvaluatedAgain) {
+    auto run = [](int failures, std::vector<double>& asked, double& sums) {
+        Init();
+        struct Failing : Host {
+            int failAt = 4, failures = 0;
+            bool EvalTable() override {
+                Host::EvalTable();
+                if (static_cast<int>(epochs.size()) >= failAt && failures > 0) {
+                    --failures;
+                    Main.LamB[Main.Nvyb] = 123;  // what the table stored before it failed
+                    return false;
+                }
+                return true;
+            }
+        } host;
+        host.failures = failures;
+        host.options = TableOptions();
+        host.options.chain.animate = false;
+        host.settings.dT = 40;
+        ReductionRun r;
+        StartTable(r, host, 2451545.0, 2000, false);
+        Main.kodStop = 0;
+        int passes = 0;
+        do {
+            r.ReduceObsRun(host);
+            if (failures > 0 && passes < failures) {
+                EXPECT_EQ(Stat.Nobor, 3) << "pass " << passes;  // the epochs before the failed one
+                EXPECT_FALSE(r.ended());
+                EXPECT_EQ(r.readCount, 3);
+            }
+        } while (!r.ended() && ++passes <= failures);
+        EXPECT_TRUE(r.ended());
+        EXPECT_EQ(Main.kodStop, 0);
+        EXPECT_TRUE(host.messages.empty());  // the host says why, the run adds nothing
+        asked = host.epochs;
+        sums = Stat.EwX + Stat.EwX2 + Stat.EwX3;
+        return Stat.Nobor;
+    };
+    std::vector<double> unbrokenEpochs, brokenEpochs;
+    double unbrokenSums = 0, brokenSums = 0;
+    const int unbroken = run(0, unbrokenEpochs, unbrokenSums);
+    const int broken = run(2, brokenEpochs, brokenSums);
+    EXPECT_EQ(broken, unbroken);
+    EXPECT_EQ(brokenSums, unbrokenSums);
+    // The fourth epoch asked three times (twice failed), each at the same date.
+    ASSERT_EQ(brokenEpochs.size(), unbrokenEpochs.size() + 2);
+    EXPECT_EQ(brokenEpochs[3], unbrokenEpochs[3]);
+    EXPECT_EQ(brokenEpochs[4], unbrokenEpochs[3]);
+    EXPECT_EQ(brokenEpochs[5], unbrokenEpochs[3]);
+    for (std::size_t i = 4; i < unbrokenEpochs.size(); ++i) EXPECT_EQ(brokenEpochs[i + 2], unbrokenEpochs[i]);
 }
 
 TEST(ReductionRun, EpochText) {

@@ -547,16 +547,17 @@ TEST(TableSource, MarsSignUniformPrecessionAndFailures) {
         StandInTables e;
         e.cells[{f.sheet, f.a1}] = f.cell;
         TableSource t(e);
-        std::vector<std::pair<std::string, std::string>> shown;
-        t.message = [&shown](const std::string& a, const std::string& b) { shown.emplace_back(a, b); };
         Main.NameTab = f.table;
         Main.Nvyb = std::string(f.table) == "Almagest" ? 4 : 11;
         Main.BetB[Main.Nvyb] = 8;
-        EXPECT_FALSE(t.EvalTable()) << f.table;
-        EXPECT_EQ(Main.kodStop, 1) << f.table;
-        ASSERT_EQ(shown.size(), 1u) << f.table;
-        EXPECT_EQ(shown[0].first, std::string("Ошибка вычислений в таблицах") + f.table);
-        EXPECT_EQ(shown[0].second, "Orvane7.0");
+        const TableEval r = t.EvalTable();
+        EXPECT_EQ(r.status, TableEval::Status::Failed) << f.table;
+        EXPECT_EQ(r.sheet, f.sheet) << f.table;
+        EXPECT_EQ(r.cell, f.a1) << f.table;
+        EXPECT_EQ(Main.kodStop, 0) << f.table;  // the failure is returned, never the user's stop
+        EXPECT_EQ(TableFailureText("/w/Tab/" + std::string(f.table) + ".xls", r, "эпоха 1"),
+                  "Ошибка вычислений в таблицах\n/w/Tab/" + std::string(f.table) + ".xls\nячейка " + f.a1 +
+                      " листа " + std::to_string(f.sheet) + "\nэпоха 1");
         if (std::string(f.table) == "AlBattani") {
             EXPECT_EQ(Main.BetB[11], 8);  // the latitude failed
         }

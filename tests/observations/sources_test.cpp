@@ -369,7 +369,8 @@ void SourcesTest::tableChoices() {
     QTest::mouseClick(command(1), Qt::LeftButton);
     QCOMPARE(texts(), QStringList{QStringLiteral("Введите правильно данные | Orvane7.0")});
 
-    // A run that meets an error cell stops after that epoch with the message.
+    // A run that meets an error cell ends at that epoch with one message naming the workbook, the cell and the
+    // epoch; nothing is compared, and the failure is no stop of the user's.
     click("Option4(8)");  // Streete
     text(1)->setText("11");
     text(18)->setText("30");
@@ -378,9 +379,12 @@ void SourcesTest::tableChoices() {
     sheet.cells[{1, "G50"}] = {TableCell::Kind::Error, 0, "#DIV/0!"};
     messages_->messages.clear();
     QTest::mouseClick(command(1), Qt::LeftButton);
-    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицахStreete | Orvane7.0")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицах\n%1\nячейка G50 листа 1\n"
+                                                 "эпоха 00:00 - 01.01.1620 года н.э. | Orvane7.0")
+                                      .arg(ProgramPath(QStringLiteral("Tab/Streete.xls")))});
     QCOMPARE(sheet.writes, before + 4);
-    QCOMPARE(Main.kodStop, int16_t(1));
+    QCOMPARE(Stat.Nobor, 0);
+    QCOMPARE(Main.kodStop, int16_t(0));
     sheet.cells.clear();
     messages_->messages.clear();
     QTest::mouseClick(command(1), Qt::LeftButton);

@@ -119,12 +119,13 @@ QByteArray RunFile()
 // A table that gives the reduction a place near the computed one at every epoch.
 class SteadyTable : public ReductionSource {
 public:
-    void EvalTable() override
+    TableEval EvalTable() override
     {
         Main.LamB[Main.Nvyb] = 100;
         Main.BetB[Main.Nvyb] = 0.5;
+        return {};
     }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
+    ObservationFile::Result ReadObsRecord() override { return ObservationFile::Result::End; }
     void RewindObsFile() override {}
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in data source of the reduction window: the observed place of each epoch it is asked for is the
 // count of epochs so far (longitude 100 + n, latitude 0,5), and it notes the epochs (UT Julian dates). An
-// observation file of it has no records.
+// observation file of it has no records: its reader answers End.
 
 #include "core/main_state.h"
 #include "observations/Form10.h"
@@ -11,12 +11,13 @@
 class StandInEpochs : public ReductionSource {
 public:
     QList<double> epochs;
-    void EvalTable() override
+    TableEval EvalTable() override
     {
         epochs << Main.JDut;
         Main.LamB[Main.Nvyb] = 100 + epochs.size();
         Main.BetB[Main.Nvyb] = 0.5;
+        return {};
     }
-    void ReadObsRecord() override { Main.ErrDate = 1; }
+    ObservationFile::Result ReadObsRecord() override { return ObservationFile::Result::End; }
     void RewindObsFile() override {}
 };
