@@ -605,7 +605,7 @@ bool Form16::RefusedAsIncomplete()
 {
     if (incompleteFile_.isEmpty())
         return false;
-    MsgBox(QStringLiteral("Расчет закончен: в файл %1 записаны не все записи расчета; чтобы начать его снова, "
+    MsgBox(QStringLiteral("Расчет закончен: запись в файл %1 не удалась, файл неполон; чтобы начать расчет снова, "
                           "нажмите «%2»")
                .arg(incompleteFile_, Command[1]->text()),
            kTitle);
@@ -633,7 +633,6 @@ void Form16::Option9_Click(int index)
     Label[16]->setText(QStringLiteral("день от 1.1.1 г. н.э."));
     Main.NameTab = names[index];
     forms.get<Form17>().writeText5(TimeText());
-    Main.kodStop = 0;
 }
 
 // ---- dates ----------------------------------------------------------------------------------------------

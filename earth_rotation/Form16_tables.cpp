@@ -197,7 +197,6 @@ void Form16::Option4_Click(int index)
     wait.reset();
     Main.PrecTab = Main.Pprec;
     forms.get<Form17>().writeText5(TimeText());
-    Main.kodStop = 0;
 }
 
 // The table for the date in GodD, MesD, Nday, Hour: the directions of the Sun and the body, and the

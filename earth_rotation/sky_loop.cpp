@@ -324,8 +324,9 @@ SkyLoop::StepEnd SkyLoop::Step()
     RisingAndSetting();
     DrawEclipse(b);
     KeepPrevious(b);
+    // Nothing that is not a finite number reaches the window's texts, nor a record of a step that fails.
+    if (!TextsFinite()) return Fail();
     if (!WriteRecords(table, b)) return StepEnd::NotWritten;  // the window has named the file
-    if (!TextsFinite()) return Fail();  // nothing that is not a finite number reaches the window's texts
     if (const StepEnd advanced = AdvanceDate(Main.flagEquinox == 1); advanced != StepEnd::Made) return advanced;
 
     if (clock.NCP0 == 1) Call(hooks.initSkyPicture);

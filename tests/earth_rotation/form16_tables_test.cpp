@@ -555,7 +555,7 @@ void Form16TablesTest::failedChoicesAndEvaluations()
         command(1);
         QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицах | Orvane7.0")});
         QCOMPARE(f_->loop.clock.steps, int64_t(1));
-        QCOMPARE(Main.kodStop, int16_t(1));
+        QCOMPARE(Main.kodStop, int16_t(0));  // the table's failure is no stop
     }
     book_.fixed.clear();
     // A workbook closed under the window: no run evaluates it.
@@ -646,15 +646,14 @@ void Form16TablesTest::reportRecordNotWrittenEndsTheRun()
         QVERIFY(limit.set());
         command(6);
     }
-    QCOMPARE(texts().size(), 1);
-    QVERIFY2(texts()[0].startsWith(QStringLiteral("Ошибка записи в файл \\Dat\\TimeYer_data.txt")), qPrintable(texts()[0]));
-    QVERIFY2(texts()[0].endsWith(QStringLiteral(" | Orvane7.0")), qPrintable(texts()[0]));
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Dat\\TimeYer_data.txt\nпревышен предельный размер "
+                                                 "файла | Orvane7.0")});
     QCOMPARE(f_->loop.clock.steps, steps);
     QCOMPARE(text(2)->text(), shownDay);
     QCOMPARE(ReadFile(timeYer), written);
 
-    const QString incomplete = QStringLiteral("Расчет закончен: в файл \\Dat\\TimeYer_data.txt записаны не все записи "
-                                              "расчета; чтобы начать его снова, нажмите «Начать» | Orvane7.0");
+    const QString incomplete = QStringLiteral("Расчет закончен: запись в файл \\Dat\\TimeYer_data.txt не удалась, файл "
+                                              "неполон; чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
     for (int button : {5, 6}) {
         messages_->messages.clear();
         command(button);
@@ -674,8 +673,20 @@ void Form16TablesTest::reportRecordNotWrittenEndsTheRun()
                                                  "именем | Orvane7.0")});
     QCOMPARE(ReadFile(timeYer), written);
 
-    // A new start writes the reports anew and runs on.
     QVERIFY(QDir(param).removeRecursively());
+    check(30)->setChecked(false);
+    // A header that cannot be written whole: named with the cause, the file as it was.
+    {
+        FileSizeLimit limit(16, FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        messages_->messages.clear();
+        command(1);
+    }
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Dat\\TimeYer_data.txt\nпревышен предельный размер "
+                                                 "файла | Orvane7.0")});
+    QCOMPARE(ReadFile(timeYer), written);
+
+    // A new start writes the reports anew and runs on.
     messages_->messages.clear();
     command(1);
     command(6);
