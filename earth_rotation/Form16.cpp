@@ -605,8 +605,8 @@ bool Form16::RefusedAsIncomplete()
 {
     if (incompleteFile_.isEmpty())
         return false;
-    MsgBox(QStringLiteral("Расчет закончен: запись в файл %1 не удалась, файл неполон; чтобы начать расчет снова, "
-                          "нажмите «%2»")
+    MsgBox(QStringLiteral("Расчет закончен: в файл %1 не записана запись расчета, и он остался неполным; чтобы начать "
+                          "расчет снова, нажмите «%2»")
                .arg(incompleteFile_, Command[1]->text()),
            kTitle);
     return true;
