@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     }
     SetJplFolder(dir);
     Main.JD = 2451540.0;
-    JplLoad();
-    if (Main.kodStop) return 1;
+    if (JplLoad() != JplLoadResult::Loaded) return 1;
 
     const int rounds = 200000;
     const long allocBefore = HeapAllocations();
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         Main.JDjpl = 2451536.5 + (r % 3200) * 0.01;
         for (int32_t body = 0; body <= 11; ++body) {
-            JplEval(body, 1);
+            if (!JplEval(body, 1)) return 1;
             sink += Main.X[body];
         }
     }
@@ -61,12 +60,12 @@ int main(int argc, char** argv) {
                                                : std::filesystem::path(env ? env : "app") / "JPL";
     if (std::filesystem::exists(jpl / "ascp2040.405")) {
         SetJplFolder(jpl);
-        Main.kodStop = 0;
         Main.JD = 2473456.4;  // the last record of the file of 2040
         const auto t1 = Clock::now();
-        JplLoad();
+        const JplLoadResult read = JplLoad();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
-        if (!Main.kodStop) std::printf("load reading a file to its record %d: %.1f ms\n", Main.NrecJPL, ms);
+        if (read == JplLoadResult::Loaded)
+            std::printf("load reading a file to its record %d: %.1f ms\n", Main.NrecJPL, ms);
         JplClose();
     }
     if (sink == 42) std::printf("-\n");

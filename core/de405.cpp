@@ -196,10 +196,7 @@ bool KnownYear(int32_t year) {
 // The row of kFileStart of a known year.
 int RowOf(int32_t year) { return (year - kFirstYear) / 20; }
 
-void RefuseDate() {
-    CoreMsg(JplWithMissingFile(kNoDateText), kNoDateTitle);
-    Main.kodStop = 1;
-}
+void RefuseDate() { CoreMsg(JplWithMissingFile(kNoDateText), kNoDateTitle); }
 
 // A path as one word of a shell command: as it stands when it holds nothing the shell reads otherwise,
 // else in single quotes.
@@ -216,14 +213,14 @@ std::string ShellWord(const std::string& s) {
     return quoted + "'";
 }
 
-void EvalFault() {
-    Main.kodStop = 1;
+bool EvalFault() {
     CoreMsg(kEvalFaultText, kEvalFaultTitle);
+    return false;
 }
 
 // A read that failed: nothing usable stays in memory and the file is closed. A file on disk that failed
 // before its last record (or that holds records out of place) is damaged. With `report` the date message
-// is shown and kodStop raised; without it the caller says what failed.
+// is shown; without it the caller says what failed.
 bool ReadFailed(bool report, bool damaged = false) {
     if (gFileYear != 0 && (damaged || gRecordsRead < RecordsInFile(gFileYear))) {
         gFaultYear = gFileYear;
@@ -524,7 +521,7 @@ bool JplReadOn(double jd) {
     return true;
 }
 
-void JplEval(int32_t body, int16_t frame) {
+bool JplEval(int32_t body, int16_t frame) {
     auto& M = Main;
     auto& S = Stat;
     if (body < 0 || body > 11) return EvalFault();
@@ -604,7 +601,7 @@ void JplEval(int32_t body, int16_t frame) {
                (v[2] * ce + v[3] * se) * kv,
                (v[3] * ce - v[2] * se) * kv};
     } else {
-        return;
+        return true;
     }
     for (double x : out)
         if (!std::isfinite(x)) return EvalFault();
@@ -614,4 +611,5 @@ void JplEval(int32_t body, int16_t frame) {
     M.VX[body] = out[3];
     M.VY[body] = out[4];
     M.VZ[body] = out[5];
+    return true;
 }

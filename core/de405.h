@@ -21,9 +21,10 @@
 //
 // Failures: a date that no file holds, a missing file, an unreadable number, a record that breaks the
 // layout, or a file that ends before a record holds the date give "В файлах DE405 нет такой даты" (title
-// "Orvane7m") and Main.kodStop = 1, and leave no file open and no record in memory (a date outside
-// 1600..2200 leaves both as they were). JplEval refuses a body without layout and a date outside the
-// record in memory with "Ошибка чтения файлов JPL" (title "Orvane7") and kodStop = 1.
+// "Orvane7m") and leave no file open and no record in memory (a date outside 1600..2200 leaves both as they
+// were). JplEval refuses a body without layout and a date outside the record in memory with "Ошибка чтения
+// файлов JPL" (title "Orvane7"). Every routine that can fail returns how it ended, and its caller decides
+// whether its run goes on; none of them touches the user's stop flag Main.kodStop.
 //
 // The file at fault is named: every message about a failed reading (the reader's own, and that of a window
 // that shows it later, JplWithMissingFile) gets one more line with the file and what puts it right. A file
@@ -98,23 +99,25 @@ bool JplFileSound(const std::filesystem::path& folder, const std::string& name);
 // Opens the file that covers Main.JD and reads it up to the record that holds the date (a date on the
 // boundary of two records or two files is taken from the later one). Sets JDjpl := JD, GodJPL, NrecFile,
 // NfileJPL, kodFile, RecJPL, NrecJPL, Nscr, JDbeg, JDend and leaves Main.Nobj = NcoefJPL + 1. The file stays
-// open just after that record. A date outside 1600..2200 changes nothing but JDjpl and kodStop (NoDate); a
-// file that is missing or damaged gives ReadFailed. Every failure shows the date message (with the file named)
-// and sets kodStop = 1. Closes a file that a caller left open.
+// open just after that record. A date outside 1600..2200 changes nothing but JDjpl (NoDate); a file that is
+// missing or damaged gives ReadFailed. Every failure shows the date message (with the file named). Closes a
+// file that a caller left open.
 enum class JplLoadResult { Loaded, NoDate, ReadFailed };
-JplLoadResult JplLoad();
+[[nodiscard]] JplLoadResult JplLoad();
 
 // JplLoad for a caller that shows the message of a missing or damaged file later (JplNoDateText with
-// JplWithMissingFile, after it has put the reader back): ReadFailed comes with no message and kodStop
-// unchanged; a date that no file holds gives the date message and kodStop = 1 as JplLoad does (NoDate). After
-// either failure no file is open; after ReadFailed no record is in memory.
-JplLoadResult JplTryLoad();
+// JplWithMissingFile, after it has put the reader back): ReadFailed comes with no message; a date that no
+// file holds gives the date message as JplLoad does (NoDate). After either failure no file is open; after
+// ReadFailed no record is in memory.
+[[nodiscard]] JplLoadResult JplTryLoad();
 
 // Position and velocity of the program's body (0 the Sun, 1..9 the planets with 3 the Earth-Moon barycentre,
 // 10 and 11 the Moon relative to the Earth) at Main.JDjpl from the record in memory. Stores the raw sums in
 // Stat.XJ..VZJ at the DE405 item and, for frame 0 (AU, AU/day, equator of J2000) or frame 1 (m, m/s, ecliptic
-// of J2000), the body's X..VZ. Another frame changes only XJ..VZJ. Allocates nothing.
-void JplEval(int32_t body, int16_t frame);
+// of J2000), the body's X..VZ. Another frame changes only XJ..VZJ. Allocates nothing. False, with the
+// evaluation's message and no body changed, when the body has no layout, the date is not inside the record in
+// memory or a value is not a finite number.
+[[nodiscard]] bool JplEval(int32_t body, int16_t frame);
 
 // Reading on (the model's replay and the sky simulator): makes the record in memory the one that holds `jd`
 // (JDjpl := jd). A date in the record in memory changes nothing else. A later date in the open file or in the
@@ -123,26 +126,25 @@ void JplEval(int32_t body, int16_t frame);
 // where the one before started (the first record of a file repeats the last of the one before) is passed
 // over; JDbeg and JDend are those of the record reached. Any other date (further on, before the record in
 // memory, or with no file open) is loaded as JplLoad loads it. False, with the reader's message (the file at
-// fault named) and kodStop = 1, when no installed file holds the date or its file cannot be read; no record
-// is in memory then (a date outside 1600..2200 leaves the record and the file as they were).
-bool JplReadOn(double jd);
+// fault named), when no installed file holds the date or its file cannot be read; no record is in memory then
+// (a date outside 1600..2200 leaves the record and the file as they were).
+[[nodiscard]] bool JplReadOn(double jd);
 
 // The steps of reading on, for a caller that puts the reader back where another left it:
 // Opens ascp<GodJPL>.405 (closing the file open before) with NfileJPL := JplFileNumber, kodFile 0 then 10.
-// Returns false, with the date message and kodStop = 1, when GodJPL names no file or the file is missing.
-bool JplOpenFile();
+// Returns false, with the date message, when GodJPL names no file or the file is missing.
+[[nodiscard]] bool JplOpenFile();
 // Reads the next record of the open file into RecJPL(1..NcoefJPL), NrecJPL and Nscr (JDbeg and JDend are
-// the caller's to set). Returns false, with the date message and kodStop = 1, when no file is open or the
-// file ends early, holds an unreadable item or breaks the record layout; the file is then closed and no
-// record is in memory.
-bool JplReadRecord();
+// the caller's to set). Returns false, with the date message, when no file is open or the file ends early,
+// holds an unreadable item or breaks the record layout; the file is then closed and no record is in memory.
+[[nodiscard]] bool JplReadRecord();
 
 // The same reading over a file's bytes already in memory, which the caller keeps alive while they are
 // read: JplOpenBytes takes them as the open file (kodFile 10, no record read yet), and JplReadToDate reads
 // records from it up to the one that holds Main.JDjpl, as JplLoad does after opening. JplReadToDate returns
-// false with the failures of JplLoad (the date message, kodStop = 1, nothing open, no record in memory).
+// false with the failures of JplLoad (the date message, nothing open, no record in memory).
 void JplOpenBytes(std::string_view bytes);
-bool JplReadToDate();
+[[nodiscard]] bool JplReadToDate();
 
 // Closes the DE405 file if one is open; kodFile := 0 where it was 10 (another window's code stays).
 // The record in memory stays.

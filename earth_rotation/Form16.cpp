@@ -38,6 +38,9 @@ const char* const kDefaultObsB = "36,77";
 
 const QString kTitle = QStringLiteral("Orvane7.0");
 
+// The captions of the ET - UT boxes (Text14, Text15), which their refusal names.
+QString EtCaption(int et) { return QStringLiteral("ET%1- UT, мин").arg(et); }
+
 QString indexed(const char* name, int i) { return QString::fromLatin1(name) + u'(' + QString::number(i) + u')'; }
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
@@ -88,10 +91,16 @@ bool RefusedAsNoSkyBody(int16_t body)
     return false;
 }
 
-// The refusal of the step settings of a run: a divisor of the step that is a number but not above zero is
-// told as such (the hint on the comma would not help it); any other wrong setting as above.
+// The refusal of the step settings of a run: an ET - UT typed "с экрана" that is no number names its box; a
+// divisor of the step that is a number but not above zero is told as such (the hint on the comma would not
+// help it); any other wrong setting as above.
 void RefuseStepSettings(const SkySettings& s)
 {
+    if (const int et = SkyEtBoxUnread(s); et != 0) {
+        Main.TxtBuf = "Введите правильно данные\n";
+        MsgBox(QStringLiteral("Введите правильно данные\n") + EtCaption(et) + QStringLiteral(": число"), kTitle);
+        return;
+    }
     double divisor = 0;
     if (s.fileTimeYer && SkyParseNumber(s.divisorText, divisor) && !(divisor > 0)) {
         Main.TxtBuf = "Введите правильно данные\n";
@@ -175,10 +184,10 @@ Form16::Form16()
     box(nullptr, 24, QString::fromLatin1(kDefaultObsL), 46, 110, 90);
     label(nullptr, QStringLiteral("ObsB"), 150, 110, 40);
     box(nullptr, 25, QString::fromLatin1(kDefaultObsB), 192, 110, 90);
-    label(nullptr, QStringLiteral("ET1- UT, мин"), 4, 136, 90);
+    label(nullptr, EtCaption(1), 4, 136, 90);
     box(nullptr, 14, QStringLiteral("0"), 96, 136, 130);
     check(nullptr, 5, QStringLiteral("с экрана"), 232, 136, 100);
-    label(nullptr, QStringLiteral("ET2- UT, мин"), 4, 162, 90);
+    label(nullptr, EtCaption(2), 4, 162, 90);
     box(nullptr, 15, QStringLiteral("0"), 96, 162, 130);
     check(nullptr, 6, QStringLiteral("с экрана"), 232, 162, 100, true);
 
@@ -557,6 +566,8 @@ void Form16::Command5_Click()
         StartRun(false);
         return;
     }
+    if (RefusedAsIncomplete())
+        return;
     ReadLoopSettings();
     const SkyEnd end = [&] {
         const StartLooksRefused looks(Command[1]);
@@ -576,6 +587,8 @@ void Form16::Command6_Click()
         StartRun(true);
         return;
     }
+    if (RefusedAsIncomplete())
+        return;
     ReadLoopSettings();
     const SkyEnd end = [&] {
         const StartLooksRefused looks(Command[1]);
@@ -584,6 +597,17 @@ void Form16::Command6_Click()
     if (end == SkyEnd::StepRefused)
         RefuseStep();
     AfterRun();
+}
+
+bool Form16::RefusedAsIncomplete()
+{
+    if (incompleteFile_.isEmpty())
+        return false;
+    MsgBox(QStringLiteral("Расчет закончен: в файл %1 не записана запись расчета, и он остался неполным; чтобы начать "
+                          "расчет снова, нажмите «%2»")
+               .arg(incompleteFile_, Command[1]->text()),
+           kTitle);
+    return true;
 }
 
 void Form16::Check13_Click()
@@ -607,7 +631,6 @@ void Form16::Option9_Click(int index)
     Label[16]->setText(QStringLiteral("день от 1.1.1 г. н.э."));
     Main.NameTab = names[index];
     forms.get<Form17>().writeText5(TimeText());
-    Main.kodStop = 0;
 }
 
 // ---- dates ----------------------------------------------------------------------------------------------

@@ -91,6 +91,9 @@ private:
     // The settings the loop reads at every step, from the controls.
     void ReadLoopSettings();
     void RefuseStep();
+    // "Продолжить" and "+ 1 шаг" after a record of a report was not written (incompleteFile_): the run has
+    // ended as a finished one; true when refused so, with the message naming the file.
+    bool RefusedAsIncomplete();
     // Shows the texts that the loop wrote since they were last shown.
     void ShowTexts(SkyTexts& t);
     bool PumpEvents();
@@ -109,6 +112,9 @@ private:
     bool WriteReportHeaders();      // "Начать"
     bool WriteParamRecord();
     bool WriteTimeYerRecord();
+    // A record of the report `file` not written: the message naming the file, the run's files incomplete;
+    // false.
+    bool ReportNotWritten(const std::string& file);
     SpreadsheetEngine office_;      // this window's own workbook
     TableEngine* tables_ = &office_;
     int NsheetTab = 0;              // worksheets of the chosen table
@@ -118,4 +124,7 @@ private:
     bool started_ = false;        // a start has set the run up ("Продолжить", "+ 1 шаг" and "JD = JD0" need it)
     int32_t runBody_ = 0;         // the body that the last start observes
     bool closeAfterRun_ = false;  // "Закрыть форму" was pressed during a run
+    // The report file (as messages show it) that lacks a record of the run: the run has ended, and only a new
+    // start (which writes the reports anew) computes on. Empty while the reports hold every record.
+    QString incompleteFile_;
 };

@@ -24,12 +24,22 @@
 #include <QRadioButton>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
 const QString kFromAD = QStringLiteral("день от 1.1.1 г. н.э.");
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
+
+// A report file that could not be written, named with what stands in its way or, when nothing does, as a
+// writing that failed.
+QString ReportFailureText(const std::string& file)
+{
+    const QString path = S(file);
+    const QString shown = ShownPath(path);
+    return SaveFailureText(path, shown, QStringLiteral("Ошибка записи в файл ") + shown);
+}
 
 }  // namespace
 
@@ -187,7 +197,6 @@ void Form16::Option4_Click(int index)
     wait.reset();
     Main.PrecTab = Main.Pprec;
     forms.get<Form17>().writeText5(TimeText());
-    Main.kodStop = 0;
 }
 
 // The table for the date in GodD, MesD, Nday, Hour: the directions of the Sun and the body, and the
@@ -221,24 +230,33 @@ void Form16::CloseTables()
 
 bool Form16::WriteReportHeaders()
 {
-    // A report file that cannot be created is named with what stands in its way.
+    // A report file that cannot be created is named with what stands in its way; every file is looked at
+    // before any is written, so that a start refused for one leaves the other as it was.
     auto refuse = [](const std::string& file) {
-        Main.TxtBuf = "Введите правильно данные\n";
-        const QString path = S(file);
-        MsgBox(SaveFailureText(path, ShownPath(path),
-                               QStringLiteral("Введите правильно данные\n(целая часть числа отделяется запятой)")),
-               QStringLiteral("Orvane7.0"));
+        MsgBox(ReportFailureText(file), QStringLiteral("Orvane7.0"));
         return false;
     };
-    if (Check[13]->isChecked()) {
+    const bool timeYer = Check[13]->isChecked(), param = Check[30]->isChecked();
+    for (const auto& [wanted, file] : {std::pair{timeYer, TimeYerFilePath()}, std::pair{param, ParamDataFilePath()}})
+        if (wanted && !WriteObstacle(S(file)).isEmpty())
+            return refuse(file);
+    if (timeYer) {
         std::string text;
         if (!WriteTimeYerHeader(TimeYerFilePath(), Main.NameTab, text))
             return refuse(TimeYerFilePath());
         Main.TxtBuf = text;
     }
-    if (Check[30]->isChecked() && !WriteParamHeader(ParamDataFilePath(), Main.Nvyb, Main.NameTab))
+    if (param && !WriteParamHeader(ParamDataFilePath(), Main.Nvyb, Main.NameTab))
         return refuse(ParamDataFilePath());
+    incompleteFile_.clear();  // the reports of this run hold every record so far
     return true;
+}
+
+bool Form16::ReportNotWritten(const std::string& file)
+{
+    incompleteFile_ = ShownPath(S(file));
+    MsgBox(ReportFailureText(file), QStringLiteral("Orvane7.0"));
+    return false;
 }
 
 // The date last converted in the step (the observer's by ET2, or the table's), and the topocentric right
@@ -248,11 +266,14 @@ bool Form16::WriteParamRecord()
     const SkyView& v = loop.view;
     const int b = Main.Nvyb;
     return AppendParamRecord(ParamDataFilePath(), MakeParamRecord(Main.Den, Main.Mes, Main.God, v.AlfT[0], v.DelT[0],
-                                                                  v.AlfT[b], v.DelT[b]));
+                                                                  v.AlfT[b], v.DelT[b])) ||
+           ReportNotWritten(ParamDataFilePath());
 }
 
 bool Form16::WriteTimeYerRecord()
 {
     const SkyView& v = loop.view;
-    return AppendTimeYerRecord(TimeYerFilePath(), TimeYerValuesFromState(v.AzimT[0], v.AzimT[18], v.HgtT[0], v.HgtT[18]));
+    return AppendTimeYerRecord(TimeYerFilePath(),
+                               TimeYerValuesFromState(v.AzimT[0], v.AzimT[18], v.HgtT[0], v.HgtT[18])) ||
+           ReportNotWritten(TimeYerFilePath());
 }

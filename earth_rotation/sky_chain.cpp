@@ -106,15 +106,9 @@ bool SkyPositionsJpl2()
 {
     MainState& m = Main;
     const int16_t b = Body();
-    // A stop asked for before the step still lets the step be computed; a failed evaluation sets the flag.
-    const int16_t stopBefore = m.kodStop;
-    m.kodStop = 0;
     const int32_t bodies[4] = {0, 3, 11, b};
-    for (int k = 0; k < (b == 11 ? 3 : 4); ++k) {
-        JplEval(bodies[k], 1);
-        if (m.kodStop == 1) return false;
-    }
-    m.kodStop = stopBefore;
+    for (int k = 0; k < (b == 11 ? 3 : 4); ++k)
+        if (!JplEval(bodies[k], 1)) return false;
     m.kodMoon = 0;
     // The ephemeris gives the Moon relative to the Earth.
     m.Rik(3, 11) = Direction(15, 11);

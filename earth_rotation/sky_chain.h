@@ -54,7 +54,7 @@ bool SkyPerturbPlanet();
 // Heliocentric positions (ecliptic; the Sun at the origin) of the Sun, the Earth (3), the Moon (11) and the
 // body, and LamB(11), BetB(11), Rik(3, 11) of the Moon's geocentric direction.
 // JPL2: from the DE405 record in memory at JDjpl (the caller has checked that it holds the date); returns
-// false when an evaluation failed (JplEval has shown its message and set kodStop).
+// false when an evaluation failed (JplEval has shown its message).
 // Element theories (New0, JPL0, Dox0+; the tables use Dox0+): returns false when an element set gives no
 // ellipse. `moonPerturb` is "+dLl", `planetPerturb` "+dLp" (bodies 5..9 are left unperturbed).
 // The velocities are heliocentric whatever the Earth-Moon mode kodMoon; JPL2, JPL0, Dox0+ and the tables

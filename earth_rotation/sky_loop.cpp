@@ -74,6 +74,14 @@ bool SkyParseNumber(const std::string& text, double& value)
     return ParseReal(t, value);
 }
 
+int SkyEtBoxUnread(const SkySettings& s)
+{
+    double minutes = 0;
+    if (s.et1FromScreen && !SkyParseNumber(s.et1Text, minutes)) return 1;
+    if (s.et2FromScreen && !SkyParseNumber(s.et2Text, minutes)) return 2;
+    return 0;
+}
+
 void SkyLoop::Load()
 {
     MainState& m = Main;
@@ -132,13 +140,10 @@ SkyEnd SkyLoop::Start(const SkyStart& start)
     if (!settings.tableMode && settings.theory == SkyTheory::JPL2) {
         // Whatever the file state word says, the reader knows whether a file is open.
         if (JplFileIsOpen()) JplClose();
-        m.kodStop = 0;
         // A date that no installed file holds, or whose file is missing or damaged: the reader has said so
         // (naming the file); no step is computed from another record.
-        if (JplLoad() != JplLoadResult::Loaded || m.kodStop == 1 || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend)) {
-            m.kodStop = 1;
+        if (JplLoad() != JplLoadResult::Loaded || !JplFileIsOpen() || !(m.JDbeg <= jd && jd < m.JDend))
             return SkyEnd::NoDate;
-        }
     }
     if (hooks.writeHeaders && !hooks.writeHeaders()) return SkyEnd::NoStart;
 
@@ -172,13 +177,13 @@ SkyEnd SkyLoop::Run()
     lastPump_ = std::chrono::steady_clock::now();
     SkyEnd end;
     for (;;) {
-        if (!StepMovesOn() || !settings.othersServe) {
+        if (!StepMovesOn() || !settings.othersServe || SkyEtBoxUnread(settings) != 0) {
             end = SkyEnd::StepRefused;
             break;
         }
         if (clock.advancePending) {
             // The last run ended on a date whose next one was out of the years: on from it by the step now.
-            if (!AdvanceDate(clock.fineStep)) {
+            if (AdvanceDate(clock.fineStep) != StepEnd::Made) {
                 end = SkyEnd::Fault;
                 break;
             }
@@ -189,13 +194,18 @@ SkyEnd SkyLoop::Run()
             continue;  // the step settings are tested again from the new date
         }
         lastGood_ = texts;  // copied into the same strings step after step
-        if (!Step()) {
+        const StepEnd step = Step();
+        if (step == StepEnd::Failed || step == StepEnd::NotWritten) {
             texts = lastGood_;
-            end = SkyEnd::Fault;
+            end = step == StepEnd::Failed ? SkyEnd::Fault : SkyEnd::NotWritten;
             break;
         }
         if (clock.advancePending) {
             end = SkyEnd::OutOfRange;
+            break;
+        }
+        if (step == StepEnd::TableFailed) {
+            end = SkyEnd::TableFailed;
             break;
         }
         if (Main.kodStop == 1) {
@@ -235,10 +245,10 @@ bool SkyLoop::Pump(bool force)
     return hooks.pumpEvents ? hooks.pumpEvents() : true;
 }
 
-bool SkyLoop::Fail()
+SkyLoop::StepEnd SkyLoop::Fail()
 {
     CoreMsg(kSkyFaultText, kSkyFaultTitle);
-    return false;
+    return StepEnd::Failed;
 }
 
 namespace {
@@ -279,7 +289,7 @@ bool SkyLoop::TimeScales(double& et1, double& et2)
     return true;
 }
 
-bool SkyLoop::Step()
+SkyLoop::StepEnd SkyLoop::Step()
 {
     const bool table = settings.tableMode;
     const SkyTheory theory = table ? SkyTheory::Dox0Plus : settings.theory;
@@ -292,18 +302,18 @@ bool SkyLoop::Step()
     const bool jpl2 = theory == SkyTheory::JPL2;
     // A date that no installed file holds, or whose file cannot be read, ends the run: the reader has said
     // so, naming the file.
-    if (jpl2 && !JplReadOn(Main.JDet)) return false;
+    if (jpl2 && !JplReadOn(Main.JDet)) return StepEnd::Failed;
     ShowDate(et1, et2);
     Main.JD = Main.JDet;
     Main.JDjpl = Main.JDet;
     if (!table) ShowPrecession();
 
     if (jpl2) {
-        if (!SkyPositionsJpl2()) return false;  // the reader has shown its message and set kodStop
+        if (!SkyPositionsJpl2()) return StepEnd::Failed;  // the reader has shown its message
     } else if (!SkyPositionsElements(theory, settings.moonPerturb, settings.planetPerturb)) {
         return Fail();
     }
-    GeocentricStage(table, b);
+    const bool tableEvaluated = GeocentricStage(table, b);
     DrawHeliocentric(b);
     ApparentStages(table, theory, b);
     Main.flagEquinox = 0;
@@ -314,14 +324,15 @@ bool SkyLoop::Step()
     RisingAndSetting();
     DrawEclipse(b);
     KeepPrevious(b);
-    if (!WriteRecords(table, b)) return Fail();
-    if (!TextsFinite()) return Fail();  // nothing that is not a finite number reaches the window's texts
-    if (!AdvanceDate(Main.flagEquinox == 1)) return false;
+    // Nothing that is not a finite number reaches the window's texts, nor a record of a step that fails.
+    if (!TextsFinite()) return Fail();
+    if (!WriteRecords(table, b)) return StepEnd::NotWritten;  // the window has named the file
+    if (const StepEnd advanced = AdvanceDate(Main.flagEquinox == 1); advanced != StepEnd::Made) return advanced;
 
     if (clock.NCP0 == 1) Call(hooks.initSkyPicture);
     if (settings.renew) clock.NCP0 = 2;
     ++clock.steps;
-    return true;
+    return tableEvaluated ? StepEnd::Made : StepEnd::TableFailed;
 }
 
 // The time scales of the step's date (Main.JDut is the clock's date).
@@ -399,8 +410,9 @@ void SkyLoop::GridRow(int r, int16_t b, const std::array<double, 39>& first, con
     texts.changed |= SkyTexts::Row(r);
 }
 
-// Stage 1: geocentric directions; in table mode the table's.
-void SkyLoop::GeocentricStage(bool table, int16_t b)
+// Stage 1: geocentric directions; in table mode the table's. False when the table's evaluation failed (its
+// message shown): the directions in memory serve the step.
+bool SkyLoop::GeocentricStage(bool table, int16_t b)
 {
     MainState& m = Main;
     SkyGeocentric();
@@ -413,14 +425,15 @@ void SkyLoop::GeocentricStage(bool table, int16_t b)
         m.MesD = m.Mes;
         m.Nday = static_cast<int32_t>(std::floor(m.Den));
         m.Hour = (m.Den - m.Nday) * 24;
-        if (!hooks.evalTable) {
+        bool evaluated = false;
+        if (!hooks.evalTable)
             CoreMsg(kTableFaultText, kSkyFaultTitle);
-            m.kodStop = 1;
-        } else if (!hooks.evalTable()) {
-            m.kodStop = 1;
-        }
+        else
+            evaluated = hooks.evalTable();
         SkyTableRebuild();
+        return evaluated;
     }
+    return true;
 }
 
 // The heliocentric picture.
@@ -624,7 +637,7 @@ bool SkyLoop::TextsFinite() const
 }
 
 // The step (divided near an equinox or solstice) and the next date.
-bool SkyLoop::AdvanceDate(bool fine)
+SkyLoop::StepEnd SkyLoop::AdvanceDate(bool fine)
 {
     MainState& m = Main;
     const SkySettings& s = settings;
@@ -648,12 +661,12 @@ bool SkyLoop::AdvanceDate(bool fine)
     // A year beyond the calendar's is out of the years before the calendar is asked to convert it.
     const bool held = CalendarHoldsYear(god);
     const double jd = held ? DateToJD(den, mes, god) : 0;
-    if (m.ErrDate == 1 || !std::isfinite(jd)) return false;  // the date routine has shown its message
+    if (m.ErrDate == 1 || !std::isfinite(jd)) return StepEnd::Failed;  // the date routine has shown its message
     if (!held || !kSkyYears.Holds(jd)) {
         CoreMsg(kSkyYears.Message(true), kSkyFaultTitle);
         clock.advancePending = true;
         clock.fineStep = fine;
-        return true;
+        return StepEnd::Made;
     }
     clock.dayCount = count;
     clock.year = god;
@@ -662,5 +675,5 @@ bool SkyLoop::AdvanceDate(bool fine)
     clock.jd = jd;
     clock.advancePending = false;
     m.JD = jd;
-    return true;
+    return StepEnd::Made;
 }

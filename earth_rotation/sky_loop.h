@@ -10,7 +10,8 @@
 // whenever the loop lets events through (hooks.pumpEvents), and implements `hooks` (drawing, texts,
 // events, table, report records). The loop keeps its clock (date, Julian date, step, start date) in
 // `clock`, never in the model's run state; it writes the shared time scales (Main.JD, JDut, JDet, JDsr,
-// JDjpl) and positions that the core's routines read, and tests the shared stop flag Main.kodStop.
+// JDjpl) and positions that the core's routines read, and tests the user's stop flag Main.kodStop. A part
+// of a step that can fail returns how it ended; the loop ends the run on it, never through the stop flag.
 // Failures are shown through the core's message handler (core/messages.h).
 
 #include <array>
@@ -111,12 +112,13 @@ struct SkyHooks {
     // kodKal, Hday; Nvyb the body, JDut the step): writes the ecliptic longitude and latitude of date of
     // the Sun and of the body into LamB(0), BetB(0), LamB(Nvyb), BetB(Nvyb). Returns false when the
     // evaluation failed, having shown its message; the loop completes the step with the directions in
-    // memory and ends after it. Without this hook table mode fails so at every step.
+    // memory and ends after it (SkyEnd::TableFailed). Without this hook table mode fails so at every step.
     std::function<bool()> evalTable;
 
     // Report records, appended when their conditions hold (ParamDataFile at the overlap of the discs,
     // TimeYerFile near an equinox or solstice, after the inverse chain). The writers read Main and
-    // SkyLoop::view. False when the file cannot be written: the run ends with "Ошибка решения уравнений".
+    // SkyLoop::view. False when the file cannot be written, having shown the message that names the file:
+    // the run ends there (SkyEnd::NotWritten).
     std::function<bool()> writeParamRecord;
     std::function<bool()> writeTimeYerRecord;
 
@@ -166,10 +168,13 @@ struct SkyStart {
 };
 
 enum class SkyEnd {
-    Stopped,   // a step ended with kodStop = 1 (the stop button, one step, a reported failure of the
-               // ephemeris or a table)
+    Stopped,   // a step ended with the user's stop, kodStop = 1 (the stop button, one step)
+    TableFailed,  // the table's evaluation failed in a step (its message shown): the step was completed with
+               // the directions in memory, and the run ended after it; "Продолжить" goes on from the next step
     NoWindow,  // no window was left after the events
     Fault,     // a step failed: "Ошибка решения уравнений" was shown (or the DE405 reader's message)
+    NotWritten,  // a report record of a step could not be written: the window's hook has named the file; the
+               // texts and the clock stay as before that step
     NoDate,    // "Начать" with "JPL2" and a date no installed DE405 file holds (its file missing or damaged):
                // the reader has said so, no step was computed
     NoStart,   // "Начать" stopped before the loop (a date that cannot be converted or lies outside kSkyYears,
@@ -178,9 +183,10 @@ enum class SkyEnd {
                // puts a time of the first step out of the calendar's reach, or a step that cannot move the
                // date (StepMovesOn); the window says that its data are wrong
     StepRefused,  // a run (started, continued or one step) ended before a step whose step setting cannot move
-               // the date (StepMovesOn), or whose other settings do not serve it (SkySettings::othersServe),
-               // with no message of the loop's; the window says that its data are wrong, and the run goes on
-               // from that step once they are corrected
+               // the date (StepMovesOn), whose ET - UT typed "с экрана" is no number (SkyEtBoxUnread), or whose
+               // other settings do not serve it (SkySettings::othersServe), with no message of the loop's; the
+               // window says that its data are wrong, and the run goes on from that step once they are
+               // corrected
     OutOfRange,  // the date after a step lay outside kSkyYears: the message naming the years was shown, and
                // the clock and the texts stay at the last date within them, whose step is computed;
                // "Продолжить" and "+ 1 шаг" go on from it by the step set then
@@ -211,8 +217,9 @@ public:
     // open is closed first); the report headers; then the loop, one step only with "Start+Stop".
     //
     // A step that fails (a setting that is not a number, a time, date or position that is not a finite
-    // number or not a date of the calendar, a report that cannot be written) shows one message, "Ошибка
-    // решения уравнений", and ends the run; with "JPL2" a date that no installed DE405 file holds, or whose
+    // number or not a date of the calendar) shows one message, "Ошибка решения уравнений", and ends the run
+    // (a report that cannot be written ends it with the window's message, NotWritten); with "JPL2" a date
+    // that no installed DE405 file holds, or whose
     // file cannot be read, ends it with the reader's one message, which names the file (the record of any
     // other date is read on or loaded, however long the step). The texts stay those of the last good step,
     // and the clock is not moved, so "Продолжить" tries the same step again. A step setting
@@ -227,16 +234,21 @@ public:
     bool Running() const { return running_; }
 
 private:
+    // How a step ended: Made (the clock moved on, or clock.advancePending set); TableFailed (made with the
+    // directions in memory after the table's evaluation failed, its message shown: the run ends after it);
+    // Failed (its message shown: the run ends at once); NotWritten (a report record not written, the window's
+    // message shown: the run ends at once).
+    enum class StepEnd { Made, TableFailed, Failed, NotWritten };
     SkyEnd Run();
-    // One step; false when the run must end at once (a failure: the message has been shown).
-    bool Step();
+    StepEnd Step();
     bool Pump(bool force);
     // Whether the step settings can move the date of the next step (the typed step, and with "+File TimeYer"
     // the step divided for an equinox or solstice) and keep it a date of the calendar: read before every
     // step and by "Начать" before anything is loaded or written; a run whose step cannot work ends
     // StepRefused before that step, its clock and texts as they were.
     bool StepMovesOn() const;
-    bool Fail();
+    // "Ошибка решения уравнений"; Failed.
+    StepEnd Fail();
     // The time scales of the date Main.JDut: ET1 - UT and ET2 - UT in seconds, JDet and JDsr. False when an
     // ET - UT cannot be had, or a time that the step dates (UT, ET1, ET2, and UT and ET2 in the observer's
     // local time or the table's) is not a date of the calendar.
@@ -245,7 +257,7 @@ private:
     bool StepTimeScales(double& et1, double& et2);
     void ShowDate(double et1, double et2);
     void ShowPrecession();
-    void GeocentricStage(bool table, int16_t b);
+    bool GeocentricStage(bool table, int16_t b);
     void DrawHeliocentric(int16_t b);
     void ApparentStages(bool table, SkyTheory theory, int16_t b);
     void EquatorialStages(bool table, int16_t b);
@@ -256,10 +268,10 @@ private:
     void KeepPrevious(int16_t b);
     bool WriteRecords(bool table, int16_t b);
     bool TextsFinite() const;
-    // The date after the step (`fine`: the divided step near an equinox or solstice). False when the run must
+    // The date after the step (`fine`: the divided step near an equinox or solstice). Failed when the run must
     // end at once (the message has been shown); a date outside kSkyYears is not taken: the message names the
-    // years, the clock stays and clock.advancePending is set.
-    bool AdvanceDate(bool fine);
+    // years, the clock stays and clock.advancePending is set (Made).
+    StepEnd AdvanceDate(bool fine);
     void GridRow(int r, int16_t b, const std::array<double, 39>& first, const std::array<double, 39>& second);
 
     bool running_ = false;
@@ -270,3 +282,7 @@ private:
 // A typed number: blanks around it, a decimal comma or point, a sign and an exponent; false for anything
 // else or a value that is not finite.
 bool SkyParseNumber(const std::string& text, double& value);
+
+// The ET - UT box taken "с экрана" whose text is no number (SkyParseNumber): 1 for ET1 - UT, 2 for ET2 - UT;
+// 0 when each box taken from the screen holds a number.
+int SkyEtBoxUnread(const SkySettings& s);

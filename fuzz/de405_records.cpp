@@ -29,16 +29,15 @@ bool SameBodies(const MainState& a)
            same(a.VY, Main.VY) && same(a.VZ, Main.VZ);
 }
 
-// After a refusal: nothing open, and an evaluation refuses and changes no body.
+// After a refusal: nothing open, the user's stop flag as it was, and an evaluation refuses and changes no
+// body.
 void RequireNothingUsable()
 {
     fuzz::Require(!JplFileIsOpen(), "a refused DE405 file stays open");
-    fuzz::Require(Main.kodStop == 1, "a refused DE405 file does not set kodStop");
+    fuzz::Require(Main.kodStop == 0, "a refused DE405 file sets the user's stop flag");
     const fuzz::Snapshot before;
     for (int32_t body : {0, 4, 10}) {
-        Main.kodStop = 0;
-        JplEval(body, 1);
-        fuzz::Require(Main.kodStop == 1, "an evaluation after a refused DE405 file is not refused");
+        fuzz::Require(!JplEval(body, 1), "an evaluation after a refused DE405 file is not refused");
         fuzz::Require(SameBodies(before.main()), "an evaluation after a refused DE405 file changes a body");
     }
 }
@@ -99,15 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::Require(JplFileIsOpen(), "a record was read but the file is closed");
     fuzz::Require(Main.JDbeg <= Main.JDjpl && Main.JDjpl < Main.JDend, "the record read does not hold the date");
     for (int32_t body = 0; body <= 11; ++body)
-        for (int16_t frame = 0; frame <= 2; ++frame) {
-            Main.kodStop = 0;
-            JplEval(body, frame);
-            if (Main.kodStop == 0 && frame < 2)
+        for (int16_t frame = 0; frame <= 2; ++frame)
+            if (JplEval(body, frame) && frame < 2)
                 fuzz::Require(std::isfinite(Main.X[body]) && std::isfinite(Main.VZ[body]),
                               "an evaluation gives a value that is not finite");
-        }
     // Reading on, as the run loop does, to the end of the bytes.
-    Main.kodStop = 0;
     while (JplReadRecord()) {
     }
     RequireNothingUsable();

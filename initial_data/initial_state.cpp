@@ -138,15 +138,10 @@ bool LoadElementSet(ElementSet set, std::string& moonMessage)
     M.mSol = M.mPl[0];
     M.JDepoh = M.JD2000;
     Elements(ElemJPL0, 1, 9);
-    // The DE405 routine reports a failed evaluation in the shared stop flag; a flag raised before for a
-    // running loop is kept.
-    const int16_t keptStop = M.kodStop;
     bool ok = true;
-    M.kodStop = 0;
     for (int32_t body = 0; body <= 9 && ok; ++body) {
         M.NobjJ = body;
-        JplEval(body, 1);
-        ok = M.kodStop == 0;
+        ok = JplEval(body, 1);
         if (ok)
             Copy(CurrentSlot(body), InitialSlot(body));
     }
@@ -157,8 +152,7 @@ bool LoadElementSet(ElementSet set, std::string& moonMessage)
         ElemDox0();
         M.JD = M.JDet;
         MoonToSlot10();
-        JplEval(11, 1);
-        ok = M.kodStop == 0;
+        ok = JplEval(11, 1);
         if (ok) {
             Copy(CurrentSlot(11), InitialSlot(11));
             ok = SplitMoonRel() && PlaceEarthMoon();
@@ -169,8 +163,6 @@ bool LoadElementSet(ElementSet set, std::string& moonMessage)
     }
     JplClose();
     M.kodFile = 0;
-    if (ok)
-        M.kodStop = keptStop;
     if (ok && !moon) {
         M.X[10] = M.X0[10] = 7555444333222;
         M.Y[10] = M.Y0[10] = 0;

@@ -300,7 +300,7 @@ bool StartRun(const RunSettings& s)
             Main.JD = Main.JDstart;
             // A date that no installed file holds, or whose file is missing or damaged: the reader says so,
             // naming the file.
-            if (JplLoad() != JplLoadResult::Loaded || Main.kodStop == 1)
+            if (JplLoad() != JplLoadResult::Loaded)
                 return false;
         }
     }

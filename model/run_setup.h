@@ -107,7 +107,7 @@ RunRefusal EndYearRefusal(double godEnd);
 
 // Stores the run's settings and prepares the measurement, the name and the masses. Returns false when the
 // "JPL2" simulator finds no DE405 record for the start date: the reader has shown its message (a file that is
-// missing or damaged named on a line of its own); kodStop is 1 then.
+// missing or damaged named on a line of its own).
 bool StartRun(const RunSettings& s);
 
 // Builds the state of the run after StartRun.

@@ -44,12 +44,10 @@ bool EphemerisStep(bool energy)
     if (!JplReadOn(m.JDjpl)) return false;
 
     for (int b = 0; b < kBodies; ++b) m.X[b] = m.Y[b] = m.Z[b] = 0;
-    // A stop asked for before the step still lets the bodies be evaluated once; a failed evaluation ends
-    // the evaluations of the step, so that its message is shown once.
-    const int16_t stopBefore = m.kodStop;
-    m.kodStop = 0;
-    auto eval = [&m](int32_t body) {
-        if (m.kodStop != 1) JplEval(body, 1);
+    // A failed evaluation ends the evaluations of the step, so that its message is shown once.
+    bool evaluated = true;
+    auto eval = [&evaluated](int32_t body) {
+        if (evaluated) evaluated = JplEval(body, 1);
     };
     const bool moon = m.kodMoon == 1 && m.Nvyb == 10;
     if (energy) {
@@ -65,8 +63,9 @@ bool EphemerisStep(bool energy)
         m.Y[10] = m.Y[11] + m.Y[3];
         m.Z[10] = m.Z[11] + m.Z[3];
     }
-    if (stopBefore == 1) m.kodStop = 1;
-    return m.kodStop != 1;
+    // A stop asked for before the step ("NC0 шагов" sets it) still lets the bodies be evaluated once, and the
+    // run ends here.
+    return evaluated && m.kodStop != 1;
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 //   file of the next twenty years is opened, and its first record, which repeats the last one of the
 //   file before, is passed over. Reading goes forward only: a backward run that leaves the record of its
 //   start date stops with the evaluation message ("Ошибка чтения файлов JPL"), and a date beyond the
-//   files (or a missing or short file) stops it with "В файлах DE405 нет такой даты"; kodStop is 1 then.
+//   files (or a missing or short file) stops it with "В файлах DE405 нет такой даты".
 
 // One simulator step at the model date. `new0` chooses New0 over JPL0 (read only when kodJPL2 = 0);
-// `energy` is "dEsys, dMsys, %". Returns false when the run must end at once: kodStop = 1 after the
-// DE405 evaluation (a failure, or a stop asked for before the step), or an element set that gives no
-// ellipse (with "Ошибка решения уравнений").
+// `energy` is "dEsys, dMsys, %". Returns false when the run must end at once: a DE405 record or evaluation
+// that failed (with the reader's message), the user's stop (kodStop = 1) asked for before a DE405 step, or an
+// element set that gives no ellipse (with "Ошибка решения уравнений").
 bool SimulatorStep(bool new0, bool energy);

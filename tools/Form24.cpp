@@ -192,17 +192,8 @@ void Form24::Command1_Click()
                                     : QString();
     const bool loaded = read == JplLoadResult::Loaded && JplFileIsOpen() && Main.JDbeg <= jd && jd < Main.JDend;
     bool evaluated = false;
-    if (loaded) {
-        // The evaluation reports its own failure and raises the stop flag; a flag already raised stays.
-        const int16_t stopBefore = Main.kodStop;
-        Main.kodStop = 0;
-        JplEval(0, 0);
-        if (Main.kodStop == 0)
-            JplEval(n, 0);
-        evaluated = Main.kodStop == 0;
-        if (stopBefore == 1)
-            Main.kodStop = 1;
-    }
+    if (loaded)
+        evaluated = JplEval(0, 0) && JplEval(n, 0);  // a failed evaluation shows its own message
     RestoreJplReader(saved);
     // A date the ephemeris refuses has no state: the boxes show none rather than that of the date before.
     if (!evaluated)

@@ -143,26 +143,30 @@ protected:
         UseProgramJplFolder();
     }
     void TearDown() override { JplClose(); }
-    void Load(double jd) {
+    JplLoadResult Load(double jd) {
         Main.JD = jd;
-        JplLoad();
+        return JplLoad();
     }
-    // The last message was "no such date" (`text`) with kodStop set, and nothing is left to evaluate.
+    // The last message was "no such date" (`text`), and the user's stop flag is as the case left it (0): a
+    // failure is told by the reader's answer, never by the stop flag.
     void ExpectDateRefused(const std::string& text = kNoDate) {
         ASSERT_FALSE(msgs.texts.empty());
         EXPECT_EQ(msgs.texts.back(), text);
         EXPECT_EQ(msgs.titles.back(), "Orvane7m");
-        EXPECT_EQ(Main.kodStop, 1);
+        EXPECT_EQ(Main.kodStop, 0);
     }
+    // The evaluation refuses (false, its one message, the body unchanged) and leaves the user's stop, raised
+    // here, as it was.
     void ExpectEvalRefused(int32_t body) {
         const std::size_t before = msgs.texts.size();
         const double x = Main.X[static_cast<std::size_t>(body < 0 ? 0 : body)];
-        Main.kodStop = 0;
-        JplEval(body, 0);
+        Main.kodStop = 1;
+        EXPECT_FALSE(JplEval(body, 0));
         ASSERT_EQ(msgs.texts.size(), before + 1);
         EXPECT_EQ(msgs.texts.back(), kEvalFault);
         EXPECT_EQ(msgs.titles.back(), "Orvane7");
         EXPECT_EQ(Main.kodStop, 1);
+        Main.kodStop = 0;
         EXPECT_EQ(Main.X[static_cast<std::size_t>(body < 0 ? 0 : body)], x);
     }
 };
@@ -190,7 +194,7 @@ TEST_F(De405Test, ReferenceValuesAtRecordAndSubIntervalBoundaries) {
         for (const Ref& r : kRefs) {
             if (r.jd != pl.jd) continue;
             SCOPED_TRACE(testing::Message() << "item " << r.item);
-            JplEval(BodyOfItem(r.item), 2);
+            ASSERT_TRUE(JplEval(BodyOfItem(r.item), 2));
             const double kv = 2.0 / Main.DdJPL[r.item];  // dp/dtau -> km/day
             EXPECT_NEAR(Stat.XJ[r.item], r.x, 1e-6);
             EXPECT_NEAR(Stat.YJ[r.item], r.y, 1e-6);
@@ -204,8 +208,8 @@ TEST_F(De405Test, ReferenceValuesAtRecordAndSubIntervalBoundaries) {
         EXPECT_EQ(Main.kodFile, 0);
     }
     // At the start of the Moon's second sub-interval the normalised time is -1.
-    Load(2451540.5);
-    JplEval(10, 2);
+    ASSERT_EQ(Load(2451540.5), JplLoadResult::Loaded);
+    ASSERT_TRUE(JplEval(10, 2));
     EXPECT_EQ(Main.TauJPL, -1.0);
     EXPECT_EQ(Main.JDsub[2], 2451540.5);
 }
@@ -218,9 +222,9 @@ TEST_F(De405Test, FramesAgainstErfa) {
 
     // Frame 0, equator of J2000 in AU and AU/day: the Earth (barycentre minus the Moon's share) and the
     // Sun against ERFA's own model of the Earth's motion, good to a few km.
-    JplEval(3, 0);
-    JplEval(10, 0);
-    JplEval(0, 0);
+    ASSERT_TRUE(JplEval(3, 0));
+    ASSERT_TRUE(JplEval(10, 0));
+    ASSERT_TRUE(JplEval(0, 0));
     const double emrat = 81.30056;
     double pvh[2][3], pvb[2][3];
     ASSERT_EQ(eraEpv00(jd, 0, pvh, pvb), 0);
@@ -238,7 +242,7 @@ TEST_F(De405Test, FramesAgainstErfa) {
     // Frame 1: the same vectors in metres and m/s, turned onto the ecliptic of J2000 (ERFA's x rotation).
     for (int32_t body : {0, 3, 5, 10}) {
         SCOPED_TRACE(testing::Message() << "body " << body);
-        JplEval(body, 0);
+        ASSERT_TRUE(JplEval(body, 0));
         double p[3] = {Main.X[body] * Main.Lae, Main.Y[body] * Main.Lae, Main.Z[body] * Main.Lae};
         double v[3] = {Main.VX[body] * Main.Lae / 86400, Main.VY[body] * Main.Lae / 86400,
                        Main.VZ[body] * Main.Lae / 86400};
@@ -249,7 +253,7 @@ TEST_F(De405Test, FramesAgainstErfa) {
         eraRxp(r, v, v);
         const double tp = 1e-12 * std::hypot(p[0], p[1], p[2]);
         const double tv = 1e-12 * std::hypot(v[0], v[1], v[2]);
-        JplEval(body, 1);
+        ASSERT_TRUE(JplEval(body, 1));
         EXPECT_NEAR(Main.X[body], p[0], tp);
         EXPECT_NEAR(Main.Y[body], p[1], tp);
         EXPECT_NEAR(Main.Z[body], p[2], tp);
@@ -259,8 +263,8 @@ TEST_F(De405Test, FramesAgainstErfa) {
     }
 
     // Bodies 10 and 11 are both the Moon relative to the Earth, each stored at its own index.
-    JplEval(10, 1);
-    JplEval(11, 1);
+    ASSERT_TRUE(JplEval(10, 1));
+    ASSERT_TRUE(JplEval(11, 1));
     EXPECT_EQ(Main.X[10], Main.X[11]);
     EXPECT_EQ(Main.VZ[10], Main.VZ[11]);
     EXPECT_NEAR(Main.X[11], -291608.388457196e3, 1e-3);
@@ -268,7 +272,7 @@ TEST_F(De405Test, FramesAgainstErfa) {
     // Another frame gives the raw sums only.
     Main.X[5] = Main.VZ[5] = 7;
     Stat.XJ[5] = 0;
-    JplEval(5, 2);
+    ASSERT_TRUE(JplEval(5, 2));
     EXPECT_NE(Stat.XJ[5], 0);
     EXPECT_EQ(Main.X[5], 7);
     EXPECT_EQ(Main.VZ[5], 7);
@@ -303,19 +307,17 @@ TEST_F(De405Test, DatesNoFileHoldsAreRefused) {
         Load(2451545.0);
         ASSERT_TRUE(msgs.texts.empty());
         const std::vector<double> record = Stat.RecJPL;
-        Load(c.jd);
+        EXPECT_EQ(Load(c.jd), c.insideTable ? JplLoadResult::ReadFailed : JplLoadResult::NoDate);
         // A date inside the table asks for a file that is not installed: it is named.
         ExpectDateRefused(c.insideTable ? kNoDate + MissingDe405Line(c.year, ProgramJplFolder().string(), "") : kNoDate);
         if (!c.insideTable) {
-            // Nothing changes but the flag: the file and the record in memory stay.
+            // Nothing changes: the file and the record in memory stay.
             EXPECT_TRUE(JplFileIsOpen());
             EXPECT_EQ(Main.kodFile, 10);
             EXPECT_EQ(Main.GodJPL, 2000);
             EXPECT_EQ(Stat.RecJPL, record);
             Main.JDjpl = 2451545.0;
-            Main.kodStop = 0;
-            JplEval(3, 0);
-            EXPECT_EQ(Main.kodStop, 0);
+            EXPECT_TRUE(JplEval(3, 0));
         } else {
             EXPECT_EQ(Main.GodJPL, c.year);
             EXPECT_EQ(Main.NrecFile, c.records);
@@ -390,7 +392,7 @@ TEST_F(De405BrokenFiles, ReadsThePublishedFormAndItsVariants) {
         Load(start + 32 + 8);  // record 2, a quarter in
         ASSERT_TRUE(msgs.texts.empty());
         EXPECT_EQ(Main.NrecJPL, 2);
-        JplEval(4, 2);
+        ASSERT_TRUE(JplEval(4, 2));
         EXPECT_EQ(Stat.XJ[4], 1002 - 8);
         EXPECT_EQ(Stat.VXJ[4] * 2 / 32, 1);
         // Reading on: record 3, then the end of the file.
@@ -448,7 +450,7 @@ TEST_F(De405BrokenFiles, ShortOrDamagedFilesAreRefused) {
             Write(c.text);
         msgs.clear();
         Main.kodStop = 0;
-        Load(c.jd);
+        EXPECT_EQ(Load(c.jd), JplLoadResult::ReadFailed);
         // The file is named, missing or damaged, with the command that writes it.
         ExpectDateRefused(kNoDate + (std::string(c.what) == "missing"
                                          ? MissingDe405Line(2000, dir.string(), "scripts/setup-jpl.sh")
@@ -533,7 +535,7 @@ TEST_F(De405BrokenFiles, EvaluationStaysInsideTheRecordAndTheLayout) {
     ASSERT_TRUE(msgs.texts.empty());
 
     Main.JDjpl = start + 32 - 1e-6;  // the last moment of the record: tau just below 1
-    JplEval(4, 2);
+    ASSERT_TRUE(JplEval(4, 2));
     EXPECT_NEAR(Stat.XJ[4], 1001 + 16, 1e-6);
     EXPECT_TRUE(msgs.texts.empty());
 
@@ -722,14 +724,13 @@ TEST_F(De405BrokenFiles, ChangedOrMisplacedFilesAreNamedAtTheDate) {
         if (c.from != 0) {
             Load(c.from);
             ASSERT_TRUE(msgs.texts.empty());
-            JplReadOn(c.to);
+            EXPECT_EQ(JplReadOn(c.to), c.line == "-");
         } else {
-            Load(c.to);
+            EXPECT_EQ(Load(c.to) == JplLoadResult::Loaded, c.line == "-");
         }
         if (c.line == "-") {
             EXPECT_TRUE(msgs.texts.empty());
-            EXPECT_EQ(Main.kodStop, 0);
-            JplEval(4, 2);
+            ASSERT_TRUE(JplEval(4, 2));
             EXPECT_EQ(Stat.XJ[4], Main.NrecJPL + (c.in2000 == changed ? 1001 : 1000) - 8);  // a1 + 16 tau
         } else {
             ExpectDateRefused(kNoDate + c.line);
@@ -783,8 +784,7 @@ TEST_F(De405Test, ReadingOnReachesTheRecordOfAnyDate) {
         if (Main.GodJPL == year) {
             EXPECT_EQ(Main.NrecJPL, record);
         }
-        JplEval(3, 0);
-        EXPECT_EQ(Main.kodStop, 0);
+        EXPECT_TRUE(JplEval(3, 0));
         // Reading on goes on from there.
         ASSERT_TRUE(JplReadOn(Main.JDend));
         EXPECT_EQ(Main.JDbeg, fresh[2]);
@@ -792,7 +792,7 @@ TEST_F(De405Test, ReadingOnReachesTheRecordOfAnyDate) {
 }
 
 // Reading on to a date that no installed file holds, or whose file is damaged: the reader's one message,
-// naming the file, kodStop = 1, no record to evaluate; reading on again says so again.
+// naming the file, false, no record to evaluate; reading on again says so again.
 TEST_F(De405BrokenFiles, ReadingOnPastTheInstalledFilesNamesTheFile) {
     REQUIRE_PROGRAM_JPL();
     for (const char* f : {"ascp2020.405", "ascp2040.405"}) fs::copy_file(ProgramJplFolder() / f, dir / f);

@@ -2,7 +2,7 @@
 // workbooks are small files in the program's Tab folder and whose output cells are formulas of the four
 // input cells: the switch between theories and tables, every table choice with its epoch, evaluation and
 // precession, a table-mode step, the failures of a choice and of an evaluation, and the report files of a
-// short run.
+// short run, one of whose records cannot be written.
 
 #include "app/workbench.h"
 #include "core/calendar.h"
@@ -10,6 +10,7 @@
 #include "core/stat_state.h"
 #include "earth_rotation/Form16.h"
 #include "earth_rotation/Form17.h"
+#include "tests/support/file_size_limit.h"
 #include "earth_rotation/ancient_tables.h"
 #include "initial_data/Form1.h"
 #include "platform/forms.h"
@@ -211,6 +212,7 @@ private slots:
     void failedChoicesAndEvaluations();
     void missingWorkbookStartsNoOffice();
     void reportsOfAShortRun();
+    void reportRecordNotWrittenEndsTheRun();
 };
 
 // A table whose workbook is not there is refused before the office is started, in the words of the
@@ -553,7 +555,7 @@ void Form16TablesTest::failedChoicesAndEvaluations()
         command(1);
         QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицах | Orvane7.0")});
         QCOMPARE(f_->loop.clock.steps, int64_t(1));
-        QCOMPARE(Main.kodStop, int16_t(1));
+        QCOMPARE(Main.kodStop, int16_t(0));  // the table's failure is no stop
     }
     book_.fixed.clear();
     // A workbook closed under the window: no run evaluates it.
@@ -618,6 +620,79 @@ void Form16TablesTest::reportsOfAShortRun()
     command(1);
     QCOMPARE(texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\TimeYer_data.txt\nнет папки \\Dat | Orvane7.0")});
     QCOMPARE(f_->loop.clock.steps, steps);
+}
+
+// A report record that cannot be written (a file-size limit, as a full disk would): one message names the file
+// and the cause, the run ends there as a finished one, and "Продолжить" and "+ 1 шаг" are refused with a
+// message naming the incomplete file, leaving it and the run as they are. A start refused for the other report
+// (a folder in its place) leaves the incomplete file whole too; "Начать" then writes the reports anew.
+void Form16TablesTest::reportRecordNotWrittenEndsTheRun()
+{
+    click(option9(4));  // "Dox0+" near the March equinox of 2006: every step writes a TimeYerFile record
+    click(check(13));
+    text(4)->setText(QStringLiteral("2006"));
+    text(3)->setText(QStringLiteral("3"));
+    text(2)->setText(QStringLiteral("20,7"));
+    check(1)->setChecked(true);
+    command(1);
+    QVERIFY2(texts().isEmpty(), qPrintable(texts().join(u'\n')));
+    const QString timeYer = ProgramPath(QStringLiteral("Dat/TimeYer_data.txt"));
+    const QByteArray written = ReadFile(timeYer);
+    QCOMPARE(written.count("\r\n"), 7 + 1);  // the header and the first step's record
+    const int64_t steps = f_->loop.clock.steps;
+    const QString shownDay = text(2)->text();
+    {
+        FileSizeLimit limit(written.size(), FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        command(6);
+    }
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Dat\\TimeYer_data.txt\nпревышен предельный размер "
+                                                 "файла | Orvane7.0")});
+    QCOMPARE(f_->loop.clock.steps, steps);
+    QCOMPARE(text(2)->text(), shownDay);
+    QCOMPARE(ReadFile(timeYer), written);
+
+    const QString incomplete = QStringLiteral("Расчет закончен: в файл \\Dat\\TimeYer_data.txt не записана запись расчета, "
+                                              "и он остался неполным; чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
+    for (int button : {5, 6}) {
+        messages_->messages.clear();
+        command(button);
+        QCOMPARE(texts(), QStringList{incomplete});
+        QCOMPARE(f_->loop.clock.steps, steps);
+        QCOMPARE(ReadFile(timeYer), written);
+    }
+
+    // The other report refused at the start: nothing is written, the incomplete file stays as it is.
+    const QString param = ProgramPath(QStringLiteral("Dat/Param_data.txt"));
+    QFile::remove(param);
+    QVERIFY(QDir().mkpath(param));
+    check(30)->setChecked(true);
+    messages_->messages.clear();
+    command(1);
+    QCOMPARE(texts(), QStringList{QStringLiteral("Не могу записать файл \\Dat\\Param_data.txt\nна месте файла папка с тем же "
+                                                 "именем | Orvane7.0")});
+    QCOMPARE(ReadFile(timeYer), written);
+
+    QVERIFY(QDir(param).removeRecursively());
+    check(30)->setChecked(false);
+    // A header that cannot be written whole: named with the cause, the file as it was.
+    {
+        FileSizeLimit limit(16, FileSizeLimit::IgnoreSignal::No);
+        QVERIFY(limit.set());
+        messages_->messages.clear();
+        command(1);
+    }
+    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка записи в файл \\Dat\\TimeYer_data.txt\nпревышен предельный размер "
+                                                 "файла | Orvane7.0")});
+    QCOMPARE(ReadFile(timeYer), written);
+
+    // A new start writes the reports anew and runs on.
+    messages_->messages.clear();
+    command(1);
+    command(6);
+    QVERIFY2(texts().isEmpty(), qPrintable(texts().join(u'\n')));
+    QCOMPARE(f_->loop.clock.steps, int64_t(2));
+    QCOMPARE(ReadFile(timeYer).count("\r\n"), 7 + 2);
 }
 
 QTEST_MAIN(Form16TablesTest)

@@ -16,6 +16,7 @@
 #include "observations/Form22.h"
 #include "platform/forms.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
 #include "platform/picture_box.h"
 #include "platform/workspace.h"
 #include "tests/support/missing_de405.h"
@@ -67,6 +68,7 @@ const QString kBody = QStringLiteral("Введите правильно данн
 const QString kMonth = QStringLiteral("Задайте правильно месяц: целое число от 1 до 12");
 // The year is a whole number: what is not one is refused under the first line of the wrong-data message.
 const QString kYear = QStringLiteral("Введите правильно данные\nгод: целое число");
+const QString kEt2 = QStringLiteral("Введите правильно данные\nET2- UT, мин: число");
 
 }  // namespace
 
@@ -92,6 +94,33 @@ class Form16Test : public FormTest<Form16> {
         QCOMPARE(b->isChecked(), on);
     }
     void open() { QVERIFY(openFrom(&forms.get<Form1>(), "Command19")); }
+    // Both reports ticked over the files of an earlier run, and the check that a refusal left them byte for
+    // byte as they were.
+    static QString report(int i)
+    {
+        return ProgramPath(i == 0 ? QStringLiteral("Dat/TimeYer_data.txt") : QStringLiteral("Dat/Param_data.txt"));
+    }
+    static QByteArray earlier(int i)
+    {
+        return i == 0 ? QByteArray("an earlier run's TimeYer records\r\n") : QByteArray("\r\nParam 1 2 3\r\n");
+    }
+    void reportsOfAnEarlierRun()
+    {
+        tick("Check13", true);
+        tick("Check30", true);
+        for (int i = 0; i < 2; ++i) {
+            QFile f(report(i));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(earlier(i)) == earlier(i).size());
+        }
+    }
+    void earlierReportsKept()
+    {
+        for (int i = 0; i < 2; ++i) {
+            QFile f(report(i));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier(i));
+        }
+    }
     // Runs `action` at the first opportunity inside the run the next click starts (the loop lets events
     // through at least every 20 ms).
     void duringRun(std::function<void()> action)
@@ -319,8 +348,14 @@ void Form16Test::startRefusals_data()
     QTest::newRow("longitude -1e300, JPL2") << 3 << "Text24" << "-1e300" << kTwoLines << 0.0;
     QTest::newRow("ET2 - UT 1e300, JPL2") << 3 << "Text15" << "1e300" << kTwoLines << 0.0;
     QTest::newRow("ET2 - UT -1e300, Dox0+") << 4 << "Text15" << "-1e300" << kTwoLines << 0.0;
+    // An ET - UT taken from the screen that is no number names its box.
+    QTest::newRow("ET2 - UT letters") << 4 << "Text15" << "abc" << kEt2 << 0.0;
+    QTest::newRow("ET2 - UT empty, JPL2") << 3 << "Text15" << "" << kEt2 << 0.0;
 }
 
+// Every refusal comes before a report file is written: with both reports ticked, the user's files of an
+// earlier run stay byte for byte as they were, at "Начать" and at the "Продолжить" and "+ 1 шаг" that start
+// a run.
 void Form16Test::startRefusals()
 {
     QFETCH(int, theory);
@@ -336,12 +371,14 @@ void Form16Test::startRefusals()
     // With "Start+Stop" a start that is wrongly taken makes one step and returns at once: the refusal
     // checked below then fails right after the click, never waiting on a run that goes on.
     tick("Check1", true);
+    reportsOfAnEarlierRun();
     const double jdBefore = Main.JD;
     click("Command1");
     QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QCOMPARE(int(messages_->messages.size()), 1);
     QCOMPARE(messages_->messages[0].text, message);
     QCOMPARE(messages_->messages[0].title, QString("Orvane7.0"));
+    earlierReportsKept();
     if (message == kTwoLines || message == kBody || message.startsWith(kYear))
         QCOMPARE(Main.TxtBuf, std::string("Введите правильно данные\n"));
     if (sunMass != 0)
@@ -358,6 +395,7 @@ void Form16Test::startRefusals()
     QCOMPARE(messages_->messages[2].text, message);
     QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QVERIFY(control("Text19")->text().isEmpty());
+    earlierReportsKept();
 }
 
 // "Start+Stop": "Начать" computes exactly one step and the date advances once; "+ 1 шаг" one more;
@@ -600,12 +638,14 @@ void Form16Test::jpl2DateOutsideTheFiles()
 {
     click(indexed("Option9", 3));
     set("Text4", "1500");
+    reportsOfAnEarlierRun();
     click("Command1");
     QCOMPARE(int(messages_->messages.size()), 1);
     QCOMPARE(messages_->messages[0].text, QString("В файлах DE405 нет такой даты"));
     QCOMPARE(f_->loop.clock.steps, int64_t(0));
     QVERIFY(control("Text19")->text().isEmpty());
     QVERIFY(!JplFileIsOpen());
+    earlierReportsKept();
 }
 
 // "JPL2" with a step longer than a DE405 record (32 days): the run goes on from record to record and from
@@ -934,6 +974,9 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun_data()
         row("body 10, no body of the sky") << "Text1" << "10" << "Nvyb" << 11.0
                                             << QStringLiteral("Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11");
         row("the Earth") << "Text1" << "3" << "Nvyb" << 11.0 << QStringLiteral("Землю не наблюдали");
+        // ET2 - UT, seconds, as the step takes it (JDsr - JDut).
+        row("ET2 - UT 1") << "Text15" << "1" << "ET2" << 60.0 << QString();
+        row("ET2 - UT not a number") << "Text15" << "abc" << "ET2" << 0.0 << kEt2;
         row("body changed by another window") << "" << "" << "Nvyb" << 11.0 << QString();
     }
 }
@@ -949,7 +992,10 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun()
     QFETCH(QString, value);
     QFETCH(double, expected);
     QFETCH(QString, message);
-    auto shared = [&] { return value == "ObsL" ? Main.ObsL : value == "ObsB" ? Main.ObsB : double(Main.Nvyb); };
+    auto shared = [&] {
+        return value == "ObsL" ? Main.ObsL : value == "ObsB" ? Main.ObsB : value == "ET2" ? std::round((Main.JDsr - Main.JDut) * 86400)
+                                                                           : double(Main.Nvyb);
+    };
     auto type = [&] {
         if (box.isEmpty())
             Main.Nvyb = 4;
@@ -990,7 +1036,7 @@ void Form16Test::settingsTypedAtAPauseOrDuringARun()
     QCOMPARE(shared(), expected);
     // A refused run goes on once the value is corrected.
     if (refused) {
-        set(box, value == "ObsL" ? "31,39" : value == "ObsB" ? "36,77" : "11");
+        set(box, value == "ObsL" ? "31,39" : value == "ObsB" ? "36,77" : value == "ET2" ? "0" : "11");
         click("Command6");
         QCOMPARE(f_->loop.clock.steps, steps + 1);
         QCOMPARE(int(messages_->messages.size()), 1);

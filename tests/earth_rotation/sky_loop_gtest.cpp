@@ -308,12 +308,11 @@ TEST_F(SkyLoopTest, TotalEclipseOnTheCentralLine)
     // The reference: the Moon from the DE405 reader (geocentric, equator of J2000, light time by its
     // geocentric velocity), the Sun from ERFA, both carried to the same observer.
     Main.JD = 2453823.925;
-    JplLoad();
-    ASSERT_EQ(Main.kodStop, 0);
+    ASSERT_EQ(JplLoad(), JplLoadResult::Loaded);
     auto separation = [&](double ut) {
         const double tt = ut + dt / 86400;
         Main.JDjpl = tt;
-        JplEval(11, 0);
+        EXPECT_TRUE(JplEval(11, 0));
         double m[3] = {Main.X[11], Main.Y[11], Main.Z[11]};
         const double tau = eraPm(m) / ERFA_DC;
         for (int i = 0; i < 3; ++i) m[i] = (m[i] - tau * (i == 0 ? Main.VX[11] : i == 1 ? Main.VY[11] : Main.VZ[11])) * ERFA_DAU;
@@ -445,10 +444,9 @@ TEST_F(SkyLoopTest, Jpl2ReadOnEqualsAFreshLoad)
         EXPECT_TRUE(msgs.texts.empty());
         for (const Sample& s : samples) {
             Main.JD = s.jdet;
-            JplLoad();
-            ASSERT_EQ(Main.kodStop, 0);
+            ASSERT_EQ(JplLoad(), JplLoadResult::Loaded);
             Main.JDjpl = s.jdet;
-            for (int b : {0, 3, 11, c.body}) JplEval(b, 1);
+            for (int b : {0, 3, 11, c.body}) ASSERT_TRUE(JplEval(b, 1));
             const double f = Main.mPl[11] / Main.mPl[3];
             for (int i = 0; i < 3; ++i) {
                 const double* P[3] = {Main.X.data(), Main.Y.data(), Main.Z.data()};
@@ -526,7 +524,7 @@ TEST_F(SkyLoopTest, DatePastTheInstalledFilesEndsTheRunBeforeTheStep)
         EXPECT_NEAR(shownJd, after(c.good - 1), 1e-6);
         EXPECT_EQ(msgs.texts, std::vector<std::string>{message});
         EXPECT_EQ(msgs.titles, std::vector<std::string>{"Orvane7m"});
-        EXPECT_EQ(Main.kodStop, 1);
+        EXPECT_EQ(Main.kodStop, 0);  // the reader's failure is no stop
         // The date of the failed step stays the next date: "Продолжить" fails the same way.
         EXPECT_NEAR(loop.clock.jd, after(c.good), 1e-6);
         msgs.clear();
@@ -681,23 +679,27 @@ TEST_F(SkyLoopTest, StepSettingsThatCannotMoveTheDateAreRefused)
 
 // The times of a step: an ET - UT that is not a number, or one or an observer's longitude that puts a time of
 // the step out of the calendar's reach. Refused at "Начать" before any step, with no message of the loop's
-// (the window says that its data are wrong); typed during a run, the next step fails with one message, the
-// run ends, the texts stay those of the last good step and the date does not move.
+// (the window says that its data are wrong). Typed during a run, an ET - UT that is no number ends the run
+// StepRefused before the next step, with no message of the loop's (the window names the box), and the run
+// goes on once it is corrected; a number out of reach makes the next step fail with one message. Either way
+// the run ends, the texts stay those of the last good step and the date does not move.
 TEST_F(SkyLoopTest, TimesOutOfReachEndTheRunOnce)
 {
     struct Case {
         const char* what;
         std::function<void(SkySettings&)> set;
+        int unread;  // the ET - UT box that is no number (SkyEtBoxUnread)
     };
     const Case cases[] = {
-        {"ET1 typed nan", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "nan"; }},
-        {"ET2 typed letters", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e"; }},
-        {"ET2 typed 1e300", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e300"; }},
-        {"ET1 typed -1e300", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "-1e300"; }},
-        {"ET2 typed 1e13", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e13"; }},
-        {"longitude 1e300", [](SkySettings&) { Main.ObsL = 1e300; }},
-        {"longitude -1e300", [](SkySettings&) { Main.ObsL = -1e300; }},
-        {"longitude 1e13", [](SkySettings&) { Main.ObsL = 1e13; }},
+        {"ET1 typed nan", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "nan"; }, 1},
+        {"ET2 typed letters", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e"; }, 2},
+        {"ET2 typed empty", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = ""; }, 2},
+        {"ET2 typed 1e300", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e300"; }, 0},
+        {"ET1 typed -1e300", [](SkySettings& s) { s.et1FromScreen = true; s.et1Text = "-1e300"; }, 0},
+        {"ET2 typed 1e13", [](SkySettings& s) { s.et2FromScreen = true; s.et2Text = "1e13"; }, 0},
+        {"longitude 1e300", [](SkySettings&) { Main.ObsL = 1e300; }, 0},
+        {"longitude -1e300", [](SkySettings&) { Main.ObsL = -1e300; }, 0},
+        {"longitude 1e13", [](SkySettings&) { Main.ObsL = 1e13; }, 0},
     };
     const double ut = 2453815.26;
     for (const Case& c : cases) {
@@ -721,15 +723,30 @@ TEST_F(SkyLoopTest, TimesOutOfReachEndTheRunOnce)
             const SkyTexts good = shown;
             const double next = loop.clock.jd;
             c.set(loop.settings);
+            EXPECT_EQ(SkyEtBoxUnread(loop.settings), c.unread);
             maxSteps = 100;
-            EXPECT_EQ(loop.Continue(1), SkyEnd::Fault);
-            EXPECT_EQ(loop.clock.steps, 2);
-            EXPECT_EQ(loop.clock.jd, next);
-            EXPECT_EQ(msgs.texts, std::vector<std::string>{"Ошибка решения уравнений"});
-            EXPECT_EQ(shown.jd, good.jd);
-            EXPECT_EQ(shown.ut, good.ut);
-            EXPECT_EQ(shown.ltEt2, good.ltEt2);
-            EXPECT_EQ(shown.grid, good.grid);
+            // Each press alike: "Продолжить" twice.
+            for (int press = 0; press < 2; ++press) {
+                msgs.clear();
+                EXPECT_EQ(loop.Continue(1), c.unread ? SkyEnd::StepRefused : SkyEnd::Fault);
+                EXPECT_EQ(loop.clock.steps, 2);
+                EXPECT_EQ(loop.clock.jd, next);
+                EXPECT_EQ(msgs.texts, c.unread ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"Ошибка решения уравнений"});
+                EXPECT_EQ(shown.jd, good.jd);
+                EXPECT_EQ(shown.ut, good.ut);
+                EXPECT_EQ(shown.ltEt2, good.ltEt2);
+                EXPECT_EQ(shown.grid, good.grid);
+            }
+            if (!c.unread) continue;
+            // Corrected: on from the date the run stopped at.
+            loop.settings.et1Text = jpl2 ? MinutesText(65) : "0";
+            loop.settings.et2Text = "0";
+            maxSteps = 3;
+            EXPECT_EQ(loop.Continue(1), SkyEnd::NoWindow);
+            EXPECT_EQ(loop.clock.steps, 3);
+            EXPECT_EQ(shown.jd, next);
+            EXPECT_TRUE(msgs.texts.empty());
         }
     }
 }
@@ -1055,7 +1072,6 @@ TEST_F(SkyLoopTest, TableModeTakesTheTablesDirections)
         Main.BetB[0] = 0;
         Main.LamB[Main.Nvyb] = 200.5;
         Main.BetB[Main.Nvyb] = -3.75;
-        if (!ok) Main.kodStop = 1;
         return ok;
     };
     loop.hooks.showTexts = [](SkyTexts& t) { t.changed = 0; };
@@ -1088,12 +1104,19 @@ TEST_F(SkyLoopTest, TableModeTakesTheTablesDirections)
     // The date runs on in the table calendar.
     EXPECT_NEAR(loop.clock.day, 16.401, 1e-9);
     EXPECT_EQ(loop.clock.month, 3);
-    // A failed evaluation: the step is completed and the run ends after it.
+    // A failed evaluation: the step is completed and the run ends after it, without the user's stop; the
+    // next "Продолжить" goes on from the date after it.
     ok = false;
     maxSteps = 5;
     loop.clock.steps = 0;
-    EXPECT_EQ(loop.Continue(1), SkyEnd::Stopped);
+    const double failedDay = loop.clock.day;
+    EXPECT_EQ(loop.Continue(1), SkyEnd::TableFailed);
     EXPECT_EQ(loop.clock.steps, 1);
+    EXPECT_EQ(Main.kodStop, 0);
+    EXPECT_NEAR(loop.clock.day, failedDay + 0.0005, 1e-9);
+    ok = true;
+    EXPECT_EQ(loop.Continue(1), SkyEnd::NoWindow);
+    EXPECT_EQ(loop.clock.steps, 5);
 }
 
 }  // namespace

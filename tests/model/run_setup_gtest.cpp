@@ -470,7 +470,7 @@ TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], c.text);
         EXPECT_EQ(messages.titles[0], "Orvane7m");
-        EXPECT_EQ(Main.kodStop, 1);
+        EXPECT_EQ(Main.kodStop, 0);  // the reader's failure is no stop
         EXPECT_FALSE(JplFileIsOpen());
         EXPECT_EQ(Main.Yint[4], -77);
     }

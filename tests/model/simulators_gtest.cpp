@@ -169,8 +169,7 @@ protected:
     {
         Main.kodStop = 0;  // as the set-up clears it
         Main.JD = jd;
-        JplLoad();
-        ASSERT_EQ(Main.kodStop, 0);
+        ASSERT_EQ(JplLoad(), JplLoadResult::Loaded);
         RunDefaults(nvyb);
         Main.kodModel = 0;
         Main.kodJPL2 = 1;
@@ -233,9 +232,9 @@ TEST_F(EphemerisSimulator, RunAcross1980ContinuesWithoutAJump)
     for (std::size_t j : checked) {
         const Sample s = samples[j];
         Main.JD = s.jd;
-        JplLoad();
+        ASSERT_EQ(JplLoad(), JplLoadResult::Loaded);
         for (int b : {0, 3, 5}) {
-            JplEval(b, 1);
+            ASSERT_TRUE(JplEval(b, 1));
             for (int x = 0; x < 3; ++x) {
                 EXPECT_EQ(Pos(b)[x], s.p[b][x]) << "JD " << s.jd << " body " << b;
                 EXPECT_EQ(Vel(b)[x], s.v[b][x]) << "JD " << s.jd << " body " << b;
@@ -327,7 +326,7 @@ TEST_F(EphemerisSimulator, StopsWhereTheFilesOrTheReaderEnd)
         EXPECT_EQ(Run(1000), RunEnd::Stopped);
         ASSERT_EQ(msgs.texts.size(), 1u);
         EXPECT_EQ(msgs.texts[0], c.message);
-        EXPECT_EQ(Main.kodStop, 1);
+        EXPECT_EQ(Main.kodStop, 0);  // the reader's failure is no stop
         ASSERT_EQ(samples.size(), c.steps);
         for (const Sample& s : samples) EXPECT_GT(Norm(s.p[5]), 7e11) << "JD " << s.jd;
     }

@@ -360,7 +360,8 @@ void Form24Test::readerReadingOnGoesOnWithItsNextRecord_data()
 }
 
 // A run has the file of 1981 open and reads on record by record; a computation in between (served or
-// refused) leaves the file, its place, the record in memory and the reader's variables as they were.
+// refused) leaves the file, its place, the record in memory, the reader's variables and the run's stop flag
+// as they were.
 void Form24Test::readerReadingOnGoesOnWithItsNextRecord()
 {
     if (jpl_.isEmpty())
@@ -369,7 +370,7 @@ void Form24Test::readerReadingOnGoesOnWithItsNextRecord()
     QFETCH(bool, refused);
 
     Main.JD = 2444700.5;  // 1981
-    JplLoad();
+    QCOMPARE(JplLoad(), JplLoadResult::Loaded);
     QVERIFY(JplFileIsOpen());
     QVERIFY(JplReadRecord());  // read on once, as a run does
     const int16_t rec = Main.NrecJPL;
@@ -380,8 +381,10 @@ void Form24Test::readerReadingOnGoesOnWithItsNextRecord()
     Main.JDend = end;
 
     setDate("1", "1", year);
+    Main.kodStop = 0;  // the run goes on
     compute(5);
     QCOMPARE(messages_->messages.size(), size_t(refused ? 1 : 0));
+    QCOMPARE(Main.kodStop, int16_t(0));  // a refused date is no stop of the run
     QVERIFY(JplFileIsOpen());
     QCOMPARE(Main.kodFile, int16_t(10));
     QCOMPARE(Main.GodJPL, god);
@@ -392,7 +395,7 @@ void Form24Test::readerReadingOnGoesOnWithItsNextRecord()
     QVERIFY(Stat.RecJPL == record);
     // The record in memory still evaluates at the run's date.
     Main.JDjpl = beg + 1;
-    JplEval(3, 0);
+    QVERIFY(JplEval(3, 0));
     QCOMPARE(messages_->messages.size(), size_t(refused ? 1 : 0));
 
     QVERIFY(JplReadRecord());
