@@ -127,10 +127,7 @@ struct State {
 
 // DE405 state of body b (0 the Sun, 1..9, 3 the Earth-Moon barycentre, 11 the Moon from the Earth) at TT jd.
 bool De405(int b, double jd, State& s) {
-    Main.kodStop = 0;
-    if (!JplReadOn(jd)) return false;
-    JplEval(b, 0);
-    if (Main.kodStop) return false;
+    if (!JplReadOn(jd) || !JplEval(b, 0)) return false;
     s.p = {Main.X[b], Main.Y[b], Main.Z[b]};
     s.v = {Main.VX[b], Main.VY[b], Main.VZ[b]};
     return true;
