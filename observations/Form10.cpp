@@ -611,12 +611,6 @@ bool Form10::ReadRunSettings() {
     return true;
 }
 
-// The refusal of going on with a run whose report file `path` could not be written.
-static QString IncompleteFileText(const QString& path, const QString& start) {
-    return QStringLiteral("Расчет закончен: запись в файл %1 не удалась, файл неполон; чтобы начать расчет снова, нажмите «%2»")
-        .arg(ShownPath(path), start);
-}
-
 // The message for a body the window does not reduce, named as typed.
 static QString NotReducedText(const QString& body) {
     return QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body);
@@ -658,7 +652,7 @@ bool Form10::GoingOnAllowed() {
     // A run whose report file could not be written has ended there: going on would leave the file without the
     // record or lines that failed, as if the run had written them all.
     if (!incompleteFile_.isEmpty()) {
-        MsgBox(IncompleteFileText(incompleteFile_, Command[1]->text()), QStringLiteral("Orvane7.0"));
+        MsgBox(IncompleteFileText(ShownPath(incompleteFile_)), QStringLiteral("Orvane7.0"));
         return false;
     }
     if (const QString refusal = PerturbationRefusal(runChoice_.body); !refusal.isEmpty()) {

@@ -652,8 +652,8 @@ void Form16TablesTest::reportRecordNotWrittenEndsTheRun()
     QCOMPARE(text(2)->text(), shownDay);
     QCOMPARE(ReadFile(timeYer), written);
 
-    const QString incomplete = QStringLiteral("Расчет закончен: в файл \\Dat\\TimeYer_data.txt не записана запись расчета, "
-                                              "и он остался неполным; чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
+    const QString incomplete = QStringLiteral("Расчет закончен: файл \\Dat\\TimeYer_data.txt остался неполным (запись в "
+                                              "него не удалась); чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
     for (int button : {5, 6}) {
         messages_->messages.clear();
         command(button);
