@@ -955,17 +955,11 @@ bool Form10::ReadLoopSettings(ReductionSettings& s) {
 
 QString Form10::WorkbookPath() const { return ProgramPath(S("Tab/" + Main.NameTab + ".xls")); }
 
-// The date and hours that the table was given (its calendar, the observer's local time), as the epoch boxes
-// write a date.
-static std::string TableEpochText() {
-    const double minutes = std::trunc((Main.Hour - std::trunc(Main.Hour)) * 60);
-    return "эпоха " + EpochText(std::trunc(Main.Hour), minutes, Main.Nday, Main.MesD, Main.GodD);
-}
-
 bool Form10::EvalTable() {
     const TableEval e = source_ ? source_->EvalTable() : tables_.EvalTable();
     if (e) return true;
-    Message(TableFailureText(WorkbookPath().toStdString(), e, TableEpochText()), "Orvane7.0");
+    const std::string epoch = TableEpochText(Main.Hour, Main.Nday, Main.MesD, Main.GodD);
+    Message(TableFailureText(WorkbookPath().toStdString(), e, epoch), "Orvane7.0");
     return false;
 }
 
@@ -1149,7 +1143,10 @@ void Form10::Option4_Click(int i) {
     Main.JDut = Main.JD;
     const TableEval e = tables_.EvalTable();
     wait.reset();
-    if (!e) MsgBox(S(TableFailureText(path.toStdString(), e, TableEpochText())), QStringLiteral("Orvane7.0"));
+    if (!e) {
+        const std::string epoch = TableEpochText(Main.Hour, Main.Nday, Main.MesD, Main.GodD);
+        MsgBox(S(TableFailureText(path.toStdString(), e, epoch)), QStringLiteral("Orvane7.0"));
+    }
     Main.PrecTab = Main.Pprec;
     if (Main.NameTab == "AlKhwarizmi" && Check[19]->isChecked()) Main.PrecTab -= Main.Prec100 * 15 / 100 / 3600;
     Main.kodStop = 0;
