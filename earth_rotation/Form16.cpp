@@ -10,6 +10,7 @@
 #include "core/mass_sets.h"
 #include "core/stat_state.h"
 #include "platform/clock.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/next_start.h"
@@ -603,10 +604,7 @@ bool Form16::RefusedAsIncomplete()
 {
     if (incompleteFile_.isEmpty())
         return false;
-    MsgBox(QStringLiteral("Расчет закончен: в файл %1 не записана запись расчета, и он остался неполным; чтобы начать "
-                          "расчет снова, нажмите «%2»")
-               .arg(incompleteFile_, Command[1]->text()),
-           kTitle);
+    MsgBox(IncompleteFileText(incompleteFile_), kTitle);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "earth_rotation/Form17.h"
 #include "earth_rotation/ancient_tables.h"
 #include "earth_rotation/sky_report_files.h"
+#include "observations/report_files.h"
 
 #include "core/de405.h"
 #include "core/main_state.h"
@@ -31,6 +32,9 @@ namespace {
 const QString kFromAD = QStringLiteral("день от 1.1.1 г. н.э.");
 
 QString S(const std::string& s) { return QString::fromStdString(s); }
+
+// The workbook of the table chosen (NameTab).
+QString WorkbookPath() { return ProgramPath(S("Tab/" + Main.NameTab + ".xls")); }
 
 // A report file that could not be written, named with what stands in its way or, when nothing does, as a
 // writing that failed.
@@ -171,7 +175,7 @@ void Form16::Option4_Click(int index)
     }
     if (!t)
         return;
-    const QString path = ProgramPath(S("Tab/" + Main.NameTab + ".xls"));
+    const QString path = WorkbookPath();
     std::optional<BusyWait> wait(std::in_place, LabelWait, S(OpeningTableText(Main.NameTab)));
     try {
         tables_->Open(path.toStdString(), NsheetTab);
@@ -200,12 +204,14 @@ void Form16::Option4_Click(int index)
 }
 
 // The table for the date in GodD, MesD, Nday, Hour: the directions of the Sun and the body, and the
-// precession shown in Text31 and Text41.
+// precession shown in Text31 and Text41. A failure is named as the reduction names it: the workbook, the
+// cell and the date the table was given.
 bool Form16::EvalTable()
 {
     AncientShown shown;
-    if (!EvalAncientTable(*tables_, Check[4]->isChecked(), shown)) {
-        MsgBox(QStringLiteral("Ошибка вычислений в таблицах"), QStringLiteral("Orvane7.0"));
+    if (const TableEval e = EvalAncientTable(*tables_, Check[4]->isChecked(), shown); !e) {
+        const std::string epoch = TableEpochText(Main.Hour, Main.Nday, Main.MesD, Main.GodD);
+        MsgBox(S(TableFailureText(WorkbookPath().toStdString(), e, epoch)), QStringLiteral("Orvane7.0"));
         return false;
     }
     Text[31]->setText(S(shown.text31));

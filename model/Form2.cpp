@@ -23,6 +23,7 @@
 #include "model/test_display.h"
 #include "orbit_stats/Form6.h"
 #include "platform/clock.h"
+#include "platform/file_messages.h"
 #include "platform/layout.h"
 #include "platform/msgbox.h"
 #include "platform/next_start.h"
@@ -554,10 +555,7 @@ bool Form2::unwrittenFileRefuses()
 {
     if (g_runUnwrittenFile.empty())
         return false;
-    MsgBox(QStringLiteral("Расчет закончен: файл ") + qs(g_runUnwrittenFile) +
-               QStringLiteral(" остался неполным (запись в него не удалась); чтобы начать расчет снова, "
-                              "нажмите «Начать»"),
-           QStringLiteral("Orvane7"));
+    MsgBox(IncompleteFileText(qs(g_runUnwrittenFile)), QStringLiteral("Orvane7"));
     return true;
 }
 

@@ -611,12 +611,6 @@ bool Form10::ReadRunSettings() {
     return true;
 }
 
-// The refusal of going on with a run whose report file `path` could not be written.
-static QString IncompleteFileText(const QString& path, const QString& start) {
-    return QStringLiteral("Расчет закончен: запись в файл %1 не удалась, файл неполон; чтобы начать расчет снова, нажмите «%2»")
-        .arg(ShownPath(path), start);
-}
-
 // The message for a body the window does not reduce, named as typed.
 static QString NotReducedText(const QString& body) {
     return QStringLiteral("Объект № %1 не обрабатывается: допустимы 0, 1, 2, 4–9, 11").arg(body);
@@ -658,7 +652,7 @@ bool Form10::GoingOnAllowed() {
     // A run whose report file could not be written has ended there: going on would leave the file without the
     // record or lines that failed, as if the run had written them all.
     if (!incompleteFile_.isEmpty()) {
-        MsgBox(IncompleteFileText(incompleteFile_, Command[1]->text()), QStringLiteral("Orvane7.0"));
+        MsgBox(IncompleteFileText(ShownPath(incompleteFile_)), QStringLiteral("Orvane7.0"));
         return false;
     }
     if (const QString refusal = PerturbationRefusal(runChoice_.body); !refusal.isEmpty()) {
@@ -961,17 +955,11 @@ bool Form10::ReadLoopSettings(ReductionSettings& s) {
 
 QString Form10::WorkbookPath() const { return ProgramPath(S("Tab/" + Main.NameTab + ".xls")); }
 
-// The date and hours that the table was given (its calendar, the observer's local time), as the epoch boxes
-// write a date.
-static std::string TableEpochText() {
-    const double minutes = std::trunc((Main.Hour - std::trunc(Main.Hour)) * 60);
-    return "эпоха " + EpochText(std::trunc(Main.Hour), minutes, Main.Nday, Main.MesD, Main.GodD);
-}
-
 bool Form10::EvalTable() {
     const TableEval e = source_ ? source_->EvalTable() : tables_.EvalTable();
     if (e) return true;
-    Message(TableFailureText(WorkbookPath().toStdString(), e, TableEpochText()), "Orvane7.0");
+    const std::string epoch = TableEpochText(Main.Hour, Main.Nday, Main.MesD, Main.GodD);
+    Message(TableFailureText(WorkbookPath().toStdString(), e, epoch), "Orvane7.0");
     return false;
 }
 
@@ -1155,7 +1143,10 @@ void Form10::Option4_Click(int i) {
     Main.JDut = Main.JD;
     const TableEval e = tables_.EvalTable();
     wait.reset();
-    if (!e) MsgBox(S(TableFailureText(path.toStdString(), e, TableEpochText())), QStringLiteral("Orvane7.0"));
+    if (!e) {
+        const std::string epoch = TableEpochText(Main.Hour, Main.Nday, Main.MesD, Main.GodD);
+        MsgBox(S(TableFailureText(path.toStdString(), e, epoch)), QStringLiteral("Orvane7.0"));
+    }
     Main.PrecTab = Main.Pprec;
     if (Main.NameTab == "AlKhwarizmi" && Check[19]->isChecked()) Main.PrecTab -= Main.Prec100 * 15 / 100 / 3600;
     Main.kodStop = 0;

@@ -54,6 +54,11 @@ std::string EpochText(double hours, double minutes, double day, int32_t month, i
            " года " + (before ? "до н.э." : "н.э.");
 }
 
+std::string TableEpochText(double hour, double day, int32_t month, int32_t year) {
+    const double minutes = std::trunc((hour - std::trunc(hour)) * 60);
+    return "эпоха " + EpochText(std::trunc(hour), minutes, day, month, year);
+}
+
 bool ReportFiles::CreateGood(const std::string& path, const std::string& header, int32_t god0, int32_t godEnd) {
     goodPath.clear();
     if (!WriteLines(path, TextFileWriter::Mode::Output, {{PrintItem(header)}, {god0, godEnd}})) return false;

@@ -25,6 +25,10 @@ std::string FormatPattern(double x, const char* pattern);
 // The date and time of an epoch as "Text58" shows it: "hh:mm - dd.mm.<year> года н.э." (for a year
 // below 1 "до н.э." with the year |year| + 1).
 std::string EpochText(double hours, double minutes, double day, int32_t month, int32_t year);
+// The date and hours that a historical table was given (`hour` and `day`, `month`, `year` in the table's
+// calendar, the observer's local time), as the line of a failed evaluation's message (TableFailureText):
+// "эпоха " and the date as EpochText writes it, the hours and minutes cut toward zero.
+std::string TableEpochText(double hour, double day, int32_t month, int32_t year);
 
 class ReportFiles {
 public:

@@ -93,6 +93,12 @@ QString WithWriteFailureCause(const QString& text)
     return cause.isEmpty() ? text : text + u'\n' + cause;
 }
 
+QString IncompleteFileText(const QString& shownPath)
+{
+    return QStringLiteral("Расчет закончен: файл ") + shownPath +
+           QStringLiteral(" остался неполным (запись в него не удалась); чтобы начать расчет снова, нажмите «Начать»");
+}
+
 QString SaveFailureText(const QString& path, const QString& shown)
 {
     return SaveFailureText(path, shown, QStringLiteral("Не могу записать файл ") + shown);

@@ -40,5 +40,11 @@ QString SaveFailureText(const QString& path, const QString& shown, const QString
 // The same, "Не могу записать файл <shown>" alone when there is none.
 QString SaveFailureText(const QString& path, const QString& shown);
 
+// The refusal of going on with a run that ended because a record could not be written into the file shown as
+// `shownPath` (ShownPath): the file lacks that record, so the run is to be started anew.
+//   "Расчет закончен: файл \Plan0\Txt1\Orvane1Ras1.txt остался неполным (запись в него не удалась); чтобы
+//    начать расчет снова, нажмите «Начать»"
+QString IncompleteFileText(const QString& shownPath);
+
 // A path as the messages show it: below the program's folder from it with '\' ("\Dat\dL1.dat"), else whole.
 QString ShownPath(const QString& path);

@@ -547,13 +547,26 @@ void Form16TablesTest::failedChoicesAndEvaluations()
     QCOMPARE(Main.NameTab, std::string("Wing"));
     QVERIFY(book_.open);
 
+    // A failed evaluation is named as the reduction names it: the workbook, the cell, and the date and hours
+    // the table was given (its input cells; the step's date when the workbook is closed and takes none).
+    const auto failure = [&](const char* cell) {
+        const double hours = book_.input("F14");
+        const int hh = int(hours), mm = int((hours - hh) * 60);
+        return QStringLiteral("Ошибка вычислений в таблицах\n%1\nячейка %2 листа 1\nэпоха %3:%4 - %5.%6.%7 года н.э. | Orvane7.0")
+            .arg(wing, QString::fromUtf8(cell))
+            .arg(hh, 2, 10, QChar(u'0'))
+            .arg(mm, 2, 10, QChar(u'0'))
+            .arg(int(book_.input("E14")), 2, 10, QChar(u'0'))
+            .arg(int(book_.input("D14")), 2, 10, QChar(u'0'))
+            .arg(int(book_.input("C14")));
+    };
     // A cell that holds text or an error value: the run ends after the step with the tables' message.
     for (const TableCell& bad : {TableCell{TableCell::Kind::Text, 0, "n/a"}, TableCell{TableCell::Kind::Error, 0, "#VALUE!"}}) {
         book_.fixed[{1, "G47"}] = bad;  // the Moon's longitude
         messages_->messages.clear();
         check(1)->setChecked(false);
         command(1);
-        QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицах | Orvane7.0")});
+        QCOMPARE(texts(), QStringList{failure("G47")});
         QCOMPARE(f_->loop.clock.steps, int64_t(1));
         QCOMPARE(Main.kodStop, int16_t(0));  // the table's failure is no stop
     }
@@ -562,7 +575,7 @@ void Form16TablesTest::failedChoicesAndEvaluations()
     book_.open = false;
     messages_->messages.clear();
     command(1);
-    QCOMPARE(texts(), QStringList{QStringLiteral("Ошибка вычислений в таблицах | Orvane7.0")});
+    QCOMPARE(texts(), QStringList{failure("C14")});  // the year, the first cell a step writes
 }
 
 void Form16TablesTest::reportsOfAShortRun()
@@ -652,8 +665,8 @@ void Form16TablesTest::reportRecordNotWrittenEndsTheRun()
     QCOMPARE(text(2)->text(), shownDay);
     QCOMPARE(ReadFile(timeYer), written);
 
-    const QString incomplete = QStringLiteral("Расчет закончен: в файл \\Dat\\TimeYer_data.txt не записана запись расчета, "
-                                              "и он остался неполным; чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
+    const QString incomplete = QStringLiteral("Расчет закончен: файл \\Dat\\TimeYer_data.txt остался неполным (запись в "
+                                              "него не удалась); чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
     for (int button : {5, 6}) {
         messages_->messages.clear();
         command(button);

@@ -1105,8 +1105,8 @@ void Form10Test::goodFileThatCannotBeWrittenIsNamed()
     const QString count = text(23)->text();
     QTest::mouseClick(command(5), Qt::LeftButton);
     QTest::mouseClick(command(6), Qt::LeftButton);
-    const QString refusal = QStringLiteral("Расчет закончен: запись в файл \\Obs\\SUMM0_G_41LB.txt не удалась, файл "
-                                           "неполон; чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
+    const QString refusal = QStringLiteral("Расчет закончен: файл \\Obs\\SUMM0_G_41LB.txt остался неполным (запись в "
+                                           "него не удалась); чтобы начать расчет снова, нажмите «Начать» | Orvane7.0");
     QCOMPARE(messages_->texts(), (QStringList{refusal, refusal}));
     QCOMPARE(text(23)->text(), count);
     QCOMPARE(ReadBytes(good), bytes);

@@ -2,9 +2,9 @@
 // opens a window as a user does, sets its boxes, presses the action and expects it refused with exactly one
 // message; every file of the program's folder then has the bytes and the modification time it had before the
 // press, and no file came or went. A row is one line: a window from the openers below, the files that exist
-// beforehand (from the program's data tree or written here), the steps that set the boxes (a box, a check or
-// option box, or a button pressed to prepare, by name; "FormN:Name" for a control of another window open), the
-// action's button and the refusal's text.
+// beforehand (from the program's data tree, written here, or a folder in a file's place), the steps that set
+// the boxes (a box, a check or option box, or a button pressed to prepare, by name; "FormN:Name" for a control
+// of another window open), the action's button and the refusal's text.
 
 #include "core/main_state.h"
 #include "core/mass_sets.h"
@@ -65,7 +65,7 @@ QWidget* through(QWidget* from, const char* button)
 QWidget* startup() { return &forms.get<Form1>(); }
 QWidget* model() { return through<Form2>(startup(), "Command1"); }
 QWidget* reduction() { return through<Form10>(startup(), "Command20"); }
-[[maybe_unused]] QWidget* sky() { return through<Form16>(startup(), "Command19"); }
+QWidget* sky() { return through<Form16>(startup(), "Command19"); }
 QWidget* twoBody() { return through<Form25>(startup(), "Command27"); }
 QWidget* moonCheck() { return through<Form20>(startup(), "Command25"); }
 QWidget* pairBench() { return through<Form7>(model(), "Command7"); }
@@ -140,9 +140,22 @@ QByteArray elementPoints()
     return s;
 }
 
+// The Sun's records of the observatory SUMM from 1 to 10 January 1900 as observations of body 5
+// (\Obs\SUMM5_G_101.txt): the four header lines, the years line and a record a day at noon.
+QByteArray observationsOfBody5()
+{
+    QByteArray s = "SUMM\r\n2\r\n3\r\n4\r\n1900 1900\r\n";
+    for (int day = 1; day <= 10; ++day)
+        s += MoonRecord(1900, day, "Jan", 12, 281 + day * 1.02, -23 + day * 0.187654321) + "\r\n";
+    return s;
+}
+
+// A folder in the file's place (as Seed bytes): the file cannot be written.
+QByteArray folder() { return {}; }
+
 struct Seed {
     const char* path;  // below the program's folder
-    QByteArray (*bytes)();
+    QByteArray (*bytes)();  // nullptr: the program's data tree holds the file; `folder`: a folder in its place
 };
 
 // One setting of a control before the action: a box typed, a check box ticked ("1") or cleared ("0"), an
@@ -154,7 +167,7 @@ struct Step {
 
 struct Row {
     const char* tag;
-    std::vector<Seed> files;  // the files in place before the window opens (a data tree file: nullptr bytes)
+    std::vector<Seed> files;  // the files in place before the window opens
     QWidget* (*window)();
     std::vector<Step> steps;
     const char* action;
@@ -263,6 +276,31 @@ const std::vector<Row>& rows()
          "Ошибка чтения данных из файла\n\\Dox\\Plan1\\Orvane11Nab.txt"},
         {"Form13 element point, plan abc", {{"Dox/Plan1/Orvane3Nab.txt", kept}}, reductionPlan, {{"Text26", "abc"}},
          "Command7", "Задайте правильно номер плана: целое число от 0 до 32767"},
+        // The reduction window: a start refused over the Good, Bad and trace files of an earlier run of the
+        // observatory's file 101 of Jupiter.
+        {"Form10 start, +dLp for body 5",
+         {{"Obs/SUMM5_G_101.txt", observationsOfBody5}, {"Obs/SUMM5_G_101LB.txt", kept},
+          {"Dat/Bad_dataSUMM5_101.txt", kept}, {"Dat/Ras_data_SUMM5_101.txt", kept}},
+         reduction,
+         {{"Option2", ""}, {"Text1", "5"}, {"Text56", "101"}, {"Option9(6)", ""}, {"Text65", "1900"}, {"Check22", "1"},
+          {"Check13", "1"}, {"Check27", "1"}},
+         "Command1",
+         "«+dLp»: возмущения планет рассчитываются для объектов 1, 2, 4, не для объекта № 5; снимите этот флажок"},
+        {"Form10 start, Good № 1,5",
+         {{"Obs/SUMM5_G_101.txt", observationsOfBody5}, {"Obs/SUMM5_G_101LB.txt", kept},
+          {"Dat/Bad_dataSUMM5_101.txt", kept}, {"Dat/Ras_data_SUMM5_101.txt", kept}},
+         reduction,
+         {{"Option2", ""}, {"Text1", "5"}, {"Text56", "101"}, {"Option9(6)", ""}, {"Text65", "1900"}, {"Check22", "1"},
+          {"Check13", "1"}, {"Text57", "1,5"}},
+         "Command1", "Введите правильно данные\nGood №: целое число от 0 до 32767"},
+        // The sky window ("Dox0+", one step): a start with both reports ticked, refused for the one that cannot
+        // be written before the other is replaced, and for a body the sky does not show.
+        {"Form16 start, Param file a folder", {{"Dat/TimeYer_data.txt", kept}, {"Dat/Param_data.txt", folder}}, sky,
+         {{"Option9(4)", ""}, {"Check1", "1"}, {"Check13", "1"}, {"Check30", "1"}}, "Command1",
+         "Не могу записать файл \\Dat\\Param_data.txt\nна месте файла папка с тем же именем"},
+        {"Form16 start, body 10", {{"Dat/TimeYer_data.txt", kept}, {"Dat/Param_data.txt", kept}}, sky,
+         {{"Option9(4)", ""}, {"Check1", "1"}, {"Check13", "1"}, {"Check30", "1"}, {"Text1", "10"}}, "Command1",
+         "Введите правильно данные\nномер объекта: 1, 2, от 4 до 9 или 11"},
     };
     return table;
 }
@@ -367,6 +405,10 @@ void RefusedActionsTest::refusalWritesNothing()
     const Row& r = rows()[std::size_t(row)];
     for (const Seed& seed : r.files) {
         const QString path = ProgramPath(QString::fromUtf8(seed.path));
+        if (seed.bytes == folder) {
+            QVERIFY2(QDir().mkpath(path), qPrintable(path));
+            continue;
+        }
         if (seed.bytes) {
             QFile f(path);
             QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
