@@ -181,6 +181,29 @@ std::string SmallGravitySpeedText(double vgr, double least, double vsv);
 // The least speed (m/s) whose inverse square 1/Vgr² is a finite number.
 double LeastGravitySpeed();
 
+// Liénard–Wiechert's own bound on the gravity speed c. Its pull (model/pressure_laws.h) takes the trace
+// acceleration A in two terms beside c², k1 R Ai and k2 Rz R A: once k R |a_i| / c² (k the larger of |k1|
+// and |k2|, R the pair's distance, a_i the source's acceleration) reaches about 0,4 for a pair, these
+// terms carry the bodies off whatever the retardation (the 1801 state of Mercury and the nine planets,
+// k1 = k2 = 1, steps of an hour with the fine steps at the measured perihelion: Mercury, the source, and
+// Pluto, the receiver, at R a / c² = 0,37 (factor 0,0026) keep every orbit over 60 days with DX0 .. DX3;
+// at 0,40 (0,0025) Mercury is thrown 1e13 m and more away within days, and with DX3 the numbers overflow
+// at the fine steps, "Ошибка решения уравнений"). A run is taken where k R |a_i| / c² stays within a third
+// for every pair that interacts: c² ≥ 3 k max R |a_i|. The least such speed (m/s) for the positions x .. z
+// and the accelerations ax .. az of bodies 0..10; 0 where the law is not Liénard–Wiechert's acceleration
+// form with a coefficient (the law, k1, k2 and flagLV as they stand in Main) or no pair interacts.
+double LienardWiechertLeastSpeed(const double* x, const double* y, const double* z, const double* ax,
+                                 const double* ay, const double* az);
+
+// A gravity speed below the least speed above, with the finite speed on and the post-Newtonian model off:
+// "Скорость гравитации 599,585 км/с мала для закона Л-В: его члены ускорения следа перевешивают Vgr^2:
+// задайте множитель больше 0,002736". Not refused otherwise.
+RunRefusal LienardWiechertRefusal(double factor, bool finiteSpeed, bool oto, double least);
+
+// The least speed above at the start of a run from the initial data (X0 .., the accelerations Newton's pull
+// at them with the distance's exponent powR, the masses and pair switches in Main).
+double LienardWiechertStartSpeed(double powR);
+
 // The settings that a run reads again when it continues ("Продолжить", "NC0 шагов") and at every output
 // interval.
 struct IntervalSettings {
@@ -204,8 +227,9 @@ struct IntervalSettings {
 // Why the run `run` cannot go on with these settings in the direction napr from its time and date, or no
 // refusal: a box without a number of its type, then an end year outside the calendar's years
 // (EndYearRefusal), then the gravity speed where it changes the run's (a new value, or "Vgr=Vsv *" ticked now:
-// GravitySpeedRefusal against the run's present speeds), then the steps (RunStepsMove) and a positive NC0. An
-// end year already passed is no refusal: the run loop ends the run there.
+// GravitySpeedRefusal against the run's present speeds, LienardWiechertRefusal at its present positions and
+// kept accelerations), then the steps (RunStepsMove) and a positive NC0. An end year already passed is no
+// refusal: the run loop ends the run there.
 struct MainState;
 RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr);
 bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr);
