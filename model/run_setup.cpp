@@ -619,7 +619,7 @@ double LienardWiechertLeastSpeed(const double* x, const double* y, const double*
             if (r != i && m.PairOn(i, r) != 0)
                 ra = std::max(ra, std::hypot(x[r] - x[i], y[r] - y[i], z[r] - z[i]) *
                                       std::hypot(ax[i], ay[i], az[i]));
-    return std::sqrt(3 * k * ra);
+    return std::sqrt(16 * k * ra);
 }
 
 double LienardWiechertStartSpeed(double powR)

@@ -329,7 +329,7 @@ void Form2Test::refusals_data()
                t->tick("Check13", true);
            })
         << QString("Скорость гравитации 149,896 км/с мала для закона Л-В: его члены ускорения следа перевешивают "
-                   "Vgr^2: задайте множитель больше 0,002736")
+                   "Vgr^2: задайте множитель больше 0,006319")
         << QString("Orvane7mmm");
     // An end year that the start date (1801) has already passed in the run's direction of time: refused
     // before any file is written, as every other refusal.

@@ -70,7 +70,7 @@ std::string kLienardAt(const char* speed)
 {
     return std::string("Скорость гравитации ") + speed +
            " км/с мала для закона Л-В: его члены ускорения следа перевешивают Vgr^2: задайте множитель больше "
-           "0,002736";
+           "0,006319";
 }
 // A positive speed that does not serve, with the factor it needs: Mercury, the fastest body at the start,
 // moves at 45,691 km/s.
@@ -270,7 +270,7 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
              s.vgrFactor = 1.526e-4;
          },
          "", ""},
-        // Liénard–Wiechert's acceleration terms stay within a third of Vgr² for every pair: the bound of
+        // Liénard–Wiechert's acceleration terms stay within 1/16 of Vgr² for every pair: the bound of
         // Mercury, the source, and Pluto, the receiver (R |a| = 2,24e11 m²/s² at the start), whatever the
         // retardation; the velocity terms alone (k1 = k2 = 0, or the velocity form) take any speed above the
         // bodies'.
@@ -289,7 +289,7 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
         {"Liénard–Wiechert 1,1 at the factor the refusal names, DX3",
          [](RunSettings& s) {
              LienardWiechert(s, 3, 1, 1);
-             s.vgrFactor = 2.736e-3;
+             s.vgrFactor = 6.319e-3;
          },
          "", ""},
         {"Liénard–Wiechert 0,0 at 0,0005, DX3",
@@ -541,37 +541,47 @@ TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
 }
 
 // Liénard–Wiechert 1,1 with the stored history at the least factor its refusal names runs through the fine
-// steps at Mercury's perihelion (11,125 days from the 1801 state, steps of 3,6 s) with Mercury in its orbit;
-// at 0,0025 the same run ended there with "Ошибка решения уравнений", and with DX0 .. DX2 Mercury was
-// thrown 1e13 m and more away within days.
+// steps at Mercury's perihelion (11,125 days from the 1801 state, steps of 3,6 s) with Mercury in its orbit,
+// whichever way the law's kinematics are worked out. Below their own bounds (0,0025 with flagD2R = 0, 0,0045
+// with flagD2R = 1) the same runs ended there with "Ошибка решения уравнений", and with DX0 .. DX2 Mercury
+// was thrown 1e12 m and more away within days.
 TEST_F(RunSetup, LienardWiechertRunsAtTheFactorItsRefusalNames)
 {
-    FreshInitialState();
-    DropRunState();
-    RunSettings s;
-    LienardWiechert(s, 3, 1, 1);
-    Main.flagDRdt = 1;
-    s.vgrFactor = 2.736e-3;
-    ASSERT_TRUE(start(s));
-    RunSw = RunSwitches{};
-    RunSw.endAtYear = false;
-    RunLoopHooks hooks;
-    hooks.pressureKinematics = PressureKinematicsInRun;
-    hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
-    double nearest = 1e300, farthest = 0, finest = Main.dT0;
-    while (Main.Tmod < 12 * 86400) {
-        Main.NC0 = 1;
-        Main.Nstep = 0;
-        Main.kodStop = 1;
-        ASSERT_EQ(RunLoop(hooks), RunEnd::Stopped) << "at " << Main.Tmod / 86400 << " days";
-        const double r = std::hypot(Main.X[1] - Main.X[0], Main.Y[1] - Main.Y[0], Main.Z[1] - Main.Z[0]);
-        nearest = std::fmin(nearest, r);
-        farthest = std::fmax(farthest, r);
-        finest = std::fmin(finest, Main.dT);
+    struct Way {
+        const char* name;
+        int16_t flagDRdt, flagD2R;
+    };
+    for (const Way& w : {Way{"the speeds at every stage", 1, 0}, Way{"and d2R/dt2 by the rates", 1, 1},
+                         Way{"the kinematics after the step", 0, 0}}) {
+        SCOPED_TRACE(w.name);
+        FreshInitialState();
+        DropRunState();
+        RunSettings s;
+        LienardWiechert(s, 3, 1, 1);
+        Main.flagDRdt = w.flagDRdt;
+        Main.flagD2R = w.flagD2R;
+        s.vgrFactor = 6.319e-3;
+        ASSERT_TRUE(start(s));
+        RunSw = RunSwitches{};
+        RunSw.endAtYear = false;
+        RunLoopHooks hooks;
+        hooks.pressureKinematics = PressureKinematicsInRun;
+        hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
+        double nearest = 1e300, farthest = 0, finest = Main.dT0;
+        while (Main.Tmod < 12 * 86400) {
+            Main.NC0 = 1;
+            Main.Nstep = 0;
+            Main.kodStop = 1;
+            ASSERT_EQ(RunLoop(hooks), RunEnd::Stopped) << "at " << Main.Tmod / 86400 << " days";
+            const double r = std::hypot(Main.X[1] - Main.X[0], Main.Y[1] - Main.Y[0], Main.Z[1] - Main.Z[0]);
+            nearest = std::fmin(nearest, r);
+            farthest = std::fmax(farthest, r);
+            finest = std::fmin(finest, Main.dT);
+        }
+        EXPECT_EQ(finest, 3.6);
+        EXPECT_GT(nearest, 4.5e10);  // Mercury's perihelion 4,6e10 m, aphelion 7,0e10 m
+        EXPECT_LT(farthest, 7.0e10);
     }
-    EXPECT_EQ(finest, 3.6);
-    EXPECT_GT(nearest, 4.5e10);  // Mercury's perihelion 4,6e10 m, aphelion 7,0e10 m
-    EXPECT_LT(farthest, 7.0e10);
 }
 
 // A speed typed during a run is held to the same bound, at the run's own positions and kept accelerations.
@@ -592,7 +602,7 @@ TEST_F(RunSetup, LienardWiechertBoundHoldsForASpeedTypedDuringARun)
     const RunRefusal slow = IntervalRefusal(s, Main, 1);
     EXPECT_EQ(slow.text, kLienardAt("149,896"));
     EXPECT_EQ(slow.title, "Orvane7mmm");
-    s.vgrFactor = 2.736e-3;
+    s.vgrFactor = 6.319e-3;
     EXPECT_FALSE(IntervalRefusal(s, Main, 1).refused);
 }
 
