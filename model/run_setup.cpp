@@ -147,6 +147,11 @@ RunRefusal CheckRunSettings(const RunSettings& s)
     const RunRefusal speed = GravitySpeedRefusal(s.vgrFactor, s.finiteSpeed, s.oto, dx3, FastestStartSpeed(s.model));
     if (speed.refused)
         return speed;
+    if (s.model)
+        if (const RunRefusal law =
+                LienardWiechertRefusal(s.vgrFactor, s.finiteSpeed, s.oto, LienardWiechertStartSpeed(s.powR));
+            law.refused)
+            return law;
 
     // Step and output interval: the run divides by them and counts with them.
     if (s.nc0 <= 0 || !RunStepsMove(s.dT0, s.stepDiv, 0, 0, Main.JDstart, s.backward ? -1 : 1))
@@ -601,6 +606,52 @@ std::string LongHistoryText(double factor, double dT0)
            "задайте множитель больше " + NumText(least) + " (или шаг больше)";
 }
 
+double LienardWiechertLeastSpeed(const double* x, const double* y, const double* z, const double* ax,
+                                 const double* ay, const double* az)
+{
+    const MainState& m = Main;
+    if (PressureLawKind(m.kodPgr) != LawKind::kReplaces || m.flagLV == 1)
+        return 0;
+    const double k = std::max(std::fabs(m.kPgr1), std::fabs(m.kPgr2));
+    double ra = 0;
+    for (int i = 0; i < kBodies; ++i)
+        for (int r = 0; r < kBodies; ++r)
+            if (r != i && m.PairOn(i, r) != 0)
+                ra = std::max(ra, std::hypot(x[r] - x[i], y[r] - y[i], z[r] - z[i]) *
+                                      std::hypot(ax[i], ay[i], az[i]));
+    return std::sqrt(16 * k * ra);
+}
+
+double LienardWiechertStartSpeed(double powR)
+{
+    const MainState& m = Main;
+    const PullExponent n = PullExponentOf(powR);
+    double ax[kBodies] = {}, ay[kBodies] = {}, az[kBodies] = {};
+    for (int i = 0; i < kBodies; ++i)
+        for (int r = 0; r < kBodies; ++r)
+            if (r != i && m.PairOn(i, r) != 0) {
+                const double dx = m.X0[r] - m.X0[i], dy = m.Y0[r] - m.Y0[i], dz = m.Z0[r] - m.Z0[i];
+                const double r2 = SquaredLength(dx, dy, dz);
+                const double f = PullPerMetre(m.gamma * m.mPl[i], r2, std::sqrt(r2), n);
+                ax[r] = Pulled(ax[r], f, dx);
+                ay[r] = Pulled(ay[r], f, dy);
+                az[r] = Pulled(az[r], f, dz);
+            }
+    return LienardWiechertLeastSpeed(m.X0.data(), m.Y0.data(), m.Z0.data(), ax, ay, az);
+}
+
+RunRefusal LienardWiechertRefusal(double factor, bool finiteSpeed, bool oto, double least)
+{
+    const double vgr = factor * Main.Vsv;
+    if (!finiteSpeed || oto || !(vgr < least) || !std::isfinite(least))
+        return {};
+    return RunRefusal{true,
+                      "Скорость гравитации " + KmPerSecond(vgr) +
+                          " км/с мала для закона Л-В: его члены ускорения следа перевешивают Vgr^2: " +
+                          FactorAbove(least, Main.Vsv),
+                      "Orvane7mmm"};
+}
+
 RunRefusal EndYearRefusal(double godEnd)
 {
     if (godEnd >= kCalendarYears.first && godEnd <= kCalendarYears.last)
@@ -625,6 +676,13 @@ RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int1
                                 RetardationTraitsOf(run.kodDX).storedHistory, FastestRunSpeed(run));
         if (speed.refused)
             return speed;
+        if (run.kodModel == 1)
+            if (const RunRefusal law = LienardWiechertRefusal(
+                    s.vgrFactor, s.finiteSpeed, run.kodOTO == 1,
+                    LienardWiechertLeastSpeed(run.X.data(), run.Y.data(), run.Z.data(), run.AX.data(), run.AY.data(),
+                                              run.AZ.data()));
+                law.refused)
+                return law;
     }
     if (s.nc0 <= 0 || !RunStepsMove(s.dT0, s.stepDiv, run.Tmod, run.TgZ, run.JDjpl, napr))
         return refuse(kBadData, "Orvane7");

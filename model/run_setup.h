@@ -181,6 +181,33 @@ std::string SmallGravitySpeedText(double vgr, double least, double vsv);
 // The least speed (m/s) whose inverse square 1/Vgr² is a finite number.
 double LeastGravitySpeed();
 
+// Liénard–Wiechert's own bound on the gravity speed c. Its pull (model/pressure_laws.h) takes the trace
+// acceleration A in two terms beside c², k1 R Ai and k2 Rz R A. Once k R |a_i| / c² (k the larger of |k1|
+// and |k2|, R the pair's distance, a_i the source's acceleration) passes a bound for a pair, these terms
+// carry the bodies off whatever the retardation, DX0 .. DX3 alike, and with DX3 the numbers overflow at the
+// fine steps ("Ошибка решения уравнений"). The bound depends on how the law's kinematics are worked out;
+// measured from the 1801 state of the Sun and the nine planets (k1 = k2 = 1, steps of an hour with the fine
+// steps at Mercury's measured perihelion, 30 to 60 days; the pair of the largest R |a_i| is Mercury, the
+// source, and Pluto, the receiver):
+//   flagDRdt = 1, flagD2R = 0   every orbit kept at 0,37 (factor 0,0026), Mercury thrown off at 0,40 (0,0025)
+//   flagDRdt = 1, flagD2R = 1   kept at 0,100 (0,005), thrown off at 0,123 (0,0045)
+//   flagDRdt = 0                kept at 0,069 (0,006), thrown off at 0,156 (0,004)
+// A run is taken where k R |a_i| / c² stays within 1/16 for every pair that interacts, whatever the ways:
+// c² ≥ 16 k max R |a_i|. The least such speed (m/s) for the positions x .. z and the accelerations ax .. az
+// of bodies 0..10; 0 where the law is not Liénard–Wiechert's acceleration form with a coefficient (the law,
+// k1, k2 and flagLV as they stand in Main) or no pair interacts.
+double LienardWiechertLeastSpeed(const double* x, const double* y, const double* z, const double* ax,
+                                 const double* ay, const double* az);
+
+// A gravity speed below the least speed above, with the finite speed on and the post-Newtonian model off:
+// "Скорость гравитации 599,585 км/с мала для закона Л-В: его члены ускорения следа перевешивают Vgr^2:
+// задайте множитель больше 0,006319". Not refused otherwise.
+RunRefusal LienardWiechertRefusal(double factor, bool finiteSpeed, bool oto, double least);
+
+// The least speed above at the start of a run from the initial data (X0 .., the accelerations Newton's pull
+// at them with the distance's exponent powR, the masses and pair switches in Main).
+double LienardWiechertStartSpeed(double powR);
+
 // The settings that a run reads again when it continues ("Продолжить", "NC0 шагов") and at every output
 // interval.
 struct IntervalSettings {
@@ -204,8 +231,9 @@ struct IntervalSettings {
 // Why the run `run` cannot go on with these settings in the direction napr from its time and date, or no
 // refusal: a box without a number of its type, then an end year outside the calendar's years
 // (EndYearRefusal), then the gravity speed where it changes the run's (a new value, or "Vgr=Vsv *" ticked now:
-// GravitySpeedRefusal against the run's present speeds), then the steps (RunStepsMove) and a positive NC0. An
-// end year already passed is no refusal: the run loop ends the run there.
+// GravitySpeedRefusal against the run's present speeds, LienardWiechertRefusal at its present positions and
+// kept accelerations), then the steps (RunStepsMove) and a positive NC0. An end year already passed is no
+// refusal: the run loop ends the run there.
 struct MainState;
 RunRefusal IntervalRefusal(const IntervalSettings& s, const MainState& run, int16_t napr);
 bool IntervalSettingsServe(const IntervalSettings& s, const MainState& run, int16_t napr);

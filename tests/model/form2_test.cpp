@@ -318,6 +318,19 @@ void Form2Test::refusals_data()
            })
         << QString("Массив для DX3 из 120000 точек больше 32767 точек: задайте множитель больше 0,003663 (или шаг больше)")
         << QString("Orvane7");
+    // Liénard–Wiechert's acceleration terms at a slow gravity speed carry the bodies off (with the stored
+    // history the run ended in "Ошибка решения уравнений" after 40 steps): refused with the factor they need.
+    QTest::newRow("Liénard–Wiechert 1,1 with the stored history at 0,0005")
+        << std::function<void(Form2Test*)>([](Form2Test* t) {
+               Main.kodDX = 3;
+               Main.kodPgr = 5;
+               Main.kPgr1 = Main.kPgr2 = 1;
+               t->setText("Text35", "0,0005");
+               t->tick("Check13", true);
+           })
+        << QString("Скорость гравитации 149,896 км/с мала для закона Л-В: его члены ускорения следа перевешивают "
+                   "Vgr^2: задайте множитель больше 0,006319")
+        << QString("Orvane7mmm");
     // An end year that the start date (1801) has already passed in the run's direction of time: refused
     // before any file is written, as every other refusal.
     QTest::newRow("end year already passed") << text("Text40", "1800")

@@ -8,8 +8,13 @@
 #include "core/main_state.h"
 #include "core/startup.h"
 #include "core/stat_state.h"
+#include "model/orbit_measure.h"
+#include "model/pressure_kinematics.h"
 #include "model/run_files.h"
+#include "model/run_loop.h"
 #include "model/run_setup.h"
+#include "model/run_state.h"
+#include "model/run_switches.h"
 #include "tests/model/initial_state.h"
 #include "tests/support/gtest_support.h"
 #include "tests/support/missing_de405.h"
@@ -51,6 +56,22 @@ constexpr const char* kBad = "Задайте правильно данные";
 constexpr const char* kNeedSpeed = "Надо задать скорость гравитации отличную от нуля";
 constexpr const char* kPositiveSpeed = "Надо задать скорость гравитации больше нуля";
 constexpr const char* kOtoSpeed = "Скорость гравитации в ОТО не может быть равна нулю";
+
+// Liénard–Wiechert with the coefficients k1, k2 and the retardation kodDX, the finite speed on.
+void LienardWiechert(RunSettings& s, int kodDX, double k1, double k2)
+{
+    s.finiteSpeed = true;
+    Main.kodDX = static_cast<int16_t>(kodDX);
+    Main.kodPgr = 5;
+    Main.kPgr1 = k1;
+    Main.kPgr2 = k2;
+}
+std::string kLienardAt(const char* speed)
+{
+    return std::string("Скорость гравитации ") + speed +
+           " км/с мала для закона Л-В: его члены ускорения следа перевешивают Vgr^2: задайте множитель больше "
+           "0,006319";
+}
 // A positive speed that does not serve, with the factor it needs: Mercury, the fastest body at the start,
 // moves at 45,691 km/s.
 std::string belowMercury(const char* speed)
@@ -247,6 +268,48 @@ TEST_F(RunSetup, EverySettingIsCheckedBeforeAnythingIsStored)
          [](RunSettings& s) {
              Main.kodDX = 3;
              s.vgrFactor = 1.526e-4;
+         },
+         "", ""},
+        // Liénard–Wiechert's acceleration terms stay within 1/16 of Vgr² for every pair: the bound of
+        // Mercury, the source, and Pluto, the receiver (R |a| = 2,24e11 m²/s² at the start), whatever the
+        // retardation; the velocity terms alone (k1 = k2 = 0, or the velocity form) take any speed above the
+        // bodies'.
+        {"Liénard–Wiechert 1,1 at 0,0005, DX3",
+         [](RunSettings& s) {
+             LienardWiechert(s, 3, 1, 1);
+             s.vgrFactor = 5e-4;
+         },
+         kLienardAt("149,896"), "Orvane7mmm"},
+        {"Liénard–Wiechert 0,1 at 0,0025, DX0",
+         [](RunSettings& s) {
+             LienardWiechert(s, 0, 0, 1);
+             s.vgrFactor = 2.5e-3;
+         },
+         kLienardAt("749,481"), "Orvane7mmm"},
+        {"Liénard–Wiechert 1,1 at the factor the refusal names, DX3",
+         [](RunSettings& s) {
+             LienardWiechert(s, 3, 1, 1);
+             s.vgrFactor = 6.319e-3;
+         },
+         "", ""},
+        {"Liénard–Wiechert 0,0 at 0,0005, DX3",
+         [](RunSettings& s) {
+             LienardWiechert(s, 3, 0, 0);
+             s.vgrFactor = 5e-4;
+         },
+         "", ""},
+        {"Liénard–Wiechert 1,1 in its velocity form at 0,0005, DX3",
+         [](RunSettings& s) {
+             LienardWiechert(s, 3, 1, 1);
+             Main.flagLV = 1;
+             s.vgrFactor = 5e-4;
+         },
+         "", ""},
+        {"Liénard–Wiechert 1,1 at 0,0005 with the finite speed off",
+         [](RunSettings& s) {
+             LienardWiechert(s, 3, 1, 1);
+             s.finiteSpeed = false;
+             s.vgrFactor = 5e-4;
          },
          "", ""},
         {"planned records beyond 32 bits",
@@ -475,6 +538,72 @@ TEST_F(RunSetup, Jpl2StartNamesTheFileItCannotRead)
         EXPECT_EQ(Main.Yint[4], -77);
     }
     SetJplFolder({});
+}
+
+// Liénard–Wiechert 1,1 with the stored history at the least factor its refusal names runs through the fine
+// steps at Mercury's perihelion (11,125 days from the 1801 state, steps of 3,6 s) with Mercury in its orbit,
+// whichever way the law's kinematics are worked out. Below their own bounds (0,0025 with flagD2R = 0, 0,0045
+// with flagD2R = 1) the same runs ended there with "Ошибка решения уравнений", and with DX0 .. DX2 Mercury
+// was thrown 1e12 m and more away within days.
+TEST_F(RunSetup, LienardWiechertRunsAtTheFactorItsRefusalNames)
+{
+    struct Way {
+        const char* name;
+        int16_t flagDRdt, flagD2R;
+    };
+    for (const Way& w : {Way{"the speeds at every stage", 1, 0}, Way{"and d2R/dt2 by the rates", 1, 1},
+                         Way{"the kinematics after the step", 0, 0}}) {
+        SCOPED_TRACE(w.name);
+        FreshInitialState();
+        DropRunState();
+        RunSettings s;
+        LienardWiechert(s, 3, 1, 1);
+        Main.flagDRdt = w.flagDRdt;
+        Main.flagD2R = w.flagD2R;
+        s.vgrFactor = 6.319e-3;
+        ASSERT_TRUE(start(s));
+        RunSw = RunSwitches{};
+        RunSw.endAtYear = false;
+        RunLoopHooks hooks;
+        hooks.pressureKinematics = PressureKinematicsInRun;
+        hooks.measureStep = [] { MeasureOrbit(RunSw.renew); };
+        double nearest = 1e300, farthest = 0, finest = Main.dT0;
+        while (Main.Tmod < 12 * 86400) {
+            Main.NC0 = 1;
+            Main.Nstep = 0;
+            Main.kodStop = 1;
+            ASSERT_EQ(RunLoop(hooks), RunEnd::Stopped) << "at " << Main.Tmod / 86400 << " days";
+            const double r = std::hypot(Main.X[1] - Main.X[0], Main.Y[1] - Main.Y[0], Main.Z[1] - Main.Z[0]);
+            nearest = std::fmin(nearest, r);
+            farthest = std::fmax(farthest, r);
+            finest = std::fmin(finest, Main.dT);
+        }
+        EXPECT_EQ(finest, 3.6);
+        EXPECT_GT(nearest, 4.5e10);  // Mercury's perihelion 4,6e10 m, aphelion 7,0e10 m
+        EXPECT_LT(farthest, 7.0e10);
+    }
+}
+
+// A speed typed during a run is held to the same bound, at the run's own positions and kept accelerations.
+TEST_F(RunSetup, LienardWiechertBoundHoldsForASpeedTypedDuringARun)
+{
+    FreshInitialState();
+    RunSettings rs;
+    LienardWiechert(rs, 3, 1, 1);
+    rs.vgrFactor = 1;
+    ASSERT_TRUE(start(rs));
+    IntervalSettings s;
+    s.dT0 = Main.dT0;
+    s.stepDiv = Main.StepDiv;
+    s.nc0 = Main.NC0;
+    s.speedRead = true;
+    s.finiteSpeed = true;
+    s.vgrFactor = 5e-4;
+    const RunRefusal slow = IntervalRefusal(s, Main, 1);
+    EXPECT_EQ(slow.text, kLienardAt("149,896"));
+    EXPECT_EQ(slow.title, "Orvane7mmm");
+    s.vgrFactor = 6.319e-3;
+    EXPECT_FALSE(IntervalRefusal(s, Main, 1).refused);
 }
 
 TEST_F(RunSetup, HistoryOfPositionsForTheStoredHistoryRetardation)
