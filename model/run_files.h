@@ -35,8 +35,8 @@ std::string NabPlanFilePath(int32_t nf);
 std::string XyzFilePath(int32_t objectJ, int32_t nfile);
 // The message of the first of `files` that cannot be written where it stands (a folder or a device in its
 // place, its folder missing, no right to write: WriteObstacle, platform/file_messages.h), as a failed write
-// of it says it; empty when each can be. An empty name stands for a file the start does not write. A start asks it before it writes any of them, so that a start
-// refused for one file leaves the others as they were.
+// of it says it; empty when each can be. An empty name stands for a file the start does not write. A start
+// asks it before it writes any of them, so that a start refused for one file leaves the others as they were.
 std::string RunFilesObstacle(const std::vector<std::string>& files);
 
 // The header writers of the run's start: the orbit-measurement and test-series headers go to PathRas, the

@@ -617,7 +617,7 @@ bool Form6::readSample(LoadRun& l)
     else if (l.file.records.size() > kMaxSamplePoints)
         refusal = QStringLiteral("У Вас в файле ") + QString::number(l.file.records.size()) +
                   QStringLiteral(" записей. Это больше допустимых\n") +
-                  QStringLiteral("32000 записей. Надо переделать эксперимент увеличив NC0\n") +
+                  QString::number(kMaxSamplePoints) + QStringLiteral(" записей. Надо переделать эксперимент увеличив NC0\n") +
                   QStringLiteral("т.е. количество шагов для вывода данных в файл");
     if (!refusal.isEmpty()) {
         l.file = SampleFile{};
@@ -1098,8 +1098,8 @@ bool Form6::readFitBoxes(FitRun& f)
         return false;
     }
     const int loaded = int(std::min<int32_t>(Stat.NP1max, 32767));
-    if (!ReadWhole(Text3->text(), nBox, WholeBox{u"Задайте правильно число точек в выборке", 1, test ? 32000 : loaded},
-                   kFitTitle))
+    const int32_t most = test ? int32_t(kMaxSamplePoints) : loaded;
+    if (!ReadWhole(Text3->text(), nBox, WholeBox{u"Задайте правильно число точек в выборке", 1, most}, kFitTitle))
         return false;
     const int last = test ? int(nBox) : loaded;
     if (!ReadWhole(Text15->text(), i1, WholeBox{u"Задайте правильно номер начальной точки", 1, last}, kFitTitle) ||
